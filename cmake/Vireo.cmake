@@ -1,0 +1,108 @@
+# Shared build helpers: compiler cache, sanitizers, precompiled Qt headers and
+# the functions every subsystem folder uses to declare its library, tests,
+# benchmarks and fuzz targets.
+
+find_program(VIREO_CCACHE ccache)
+if(VIREO_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER ${VIREO_CCACHE})
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${VIREO_CCACHE})
+endif()
+
+set(CMAKE_AUTOMOC ON)
+set(CMAKE_AUTORCC ON)
+set(CMAKE_AUTOUIC ON)
+
+if(VIREO_SANITIZE)
+  add_compile_options(-fsanitize=${VIREO_SANITIZE} -fno-omit-frame-pointer -fno-sanitize-recover=all)
+  add_link_options(-fsanitize=${VIREO_SANITIZE})
+endif()
+if(VIREO_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+    message(FATAL_ERROR "Fuzz targets need clang")
+  endif()
+  # Coverage instrumentation for every library so the fuzzers see inside them.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()
+
+if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
+  add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+endif()
+
+# One precompiled header of the Qt and standard headers most files include.
+set(VIREO_PCH_HEADERS <QtCore/QtCore> <vector> <string> <memory> <cstdint> <cstring>)
+
+# vireo_add_library(<name> SOURCES ... [DEPENDS ...] [QT Core|Gui|Widgets ...])
+# A static library for one subsystem folder; the folder's parent is on the
+# include path so code includes "model/Element.h".
+function(vireo_add_library name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;QT" ${ARGN})
+  add_library(${name} STATIC ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  set(qt_libs)
+  foreach(q IN LISTS ARG_QT)
+    list(APPEND qt_libs Qt5::${q})
+  endforeach()
+  target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${qt_libs})
+  if(qt_libs)
+    target_precompile_headers(${name} PRIVATE ${VIREO_PCH_HEADERS})
+  endif()
+endfunction()
+
+# vireo_add_test(<name> SOURCES ... DEPENDS ... [LABELS ...])
+# One GoogleTest executable, registered with CTest as a single test so that
+# start-up cost is paid once per folder. Tests labelled 'concurrency' run
+# again in the ThreadSanitizer build.
+function(vireo_add_test name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main Qt5::Test)
+  target_precompile_headers(${name} PRIVATE ${VIREO_PCH_HEADERS} <gtest/gtest.h>)
+  add_test(NAME ${name} COMMAND ${name})
+  set_tests_properties(${name} PROPERTIES
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1"
+    TIMEOUT 600)
+  if(ARG_LABELS)
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
+    if("concurrency" IN_LIST ARG_LABELS)
+      set_property(GLOBAL APPEND PROPERTY VIREO_CONCURRENCY_TARGETS ${name})
+    endif()
+  endif()
+endfunction()
+
+# 'concurrency_tests' builds only what the ThreadSanitizer pass runs.
+function(vireo_finish_concurrency_target)
+  get_property(targets GLOBAL PROPERTY VIREO_CONCURRENCY_TARGETS)
+  add_custom_target(concurrency_tests)
+  if(targets)
+    add_dependencies(concurrency_tests ${targets})
+  endif()
+endfunction()
+
+# vireo_add_benchmark(<name> SOURCES ... DEPENDS ...)
+function(vireo_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} benchmark::benchmark)
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench-bin)
+  set_property(GLOBAL APPEND PROPERTY VIREO_BENCHMARKS ${name})
+endfunction()
+
+# vireo_add_fuzzer(<name> SOURCES ... DEPENDS ...)
+# A libFuzzer target, run by CTest (label 'fuzz') for VIREO_FUZZ_SECONDS over
+# its checked-in corpus fuzz/<folder>/corpus/<name>/. New inputs go to a
+# scratch folder in the build tree, never into the source tree.
+set(VIREO_FUZZ_SECONDS 15 CACHE STRING "Seconds each fuzz target runs under CTest")
+function(vireo_add_fuzzer name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
+  set(scratch ${CMAKE_CURRENT_BINARY_DIR}/corpus-new/${name})
+  file(MAKE_DIRECTORY ${scratch})
+  add_test(NAME ${name} COMMAND ${name} -max_total_time=${VIREO_FUZZ_SECONDS} -timeout=10
+    -rss_limit_mb=4096 -print_final_stats=0 ${scratch} ${corpus})
+  set_tests_properties(${name} PROPERTIES LABELS fuzz
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1"
+    TIMEOUT 300)
+endfunction()
