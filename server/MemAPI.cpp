@@ -1,0 +1,831 @@
+#include "server/MemAPI.h"
+
+#include <QCoreApplication>
+#include <QtDebug>
+#include <cstdlib>
+
+#include "model/Element.h"
+#include "model/MemUtil.h"
+#include "model/MixerMemory.h"
+#include "model/NameTable.h"
+#include "server/Marshall.h"
+#include "server/MemAPITask.h"
+#include "server/Notifiers.h"
+#include "server/Utilities.h"
+
+namespace {
+
+const int kKindBase[6] = {0, 0, 105, 128, 258, 415};  // by memory kind 1-5
+constexpr int kStatusFailure = int(0x80000008u);
+constexpr int kNoDisplayPosition = -108;
+
+enum : unsigned {
+  kElemInputFader = 27,
+  kElemInputAUX = 34,
+  kElemInFaderGrpMaster = 91,
+  kElemOutFaderGrpMaster = 93,
+  kElemBusFader = 42,
+  kElemAUXFader = 56,
+  kElemMatrixFader = 68,
+  kElemStereoFader = 78,
+  kElemGEQ = 86,
+  kElemEffect = 87,
+  kElemSetupPreference = 128,
+  kElemKeySelect = 266,
+  kElemMemScene = 267,
+  kElemCurrentFs = 293,
+  kElemBackupEffect = 302,
+  kElemWindow = 415
+};
+
+bool isCompElement(unsigned e) { return e == 30 || e == 44 || e == 58 || e == 70 || e == 80; }
+
+void bridgeTrigger(QObject* r, int element, int param, int channel) {
+  if (auto* s = qobject_cast<TMemAPIBasic*>(r))
+    s->trigerMemAPITask(element, param, channel);
+}
+
+}  // namespace
+
+TMemAPI::TMemAPI(IMIDIPortAccessor* accessor) : TMemAPIBasic("Tamarin", accessor) {
+  m_resyncTimer = new QTimer(this);
+  m_resyncTimer->setInterval(3000);
+  m_resyncTimer->setSingleShot(false);
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    connect(m_resyncTimer, SIGNAL(timeout()), this, SLOT(externStoreProcess()));
+    registerDocumentKind(QStringLiteral(".VRX"), QCoreApplication::translate("TMemAPI", "Editor File"));
+    registerDocumentKind(smartMediaFileFormatExtension(), QCoreApplication::translate("TMemAPI", "Console File"));
+    NS_LookupUtility::AddRef();
+    m_memory = new CMixerMemory();
+    raiseDeferredTrigger();
+    m_memory->Initialize();
+    if (AutomixLibraryFactory f = automixLibraryFactory())
+      m_automix = f(m_memory);
+    resetModel();
+    lowerDeferredTrigger();
+  }
+  threadedConstructor();
+}
+
+TMemAPI::~TMemAPI() {
+  // Stop MIDI input reaching the server first, then end every worker thread,
+  // and only then delete what they used.
+  detachTransport();
+  terminateMemApiTaskObject();
+  requestTermination();
+  delete m_automix;
+  m_automix = nullptr;
+  delete m_fxDisplay;
+  m_fxDisplay = nullptr;
+  delete m_memory;
+  m_memory = nullptr;
+  NS_LookupUtility::Release();
+}
+
+void TMemAPI::resetModel() {
+  terminateMemApiTaskObject();
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    raiseDeferredTrigger();
+    m_memory->PowerOnReset();
+    delete m_fxDisplay;
+    m_fxDisplay = nullptr;
+    if (EffectDisplayFactory f = effectDisplayFactory())
+      m_fxDisplay = f(m_memory);
+    if (m_automix)
+      m_automix->setDefaults();
+    for (int e = int(m_memory->GetNumTotalElements()) - 1; e >= 0; --e)
+      if (CElement* el = m_memory->GetElement(uint32_t(e)))
+        el->ResetAllParamDirty(dirtyAllFlags());
+    m_internalLayer.store(0);
+    if (m_resyncTimer && mainThreadRunning())
+      m_resyncTimer->stop();
+    lowerDeferredTrigger();
+  }
+  notifyTaskObject(-1, false);
+}
+
+void TMemAPI::reset2defaults() {
+  TMemAPIBasic::reset2defaults();
+  resetModel();
+  // The notifiers were deleted: make them again so that the internal layer
+  // keeps following the console and undo is still emptied on mode changes.
+  threadedConstructor();
+}
+
+CElement* TMemAPI::elementAt(unsigned element) const {
+  return m_memory && element < kNumElements ? m_memory->GetElement(element) : nullptr;
+}
+
+// ------------------------------------------------------------------ counts
+
+int TMemAPI::getNumElements() const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  return m_memory ? int(m_memory->GetNumTotalElements()) : 0;
+}
+
+int TMemAPI::getNumParams(unsigned int element) const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  CElement* el = elementAt(element);
+  return el ? int(el->GetNumParams()) : 0;
+}
+
+int TMemAPI::getNumChannels(unsigned int element) const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  CElement* el = elementAt(element);
+  return el ? int(el->GetNumChannels()) : 0;
+}
+
+int TMemAPI::translateElementIndex(int kind, int index) const {
+  if (kind < 1 || kind > 5)
+    return -1;
+  return kKindBase[kind] + index;
+}
+
+bool TMemAPI::getLibBaseInfo(unsigned int element, unsigned int param, NS_LookupUtility::element_s& out) const {
+  if (element >= 415)
+    return false;
+  int kind = element <= 104 ? 1 : element <= 127 ? 2 : element <= 257 ? 3 : 4;
+  out.kind = uint8_t(kind);
+  out.index = uint16_t(element - unsigned(kKindBase[kind]));
+  out.param = uint8_t(param);
+  return true;
+}
+
+double TMemAPI::frequency() const {
+  switch (getIndParamDirectMemAPI(kElemCurrentFs, 0, 0)) {
+    case 0:
+      return 44.1;
+    case 2:
+      return 88.2;
+    case 3:
+      return 96.0;
+    default:
+      return 48.0;
+  }
+}
+
+// ------------------------------------------------------------------- reads
+
+int TMemAPI::fxPosition(unsigned element, unsigned param, int unit) const {
+  if (element != kElemEffect || !m_fxDisplay)
+    return -1;
+  return m_fxDisplay->position(param, unit);
+}
+
+bool TMemAPI::getFxParam(TFxDisplayInfo& info, unsigned element, unsigned param, int unit, unsigned request) const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  const int pos = fxPosition(element, param, unit);
+  if (pos < 0)
+    return false;
+  m_fxDisplay->getParam(unit, pos, request, info);
+  return true;
+}
+
+bool TMemAPI::setFxParam(unsigned element, unsigned param, int unit, int value, unsigned mask) {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  setModified(true);
+  const int pos = fxPosition(element, param, unit);
+  if (pos < 0)
+    return false;
+  m_fxDisplay->setParam(unit, pos, value, mask);
+  return true;
+}
+
+bool TMemAPI::isHiddenFxParam(int unit, int position) const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  if (!m_fxDisplay)
+    return false;
+  TFxDisplayInfo info;
+  m_fxDisplay->getParam(unit, position, IEffectDisplay::kReqVisible, info);
+  return !info.visible;
+}
+
+int TMemAPI::getIndParam(unsigned int element, unsigned int param, int channel, unsigned char) const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  const int ch = std::abs(channel);
+  TFxDisplayInfo info;
+  if (element == kElemEffect && getFxParam(info, element, param, ch, IEffectDisplay::kReqValue))
+    return info.value;
+  CElement* el = elementAt(element);
+  return el ? el->GetIndParam(uint32_t(ch), param) : 0;
+}
+
+int TMemAPI::getIndParamDirectMemAPI(unsigned int element, unsigned int param, int channel, unsigned char) const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  CElement* el = elementAt(element);
+  return el ? el->GetIndParam(uint32_t(std::abs(channel)), param) : 0;
+}
+
+int TMemAPI::getIndParamMin(unsigned int element, unsigned int param, int channel) const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  const int ch = std::abs(channel);
+  if (element == kElemEffect) {
+    TFxDisplayInfo info;
+    return getFxParam(info, element, param, ch, IEffectDisplay::kReqMin) ? info.minimum : 0;
+  }
+  if (element == kElemGEQ) {
+    if (param >= 4 && param <= 34) {
+      static const int mins[4] = {-150, -120, -60, -240};
+      const int r = getIndParamDirectMemAPI(kElemGEQ, 35, ch);
+      return r >= 0 && r <= 3 ? mins[r] : 0;
+    }
+    return 0;
+  }
+  CElement* el = elementAt(element);
+  return el ? el->GetIndParamMin(param) : 0;
+}
+
+int TMemAPI::getIndParamMax(unsigned int element, unsigned int param, int channel) const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  const int ch = std::abs(channel);
+  if (isCompElement(element) && param == 8 && getIndParamDirectMemAPI(element, 3, ch) < 2)
+    return 5;
+  if (element == kElemGEQ && param >= 4 && param <= 34) {
+    static const int maxs[4] = {150, 120, 60, 0};
+    const int r = getIndParamDirectMemAPI(kElemGEQ, 35, ch);
+    if (r >= 0 && r <= 3)
+      return maxs[r];
+  }
+  if (element == kElemEffect) {
+    TFxDisplayInfo info;
+    if (getFxParam(info, element, param, ch, IEffectDisplay::kReqMax))
+      return info.maximum;
+  }
+  if (element == kElemBackupEffect && param == 46)
+    return 20;
+  CElement* el = elementAt(element);
+  return el ? el->GetIndParamMax(param) : 0;
+}
+
+int TMemAPI::getIndParamDefault(unsigned int element, unsigned int param, int channel) const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  const int ch = std::abs(channel);
+  CElement* el = elementAt(element);
+  if (element == kElemEffect) {
+    TFxDisplayInfo info;
+    if (getFxParam(info, element, param, ch, IEffectDisplay::kReqDefault))
+      return info.defaultValue;
+    return el ? el->GetIndParamDefault(param) : 0;
+  }
+  int preset = 0;
+  if (getIndParamDefaultFromPreset(element, param, ch, &preset))
+    return preset;
+  return el ? el->GetIndParamDefault(param) : 0;
+}
+
+bool TMemAPI::getIndParamDefaultFromPreset(unsigned int element, unsigned int param, int channel, int* out) const {
+  if (out)
+    *out = 0;
+  if (element < 26 || element > 84)
+    return false;
+  PresetValueLookup lookup = presetValueLookup();
+  if (!lookup || !out)
+    return false;
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  const int ch = std::abs(channel);
+  if (isCompElement(element)) {
+    const int t = getIndParamDirectMemAPI(element, 3, ch);
+    return lookup(m_memory, 3, (t >= 1 && t <= 3) ? t + 1 : 1, element, param, 0, out);
+  }
+  if (element == 26 || element == 84)
+    return lookup(m_memory, 0, 1, element, param, ch, out);
+  if (element == 29)
+    return lookup(m_memory, 2, getIndParamDirectMemAPI(29, 5, ch) == 1 ? 2 : 1, element, param, 0, out);
+  return false;
+}
+
+bool TMemAPI::getIndParamAltDefault(unsigned int element, unsigned int param, int, int* out) const {
+  bool alt = false;
+  if (element == kElemInputFader)
+    alt = param == 0;
+  else if (element == kElemInputAUX)
+    alt = param >= 2 && param <= 35 && (param - 2) % 3 == 0;
+  else if (element == 47 || element == 61 || element == 83)
+    alt = param >= 1 && param <= 15 && (param & 1);
+  if (out)
+    *out = alt ? 823 : 0;
+  return alt;
+}
+
+bool TMemAPI::getIndParamDirty(unsigned int element, unsigned int param, int channel, unsigned int mask,
+                               unsigned char clear) {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  CElement* el = elementAt(element);
+  return el && el->GetIndParamDirty(uint32_t(std::abs(channel)), param, mask, clear) != 0;
+}
+
+bool TMemAPI::getElementDirty(unsigned int element, unsigned int mask) {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  CElement* el = elementAt(element);
+  return el && el->GetElementDirty(mask) != 0;
+}
+
+// ------------------------------------------------------------------ writes
+
+int TMemAPI::setIndParam(int element, int param, int channel, int value, unsigned int mask, EPostAction post) {
+  if (element < 0 || element >= int(kNumElements) || param < 0)
+    return kMemOutOfRange;
+  const unsigned e = unsigned(element), p = unsigned(param);
+  const int ch = std::abs(channel);
+  int status = 0;
+  bool changed = false;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    const int before = getIndParam(e, p, ch);
+    if (before == value)
+      return 0;
+    mask &= ~smFlags();
+    if (e != kElemKeySelect && e != kElemWindow)
+      setModified(true);
+    CElement* el = elementAt(e);
+    if (!el)
+      return kMemOutOfRange;
+    if (e == kElemBackupEffect && (p == 2 || p == 3)) {
+      return 0;
+    } else if (e == kElemEffect && setFxParam(e, p, ch, value, mask | smFlags())) {
+      status = 0;
+    } else {
+      status = el->SetIndParamAndDirty(uint32_t(ch), p, value, mask);
+    }
+    if (status == kMemSameParam)
+      status = 0;
+    const int after = getIndParam(e, p, ch);
+    changed = after != before;
+    if (post == ePostSend && changed) {
+      bool send = true;
+      const quint8 flags = m_preferences.flags();
+      if (e == kElemKeySelect && p >= 24 && p <= 28 && !(flags & TSystemPreferences::kFlagChannelTx))
+        send = false;
+      if (e == kElemKeySelect && p == 23 && !(flags & TSystemPreferences::kFlagLayerTx))
+        send = false;
+      if (send)
+        el->SetIndParamDirty(uint32_t(ch), p, mask | smFlags());
+    }
+  }
+  if (triggerSuppress() <= 0) {
+    if (deferredTrigger() > 0)
+      TMarshallEvent::post(this, new TMarshallEvent(this, &bridgeTrigger, element, param, ch));
+    else
+      trigerMemAPITask(element, param, ch);
+  }
+  return status;
+}
+
+int TMemAPI::setIndParamAndDirty(unsigned int element, unsigned int param, int channel, int value,
+                                 unsigned int mask) {
+  if (element >= kNumElements)
+    return kMemOutOfRange;
+  const bool fromConsole = channel < 0;
+  const int ch = fromConsole ? ~channel : channel;
+  int status = 0;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    CElement* el = elementAt(element);
+    if (!el)
+      return kMemOutOfRange;
+    if (element != kElemKeySelect && element != kElemWindow)
+      setModified(true);
+    if (element == kElemEffect && param >= 16 && param <= 47 && !fromConsole) {
+      const int pos = fxPosition(element, param, ch);
+      if (pos < 0)
+        return kNoDisplayPosition;
+      m_fxDisplay->setParam(ch, pos, value, mask);
+    } else {
+      status = el->SetIndParamAndDirty(uint32_t(ch), param, value, mask);
+    }
+    if (status != 0 && !(status == kMemSameParam && element == kElemWindow))
+      return status;
+  }
+  if (memTask()) {
+    if (m_memory->GetGroupPairEnable())
+      notifyTaskObject(int(element), true);
+    else if (getIndParamDirty(kElemMemScene, 2, 0, lcdFlags(), 1))
+      alertProxy(kElemMemScene, 2, 0);
+  }
+  alertProxy(int(element), int(param), ch);
+  return status;
+}
+
+int TMemAPI::pairCopy(unsigned int element, unsigned int channelA, unsigned int channelB, unsigned char mode) {
+  // The element pair copy of the model is not available yet: nothing is
+  // copied and no pair message is sent.
+  (void)element;
+  (void)channelA;
+  (void)channelB;
+  (void)mode;
+  return kMemNotAvailable;
+}
+
+bool TMemAPI::hasChannelCopyBuffer() const { return false; }
+
+int TMemAPI::copyChannel(int) {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  // The channel copy object of the memory root is made by the stores layer.
+  return kStatusFailure;
+}
+
+int TMemAPI::pasteChannel(int) {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  return kStatusFailure;
+}
+
+// -------------------------------------------------------------- fader law
+
+short TMemAPI::FaderConvertNonLinearToLinear(short element, short, int value) {
+  const bool db10 = element == short(kElemInputFader) || element == short(kElemInFaderGrpMaster) ||
+                    element == short(kElemOutFaderGrpMaster);
+  const bool db00 = element == short(kElemBusFader) || element == short(kElemAUXFader) ||
+                    element == short(kElemMatrixFader) || element == short(kElemStereoFader);
+  if ((!db10 && !db00) || value == 0)
+    return short(value);
+  int32_t r = 0;
+  if (db10)
+    mem_downConvertFader10dB(value, &r);
+  else
+    mem_downConvertFader00dB(value, &r);
+  if (r < 0)
+    return 0;
+  if (r >= 255)
+    return 1023;
+  return short(r * 4);
+}
+
+short TMemAPI::FaderConvertLinearToNonLinear(short element, short, int position) {
+  if (element == 90 || position == 0)
+    return short(position);
+  if (position == 1023)
+    return 1023;
+  const bool db10 = element == short(kElemInputFader) || element == short(kElemInFaderGrpMaster) ||
+                    element == short(kElemOutFaderGrpMaster);
+  const bool db00 = element == short(kElemBusFader) || element == short(kElemAUXFader) ||
+                    element == short(kElemMatrixFader) || element == short(kElemStereoFader);
+  if (!db10 && !db00)
+    return short(position);
+  int32_t r = 0;
+  if (db10)
+    mem_upConvertFader10dB(position / 4, &r);
+  else
+    mem_upConvertFader00dB(position / 4, &r);
+  return short(qBound(0, int(r), 1023));
+}
+
+// ------------------------------------------------------ channel addressing
+
+int TMemAPI::translateChannel(int serial) const {
+  const int s = qBound(0, serial, 85);
+  return s <= 73 ? s : s + 48;
+}
+
+int TMemAPI::normalizeCh(int serial) const { return new_normalizeCh(serial); }
+
+int TMemAPI::new_normalizeCh(int serial) const {
+  const int s = qBound(0, serial, 85);
+  if (s <= 39) return s;
+  if (s <= 47) return s - 40;
+  if (s <= 55) return s - 48;
+  if (s <= 57) return s - 56;
+  if (s <= 73) return s - 58;
+  if (s <= 81) return s - 74;
+  return s - 82;
+}
+
+int TMemAPI::new_translateChannel(int serial) const {
+  if ((serial >= 0 && serial <= 39) || serial == 56 || serial == 57)
+    return serial;
+  if (serial >= 40 && serial <= 47)
+    return serial + 8;
+  if (serial >= 48 && serial <= 55)
+    return serial - 8;
+  return 0;
+}
+
+int TMemAPI::new_getChType(int serial, int* index) const {
+  int type = 0, idx = 0;
+  if (serial >= 0 && serial <= 31) { type = 1; idx = serial; }
+  else if (serial >= 32 && serial <= 39) { type = 2; idx = serial - 32; }
+  else if (serial >= 40 && serial <= 47) { type = 4; idx = serial - 40; }
+  else if (serial >= 48 && serial <= 55) { type = 3; idx = serial - 48; }
+  else if (serial >= 56 && serial <= 57) { type = 6; idx = serial - 56; }
+  else if (serial >= 58 && serial <= 73) { type = 7; idx = serial - 58; }
+  else if (serial >= 74 && serial <= 85) { type = 8; idx = serial - 74; }
+  if (index)
+    *index = idx;
+  return type;
+}
+
+int TMemAPI::new_layerPos2Channel(int layer, int position, int* type, int* index) const {
+  int serial = 0, t = 0, i = 0;
+  if (position > 15) {
+    serial = 32 + 2 * (position - 16);
+    t = 2;
+    i = position - 16;
+  } else if (position >= 0 && (layer == 0 || layer == 1)) {
+    serial = layer * 16 + position;
+    t = 1;
+    i = serial;
+  } else if (position >= 0 && layer == 2) {
+    serial = 40 + position;
+    t = position < 8 ? 4 : 3;
+    i = position < 8 ? position : position - 8;
+  } else if (position >= 0 && layer == 3) {
+    serial = 58 + position;
+    t = 7;
+    i = position;
+  }
+  if (type)
+    *type = t;
+  if (index)
+    *index = i;
+  return serial;
+}
+
+int TMemAPI::new_channel2LayerPos2(int serial, int* type, int* layer) const {
+  // Serial numbers 32-55 answer as the exact reverse of new_layerPos2Channel.
+  int t = 0, l = 0, pos = 0;
+  if (serial >= 0 && serial <= 31) {
+    l = serial >> 4;
+    pos = serial & 15;
+    t = 1;
+  } else if (serial >= 32 && serial <= 39) {
+    l = -1;
+    pos = 16 + (serial - 32) / 2;
+    t = 2;
+  } else if (serial >= 40 && serial <= 55) {
+    l = 2;
+    pos = serial - 40;
+    t = serial < 48 ? 4 : 3;
+  }
+  if (type)
+    *type = t;
+  if (layer)
+    *layer = l;
+  return pos;
+}
+
+int TMemAPI::translatePairCh(int channel, bool toInterleaved, int firstBlock, int secondBlock) const {
+  const int block = channel >= 0 ? channel / 32 : -1;
+  if (!((block == 0 && firstBlock) || (block == 1 && secondBlock)))
+    return channel;
+  const int base = block * 32, i = channel - base;
+  if (toInterleaved)
+    return base + (i < 16 ? 2 * i : 2 * i - 31);
+  return base + i / 2 + 16 * (i & 1);
+}
+
+void TMemAPI::resolveSerialChannelNumber(int serial, unsigned short& module, unsigned short& channel) const {
+  module = 0;
+  channel = 0;
+  if (serial >= 0 && serial <= 39) { module = 0; channel = (unsigned short)serial; }
+  else if (serial >= 40 && serial <= 47) { module = 2; channel = (unsigned short)(serial - 40); }
+  else if (serial >= 48 && serial <= 55) { module = 1; channel = (unsigned short)(serial - 48); }
+  else if (serial >= 56 && serial <= 57) { module = 4; channel = (unsigned short)(serial - 56); }
+}
+
+int TMemAPI::currentChannel() const { return getIndParam(kElemKeySelect, 24, 0); }
+
+void TMemAPI::setCurrentChannel(int serial) {
+  if (serial < 0 || serial > 85)
+    return;
+  if (serial == 56 || serial == 57)
+    setIndParam(kElemKeySelect, 33, 0, serial & 1, dirtyAllFlags(), ePostSend);
+  if (serial >= 32 && serial <= 39)
+    setIndParam(kElemKeySelect, 38 + (serial - 32) / 2, 0, serial & 1, dirtyAllFlags(), ePostSend);
+  if (serial == currentChannel())
+    return;
+  if (serial < 58) {
+    m_internalLayer.store(qMin(serial / 16, 2));
+    setIndParam(kElemKeySelect, 24, 0, serial, dirtyAllFlags(), ePostSend);
+    emit channelChanged(currentChannel());
+  } else {
+    m_internalLayer.store((serial - 58) / 16 + 3);
+    setIndParam(kElemKeySelect, 25 + (serial - 58) / 16, 0, (serial - 58) % 16, dirtyAllFlags(), ePostSend);
+  }
+}
+
+void TMemAPI::nextChannel() {
+  const int c = currentChannel();
+  setCurrentChannel(c == -3 ? 0 : (c + 1) % 74);
+}
+
+void TMemAPI::prevChannel() {
+  const int c = currentChannel();
+  setCurrentChannel(c == -3 ? 0 : (c == 0 ? 73 : c - 1));
+}
+
+int TMemAPI::convertIndexToParamChng(int kind, unsigned short entry) const {
+  if (kind == 11)
+    return entry;
+  if (entry == 0)
+    return 8192;
+  if (kind == 2 || kind == 3 || kind == 4 || kind == 6)
+    return entry;
+  return entry - 1;
+}
+
+int TMemAPI::convertIndexFromParamChng(int kind, unsigned short wire) const {
+  if (kind == 11)
+    return wire;
+  if (wire == 8192)
+    return 0;
+  if (kind == 2 || kind == 3 || kind == 4 || kind == 6)
+    return wire;
+  return wire + 1;
+}
+
+int TMemAPI::convertChToParamChng(int kind, unsigned short module, unsigned short channel) const {
+  if (kind == 0 || (kind >= 7 && kind <= 11))
+    return 256;
+  if (kind >= 1 && kind <= 4 && module <= 4)
+    return module * 128 + channel;
+  return channel;
+}
+
+bool TMemAPI::convertChFromParamChng(int kind, unsigned short* module, unsigned short* channel) const {
+  if (kind > 11 || !module || !channel)
+    return false;
+  *module = 0;
+  if (kind == 0 || (kind >= 7 && kind <= 11)) {
+    *channel = 256;
+  } else if (kind >= 1 && kind <= 4) {
+    const unsigned short v = *channel;
+    *module = (unsigned short)(v >> 7);
+    *channel = (unsigned short)(v & 0x7F);
+  }
+  return true;
+}
+
+// ----------------------------------------------------------------- texts
+
+const char* const* TMemAPI::stringTable(int id) const {
+  if (id == 6 || id == 7)
+    id = id * 1000 + int(frequency() * 10.0 + 0.5) % 1000;
+  const char* const* t = m_tables.table(id);
+  return t ? t : m_tables.table(4);
+}
+
+int TMemAPI::maxStringIndex(int id) const {
+  if (id == 6 || id == 7)
+    id = id * 1000 + int(frequency() * 10.0 + 0.5) % 1000;
+  return m_tables.count(id);
+}
+
+bool TMemAPI::stringTable(int id, QStringList& out) const {
+  const int n = maxStringIndex(id);
+  if (n == 0)
+    return false;
+  out.clear();
+  QPixmap pic;
+  for (int v = 0; v < n; ++v) {
+    QString s;
+    getDisplayStringForValue(0, id, s, pic, v, 0);
+    out << s;
+  }
+  return true;
+}
+
+const unsigned short* TMemAPI::meterTable(int id, int& max) const {
+  int n = 0;
+  const unsigned short* t = m_tables.meter(id, &n);
+  max = t ? n - 1 : 0;
+  return t;
+}
+
+bool TMemAPI::getDisplayStringForValue(int channel, int type, QString& text, QPixmap& picture, int value,
+                                       unsigned int flags) const {
+  if (type < -99 || type > 4095) {
+    const int unit = channel == -2 ? selectedEffectUnit() : channel;
+    const int position = type < 0 ? -type - 101 : (type & 0xFF);
+    return getDisplayStringForEffectValue(unit, position, text, picture, value);
+  }
+  switch (type) {
+    case -10:
+      text = QString::asprintf("%d", value);
+      return true;
+    case -9:
+      text = QString::number(value / 10.0, 'f', 1);
+      return true;
+    case -8:
+    case -5:
+      text = QString::asprintf("%s%d%%", value > 0 ? "+" : "", value);
+      return true;
+    case -7:
+      text = QString::asprintf("%0.1fms", value / frequency());
+      return true;
+    case -6:
+      text = QString::asprintf("%0.1f", value / (frequency() / 10.0));
+      return true;
+    case -4:
+      text = QString::asprintf("%ddB", value);
+      return true;
+    case -3:
+      if (flags & 1)
+        text = value == 0 ? QStringLiteral("HARD") : QString::number(value);
+      else
+        text = QString::asprintf("%ddB", value + 1);
+      return true;
+    case -2:
+      text = QString::asprintf("%dms", value);
+      return true;
+    case -1:
+      text = QString::number(value / 10.0, 'f', 1) + QStringLiteral("dB");
+      return true;
+    default:
+      break;
+  }
+  int id = type;
+  if (type == 5)
+    id = (channel >= 40 && channel <= 57) ? 15 : 5;
+  const int n = maxStringIndex(id);
+  if (value < 0 || value >= n) {
+    text.clear();
+    return true;
+  }
+  text = QString::fromUtf8(stringTable(id)[value]);
+  return true;
+}
+
+bool TMemAPI::getDisplayStringForEffectValue(int unit, int position, QString& text, QPixmap& picture,
+                                             int value) const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  int result = 0;
+  TFxDisplayInfo info;
+  if (m_fxDisplay)
+    result = m_fxDisplay->getParam(unit, position,
+                                   IEffectDisplay::kReqValue | IEffectDisplay::kReqMax | IEffectDisplay::kReqMin |
+                                       IEffectDisplay::kReqDefault | IEffectDisplay::kReqVisible,
+                                   info);
+  if (result & 0xE0) {
+    const int n = (result & 0x40) ? value + 100 : (result & 0x80) ? value + 200 : value;
+    text = QString::asprintf("%03d.png", n);
+    const QString folder = QStringLiteral("images/");
+    picture = NS_Utilities::loadPixmap(text, &folder);
+  } else if (result == 1) {
+    text = info.text + (position == 66 ? QStringLiteral(" BPM") : QString());
+  } else {
+    text = QStringLiteral("INF");
+  }
+  text = text.simplified();
+  return true;
+}
+
+bool TMemAPI::getDisplayStringForEffectValue(unsigned int element, unsigned int param, int channel, QString& text,
+                                             QPixmap& picture, int value) const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  text = QStringLiteral("None");
+  const int pos = fxPosition(element, param, channel);
+  if (pos >= 0)
+    return getDisplayStringForEffectValue(channel, pos, text, picture, value);
+  return true;
+}
+
+// ---------------------------------------------------------------- meters
+
+bool TMemAPI::meterState() const { return false; }
+void TMemAPI::setMeterState(bool) {}
+
+// ------------------------------------------------------------------ wire
+
+int TMemAPI::buildParamChangeMsg(unsigned char* out, int element, int param, int channel, int value) const {
+  NS_LookupUtility::element_s addr;
+  if (element < 0 || !getLibBaseInfo(unsigned(element), unsigned(param), addr))
+    return 0;
+  int i = 0;
+  out[i++] = 0xF0;
+  out[i++] = 0x43;
+  out[i++] = (unsigned char)(0x10 | (deviceNumber() & 0x0F));
+  out[i++] = 0x3E;
+  out[i++] = addr.kind == 1 ? 0x7F : 0x1A;
+  out[i++] = addr.kind;
+  const int n = addr.index + 1;
+  if (n < 128) {
+    out[i++] = (unsigned char)n;
+  } else {
+    out[i++] = 0x00;
+    out[i++] = (unsigned char)(((n - 127) >> 7) & 0x7F);
+    out[i++] = (unsigned char)((n - 127) & 0x7F);
+  }
+  out[i++] = (unsigned char)(param & 0x7F);
+  out[i++] = (unsigned char)(channel & 0x7F);
+  const quint32 v = quint32(value);
+  out[i++] = (unsigned char)((v >> 21) & 0x7F);
+  out[i++] = (unsigned char)((v >> 14) & 0x7F);
+  out[i++] = (unsigned char)((v >> 7) & 0x7F);
+  out[i++] = (unsigned char)(v & 0x7F);
+  out[i++] = 0xF7;
+  return i;
+}
+
+void TMemAPI::postParamChangeMIDImsg(int element, int param, int channel, int value) {
+  unsigned char msg[16];
+  const int n = buildParamChangeMsg(msg, element, param, channel, value);
+  if (n > 0)
+    writeMidi(msg, n);
+}
+
+long TMemAPI::read(int length, const void* bytes) {
+  if (isTerminating() || !bytes || length < 5)
+    return length;
+  return length;
+}

@@ -1,0 +1,120 @@
+#pragma once
+// The concrete parameter server of the Tamarin console: owns the memory root,
+// the automix library, the effect display and the display tables.
+#include <QTimer>
+
+#include "server/DisplayTables.h"
+#include "server/MemAPIBasic.h"
+
+class CMixerMemory;
+class CElement;
+
+class TMemAPI : public TMemAPIBasic {
+  Q_OBJECT
+public:
+  explicit TMemAPI(IMIDIPortAccessor* accessor);
+  ~TMemAPI() override;
+
+  QString smartMediaFileFormatExtension() const { return QStringLiteral(".TMF"); }
+  QString hostAppName() const override { return QStringLiteral("Tamarin"); }
+
+  bool hasChannelCopyBuffer() const override;
+  int copyChannel(int channel) override;
+  int pasteChannel(int channel) override;
+
+  int new_translateChannel(int serial) const override;
+  int new_normalizeCh(int serial) const override;
+  int new_layerPos2Channel(int layer, int position, int* type, int* index) const override;
+  int new_channel2LayerPos2(int channel, int* type, int* layer) const override;
+  int new_getChType(int channel, int* index) const override;
+  bool meterState() const override;
+  void setMeterState(bool on) override;
+  int translateChannel(int serial) const override;
+  int normalizeCh(int serial) const override;
+  int translatePairCh(int channel, bool toInterleaved, int firstBlock, int secondBlock) const;
+
+  IAutomixLibrary* automixLibrary() const override { return m_automix; }
+  void reset2defaults() override;
+
+  double frequency() const override;
+  const unsigned short* meterTable(int id, int& max) const override;
+  const char* const* stringTable(int id) const override;
+  int maxStringIndex(int id) const override;
+  bool stringTable(int id, QStringList& out) const;
+  bool getDisplayStringForValue(int channel, int type, QString& text, QPixmap& picture, int value,
+                                unsigned int flags) const override;
+  bool getDisplayStringForEffectValue(int unit, int param, QString& text, QPixmap& picture,
+                                      int value) const override;
+  bool getDisplayStringForEffectValue(unsigned int element, unsigned int param, int channel, QString& text,
+                                      QPixmap& picture, int value) const override;
+  int translateElementIndex(int kind, int index) const override;
+  bool getLibBaseInfo(unsigned int element, unsigned int param, NS_LookupUtility::element_s& out) const override;
+
+  int currentChannel() const override;
+  void setCurrentChannel(int serial) override;
+  void nextChannel() override;
+  void prevChannel() override;
+  void resolveSerialChannelNumber(int serial, unsigned short& module, unsigned short& channel) const override;
+  int convertChToParamChng(int kind, unsigned short module, unsigned short channel) const override;
+  int convertIndexToParamChng(int kind, unsigned short entry) const override;
+  bool convertChFromParamChng(int kind, unsigned short* module, unsigned short* channel) const override;
+  int convertIndexFromParamChng(int kind, unsigned short entry) const override;
+
+  short FaderConvertLinearToNonLinear(short element, short unused, int position) override;
+  short FaderConvertNonLinearToLinear(short element, short unused, int value) override;
+
+  int getIndParamMin(unsigned int element, unsigned int param, int channel) const override;
+  int getIndParamMax(unsigned int element, unsigned int param, int channel) const override;
+  int getIndParamDefault(unsigned int element, unsigned int param, int channel) const override;
+  bool getIndParamDefaultFromPreset(unsigned int element, unsigned int param, int channel, int* out) const;
+  bool getIndParamAltDefault(unsigned int element, unsigned int param, int channel, int* out) const override;
+  int getIndParam(unsigned int element, unsigned int param, int channel, unsigned char flag = 0) const override;
+  int getIndParamDirectMemAPI(unsigned int element, unsigned int param, int channel,
+                              unsigned char flag = 0) const override;
+  int setIndParam(int element, int param, int channel, int value, unsigned int mask, EPostAction post) override;
+  bool getIndParamDirty(unsigned int element, unsigned int param, int channel, unsigned int mask,
+                        unsigned char clear) override;
+  bool getElementDirty(unsigned int element, unsigned int mask) override;
+  int setIndParamAndDirty(unsigned int element, unsigned int param, int channel, int value,
+                          unsigned int mask) override;
+  int pairCopy(unsigned int element, unsigned int channelA, unsigned int channelB, unsigned char mode) override;
+  int getNumElements() const override;
+  int getNumParams(unsigned int element) const override;
+  int getNumChannels(unsigned int element) const override;
+
+  // Effect parameters of element 87 through the effect display.
+  bool getFxParam(TFxDisplayInfo& info, unsigned element, unsigned param, int unit, unsigned request) const;
+  bool setFxParam(unsigned element, unsigned param, int unit, int value, unsigned mask);
+  bool isHiddenFxParam(int unit, int position) const;
+
+  void postParamChangeMIDImsg(int element, int param, int channel, int value) override;
+  // Builds a parameter-change message into out (16 bytes at least); returns
+  // its length, 0 when the element has no wire address.
+  int buildParamChangeMsg(unsigned char* out, int element, int param, int channel, int value) const;
+
+  // Incoming SysEx; the message set is applied by the protocol layer.
+  long read(int length, const void* bytes) override;
+
+  int internalLayer() const { return m_internalLayer.load(); }
+  CMixerMemory* memory() const { return m_memory; }
+  QTimer* resyncTimer() const { return m_resyncTimer; }
+
+public slots:
+  void setInternalLayer(int layer) override { m_internalLayer.store(layer); }
+  // Runs the newest queued selective re-synchronisation (protocol layer).
+  void externStoreProcess() {}
+
+protected:
+  // Power-on reset of the model and the objects that follow it; run by the
+  // constructor and by reset2defaults.
+  void resetModel();
+  CElement* elementAt(unsigned element) const;
+  int fxPosition(unsigned element, unsigned param, int unit) const;
+
+  CMixerMemory* m_memory = nullptr;
+  IAutomixLibrary* m_automix = nullptr;
+  IEffectDisplay* m_fxDisplay = nullptr;
+  TDisplayTables m_tables;
+  QTimer* m_resyncTimer = nullptr;
+  std::atomic<int> m_internalLayer{0};
+};

@@ -1,0 +1,387 @@
+#include "server/MemAPIBasic.h"
+
+#include <QCoreApplication>
+#include <QThread>
+#include <QWidget>
+#include <QtDebug>
+
+#include "server/Marshall.h"
+#include "server/MemAPITask.h"
+#include "server/MemProxy.h"
+#include "server/Notifiers.h"
+
+namespace {
+
+TMemAPIBasic* asServer(QObject* r) { return qobject_cast<TMemAPIBasic*>(r); }
+
+void bridgeCreateTask(QObject* r, int element) {
+  if (TMemAPIBasic* s = asServer(r))
+    s->notifyTaskObject(element, true);
+}
+
+void bridgeThreadedConstructor(QObject* r) {
+  if (TMemAPIBasic* s = asServer(r))
+    s->threadedConstructor();
+}
+
+void bridgeChannelChanged(QObject* r) {
+  if (TMemAPIBasic* s = asServer(r))
+    s->emitChannelChanged();
+}
+
+QObject* findHardwareWidget(QObject* o) {
+  for (QObject* c : o->children()) {
+    if (c->inherits("CHardwareWidget"))
+      return c;
+    if (QObject* f = findHardwareWidget(c))
+      return f;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+TMemAPIBasic::TMemAPIBasic(const char* moduleName, IMIDIPortAccessor* accessor)
+    : QObject(nullptr), m_moduleName(QString::fromUtf8(moduleName)), m_accessor(accessor), m_preferences(this) {
+  setObjectName(m_moduleName);
+  NS_Marshall::recordGuiThread(QThread::currentThread());
+}
+
+TMemAPIBasic::~TMemAPIBasic() {
+  requestTermination();
+  QCoreApplication::removePostedEvents(this);
+}
+
+// ---------------------------------------------------------------- registry
+
+void TMemAPIBasic::registerObserver(TMemProxyBasic* observer, quint32 key, TObserverProxy* proxy, bool direct) {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  if (m_terminating.load())
+    return;
+  TObserverProxy* obj = m_observers.value(key, nullptr);
+  if (!obj) {
+    obj = proxy ? proxy : new TObserverProxy(direct);
+    m_observers.insert(key, obj);
+  }
+  if (QObject* o = observer ? dynamic_cast<QObject*>(observer) : nullptr)
+    QObject::connect(obj, SIGNAL(trigger(const UINT8*, int, UInt32)), o, SLOT(process(const UINT8*, int, UInt32)),
+                     Qt::DirectConnection);
+}
+
+void TMemAPIBasic::unregisterObserver(TMemProxyBasic* observer, quint32 key) {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  auto it = m_observers.find(key);
+  if (it == m_observers.end())
+    return;
+  if (QObject* o = observer ? dynamic_cast<QObject*>(observer) : nullptr)
+    QObject::disconnect(it.value(), SIGNAL(trigger(const UINT8*, int, UInt32)), o,
+                        SLOT(process(const UINT8*, int, UInt32)));
+  if (key == kMeterObserverKey)
+    m_observers.erase(it);
+}
+
+TObserverProxy* TMemAPIBasic::findObserver(quint32 key) const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  return m_observers.value(key, nullptr);
+}
+
+int TMemAPIBasic::observerCount() const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  return m_observers.size();
+}
+
+void TMemAPIBasic::postObserverEvent(TMemProxyBasic* observer) {
+  if (!observer || m_terminating.load() || observer->eventPending() >= 1)
+    return;
+  observer->setEventPending();
+  TObserverEvent::post(this, new TObserverEvent(dynamic_cast<QObject*>(observer), observer));
+}
+
+bool TMemAPIBasic::event(QEvent* e) {
+  const int t = int(e->type());
+  if (TMarshallEvent::isMarshallType(t)) {
+    static_cast<TMarshallEvent*>(e)->process();
+    return true;
+  }
+  if (t == kObserverEventType) {
+    auto* oe = static_cast<TObserverEvent*>(e);
+    if (oe->guardedObject() && oe->observer()) {
+      oe->observer()->clrEventPending();
+      oe->observer()->process(nullptr, 0, 0);
+    }
+    return true;
+  }
+  return QObject::event(e);
+}
+
+// ------------------------------------------------------------- memory task
+
+MemAPITask* TMemAPIBasic::memTask() const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  return m_memTask.get();
+}
+
+void TMemAPIBasic::notifyTaskObject(int element, bool direct) {
+  std::shared_ptr<MemAPITask> task;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    if (m_terminating.load())
+      return;
+    if (!m_memTask) {
+      if (!direct) {
+        QObject* target = CAppServer::MS();
+        TMarshallEvent::post(target ? target : this, new TMarshallEvent(this, &bridgeCreateTask, element));
+        return;
+      }
+      m_memTask = std::make_shared<MemAPITask>();
+      m_memTask->assignServer(this, 0);
+      m_memTask->start();
+      if (element >= 0)
+        m_memTask->processSingleElement(element);
+      m_memTask->wake();
+      return;
+    }
+    task = m_memTask;
+  }
+  if (element >= 0)
+    task->processSingleElement(element);
+  task->wake();
+}
+
+void TMemAPIBasic::trigerMemAPITask(int element, int param, int channel) {
+  if (m_terminating.load())
+    return;
+  notifyTaskObject(element, false);
+  alertProxy(element, param, channel);
+}
+
+bool TMemAPIBasic::alertProxy(int element, int param, int channel) {
+  std::shared_ptr<MemAPITask> task;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    task = m_memTask;
+  }
+  return task ? task->alertProxy(element, param, channel) : false;
+}
+
+void TMemAPIBasic::terminateMemApiTaskObject() {
+  std::shared_ptr<MemAPITask> task;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    task.swap(m_memTask);
+  }
+  // Joined outside the server mutex: the task takes it for every value.
+  if (task)
+    task->stop();
+}
+
+// ----------------------------------------------------------------- binding
+
+void TMemAPIBasic::assignServerChannel(QObject* root, int strip) const {
+  if (m_terminating.load() || !root)
+    return;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    auto* self = const_cast<TMemAPIBasic*>(this);
+    const bool was = self->blockSignals(true);
+    assignServerChannel(eBlockSignals, root, strip);
+    assignServerChannel(eAssign, root, strip);
+    assignServerChannel(eUnblockSignals, root, strip);
+    self->blockSignals(was);
+  }
+  assignServerChannel(eRefresh, root, strip);
+}
+
+void TMemAPIBasic::assignServerChannel(EActionMode mode, QObject* obj, int strip) const {
+  if (!obj || m_terminating.load())
+    return;
+  const QObjectList children = obj->children();
+  for (QObject* c : children)
+    assignServerChannel(mode, c, strip);
+  auto* proxy = dynamic_cast<TMemProxy*>(obj);
+  if (!proxy)
+    return;
+  proxy->raiseBusy();
+  switch (mode) {
+    case eBlockSignals:
+      obj->blockSignals(true);
+      break;
+    case eUnblockSignals:
+      obj->blockSignals(false);
+      break;
+    case eAssign:
+      proxy->assignServer(const_cast<TMemAPIBasic*>(this), strip);
+      if (!(proxy->proxyFlags() & TMemProxyBasic::kFlagEventFilter) && obj->isWidgetType()) {
+        proxy->setProxyFlag(TMemProxyBasic::kFlagEventFilter, true);
+        obj->installEventFilter(const_cast<TMemAPIBasic*>(this));
+      }
+      break;
+    case eRefresh:
+      proxy->process(nullptr, eProcessChanged, 0);
+      break;
+  }
+  proxy->lowerBusy();
+}
+
+QWidget* TMemAPIBasic::Server(QWidget* window) {
+  if (!window)
+    return nullptr;
+  return qobject_cast<QWidget*>(findHardwareWidget(window));
+}
+
+// --------------------------------------------------------------- lifecycle
+
+void TMemAPIBasic::threadedConstructor() {
+  if (!mainThreadRunning()) {
+    QObject* target = CAppServer::MS();
+    TMarshallEvent::post(target ? target : this, new TMarshallEvent(this, &bridgeThreadedConstructor));
+    return;
+  }
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  if (m_terminating.load())
+    return;
+  if (CSimpleNotifier* n = layerNotifier()) {
+    QObject::disconnect(n, SIGNAL(valueChanged(int)), this, SLOT(setInternalLayer(int)));
+    QObject::connect(n, SIGNAL(valueChanged(int)), this, SLOT(setInternalLayer(int)));
+    setInternalLayer(n->getValue());
+  }
+  fsNotifier();
+}
+
+CSimpleNotifier* TMemAPIBasic::layerNotifier() {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  if (!m_layerNotifier && !m_terminating.load())
+    m_layerNotifier =
+        CSimpleNotifier::Create(*this, nullptr, QStringLiteral("00kBackupKeySelect/kKeySelectLayer"), 0, nullptr);
+  return m_layerNotifier;
+}
+
+void TMemAPIBasic::fsNotifier() {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  if (m_terminating.load() || m_modeNotifier)
+    return;
+  // The owner of the mode notifiers; a change of any of them empties undo.
+  m_modeNotifier = new QObject();
+  static const char* const addresses[] = {"00kBackupCurrentFs/kCurrentFs", "00kSceneSurroundMode/kSurroundMode",
+                                          "00kScenePairMode/kPairMode",
+                                          "00kScenePanMode/kPanModeAUX0102", "00kScenePanMode/kPanModeAUX0304",
+                                          "00kScenePanMode/kPanModeAUX0506", "00kScenePanMode/kPanModeAUX0708",
+                                          "00kScenePanMode/kPanModeAUX0910", "00kScenePanMode/kPanModeAUX1112",
+                                          "00kScenePanMode/kPanModeChannel"};
+  for (const char* a : addresses)
+    CSimpleNotifier::Create(*this, m_modeNotifier, QString::fromLatin1(a), 0, nullptr);
+  for (QObject* n : m_modeNotifier->children())
+    QObject::connect(n, SIGNAL(valueChanged(int)), this, SLOT(killUndo(int)));
+}
+
+void TMemAPIBasic::deleteNotifiers() {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  delete m_layerNotifier;
+  m_layerNotifier = nullptr;
+  delete m_modeNotifier;
+  m_modeNotifier = nullptr;
+  qDeleteAll(m_notifierList);
+  m_notifierList.clear();
+}
+
+void TMemAPIBasic::reset2defaults() {
+  deleteNotifiers();
+  if (m_shell)
+    m_shell->setSoundMode(0);
+}
+
+void TMemAPIBasic::detachTransport() {
+  // Raising the terminating flag stops every read entry at its start; taking
+  // the mutex once waits out a message being applied right now.
+  m_terminating.store(true);
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+}
+
+void TMemAPIBasic::requestTermination() {
+  detachTransport();
+  if (m_shell)
+    m_shell->closeAllEditorWindows();
+  QCoreApplication::removePostedEvents(this);
+  terminateMemApiTaskObject();
+  QHash<quint32, TObserverProxy*> observers;
+  TMIDIProxyInOut* transport = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    observers.swap(m_observers);
+    transport = m_transport;
+    m_transport = nullptr;
+  }
+  delete transport;
+  deleteNotifiers();
+  for (auto it = observers.begin(); it != observers.end(); ++it)
+    if (it.key() != kMeterObserverKey)
+      delete it.value();
+}
+
+void TMemAPIBasic::emitChannelChanged() {
+  if (!mainThreadRunning()) {
+    bool expected = false;
+    if (m_channelChangedPending.compare_exchange_strong(expected, true))
+      TMarshallEvent::post(this, new TMarshallEvent(this, &bridgeChannelChanged));
+    return;
+  }
+  m_channelChangedPending.store(false);
+  if (!m_terminating.load())
+    emit channelChanged(currentChannel());
+}
+
+// --------------------------------------------------- transport and online
+
+void TMemAPIBasic::assignTransport(TMIDIProxyInOut* transport) {
+  TMIDIProxyInOut* old = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    if (transport == m_transport)
+      return;
+    old = m_transport;
+    m_transport = transport;
+  }
+  delete old;
+}
+
+bool TMemAPIBasic::writeMidi(const unsigned char* bytes, int length) const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  if (!m_transport || !bytes || length <= 0)
+    return false;
+  return m_transport->write(length, bytes);
+}
+
+bool TMemAPIBasic::isOnline() const { return m_online.load(); }
+
+void TMemAPIBasic::setOnline(bool on) {
+  if (m_online.exchange(on) == on)
+    return;
+  emit onlineChanged(on);
+  broadcastOnlineStateTransition();
+}
+
+void TMemAPIBasic::broadcastOnlineStateTransition() {
+  if (m_terminating.load())
+    return;
+  emit onlineStateChanged(m_online.load() && m_consolePresent.load());
+}
+
+int TMemAPIBasic::calcChecksum(const unsigned char* bytes, int count) const {
+  unsigned sum = 0;
+  for (int i = 0; bytes && i < count; ++i)
+    sum += bytes[i];
+  return int((0u - sum) & 0x7F);
+}
+
+int TMemAPIBasic::selectedEffectUnit() const { return m_shell ? m_shell->selectedEffectUnit() : 0; }
+
+void TMemAPIBasic::killUndo() {
+  if (m_undo)
+    m_undo->killUndo();
+}
+
+QString TMemAPIBasic::componentName() const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  const QString title = m_shell ? m_shell->mainWindowTitle() : QString();
+  return title.isEmpty() ? m_moduleName : title;
+}

@@ -1,0 +1,239 @@
+#pragma once
+// The parameter server: the one object through which windows, controls,
+// notifiers, library operators and the MIDI adapter reach the console memory.
+// TMemAPIBasic holds the state shared by every console model (observer
+// registry, memory task, transport, preferences, counters); TMemAPI is the
+// concrete server of this console.
+#include <QHash>
+#include <QMap>
+#include <QObject>
+#include <QPixmap>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <atomic>
+#include <memory>
+#include <mutex>
+
+#include "server/DocuSaveLoad.h"
+#include "server/MidiInterfaces.h"
+#include "server/Observer.h"
+#include "server/ServerSeams.h"
+#include "server/ServerTypes.h"
+#include "server/SystemPreferences.h"
+
+class CSimpleNotifier;
+class MemAPITask;
+class QBuffer;
+class QWidget;
+class IMPClientProgressHandler;
+namespace NS_LookupUtility {
+struct element_s;
+}
+
+enum EPostAction { ePostNone = 0, ePostSend = 1 };
+
+typedef QMap<QChar, QMap<int, bool>> TSelectiveDesc;
+
+class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities::TDocuSaveLoad {
+  Q_OBJECT
+public:
+  enum EActionMode { eBlockSignals = 0, eUnblockSignals = 1, eAssign = 2, eRefresh = 3 };
+
+  TMemAPIBasic(const char* moduleName, IMIDIPortAccessor* accessor);
+  ~TMemAPIBasic() override;
+
+  // --- channel copy and addressing (concrete server) ---
+  virtual bool hasChannelCopyBuffer() const = 0;
+  virtual int copyChannel(int channel) = 0;
+  virtual int pasteChannel(int channel) = 0;
+  virtual int new_translateChannel(int serial) const = 0;
+  virtual int new_normalizeCh(int serial) const = 0;
+  virtual int new_layerPos2Channel(int layer, int position, int* type, int* index) const = 0;
+  virtual int new_channel2LayerPos2(int channel, int* type, int* layer) const = 0;
+  virtual int new_getChType(int channel, int* index) const = 0;
+  virtual bool meterState() const = 0;
+  virtual void setMeterState(bool on) = 0;
+  virtual int translateChannel(int serial) const = 0;
+  virtual int normalizeCh(int serial) const = 0;
+
+  virtual void eraseCurrentDocument() {}
+  virtual void updateDocumentStatus(QString&) {}
+  virtual QString moduleName() const { return m_moduleName; }
+  virtual IAutomixLibrary* automixLibrary() const = 0;
+  virtual void reset2defaults();
+
+  // --- undo and clipboard (filled by the undo issue through IUndoStore) ---
+  virtual void killClipboard() {}
+  virtual void pushClipboard(QBuffer*) {}
+  virtual void pushUndoObject(QBuffer*, bool, bool, bool) {}
+  virtual void performUndoRedo(bool) {}
+
+  // --- values, limits and display texts ---
+  virtual double frequency() const = 0;
+  virtual const unsigned short* meterTable(int id, int& max) const = 0;
+  virtual const char* const* stringTable(int id) const = 0;
+  virtual int maxStringIndex(int id) const = 0;
+  virtual bool getDisplayStringForValue(int channel, int type, QString& text, QPixmap& picture, int value,
+                                        unsigned int flags) const = 0;
+  virtual bool getDisplayStringForEffectValue(int unit, int param, QString& text, QPixmap& picture,
+                                              int value) const = 0;
+  virtual bool getDisplayStringForEffectValue(unsigned int element, unsigned int param, int channel, QString& text,
+                                              QPixmap& picture, int value) const = 0;
+  virtual int translateElementIndex(int kind, int index) const = 0;
+  virtual bool getLibBaseInfo(unsigned int element, unsigned int param, NS_LookupUtility::element_s& out) const = 0;
+  unsigned int lcdFlags() const { return 8; }
+  unsigned int smFlags() const { return 32; }
+  unsigned int dirtyAllFlags() const { return 8191; }
+  unsigned int dirtyAllWOsmFlags() const { return 8159; }
+  virtual int calcChecksum(const unsigned char* bytes, int count) const;
+  virtual void assignTransport(TMIDIProxyInOut* transport);
+
+  virtual void setOnline(bool on);
+  virtual void broadcastOnlineStateTransition();
+
+  virtual int currentChannel() const = 0;
+  virtual void setCurrentChannel(int serial) = 0;
+  virtual void nextChannel() = 0;
+  virtual void prevChannel() = 0;
+  virtual void resolveSerialChannelNumber(int serial, unsigned short& module, unsigned short& channel) const = 0;
+  virtual int convertChToParamChng(int kind, unsigned short module, unsigned short channel) const = 0;
+  virtual int convertIndexToParamChng(int kind, unsigned short entry) const = 0;
+  virtual bool convertChFromParamChng(int kind, unsigned short* module, unsigned short* channel) const = 0;
+  virtual int convertIndexFromParamChng(int kind, unsigned short entry) const = 0;
+
+  virtual short FaderConvertLinearToNonLinear(short element, short unused, int position) = 0;
+  virtual short FaderConvertNonLinearToLinear(short element, short unused, int value) = 0;
+  virtual int selectedEffectUnit() const;
+
+  virtual int getIndParamMin(unsigned int element, unsigned int param, int channel) const = 0;
+  virtual int getIndParamMax(unsigned int element, unsigned int param, int channel) const = 0;
+  virtual int getIndParamDefault(unsigned int element, unsigned int param, int channel) const = 0;
+  virtual bool getIndParamAltDefault(unsigned int element, unsigned int param, int channel, int* out) const = 0;
+  virtual int getIndParam(unsigned int element, unsigned int param, int channel, unsigned char flag = 0) const = 0;
+  virtual int getIndParamDirectMemAPI(unsigned int element, unsigned int param, int channel,
+                                      unsigned char flag = 0) const = 0;
+  virtual int setIndParam(int element, int param, int channel, int value, unsigned int mask, EPostAction post) = 0;
+  virtual bool getIndParamDirty(unsigned int element, unsigned int param, int channel, unsigned int mask,
+                                unsigned char clear) = 0;
+  virtual bool getElementDirty(unsigned int element, unsigned int mask) = 0;
+  virtual int setIndParamAndDirty(unsigned int element, unsigned int param, int channel, int value,
+                                  unsigned int mask) = 0;
+  virtual int pairCopy(unsigned int element, unsigned int channelA, unsigned int channelB, unsigned char mode) = 0;
+  virtual int getNumElements() const = 0;
+  virtual int getNumParams(unsigned int element) const = 0;
+  virtual int getNumChannels(unsigned int element) const = 0;
+
+  // Sends one parameter-change message with value (no message while offline
+  // or for elements without wire address).
+  virtual void postParamChangeMIDImsg(int element, int param, int channel, int value) = 0;
+
+  // --- the byte sink of the MIDI adapter ---
+  long read(int length, const void* bytes) override = 0;
+  bool isOnline() const override;
+  QString hostAppName() const override = 0;
+
+  // --- lock ---
+  void lock() const { m_mutex.lock(); }
+  void unlock() const { m_mutex.unlock(); }
+  std::recursive_mutex& mutex() const { return m_mutex; }
+
+  // --- observer registry ---
+  void registerObserver(TMemProxyBasic* observer, quint32 key, TObserverProxy* proxy = nullptr, bool direct = false);
+  void unregisterObserver(TMemProxyBasic* observer, quint32 key);
+  TObserverProxy* findObserver(quint32 key) const;
+  void postObserverEvent(TMemProxyBasic* observer);
+  int observerCount() const;
+
+  // --- memory task ---
+  void notifyTaskObject(int element, bool direct);
+  void trigerMemAPITask(int element, int param, int channel);
+  void terminateMemApiTaskObject();
+  bool alertProxy(int element, int param, int channel);
+  MemAPITask* memTask() const;
+
+  // Counters: while the deferred-trigger counter is above 0 writes post their
+  // memory-task trigger to the GUI thread; while the trigger-suppress counter
+  // is above 0 they trigger nothing.
+  int raiseDeferredTrigger() { return ++m_deferredTrigger; }
+  int lowerDeferredTrigger() { return --m_deferredTrigger; }
+  int deferredTrigger() const { return m_deferredTrigger.load(); }
+  int raiseTriggerSuppress() { return ++m_triggerSuppress; }
+  int lowerTriggerSuppress() { return --m_triggerSuppress; }
+  int triggerSuppress() const { return m_triggerSuppress.load(); }
+
+  // --- binding ---
+  void assignServerChannel(QObject* root, int strip) const;
+  void assignServerChannel(EActionMode mode, QObject* obj, int strip) const;
+  static QWidget* Server(QWidget* window);
+
+  // --- lifecycle ---
+  void threadedConstructor();
+  void requestTermination();
+  bool isTerminating() const { return m_terminating.load(); }
+  CSimpleNotifier* layerNotifier();
+  void fsNotifier();
+  void emitChannelChanged();
+
+  // --- transport, online state, preferences ---
+  TMIDIProxyInOut* transport() const { return m_transport; }
+  IMIDIPortAccessor* portAccessor() const { return m_accessor; }
+  // Writes one message to the transport; false without one or when refused.
+  bool writeMidi(const unsigned char* bytes, int length) const;
+  bool onlineSwitch() const { return m_online.load(); }
+  bool consolePresent() const { return m_consolePresent.load(); }
+  TSystemPreferences& preferences() { return m_preferences; }
+  const TSystemPreferences& preferences() const { return m_preferences; }
+  quint8 deviceNumber() const { return m_preferences.deviceNumber(); }
+  unsigned int sysExInterval() const { return m_sysExInterval; }
+  void setSysExInterval(unsigned int ms) { m_sysExInterval = ms > 300 ? 300 : ms; }
+  int windowCommandHold() const { return m_windowCommandHold.load(); }
+  void raiseWindowCommandHold() { ++m_windowCommandHold; }
+  void lowerWindowCommandHold() { --m_windowCommandHold; }
+
+  // --- seams ---
+  void setShell(IServerShell* shell) { m_shell = shell; }
+  IServerShell* shell() const { return m_shell; }
+  void setUndoStore(IUndoStore* undo) { m_undo = undo; }
+  void killUndo();
+  QString componentName() const;
+
+  bool event(QEvent* e) override;
+
+public slots:
+  virtual void setInternalLayer(int layer) = 0;
+  void killUndo(int) { killUndo(); }
+
+signals:
+  void onlineChanged(bool on);
+  void onlineStateChanged(bool on);
+  void mixerOnline();
+  void channelChanged(int channel);
+
+protected:
+  // Deletes the layer notifier, the mode notifiers and the notifier list.
+  void deleteNotifiers();
+  // Stops MIDI input reaching the server and cuts the link to the transport.
+  void detachTransport();
+
+  mutable std::recursive_mutex m_mutex;
+  QString m_moduleName;
+  QHash<quint32, TObserverProxy*> m_observers;
+  TMIDIProxyInOut* m_transport = nullptr;
+  CSimpleNotifier* m_layerNotifier = nullptr;
+  QObject* m_modeNotifier = nullptr;
+  QList<QObject*> m_notifierList;
+  std::shared_ptr<MemAPITask> m_memTask;
+  unsigned int m_sysExInterval = 200;
+  std::atomic<bool> m_terminating{false};
+  std::atomic<int> m_deferredTrigger{0};
+  std::atomic<int> m_triggerSuppress{0};
+  IMIDIPortAccessor* m_accessor;
+  std::atomic<bool> m_online{true};
+  std::atomic<bool> m_consolePresent{false};
+  std::atomic<int> m_windowCommandHold{0};
+  TSystemPreferences m_preferences;
+  std::atomic<bool> m_channelChangedPending{false};
+  IServerShell* m_shell = nullptr;
+  IUndoStore* m_undo = nullptr;
+};
