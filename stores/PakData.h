@@ -132,6 +132,8 @@ public:
     // True when the sequence ended on a malformed record (or Start failed)
     // rather than at the end of the index.
     bool HasError() const { return mError; }
+    // Category of the file started (0 for a container).
+    uint8_t Category() const { return mCategory; }
     // Position right after the last record of this file once it has been
     // read to its end.
     uint64_t EndOffset() const { return mNextChild; }
