@@ -5,7 +5,7 @@
 #include "model/MemUtil.h"
 #include "model/MixerMemory.h"
 
-int32_t CElement::sNumAllocatedForClass = 0;
+std::atomic<int32_t> CElement::sNumAllocatedForClass{0};
 
 namespace {
 constexpr uint32_t kElemSceneMemory = 267;   // kBackupMemoryScene

@@ -10,6 +10,7 @@
 // Out-of-range reads never fail (they give the default or 0); every write
 // checks its address and returns a MemStatus.
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -48,7 +49,7 @@ public:
     CElement& operator=(const CElement&) = delete;
 
     // Elements created and not yet destroyed, over all memory roots.
-    static int32_t sNumAllocatedForClass;
+    static std::atomic<int32_t> sNumAllocatedForClass;
 
     // ---- identity and shape ------------------------------------------------
     uint32_t GetNumTotalElements() const;

@@ -252,6 +252,10 @@ void CMixerMemory::PowerOnReset()
         pan->SetIndParam(c, 0, (c & 1) ? pan->GetIndParamMax(0) : pan->GetIndParamMin(0), kDirtyAll);
     }
 
+    // Factory values are not an edit: the scene edited mark ends cleared,
+    // without marking a change.
+    mElements[267]->SetIndParamCoreComp(0, 2, 0, 0);
+
     mRawRead = 0;
     mGroupPairEnable = 1;
     mLibCallbackEnable = 1;

@@ -131,6 +131,26 @@ TEST_F(Root, RegionImagesHaveTheirExactLayout)
     EXPECT_EQ(CElement::sNumAllocatedForClass >= 416, true);
 }
 
+TEST_F(Root, AreaAllocation)
+{
+    uint8_t* end = memory.GetAreaData(0) + 5544;
+    EXPECT_EQ(memory.AllocateMemory(0, 0, 0x00000000), end);
+    EXPECT_EQ(memory.GetMemorySize(0), 5544u);
+    EXPECT_EQ(memory.AllocateMemory(4, 0, 0x00000001), nullptr);
+    EXPECT_EQ(memory.AllocateMemory(4, 4, 0x00000000), nullptr);
+    EXPECT_EQ(memory.GetMemorySize(0x00000001), 0u);
+
+    // 16-bit units align the counter; a block that would fill the area exactly spills.
+    EXPECT_EQ(memory.AllocateMemory(1, 0, 0x50000000), memory.GetAreaData(5));
+    EXPECT_EQ(memory.AllocateMemory(1, 1, 0x50000000), memory.GetAreaData(5) + 2);
+    EXPECT_EQ(memory.GetMemorySize(0x50000000), 4u);
+    void* spilled = memory.AllocateMemory(254, 1, 0x50000000); // 4 + 508 = 512 = capacity
+    EXPECT_NE(spilled, nullptr);
+    EXPECT_EQ(memory.GetAreaSpill(5), 508u);
+    EXPECT_EQ(memory.GetMemorySize(0x50000000), 4u);
+    EXPECT_EQ(memory.AllocateMemory(253, 1, 0x50000000), memory.GetAreaData(5) + 4);
+}
+
 TEST_F(Root, ElementsCarryCatalogueKindsAndTellingRows)
 {
     struct Row { uint32_t element, param, kind; int32_t min, max, def; };
@@ -162,6 +182,7 @@ TEST_F(Root, ElementsCarryCatalogueKindsAndTellingRows)
     EXPECT_EQ(E(26)->GetIndParam(32, 0), -63);
     EXPECT_EQ(E(26)->GetIndParam(33, 0), 63);
     EXPECT_EQ(E(3)->GetIndParam(0, 6), 4);
+    EXPECT_EQ(E(267)->GetIndParam(0, 2), 0); // the reset is not an edit
 }
 
 TEST(NameCatalogue, NameCountsMatchParameterCountsButSixExceptions)
