@@ -189,6 +189,24 @@ public:
     CLibraryBase** GetLibrary() const;
     ElementTable GetElementTable() const;
 
+    // ---- pairing and link copy ----------------------------------------------------
+    // element is the module's pair element (23 input, 38 bus, 51 AUX, 64 matrix,
+    // 74 stereo): reset = 0 copies the source channel's settings to the
+    // destination, any other value resets both channels to the pair defaults.
+    // -1 for any other element. Pair copying reads 1 meanwhile.
+    MemStatus PairCopy(uint32_t element, uint32_t sourceChannel, uint32_t destinationChannel,
+                       uint8_t reset, DirtyMask mask);
+    // Applies one pair copy table (count, then {element, first, last, mode} rows);
+    // returns its row count.
+    uint32_t PairCopyCore(const uint16_t* table, uint32_t sourceChannel, uint32_t destinationChannel,
+                          uint8_t reset, DirtyMask mask);
+    // The input channels' sends to the two AUX buses of an AUX pair copy.
+    MemStatus PairCopyChAUX(uint32_t sourceChannel, uint32_t destinationChannel, uint8_t reset,
+                            DirtyMask mask);
+    // Brings a channel's dynamics (30, 44, 58, 70, 80) or EQ (31, 45, 59, 71, 81)
+    // in line with the first other member of link group linkGroup (0-3).
+    MemStatus LinkCopy(uint32_t element, uint32_t channel, uint32_t linkGroup, DirtyMask mask);
+
     // ---- element proc ----------------------------------------------------------
     void SetGroupProcPtr(GroupProc proc) { mProc = proc; }
     GroupProc GetGroupProcPtr() const { return mProc; }
