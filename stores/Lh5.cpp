@@ -1,8 +1,10 @@
 #include "stores/Lh5.h"
 
 #include "model/MemStatus.h"
+#include "model/MemUtil.h"
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -152,7 +154,7 @@ struct Encoder {
         --remainder;
         ++pos;
         if (pos - base == uint32_t(2 * kDicSize)) {
-            std::memmove(text, text + kDicSize, kTextSize - kDicSize);
+            mem_copy_byte(text + kDicSize, text, kTextSize - kDicSize);
             const int n = std::min<int32_t>(srcLeft, kDicSize);
             mem_copy_byte(src, text + kTextStart, uint32_t(n));
             src += n;
@@ -752,6 +754,16 @@ struct Decoder {
 };
 
 } // namespace
+
+void mem_fill_byte(uint8_t* destination, uint32_t count, uint8_t value)
+{
+    mem_Fill(destination, count, value);
+}
+
+void mem_copy_byte(const uint8_t* source, uint8_t* destination, uint32_t count)
+{
+    mem_Copy(source, destination, count);
+}
 
 int32_t mem_Lh5CompBound(int32_t length)
 {

@@ -5,7 +5,6 @@
 // are kept in this form.
 
 #include <cstdint>
-#include <cstring>
 
 // Compresses `length` bytes from `source` into `destination` and returns the
 // stream size including the 4-byte length; for length 0 it writes the four
@@ -32,15 +31,7 @@ int32_t mem_Lh5CompBound(int32_t length);
 int32_t mem_Lh5Decomp(const uint8_t* source, int32_t sourceLength, uint8_t* destination,
                       int32_t capacity);
 
-// The fill and copy of the codec (source argument first, as the memory
-// utilities have it).
-inline void mem_fill_byte(uint8_t* destination, uint32_t count, uint8_t value)
-{
-    if (count)
-        std::memset(destination, value, count);
-}
-inline void mem_copy_byte(const uint8_t* source, uint8_t* destination, uint32_t count)
-{
-    if (count)
-        std::memmove(destination, source, count);
-}
+// The fill and copy of the codec; they forward to mem_Fill and mem_Copy
+// (source argument first).
+void mem_fill_byte(uint8_t* destination, uint32_t count, uint8_t value);
+void mem_copy_byte(const uint8_t* source, uint8_t* destination, uint32_t count);
