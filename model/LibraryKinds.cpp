@@ -1,0 +1,572 @@
+#include "model/LibraryKinds.h"
+
+#include <cstring>
+
+#include "model/MemUtil.h"
+#include "model/MixerMemory.h"
+#include "model/SceneMemoryBase.h"
+#include "model/Seams.h"
+#include "model/data/LibraryPresets.h"
+
+namespace {
+constexpr uint32_t kElemScenePanLink = 17;
+constexpr uint32_t kElemInputGate = 29;
+constexpr uint32_t kElemInputAUXPan = 35;
+constexpr uint32_t kElemAUXPair = 51;
+constexpr uint32_t kElemEffect = 87;
+constexpr uint32_t kParamEffectType = 49;
+constexpr uint32_t kParamEffectUtility = 53;
+constexpr DirtyMask kTitleMaskOff = 0x64;
+
+CSceneMemoryBase* SceneMemory(CMixerMemory* root)
+{
+    return root ? static_cast<CSceneMemoryBase*>(root->GetLibraryTable()[kLibScene]) : nullptr;
+}
+
+bool AutomixOfModule(uint16_t module, uint32_t param, uint32_t* element, uint32_t* p)
+{
+    if (module > kModStereo) return false;
+    *element = 320 + module;
+    *p = param;
+    return true;
+}
+}  // namespace
+
+uint8_t mem_ChLibFilter(ElementTable table, uint32_t element, uint32_t param, uint32_t channel,
+                        int32_t, DirtyMask)
+{
+    if (element == kElemInputGate && param >= 1 && param <= 4) return 0;
+    if (param == 2 && (element == 30 || element == 44 || element == 58 || element == 70 || element == 80))
+        return 0;
+    if (element == kElemInputAUXPan && param <= 5 && table[kElemScenePanLink]->GetIndParam(0, param) != 0)
+        return 0;
+    return 1;
+}
+
+// ---- channel library ----------------------------------------------------------------
+
+CChLibrary::CChLibrary(CMixerMemory* root) : CLibraryBase(root)
+{
+    Configure(130, 2, 0, 0, 22, 270, 308);
+}
+
+MemStatus CChLibrary::Initialize()
+{
+    mFixedDataSize = kEntrySize;
+    mFastDeliver = 1;
+    SwitchElementTable(kModInput);
+    return FinishInitialize();
+}
+
+MemStatus CChLibrary::SwitchElementTable(uint16_t module)
+{
+    static const VerTable* const kTables[5] = {&_ChLibChVerTable, &_ChLibBusVerTable,
+                                               &_ChLibAUXVerTable, nullptr, &_ChLibStVerTable};
+    if (module > kModStereo) return kMemOutOfRange;
+    mModule = module;
+    SetVersions(kTables[module], 2, 2);
+    if (!mPresetStore.empty())
+        mPresets = mPresetStore.data() + size_t(module) * mNumPresets * mDataSize;
+    return kMemNoError;
+}
+
+void CChLibrary::BuildPresets()
+{
+    static const uint32_t kFader[5] = {27, 42, 56, 68, 78};
+    mPresetStore.assign(size_t(5) * mNumPresets * mDataSize, 0);
+    const uint16_t saved = mModule;
+    for (uint16_t m = 0; m <= kModStereo; ++m) {
+        SwitchElementTable(m);
+        for (uint32_t i = 0; i < mNumPresets; ++i) {
+            const uint32_t index = m * mNumPresets + i;
+            InitPreset(index, gChLibPresetTitles[i]);
+            uint8_t* blob = PresetBlob(index);
+            SetModule(uint8_t(m), blob);
+            // "Reset(-oodB)" pulls the fader down, "Reset (0dB)" sets 0 dB.
+            PresetValue(index, kFader[m], 0, i == 0 ? 0 : kFader0dB);
+            SealPreset(index);
+        }
+    }
+    SwitchElementTable(saved);
+}
+
+MemStatus CChLibrary::CollectParamsToBuffer(uint16_t module, uint16_t channel, uint8_t* blob,
+                                            uint8_t withChecksum)
+{
+    MemStatus st = SwitchElementTable(module);
+    if (st) return st;
+    st = CollectParamsCore(channel, blob);
+    if (st) return st;
+    SetModule(uint8_t(module), blob);
+    SetChannel(uint8_t(channel), blob);
+    SetSendPair(blob);
+    if (withChecksum) mem_BlobSetCheckSum(blob, kEntrySize);
+    return kMemNoError;
+}
+
+void CChLibrary::SetSendPair(uint8_t* blob) const
+{
+    uint8_t bits = 0;
+    for (uint32_t i = 0; i < 6; ++i)
+        if (mTable[kElemAUXPair]->GetIndParam(2 * i, 0)) bits |= uint8_t(0x80 >> i);
+    blob[21] = bits;
+}
+
+MemStatus CChLibrary::SetDefault(uint16_t entry)
+{
+    MemStatus st = CLibraryBase::SetDefault(entry);
+    if (st) return st;
+    uint8_t* p = EntryPointer(entry);
+    SetModule(0, p);
+    SetChannel(0, p);
+    SetSendPair(p);
+    return kMemNoError;
+}
+
+uint8_t CChLibrary::GetModule(uint16_t entry) const
+{
+    const uint8_t* p = EntryPointer(entry);
+    return p ? p[19] : 0;
+}
+
+uint8_t CChLibrary::GetChannel(uint16_t entry) const
+{
+    const uint8_t* p = EntryPointer(entry);
+    return p ? p[20] : 0;
+}
+
+uint8_t CChLibrary::GetSendPair(uint16_t entry) const
+{
+    const uint8_t* p = EntryPointer(entry);
+    return p ? p[21] : 0;
+}
+
+MemStatus CChLibrary::ImportData(const uint8_t* blob, uint32_t length, uint8_t* out,
+                                 uint32_t outLength, uint16_t channel, uint8_t* converted)
+{
+    if (converted) *converted = 0;
+    if (!blob || length < kBlobMinSize) return kMemWrongDataSize;
+    MemStatus st = SwitchElementTable(GetModule(blob));
+    if (st) return st;
+    return CLibraryBase::ImportData(blob, length, out, outLength, channel, converted);
+}
+
+MemStatus CChLibrary::ExtractIndParam(uint16_t entry, uint32_t element, uint32_t param,
+                                      uint16_t channel, int32_t* value)
+{
+    if (!mReady) return kMemNotAvailable;
+    if (entry >= mNumEntries) return kMemOutOfRange;
+    if (!EntryHasData(entry)) return kMemInvalidCheckSum;
+    MemStatus st = SwitchElementTable(GetModule(entry));
+    if (st) return st;
+    return ExtractIndParamCore(element, param, channel, value, EntryPointer(entry), mDataSize);
+}
+
+MemStatus CChLibrary::Recall(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask)
+{
+    if (!mReady) return kMemNotAvailable;
+    if (entry >= mNumEntries) return kMemOutOfRange;
+    if (module > kModStereo) return kMemOutOfRange;
+    SwitchElementTable(module);
+    if (!EntryHasData(entry)) return entry == 0 ? kMemNotAvailable : kMemInvalidCheckSum;
+    if (!IsPreset(entry) && GetModule(entry) != module) return kMemDifferentKind;
+    const DeliverFilter saved = GetDeliverFilter();
+    SetDeliverFilter(mem_ChLibFilter);
+    MemStatus st = CLibraryBase::Recall(module, channel, entry, mask);
+    SetDeliverFilter(saved);
+    return st;
+}
+
+MemStatus CChLibrary::RecallFromBufferPreProc(uint16_t module, uint16_t channel, const uint8_t* blob,
+                                              DirtyMask mask)
+{
+    if (GetModule(blob) != module) return kMemDifferentKind;
+    return CLibraryBase::RecallFromBufferPreProc(module, channel, blob, mask);
+}
+
+void CChLibrary::DeliverPreProc(uint16_t module, uint16_t channel, const uint8_t* blob)
+{
+    SetFlipBalanceCh(0);
+    if ((module == kModMatrix || module == kModStereo) && ((channel ^ GetChannel(blob)) & 1))
+        SetFlipBalanceCh(1);
+}
+
+void CChLibrary::DeliverPostProc(uint16_t module, uint16_t channel, DirtyMask mask)
+{
+    SetFlipBalanceCh(0);
+    mem_ChLibFaderGroupReset(mTable, module, channel, mask);
+}
+
+MemStatus CChLibrary::DeliverParams(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask)
+{
+    MemStatus st = SwitchElementTable(module);
+    if (st) return st;
+    const uint8_t* p = EntryPointer(entry);
+    if (!p) return kMemOutOfRange;
+    DeliverPreProc(module, channel, p);
+    st = DeliverParamsWithEnable(channel, entry, mask, 1);
+    DeliverPostProc(module, channel, mask);
+    return st;
+}
+
+MemStatus CChLibrary::DeliverParamsFromBuffer(uint16_t module, uint16_t channel, DirtyMask mask,
+                                              const uint8_t* blob)
+{
+    MemStatus st = SwitchElementTable(module);
+    if (st) return st;
+    DeliverPreProc(module, channel, blob);
+    st = CCollectionBase::DeliverParamsFromBuffer(module, channel, mask, blob);
+    DeliverPostProc(module, channel, mask);
+    return st;
+}
+
+MemStatus CChLibrary::SetCurrentData(uint16_t module, uint16_t channel, DirtyMask mask,
+                                     const void* blob, uint32_t length, uint8_t withUndo)
+{
+    // A strip of another kind would be read with the wrong layout.
+    if (blob && length >= kBlobMinSize && GetModule(static_cast<const uint8_t*>(blob)) != module)
+        return kMemDifferentKind;
+    return CLibraryBase::SetCurrentData(module, channel, mask, blob, length, withUndo);
+}
+
+bool CChLibrary::AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const
+{
+    return AutomixOfModule(module, 0, element, param);
+}
+
+// ---- gate, compressor, EQ -------------------------------------------------------------
+
+CGateLibrary::CGateLibrary(CMixerMemory* root) : CLibraryBase(root)
+{
+    Configure(129, 4, 0, 1, 29, 272, 310);
+}
+
+MemStatus CGateLibrary::Initialize()
+{
+    SetVersions(&_GateVerTable, 0, 0);
+    return FinishInitialize();
+}
+
+void CGateLibrary::BuildPresets()
+{
+    CLibraryBase::BuildPresets();
+    for (uint32_t i = 0; i < mNumPresets; ++i) {
+        InitPreset(i, gGatePresetTitles[i]);
+        PresetValue(i, kElemInputGate, 5, i == 1 ? 1 : 0);  // "Ducking" is gate type 1
+        SealPreset(i);
+    }
+}
+
+bool CGateLibrary::AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const
+{
+    return AutomixOfModule(module, 2, element, param);
+}
+
+CCompLibrary::CCompLibrary(CMixerMemory* root) : CLibraryBase(root)
+{
+    Configure(129, 36, 0, 1, 30, 273, 311);
+}
+
+MemStatus CCompLibrary::Initialize()
+{
+    SwitchElementTable(kModInput);
+    return FinishInitialize();
+}
+
+MemStatus CCompLibrary::SwitchElementTable(uint16_t module)
+{
+    static const VerTable* const kTables[5] = {&_CompChVerTable, &_CompBusVerTable,
+                                               &_CompAUXVerTable, nullptr, &_CompStVerTable};
+    if (module > kModStereo) return kMemOutOfRange;
+    SetVersions(kTables[module], 0, module == kModStereo ? 1 : 0);
+    return kMemNoError;
+}
+
+void CCompLibrary::BuildPresets()
+{
+    CLibraryBase::BuildPresets();
+    for (uint32_t i = 0; i < mNumPresets; ++i) {
+        InitPreset(i, gCompPresetTitles[i]);
+        // Comp, Expand, Compander(H), Compander(S) are compressor types 0-3.
+        if (i < 4) PresetValue(i, 30, 3, int32_t(i));
+        SealPreset(i);
+    }
+}
+
+MemStatus CCompLibrary::ExtractIndParam(uint16_t entry, uint32_t element, uint32_t param,
+                                        uint16_t channel, int32_t* value)
+{
+    if (element == 44 || element == 58 || element == 70 || element == 80) element = 30;
+    SwitchElementTable(kModInput);
+    return CLibraryBase::ExtractIndParam(entry, element, param, channel, value);
+}
+
+bool CCompLibrary::AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const
+{
+    return AutomixOfModule(module, 3, element, param);
+}
+
+CEQLibrary::CEQLibrary(CMixerMemory* root) : CLibraryBase(root)
+{
+    Configure(201, 40, 0, 1, 31, 271, 309);
+}
+
+MemStatus CEQLibrary::Initialize()
+{
+    SwitchElementTable(kModInput);
+    return FinishInitialize();
+}
+
+MemStatus CEQLibrary::SwitchElementTable(uint16_t module)
+{
+    static const VerTable* const kTables[5] = {&_EQChVerTable, &_EQBusVerTable, &_EQAUXVerTable,
+                                               nullptr, &_EQStVerTable};
+    if (module > kModStereo) return kMemOutOfRange;
+    SetVersions(kTables[module], 0, 0);
+    return kMemNoError;
+}
+
+void CEQLibrary::BuildPresets()
+{
+    CLibraryBase::BuildPresets();
+    for (uint32_t i = 0; i < mNumPresets; ++i) {
+        InitPreset(i, gEQPresetTitles[i]);
+        SealPreset(i);
+    }
+}
+
+MemStatus CEQLibrary::ExtractIndParam(uint16_t entry, uint32_t element, uint32_t param,
+                                      uint16_t channel, int32_t* value)
+{
+    if (element == 45 || element == 59 || element == 71 || element == 81) element = 31;
+    SwitchElementTable(kModInput);
+    return CLibraryBase::ExtractIndParam(entry, element, param, channel, value);
+}
+
+bool CEQLibrary::AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const
+{
+    return AutomixOfModule(module, 1, element, param);
+}
+
+// ---- effect library ---------------------------------------------------------------------
+
+// Types 0-42, 49, 52-60 and 65-67, in preset order.
+const uint8_t CEffectLibrary::kPresetTypes[56] = {
+    0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13, 14, 15, 16, 17, 18, 19,
+    20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35, 36, 37, 38, 39,
+    40, 41, 42, 49, 52, 53, 54, 55, 56, 57, 58, 59, 60, 65, 66, 67};
+
+CEffectLibrary::CEffectLibrary(CMixerMemory* root) : CLibraryBase(root)
+{
+    Configure(129, 56, 3, 1, 87, 274, 312);
+}
+
+MemStatus CEffectLibrary::Initialize()
+{
+    SetVersions(&_EffectVerTable, 0, 0);
+    return FinishInitialize();
+}
+
+void CEffectLibrary::BuildPresets()
+{
+    CLibraryBase::BuildPresets();
+    for (uint32_t i = 0; i < mNumPresets; ++i) {
+        InitPreset(i, gEffectPresetTitles[i]);
+        PresetValue(i, kElemEffect, kParamEffectType, kPresetTypes[i]);
+        SealPreset(i);
+    }
+}
+
+MemStatus CEffectLibrary::CheckType(uint16_t unit, int32_t type) const
+{
+    return mem_FxTypeValidity(unit, uint32_t(type), mTable);
+}
+
+MemStatus CEffectLibrary::CollectParamsCore(uint16_t unit, uint8_t* blob)
+{
+    MemStatus st = CLibraryBase::CollectParamsCore(unit, blob);
+    if (st) return st;
+    for (uint32_t i = 0; i < kBlobTitleSize; ++i) blob[i] = uint8_t(mTable[kElemEffect]->GetIndParam(unit, i));
+    return kMemNoError;
+}
+
+MemStatus CEffectLibrary::Store(uint16_t module, uint16_t unit, uint16_t entry, DirtyMask mask)
+{
+    if (!mReady) return kMemNotAvailable;
+    const MemStatus check = CheckType(unit, mTable[kElemEffect]->GetIndParam(unit, kParamEffectType));
+    if (check == kEffAddOnNotEnabled || check == kEffNotAvailable) return check;
+    return CLibraryBase::Store(module, unit, entry, mask);
+}
+
+MemStatus CEffectLibrary::Recall(uint16_t module, uint16_t unit, uint16_t entry, DirtyMask mask)
+{
+    if (!mReady) return kMemNotAvailable;
+    if (!mRoot->IsSceneRedirected()) {
+        int32_t type = 0;
+        MemStatus st = ExtractIndParam(entry, kElemEffect, kParamEffectType, &type);
+        if (st) return st;
+        const MemStatus check = CheckType(unit, type);
+        if (check == kEffAddOnNotEnabled || check == kEffNotAvailable) return check;
+    }
+    return CLibraryBase::Recall(module, unit, entry, mask);
+}
+
+MemStatus CEffectLibrary::RecallFromBufferPreProc(uint16_t module, uint16_t unit, const uint8_t* blob,
+                                                  DirtyMask mask)
+{
+    int32_t type = 0;
+    ExtractIndParamCore(kElemEffect, kParamEffectType, 0, &type, blob, mDataSize);
+    const MemStatus check = CheckType(unit, type);
+    if (check == kEffAddOnNotEnabled || check == kEffNotAvailable) return check;
+    return CLibraryBase::RecallFromBufferPreProc(module, unit, blob, mask);
+}
+
+MemStatus CEffectLibrary::DeliverParamsWithEnableCore(uint16_t unit, DirtyMask mask, uint8_t enable,
+                                                      const uint8_t* blob)
+{
+    MemStatus check = kMemNoError;
+    CElement* effect = mTable[kElemEffect];
+    if (!mRoot->IsSceneRedirected()) {
+        int32_t type = 0;
+        MemStatus st = ExtractIndParamCore(kElemEffect, kParamEffectType, 0, &type, blob, mDataSize);
+        if (st) return st;
+        check = CheckType(unit, type);
+        if (check == kEffAddOnNotEnabled || check == kEffNotAvailable) return check;
+        for (uint32_t i = 0; i < kBlobTitleSize; ++i) {
+            if (!enable) effect->SetIndParamDirty(unit, i, mask);
+            else if (effect->SetIndParam(unit, i, int8_t(blob[i]), kDirtyAll) == kMemNoError)
+                effect->SetIndParamDirty(unit, i, mask & ~DirtyMask(1));
+        }
+    }
+    MemStatus st = CLibraryBase::DeliverParamsWithEnableCore(unit, mask, enable, blob);
+    if (check == kEffUnitUnavailable && st == kMemNoError)
+        effect->SetIndParamAndDirty(unit, kParamEffectUtility, 0, mask);
+    return st;
+}
+
+MemStatus CEffectLibrary::GetCurrentTitle(uint16_t, uint16_t unit, char* out)
+{
+    for (uint32_t i = 0; i < kBlobTitleSize; ++i) out[i] = char(mTable[kElemEffect]->GetIndParam(unit, i));
+    out[kBlobTitleSize] = 0;
+    return kMemNoError;
+}
+
+MemStatus CEffectLibrary::SetCurrentTitle(uint16_t, uint16_t unit, const char* title, DirtyMask mask)
+{
+    for (uint32_t i = 0; i < kBlobTitleSize; ++i)
+        mTable[kElemEffect]->SetIndParamAndDirty(unit, i, int8_t(title[i]), mask);
+    return kMemNoError;
+}
+
+MemStatus CEffectLibrary::SetTitle(uint16_t entry, const char* title, DirtyMask mask)
+{
+    // The base mirror would retitle unit 0; the units that show this entry are updated instead.
+    const uint32_t status = mStatusElement;
+    mStatusElement = 0;
+    MemStatus st = CLibraryBase::SetTitle(entry, title, mask);
+    mStatusElement = status;
+    if (st) return st;
+    CElement* el = mTable[mStatusElement];
+    for (uint16_t u = 0; u < el->GetNumChannels(); ++u)
+        if (el->GetIndParam(u, mLastParam) == entry) SetCurrentTitle(0, u, title, mask & ~kTitleMaskOff);
+    return kMemNoError;
+}
+
+bool CEffectLibrary::AutomixTarget(uint16_t, uint32_t* element, uint32_t* param) const
+{
+    *element = 325;
+    *param = 0;
+    return true;
+}
+
+// ---- patch libraries ------------------------------------------------------------------------
+
+CInPatchLibrary::CInPatchLibrary(CMixerMemory* root) : CLibraryBase(root)
+{
+    Configure(34, 1, 0, 0, 105, 268, 306);
+    mNumBanks = 1;
+}
+
+MemStatus CInPatchLibrary::Initialize()
+{
+    mFastDeliver = 1;
+    SetVersions(&_InputPatchVerTable, 4, 4);
+    return FinishInitialize();
+}
+
+void CInPatchLibrary::BuildPresets()
+{
+    CLibraryBase::BuildPresets();
+    InitPreset(0, gPatchPresetTitle);
+    SealPreset(0);
+}
+
+MemStatus CInPatchLibrary::Store(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask)
+{
+    const int32_t undoNum = mTable[mStatusElement]->GetIndParam(0, 5);
+    MemStatus st = CLibraryBase::Store(module, channel, entry, mask);
+    if (st == kMemNoError)
+        if (CSceneMemoryBase* scene = SceneMemory(mRoot)) scene->SetCurrentInPatch(uint16_t(entry ? entry : undoNum));
+    return st;
+}
+
+MemStatus CInPatchLibrary::Recall(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask)
+{
+    const int32_t undoNum = mTable[mStatusElement]->GetIndParam(0, 5);
+    MemStatus st = CLibraryBase::Recall(module, channel, entry, mask);
+    if (st == kMemNoError && !mRoot->IsSceneRedirected())
+        if (CSceneMemoryBase* scene = SceneMemory(mRoot)) scene->SetCurrentInPatch(uint16_t(entry ? entry : undoNum));
+    return st;
+}
+
+bool CInPatchLibrary::AutomixTarget(uint16_t, uint32_t* element, uint32_t* param) const
+{
+    *element = 318;
+    *param = 0;
+    return true;
+}
+
+COutPatchLibrary::COutPatchLibrary(CMixerMemory* root) : CLibraryBase(root)
+{
+    Configure(34, 1, 0, 0, 109, 269, 307);
+    mNumBanks = 1;
+}
+
+MemStatus COutPatchLibrary::Initialize()
+{
+    mFastDeliver = 1;
+    SetVersions(&_OutPatchVerTable, 4, 4);
+    return FinishInitialize();
+}
+
+void COutPatchLibrary::BuildPresets()
+{
+    CLibraryBase::BuildPresets();
+    InitPreset(0, gPatchPresetTitle);
+    SealPreset(0);
+}
+
+MemStatus COutPatchLibrary::Store(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask)
+{
+    const int32_t undoNum = mTable[mStatusElement]->GetIndParam(0, 5);
+    MemStatus st = CLibraryBase::Store(module, channel, entry, mask);
+    if (st == kMemNoError)
+        if (CSceneMemoryBase* scene = SceneMemory(mRoot)) scene->SetCurrentOutPatch(uint16_t(entry ? entry : undoNum));
+    return st;
+}
+
+MemStatus COutPatchLibrary::Recall(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask)
+{
+    const int32_t undoNum = mTable[mStatusElement]->GetIndParam(0, 5);
+    MemStatus st = CLibraryBase::Recall(module, channel, entry, mask);
+    if (st == kMemNoError && !mRoot->IsSceneRedirected())
+        if (CSceneMemoryBase* scene = SceneMemory(mRoot)) scene->SetCurrentOutPatch(uint16_t(entry ? entry : undoNum));
+    return st;
+}
+
+bool COutPatchLibrary::AutomixTarget(uint16_t, uint32_t* element, uint32_t* param) const
+{
+    *element = 319;
+    *param = 0;
+    return true;
+}

@@ -1,0 +1,149 @@
+#pragma once
+// The numbered library kinds: channel strip, gate, compressor, EQ, effect,
+// input patch and output patch libraries, each a CLibraryBase with its own
+// counts, layouts, presets and backup elements.
+
+#include "model/Library.h"
+
+// Channel-library recall filter: keeps the gate link and key settings, the
+// compressor links and the linked AUX send pans of the strip.
+uint8_t mem_ChLibFilter(ElementTable table, uint32_t element, uint32_t param, uint32_t channel,
+                        int32_t value, DirtyMask mask);
+
+class CChLibrary : public CLibraryBase {
+public:
+    static constexpr uint32_t kEntrySize = 200;  // every module, checksum at 198-199
+
+    explicit CChLibrary(CMixerMemory* root);
+    MemStatus Initialize() override;
+    MemStatus SwitchElementTable(uint16_t module) override;
+    MemStatus CollectParamsToBuffer(uint16_t module, uint16_t channel, uint8_t* blob,
+                                    uint8_t withChecksum) override;
+    MemStatus SetDefault(uint16_t entry) override;
+    MemStatus ImportData(const uint8_t* blob, uint32_t length, uint8_t* out, uint32_t outLength,
+                         uint16_t channel, uint8_t* converted) override;
+    using CLibraryBase::ExtractIndParam;
+    MemStatus ExtractIndParam(uint16_t entry, uint32_t element, uint32_t param, uint16_t channel,
+                              int32_t* value) override;
+    MemStatus Recall(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask) override;
+    MemStatus RecallFromBufferPreProc(uint16_t module, uint16_t channel, const uint8_t* blob,
+                                      DirtyMask mask) override;
+    MemStatus DeliverParams(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask) override;
+    MemStatus DeliverParamsFromBuffer(uint16_t module, uint16_t channel, DirtyMask mask,
+                                      const uint8_t* blob) override;
+    MemStatus SetCurrentData(uint16_t module, uint16_t channel, DirtyMask mask, const void* blob,
+                             uint32_t length, uint8_t withUndo) override;
+
+    uint8_t GetModule(uint16_t entry) const;
+    uint8_t GetChannel(uint16_t entry) const;
+    uint8_t GetSendPair(uint16_t entry) const;
+    static void SetModule(uint8_t module, uint8_t* blob) { blob[19] = module; }
+    static void SetChannel(uint8_t channel, uint8_t* blob) { blob[20] = channel; }
+    void SetSendPair(uint8_t* blob) const;
+    static uint8_t GetChannel(const uint8_t* blob) { return blob[20]; }
+    static uint8_t GetModule(const uint8_t* blob) { return blob[19]; }
+    void DeliverPreProc(uint16_t module, uint16_t channel, const uint8_t* blob);
+    void DeliverPostProc(uint16_t module, uint16_t channel, DirtyMask mask);
+
+protected:
+    bool AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const override;
+    void BuildPresets() override;
+
+private:
+    uint16_t mModule = 0;
+};
+
+class CGateLibrary : public CLibraryBase {
+public:
+    explicit CGateLibrary(CMixerMemory* root);
+    MemStatus Initialize() override;
+
+protected:
+    bool AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const override;
+    void BuildPresets() override;
+};
+
+// Compressor and EQ libraries switch their layout by module; their
+// ExtractIndParam accepts any module's element number.
+class CCompLibrary : public CLibraryBase {
+public:
+    explicit CCompLibrary(CMixerMemory* root);
+    MemStatus Initialize() override;
+    MemStatus SwitchElementTable(uint16_t module) override;
+    using CLibraryBase::ExtractIndParam;
+    MemStatus ExtractIndParam(uint16_t entry, uint32_t element, uint32_t param, uint16_t channel,
+                              int32_t* value) override;
+
+protected:
+    bool AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const override;
+    void BuildPresets() override;
+};
+
+class CEQLibrary : public CLibraryBase {
+public:
+    explicit CEQLibrary(CMixerMemory* root);
+    MemStatus Initialize() override;
+    MemStatus SwitchElementTable(uint16_t module) override;
+    using CLibraryBase::ExtractIndParam;
+    MemStatus ExtractIndParam(uint16_t entry, uint32_t element, uint32_t param, uint16_t channel,
+                              int32_t* value) override;
+
+protected:
+    bool AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const override;
+    void BuildPresets() override;
+};
+
+// Effect library: the channel argument is the effect unit 0-3.
+class CEffectLibrary : public CLibraryBase {
+public:
+    explicit CEffectLibrary(CMixerMemory* root);
+    MemStatus Initialize() override;
+    MemStatus CollectParamsCore(uint16_t unit, uint8_t* blob) override;
+    MemStatus Store(uint16_t module, uint16_t unit, uint16_t entry, DirtyMask mask) override;
+    MemStatus Recall(uint16_t module, uint16_t unit, uint16_t entry, DirtyMask mask) override;
+    MemStatus RecallFromBufferPreProc(uint16_t module, uint16_t unit, const uint8_t* blob,
+                                      DirtyMask mask) override;
+    MemStatus DeliverParamsWithEnableCore(uint16_t unit, DirtyMask mask, uint8_t enable,
+                                          const uint8_t* blob) override;
+    using CLibraryBase::GetCurrentTitle;
+    MemStatus GetCurrentTitle(uint16_t module, uint16_t unit, char* out) override;
+    MemStatus SetCurrentTitle(uint16_t module, uint16_t unit, const char* title, DirtyMask mask) override;
+    MemStatus SetTitle(uint16_t entry, const char* title, DirtyMask mask) override;
+
+    // Effect type of each of the 56 presets, in preset order.
+    static const uint8_t kPresetTypes[56];
+
+protected:
+    uint16_t StatusChannel(uint16_t channel) const override { return channel; }
+    bool AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const override;
+    void BuildPresets() override;
+
+private:
+    MemStatus CheckType(uint16_t unit, int32_t type) const;
+};
+
+// Patch libraries: after a store or recall the scene memory learns the
+// current patch number.
+class CInPatchLibrary : public CLibraryBase {
+public:
+    explicit CInPatchLibrary(CMixerMemory* root);
+    MemStatus Initialize() override;
+    MemStatus Store(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask) override;
+    MemStatus Recall(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask) override;
+
+protected:
+    bool AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const override;
+    void BuildPresets() override;
+};
+
+class COutPatchLibrary : public CLibraryBase {
+public:
+    explicit COutPatchLibrary(CMixerMemory* root);
+    MemStatus Initialize() override;
+    MemStatus Store(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask) override;
+    MemStatus Recall(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask) override;
+
+protected:
+    bool AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const override;
+    void BuildPresets() override;
+};

@@ -1,0 +1,208 @@
+#include "RootFixture.h"
+
+namespace {
+
+using LibraryTest = RootFixture;
+
+std::vector<std::pair<LibCallbackKind, CallbackParams>> gCalls;
+void Record(LibCallbackKind kind, CallbackParams params) { gCalls.push_back({kind, params}); }
+
+TEST_F(LibraryTest, StoreRecallAndUndoSwap)
+{
+    CLibraryBase* gate = Lib(kLibGate);
+    CElement* g = E(29);
+    ASSERT_EQ(g->SetIndParam(4, 10, -300, kDirtyAll), 0);    // kGateThreshold
+    ASSERT_EQ(gate->Store(0, 4, 10, kDirtyAll), 0);
+    EXPECT_EQ(E(272)->GetIndParam(0, 0), 10);                // Now
+    EXPECT_EQ(E(272)->GetIndParam(0, 1), 10);                // Last
+
+    ASSERT_EQ(g->SetIndParam(7, 10, -100, kDirtyAll), 0);
+    ASSERT_EQ(gate->Recall(0, 7, 10, kDirtyAll), 0);
+    EXPECT_EQ(g->GetIndParam(7, 10), -300);
+    EXPECT_EQ(E(272)->GetIndParam(0, 4), CLibraryBase::kUndoRecall);
+
+    // Recalling the undo slot brings the strip back and keeps the recalled state as undo.
+    ASSERT_EQ(gate->Recall(0, 7, 0, kDirtyAll), 0);
+    EXPECT_EQ(g->GetIndParam(7, 10), -100);
+    EXPECT_EQ(E(272)->GetIndParam(0, 4), CLibraryBase::kUndoRecallUndo);
+    ASSERT_EQ(gate->Recall(0, 7, 0, kDirtyAll), 0);
+    EXPECT_EQ(g->GetIndParam(7, 10), -300);
+
+    char title[17];
+    EXPECT_EQ(gate->GetTitle(0, title), 0);
+    EXPECT_EQ(Text(title, 16), "   Undo Data    ");
+    EXPECT_EQ(gate->GetTitle(50, title), 0);
+    EXPECT_EQ(Text(title, 16), "[   No Data!   ]");
+    EXPECT_EQ(gate->GetTitle(2, title), 0);
+    EXPECT_EQ(Text(title, 16), "Ducking         ");
+}
+
+TEST_F(LibraryTest, RefusalsOfStoreRecallClearAndTitle)
+{
+    CLibraryBase* eq = Lib(kLibEQ);
+    EXPECT_EQ(eq->Store(0, 0, 0, kDirtyAll), kMemReadOnly);    // undo slot
+    EXPECT_EQ(eq->Store(0, 0, 40, kDirtyAll), kMemReadOnly);   // preset
+    EXPECT_EQ(eq->Store(0, 0, 201, kDirtyAll), kMemOutOfRange);
+    EXPECT_EQ(eq->Recall(0, 0, 60, kDirtyAll), kMemInvalidCheckSum);
+    EXPECT_EQ(eq->Recall(0, 0, 0, kDirtyAll), kMemNotAvailable);
+    EXPECT_EQ(eq->Clear(60, kDirtyAll), kMemInvalidCheckSum);
+    EXPECT_EQ(eq->SetTitle(60, "x               ", kDirtyAll), kMemNotAvailable);
+    EXPECT_EQ(eq->SetProtect(60, 1, kDirtyAll), kMemNotAvailable);
+
+    ASSERT_EQ(eq->Store(0, 0, 41, kDirtyAll), 0);
+    ASSERT_EQ(eq->SetProtect(41, 1, kDirtyAll), 0);
+    uint8_t* entry = eq->EntryPointer(41);
+    EXPECT_EQ(entry[18] & 1, 1);
+    EXPECT_TRUE(eq->HasValidData(41));
+    EXPECT_EQ(eq->Store(0, 0, 41, kDirtyAll), kMemProtected);
+    EXPECT_EQ(eq->Clear(41, kDirtyAll), kMemProtected);
+    EXPECT_EQ(eq->SetTitle(41, "x               ", kDirtyAll), kMemProtected);
+    ASSERT_EQ(eq->SetProtect(41, 0, kDirtyAll), 0);
+    EXPECT_EQ(eq->Clear(41, kDirtyAll), 0);
+    EXPECT_FALSE(eq->HasValidData(41));
+    EXPECT_EQ(E(271)->GetIndParam(0, 4), CLibraryBase::kUndoClear);
+    EXPECT_EQ(E(271)->GetIndParam(0, 5), 41);
+}
+
+TEST_F(LibraryTest, StoreWithTitleTitlesOnSuccessOnly)
+{
+    CLibraryBase* comp = Lib(kLibComp);
+    EXPECT_EQ(comp->StoreWithTitle(0, 1, 50, "Kick Comp       ", kDirtyAll), 0);
+    char title[17];
+    comp->GetTitle(50, title);
+    EXPECT_EQ(Text(title, 16), "Kick Comp       ");
+    EXPECT_EQ(comp->StoreWithTitle(0, 1, 3, "Nope            ", kDirtyAll), kMemReadOnly);
+    comp->GetTitle(3, title);
+    EXPECT_EQ(Text(title, 16), "Compander(H)    ");
+}
+
+TEST_F(LibraryTest, FailedStoreLeavesEverythingAsItWas)
+{
+    // The matrix has no strip layout on this console: collecting it fails.
+    CChLibrary* ch = ChLib();
+    ASSERT_EQ(ch->Store(kModInput, 2, 7, kDirtyAll), 0);
+    ASSERT_EQ(ch->Store(kModInput, 3, 8, kDirtyAll), 0);
+    const std::vector<uint8_t> entry7(ch->EntryPointer(7), ch->EntryPointer(7) + 200);
+    const std::vector<uint8_t> undo(ch->EntryPointer(0), ch->EntryPointer(0) + 200);
+    gCalls.clear();
+    ch->SetLibraryCallbackProc(2, Record);
+    EXPECT_NE(ch->Store(kModMatrix, 0, 7, kDirtyAll), 0);
+    EXPECT_EQ(std::vector<uint8_t>(ch->EntryPointer(7), ch->EntryPointer(7) + 200), entry7);
+    EXPECT_EQ(std::vector<uint8_t>(ch->EntryPointer(0), ch->EntryPointer(0) + 200), undo);
+    EXPECT_EQ(E(270)->GetIndParam(0, 0), 8);  // Now unchanged
+    EXPECT_TRUE(gCalls.empty());
+    // Into an empty entry: it stays empty.
+    EXPECT_NE(ch->Store(kModMatrix, 0, 20, kDirtyAll), 0);
+    EXPECT_FALSE(ch->HasValidData(20));
+    ch->SetLibraryCallbackProc(2, nullptr);
+}
+
+TEST_F(LibraryTest, RawSetImportsIntoTheEntryOnlyWhenValid)
+{
+    CLibraryBase* eff = Lib(kLibEffect);
+    ASSERT_EQ(eff->Store(0, 1, 60, kDirtyAll), 0);
+    std::vector<uint8_t> blob(eff->GetDataSize());
+    ASSERT_EQ(eff->GetData(60, blob.data(), uint32_t(blob.size())), 0);
+    const std::vector<uint8_t> kept = blob;
+
+    std::vector<uint8_t> other = blob;
+    std::memcpy(other.data(), "Raw Effect      ", 16);
+    mem_BlobSetCheckSum(other.data(), uint32_t(other.size()));
+    EXPECT_EQ(eff->SetData(61, other.data(), uint32_t(other.size()), kDirtyAll, 0), 0);
+    char title[17];
+    eff->GetTitle(61, title);
+    EXPECT_EQ(Text(title, 16), "Raw Effect      ");
+
+    other.back() ^= 0xFF;
+    EXPECT_EQ(eff->SetData(60, other.data(), uint32_t(other.size()), kDirtyAll, 0), kMemInvalidCheckSum);
+    EXPECT_EQ(eff->SetData(60, other.data(), 12, kDirtyAll, 0), kMemWrongDataSize);
+    EXPECT_EQ(std::vector<uint8_t>(eff->EntryPointer(60), eff->EntryPointer(60) + blob.size()), kept);
+    EXPECT_EQ(eff->SetData(5, kept.data(), uint32_t(kept.size()), kDirtyAll, 0), kMemReadOnly);
+    ASSERT_EQ(eff->SetProtect(60, 1, kDirtyAll), 0);
+    EXPECT_EQ(eff->SetData(60, kept.data(), uint32_t(kept.size()), kDirtyAll, 0), kMemProtected);
+    EXPECT_EQ(eff->SetData(60, kept.data(), uint32_t(kept.size()), kDirtyAll, 1), 0);
+
+    // A channel strip blob must be 200 bytes long whatever its module.
+    std::vector<uint8_t> strip(ChLib()->GetDataSize());
+    ASSERT_EQ(ChLib()->GetCurrentData(kModBus, 2, strip.data(), uint32_t(strip.size())), 0);
+    std::vector<uint8_t> cut(strip.begin(), strip.begin() + 134);
+    mem_BlobSetCheckSum(cut.data(), 134);
+    EXPECT_EQ(ChLib()->SetData(20, cut.data(), 134, kDirtyAll, 0), kMemWrongDataSize);
+    strip[19] = 9;  // no such module
+    mem_BlobSetCheckSum(strip.data(), 200);
+    EXPECT_EQ(ChLib()->SetData(20, strip.data(), 200, kDirtyAll, 0), kMemOutOfRange);
+    EXPECT_FALSE(ChLib()->HasValidData(20));
+}
+
+TEST_F(LibraryTest, NumberStringsAndCallbacks)
+{
+    struct { uint32_t lib; uint16_t entry; const char* text; } const kNumbers[] = {
+        {kLibGate, 0, "  U."}, {kLibGate, 5, "  5."}, {kLibGate, 123, "123."}, {kLibChannel, 3, "  2."},
+        {kLibChannel, 1, "  0."}, {kLibEQ, 101, "101."}, {kLibEQ, 200, "200."},
+    };
+    for (const auto& n : kNumbers) {
+        char out[5];
+        ASSERT_EQ(Lib(n.lib)->GetNumberString(n.entry, out), 0);
+        EXPECT_STREQ(out, n.text);
+    }
+    char out[5];
+    EXPECT_EQ(Lib(kLibGate)->GetNumberString(129, out), kMemOutOfRange);
+
+    CLibraryBase* gate = Lib(kLibGate);
+    EXPECT_EQ(gate->SetLibraryCallbackProc(256, Record), 0);
+    ASSERT_EQ(gate->SetLibraryCallbackProc(8, Record), 1);
+    gCalls.clear();
+    ASSERT_EQ(gate->Store(0, 0, 9, kDirtyAll), 0);
+    ASSERT_EQ(gCalls.size(), 1u);
+    EXPECT_EQ(gCalls[0].first, kLibCbStore);
+    EXPECT_EQ(gCalls[0].second.entry, 9);
+    gCalls.clear();
+    ASSERT_EQ(gate->Store(0, 0, 11, 0), 0);
+    EXPECT_TRUE(gCalls.empty());
+    gate->SetLibraryCallbackProc(8, nullptr);
+    ASSERT_EQ(gate->SetLibraryCallbackProc(2, Record), 1);
+    ASSERT_EQ(gate->Store(0, 0, 12, 0), 0);
+    EXPECT_EQ(gCalls.size(), 1u);
+    gate->SetLibraryCallbackProc(2, nullptr);
+}
+
+TEST_F(LibraryTest, ChannelLibraryModulesAndFilter)
+{
+    CChLibrary* ch = ChLib();
+    ASSERT_EQ(ch->Store(kModInput, 5, 10, kDirtyAll), 0);
+    EXPECT_EQ(ch->GetModule(10), kModInput);
+    EXPECT_EQ(ch->GetChannel(10), 5);
+    EXPECT_EQ(ch->Recall(kModBus, 3, 10, kDirtyAll), kMemDifferentKind);
+    ASSERT_EQ(ch->Recall(kModBus, 3, 2, kDirtyAll), 0);  // "Reset (0dB)"
+    EXPECT_EQ(E(42)->GetIndParam(3, 0), 823);
+    ASSERT_EQ(ch->Recall(kModBus, 3, 1, kDirtyAll), 0);  // "Reset(-oodB)"
+    EXPECT_EQ(E(42)->GetIndParam(3, 0), 0);
+
+    // The recall keeps the gate link and key settings of the strip.
+    ASSERT_EQ(E(29)->SetIndParam(6, 1, 1, kDirtyAll), 0);  // kGateLink
+    ASSERT_EQ(E(29)->SetIndParam(6, 3, 5, kDirtyAll), 0);  // kGateKeyAUX
+    ASSERT_EQ(E(27)->SetIndParam(6, 0, 700, kDirtyAll), 0);
+    ASSERT_EQ(ch->Recall(kModInput, 6, 10, kDirtyAll), 0);
+    EXPECT_EQ(E(29)->GetIndParam(6, 1), 1);
+    EXPECT_EQ(E(29)->GetIndParam(6, 3), 5);
+    EXPECT_EQ(E(27)->GetIndParam(6, 0), E(27)->GetIndParam(5, 0));
+
+    // A stereo strip stored from the left channel lands crosswise on the right one.
+    ASSERT_EQ(E(77)->SetIndParam(0, 0, -20, kDirtyAll), 0);
+    ASSERT_EQ(ch->Store(kModStereo, 0, 11, kDirtyAll), 0);
+    ASSERT_EQ(E(77)->SetIndParam(0, 0, 5, kDirtyAll), 0);
+    ASSERT_EQ(ch->Recall(kModStereo, 1, 11, kDirtyAll), 0);
+    EXPECT_EQ(E(77)->GetIndParam(0, 0), -20);
+    EXPECT_EQ(E(77)->GetIndParam(1, 0), 0);
+    ASSERT_EQ(E(77)->SetIndParam(0, 0, 5, kDirtyAll), 0);
+    ASSERT_EQ(ch->Recall(kModStereo, 0, 11, kDirtyAll), 0);
+    EXPECT_EQ(E(77)->GetIndParam(0, 0), -20);
+
+    // Delivering a strip of another kind is refused.
+    std::vector<uint8_t> blob(200);
+    ASSERT_EQ(ch->GetCurrentData(kModAUX, 1, blob.data(), 200), 0);
+    EXPECT_EQ(ch->SetCurrentData(kModInput, 1, kDirtyAll, blob.data(), 200, 0), kMemDifferentKind);
+    EXPECT_EQ(ch->SetCurrentData(kModAUX, 2, kDirtyAll, blob.data(), 200, 1), 0);
+}
+
+}  // namespace
