@@ -49,6 +49,7 @@ public:
     uint16_t SectorSize() const { return mSectorSize; }
     uint16_t SectorCount() const { return mSectorCount; }
     uint16_t FileCount() const { return mFileCount; }
+    CMixerMemory* GetMemoryRoot() const { return mRoot; }
 
 private:
     struct FileRecord {
