@@ -24,6 +24,30 @@ constexpr int kBlockBufSize = 2048;
 constexpr int kBlockSendAt = kBlockBufSize - 24;      // 2,024
 constexpr int kMaxCodeLen = 16;
 
+// Length of the common prefix of a and b from `len` on, at most kMaxMatch.
+// Both may be read up to 8 bytes past kMaxMatch.
+inline int matchLength(const uint8_t* a, const uint8_t* b, int len)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    while (len < kMaxMatch) {
+        uint64_t x;
+        uint64_t y;
+        std::memcpy(&x, a + len, 8);
+        std::memcpy(&y, b + len, 8);
+        if (const uint64_t d = x ^ y) {
+            len += __builtin_ctzll(d) >> 3;
+            break;
+        }
+        len += 8;
+    }
+    return len < kMaxMatch ? len : kMaxMatch;
+#else
+    while (len < kMaxMatch && a[len] == b[len])
+        ++len;
+    return len;
+#endif
+}
+
 inline void putBE32(uint8_t* p, uint32_t v)
 {
     p[0] = uint8_t(v >> 24);
@@ -37,14 +61,15 @@ inline void putBE32(uint8_t* p, uint32_t v)
 
 struct Encoder {
     // Text buffer and match finder. Positions are absolute (buffer index plus
-    // `base`); the finder is a binary tree of the window's positions ordered by
-    // their next 255 bytes, the newest position at the root and every child
-    // older than its parent, so the search path meets, for each match length,
-    // the most recent position that reaches it.
-    uint8_t text[kTextSize];
-    uint32_t lesser[kDicSize];
-    uint32_t greater[kDicSize];
-    uint32_t root;
+    // `base`). Every position joins a chain of the window's positions that
+    // start with the same three bytes, newest first; the chain is searched
+    // only where the parse uses the match (not inside a match being emitted),
+    // for the longest match of at most 255 bytes, the most recent of equally
+    // long ones. Matches shorter than three bytes never decide anything and
+    // are reported as none.
+    uint8_t text[kTextSize + 8];   // 8 spare bytes for word-wise comparison
+    uint32_t prevPos[kDicSize];    // previous position of the same chain
+    uint32_t head[1 << 13];        // newest position per hash of three bytes
     uint32_t base;          // absolute position of buffer index 0
     uint32_t pos;           // absolute coding position
     int32_t remainder;      // look-ahead count
@@ -98,58 +123,48 @@ struct Encoder {
 
     const uint8_t* at(uint32_t p) const { return text + (p - base); }
 
-    // Inserts position `p` and sets matchLen/matchPos to its longest match
-    // (at most 255 bytes) among the previous 1,023 positions, the most recent
-    // of equally long ones.
+    static uint32_t hash3(const uint8_t* s)
+    {
+        return ((uint32_t(s[0]) << 16 | uint32_t(s[1]) << 8 | s[2]) * 2654435761u) >> 19;
+    }
+
+    void insertOnly(uint32_t p)
+    {
+        const uint32_t h = hash3(at(p));
+        prevPos[p & (kDicSize - 1)] = head[h];
+        head[h] = p;
+    }
+
+    // Sets matchLen/matchPos for position `p` among the previous 1,023
+    // positions, then inserts `p`.
     void insert(uint32_t p)
     {
-        uint32_t* less = &lesser[p & (kDicSize - 1)];
-        uint32_t* more = &greater[p & (kDicSize - 1)];
-        int lenLess = 0;
-        int lenMore = 0;
-        int best = 0;
-        uint32_t bestPos = 0;
         const uint8_t* s = at(p);
-        uint32_t cur = root;
-        root = p;
-        for (;;) {
-            if (p - cur >= uint32_t(kDicSize)) { // empty, or left the window
-                *less = 0;
-                *more = 0;
-                break;
-            }
+        const uint32_t h = hash3(s);
+        int best = 2;
+        uint32_t bestPos = 0;
+        // Chain entries of 0 or older than the window end the search.
+        for (uint32_t cur = head[h]; p - cur < uint32_t(kDicSize);) {
             const uint8_t* t = at(cur);
-            int len = std::min(lenLess, lenMore);
-            while (len < kMaxMatch && s[len] == t[len])
-                ++len;
-            const uint32_t slot = cur & (kDicSize - 1);
-            if (len > best) {
-                best = len;
-                bestPos = cur;
+            if (t[best] == s[best] && t[0] == s[0] && t[1] == s[1] && t[2] == s[2]) {
+                const int len = matchLength(s, t, 3);
+                if (len > best) {
+                    best = len;
+                    bestPos = cur;
+                    if (len == kMaxMatch)
+                        break;
+                }
             }
-            if (len == kMaxMatch) {
-                // Same 255 bytes: the new position takes the old one's place.
-                *less = lesser[slot];
-                *more = greater[slot];
-                break;
-            }
-            if (t[len] < s[len]) {
-                *less = cur;
-                less = &greater[slot];
-                cur = *less;
-                lenLess = len;
-            } else {
-                *more = cur;
-                more = &lesser[slot];
-                cur = *more;
-                lenMore = len;
-            }
+            cur = prevPos[cur & (kDicSize - 1)];
         }
-        matchLen = best;
+        prevPos[p & (kDicSize - 1)] = head[h];
+        head[h] = p;
+        matchLen = best < kThreshold ? 0 : best;
         matchPos = bestPos;
     }
 
-    void nextMatch()
+    // Advances one position; `search` asks for its match as well.
+    void nextMatch(bool search = true)
     {
         --remainder;
         ++pos;
@@ -162,7 +177,10 @@ struct Encoder {
             remainder += n;
             base += kDicSize;
         }
-        insert(pos);
+        if (search)
+            insert(pos);
+        else
+            insertOnly(pos);
     }
 
     // --- Huffman codes ------------------------------------------------------
@@ -474,8 +492,7 @@ struct Encoder {
         remainder = first;
         base = 0;
         pos = kTextStart;
-        root = 0; // older than any window position: an empty tree
-        insert(pos);
+        insertOnly(pos); // nothing to match yet
         matchLen = 0;
         while (remainder > 0) {
             int lastLen = matchLen;
@@ -488,7 +505,7 @@ struct Encoder {
             } else {
                 output(lastLen + (256 - kThreshold), (pos - lastPos - 2) & (kDicSize - 1));
                 while (--lastLen > 0)
-                    nextMatch();
+                    nextMatch(lastLen == 1);
                 if (matchLen > remainder)
                     matchLen = remainder;
             }
