@@ -1,6 +1,7 @@
 // Compression and expansion speed of memory blocks in the LH5 layout, with the
 // compression ratio (compressed / uncompressed) as a counter.
 #include "stores/Lh5.h"
+#include "tests/stores/FactoryScene.h"
 
 #include <benchmark/benchmark.h>
 
@@ -42,40 +43,10 @@ Bytes mixedBlock()
     return out;
 }
 
-// A 5,544-byte scene image shaped like a factory default (title, version 7,
-// 40 identical input strips, a few bus and effect blocks, mostly zero). It
-// stands in for the memory root's factory-default scene: once the root can
-// produce that image, return it here instead.
-Bytes sceneImage()
-{
-    Bytes image(5544, 0);
-    std::memcpy(image.data(), "Initial Data    ", 16);
-    image[17] = 7;
-    for (int strip = 0; strip < 40; ++strip) {
-        uint8_t* s = image.data() + 40 + strip * 96;
-        s[0] = 1;                      // channel on
-        s[2] = 0x03; s[3] = 0x70;      // fader level
-        s[8] = 64;                     // pan centre
-        for (int band = 0; band < 4; ++band) {
-            s[16 + band * 6] = 0x28;   // EQ frequency
-            s[18 + band * 6] = 0x40;   // gain 0 dB
-            s[20 + band * 6] = 0x07;   // Q
-        }
-        s[48] = uint8_t(strip);        // patch
-    }
-    for (int i = 3900; i < 5400; i += 12) {
-        image[size_t(i)] = 0x02;
-        image[size_t(i + 1)] = 0x58;
-    }
-    image[5542] = 0x5A;
-    image[5543] = 0xA5;
-    return image;
-}
-
 // The part of a scene that its stored form compresses: bytes 20 to L − 3.
 Bytes sceneStreamInput()
 {
-    const Bytes image = sceneImage();
+    const Bytes image = factorySceneImage();
     return Bytes(image.begin() + 20, image.end() - 2);
 }
 
@@ -107,13 +78,13 @@ void expand(benchmark::State& state, const Bytes& in)
 
 void BM_CompressMixed64K(benchmark::State& state) { compress(state, mixedBlock()); }
 void BM_ExpandMixed64K(benchmark::State& state) { expand(state, mixedBlock()); }
-void BM_CompressSceneImage(benchmark::State& state) { compress(state, sceneStreamInput()); }
-void BM_ExpandSceneImage(benchmark::State& state) { expand(state, sceneStreamInput()); }
+void BM_CompressFactoryScene(benchmark::State& state) { compress(state, sceneStreamInput()); }
+void BM_ExpandFactoryScene(benchmark::State& state) { expand(state, sceneStreamInput()); }
 
 BENCHMARK(BM_CompressMixed64K);
 BENCHMARK(BM_ExpandMixed64K);
-BENCHMARK(BM_CompressSceneImage);
-BENCHMARK(BM_ExpandSceneImage);
+BENCHMARK(BM_CompressFactoryScene);
+BENCHMARK(BM_ExpandFactoryScene);
 
 } // namespace
 

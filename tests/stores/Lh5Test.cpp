@@ -1,5 +1,6 @@
 #include "stores/Lh5.h"
 #include "model/MemStatus.h"
+#include "tests/stores/FactoryScene.h"
 
 #include <gtest/gtest.h>
 
@@ -171,6 +172,21 @@ TEST(Lh5, RoundTripsAndLhasaAgreesAtEveryBoundary)
             EXPECT_EQ(lhasaExpand(s, n), in) << "liblhasa disagrees at " << n;
         }
     }
+}
+
+TEST(Lh5, FactorySceneStreamRoundTripsThroughLhasa)
+{
+    // A stored scene compresses bytes 20 to L − 3 of the scene image.
+    const Bytes image = factorySceneImage();
+    ASSERT_EQ(image.size(), 5544u);
+    const Bytes in(image.begin() + 20, image.end() - 2);
+    ASSERT_EQ(in.size(), 5522u);
+    const Bytes s = compress(in);
+    EXPECT_LT(s.size(), in.size() / 4);
+    Bytes out;
+    ASSERT_EQ(expand(s, out, 5522), 5522);
+    EXPECT_TRUE(std::equal(in.begin(), in.end(), out.begin()));
+    EXPECT_EQ(lhasaExpand(s, in.size()), in);
 }
 
 TEST(Lh5, LongRunCompressesToMaximalMatches)
