@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "model/Library.h"
 #include "rules/fx/EffectFormat.h"
 #include "rules/fx/EffectFormatTables.h"
 #include "rules/fx/EffectMemory.h"
@@ -23,6 +24,16 @@ constexpr int kPresetSize = 88;
 bool Accepted(MemStatus s)
 {
     return s == kMemNoError || s == kMemSameParam || s == kMemEditFlagIsSet;
+}
+
+// The row whose name and display a position shows: the row of the entry
+// itself ("[SAMPLE]" included), or of the first word for an entry 65535.
+const FxCtlRow *DescRow(int type, int a)
+{
+    const uint16_t e = CtlEntry(type, a);
+    if (e == kNoRow || e >= kNumCtlRows)
+        return CtlRowOf(type, a);
+    return &fx_prmCtl[e];
 }
 
 bool IsFreezeEntry(uint16_t e)
@@ -168,7 +179,7 @@ int32_t CEffectDisp::GetDispPrmMax(int type, int a)
 
 int CEffectDisp::GetDispPrmName(int type, int a, char *name)
 {
-    const FxCtlRow *row = CtlRowOf(type, a);
+    const FxCtlRow *row = DescRow(type, a);
     if (!row)
         return kFxNoParam;
     std::memcpy(name, row->name, 8);
@@ -178,7 +189,7 @@ int CEffectDisp::GetDispPrmName(int type, int a, char *name)
 
 int CEffectDisp::GetDispPrmData(int type, int a, const FX_PRM *b, char *text)
 {
-    const FxCtlRow *row = CtlRowOf(type, a);
+    const FxCtlRow *row = DescRow(type, a);
     if (!row)
         return kFxNoParam;
     std::memset(text, ' ', 8);
@@ -239,30 +250,54 @@ int CEffectDisp::GetDispPrmData(int type, int a, const FX_PRM *b, char *text)
     }
 }
 
+const uint8_t *CEffectDisp::PresetEntry(int index) const
+{
+    if (index < 0)
+        return nullptr;
+    if (gPresets)
+        return uint32_t(index) < gPresetCount ? gPresets + size_t(index) * kPresetSize : nullptr;
+    // The effect library's read-only presets are entries 1..p.
+    CElement *el = Elem(mTable, kElemEffect);
+    CLibraryBase **libs = el ? el->GetLibrary() : nullptr;
+    CLibraryBase *lib = libs ? libs[kLibEffect] : nullptr;
+    if (!lib || uint32_t(index) >= lib->GetNumPresets())
+        return nullptr;
+    const uint8_t *p = nullptr;
+    uint32_t size = 0;
+    if (lib->GetDataInfo(uint16_t(index + 1), &p, &size) != kMemNoError || size != kPresetSize)
+        return nullptr;
+    return p;
+}
+
 int CEffectDisp::GetDefaultTblIndex(int type, int *index)
 {
-    for (uint32_t i = 0; i < gPresetCount; ++i)
-        if (gPresets[i * kPresetSize + 85] == type) {
+    for (int i = 0;; ++i) {
+        const uint8_t *p = PresetEntry(i);
+        if (!p)
+            break;
+        if (p[85] == type) {
             if (index)
-                *index = int(i);
+                *index = i;
             return kFxOk;
         }
+    }
     if (index)
         *index = 0;
     return kFxBadType;
 }
 
-namespace {
-void PresetBuffer(int index, FX_PRM *b)
+bool CEffectDisp::PresetBuffer(int index, FX_PRM *b) const
 {
     std::memset(b, 0, sizeof *b);
-    const uint8_t *p = gPresets + index * kPresetSize;
+    const uint8_t *p = PresetEntry(index);
+    if (!p)
+        return false;
     for (int i = 0; i < kNumOffsets; ++i)
         b->prm[i] = uint16_t(p[20 + 2 * i] << 8 | p[21 + 2 * i]);
     b->mix = p[84];
     b->type = p[85];
+    return true;
 }
-}  // namespace
 
 int CEffectDisp::GetMainParam(int unit, int type, int pos, FX_PRMINFO *info, uint32_t flags)
 {

@@ -14,8 +14,8 @@
 
 // Factory presets of the effect types: `count` entries of 88 bytes in the
 // collection blob form (32 parameters big-endian at bytes 20-83, mix at 84,
-// type at 85). The memory root's effect library holds them; whoever builds
-// the server installs them here (null = no type has a preset).
+// type at 85). By default (null) the presets of the memory root's effect
+// library are used; a table installed here replaces them (tests).
 void fx_SetDefaultPresets(const uint8_t *entries, uint32_t count);
 
 class CEffectDisp {
@@ -72,6 +72,8 @@ private:
     int WriteMem(uint32_t element, uint32_t channel, uint32_t param, int32_t value, DirtyMask mask);
     int MainDirtyParams(int type, int a, uint32_t *params, bool *freeze) const;
     void LinkDiv(int a, int first, FX_PRM *buffer);
+    const uint8_t *PresetEntry(int index) const;
+    bool PresetBuffer(int index, FX_PRM *buffer) const;
 
     ElementTable mTable;
 };

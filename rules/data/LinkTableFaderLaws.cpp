@@ -1,0 +1,51 @@
+// Fader laws (index -> 0.01 dB): every row is generated from the step rule of its law; no row is fixed by hand.
+
+#include <cstdint>
+
+#include "rules/link/LinkRules.h"
+
+namespace {
+
+struct Segment {
+    int lastIndex; // the segment's steps end at this index
+    int step;      // 0.01 dB per index
+};
+
+struct LawTable {
+    int16_t level[1024];
+};
+
+// Index 0 is minus infinity, index 1 is -138.00 dB, then the segments' steps.
+template <int N>
+constexpr LawTable MakeLaw(const Segment (&segments)[N])
+{
+    LawTable law{};
+    law.level[0] = -32768;
+    int level = -13800;
+    law.level[1] = int16_t(level);
+    int index = 1;
+    for (int s = 0; s < N; ++s) {
+        while (index < segments[s].lastIndex) {
+            level += segments[s].step;
+            ++index;
+            law.level[index] = int16_t(level);
+        }
+    }
+    return law;
+}
+
+constexpr Segment kInputSegments[] = {{15, 300}, {33, 100}, {223, 20}, {423, 10}, {1023, 5}};
+constexpr Segment kOutputSegments[] = {{3, 200}, {35, 100}, {83, 50}, {223, 20}, {423, 10}, {1023, 5}};
+
+constexpr LawTable kInputLaw = MakeLaw(kInputSegments);
+constexpr LawTable kOutputLaw = MakeLaw(kOutputSegments);
+
+static_assert(kInputLaw.level[823] == 0 && kInputLaw.level[1023] == 1000, "input law end points");
+static_assert(kInputLaw.level[15] == -9600 && kInputLaw.level[223] == -4000, "input law steps");
+static_assert(kOutputLaw.level[1023] == 0 && kOutputLaw.level[35] == -10200, "output law end points");
+static_assert(kOutputLaw.level[83] == -7800 && kOutputLaw.level[423] == -3000, "output law steps");
+
+} // namespace
+
+const int16_t* const _fad_p10dB = kInputLaw.level;
+const int16_t* const _fad_p00dB = kOutputLaw.level;

@@ -1,0 +1,161 @@
+#pragma once
+// Element and parameter numbers the link rules address, and the small
+// accessors every rule uses. All reads go through CElement::GetIndParam (an
+// address the element does not have reads as a default) and every write of
+// another value goes through CElement::SetRelatedParam, which refuses an
+// address outside the target's channels or parameters. No rule indexes a
+// table of its own with a value read from the memory without a range check.
+
+#include <cstdint>
+
+#include "model/Element.h"
+#include "model/MemStatus.h"
+
+namespace lk {
+
+// ---- elements ------------------------------------------------------------------------------
+constexpr uint32_t kScenePairMode = 4, kSceneRecallSafeIn = 7, kSceneRecallSafeBus = 8,
+                   kSceneRecallSafeAUX = 9, kSceneRecallSafeEnable = 14, kScenePanMode = 16,
+                   kScenePanLink = 17, kSceneDelayMode = 18, kSceneSurroundMode = 19,
+                   kSceneInputGroup = 20, kSceneOutputGroup = 21;
+constexpr uint32_t kInputPair = 23, kInputInsert = 24, kInputChannelOn = 25, kInputChannelPan = 26,
+                   kInputFader = 27, kInputAttenuator = 28, kInputGate = 29, kInputComp = 30,
+                   kInputEQ = 31, kInputDelay = 32, kInputRouting = 33, kInputAUX = 34,
+                   kInputAUXPan = 35, kInputSurround = 36, kInputGroup = 37;
+constexpr uint32_t kBusPair = 38, kBusInsert = 39, kBusChannelOn = 40, kBusFader = 42,
+                   kBusAttenuator = 43, kBusComp = 44, kBusEQ = 45, kBusDelay = 46,
+                   kBusToMatrix = 47, kBusToStereo = 49, kBusOutGroup = 50;
+constexpr uint32_t kAUXPair = 51, kAUXInsert = 52, kAUXChannelOn = 53, kAUXType = 54, kAUXFader = 56,
+                   kAUXAttenuator = 57, kAUXComp = 58, kAUXEQ = 59, kAUXDelay = 60,
+                   kAUXToMatrix = 61, kAUXOutGroup = 63;
+constexpr uint32_t kMatrixPair = 64, kMatrixInsert = 65, kMatrixChannelOn = 66, kMatrixBalance = 67,
+                   kMatrixFader = 68, kMatrixAttenuator = 69, kMatrixComp = 70, kMatrixEQ = 71,
+                   kMatrixDelay = 72, kMatrixOutGroup = 73;
+constexpr uint32_t kStereoPair = 74, kStereoInsert = 75, kStereoChannelOn = 76, kStereoBalance = 77,
+                   kStereoFader = 78, kStereoAttenuator = 79, kStereoComp = 80, kStereoEQ = 81,
+                   kStereoDelay = 82, kStereoToMatrix = 83, kStereoOutGroup = 85;
+constexpr uint32_t kGEQ = 86, kEffect = 87, kPlugin = 88, kKite = 89, kRemote = 90,
+                   kInFaderGrpMaster = 91, kInMuteGrpMaster = 92, kOutFaderGrpMaster = 93,
+                   kOutMuteGrpMaster = 94, kAuxSendPrePoint = 95;
+// patch side
+constexpr uint32_t kChannelInput = 105, kChannelInsertInput = 106, kEffectInput = 107,
+                   kInputChannelName = 108, kSlotOutput = 109, kOmniOutput = 110,
+                   kBusInsertInput = 111, kAUXInsertInput = 112, kStereoInsertInput = 114,
+                   kDirectOut = 115, kDigital2trOut = 116, kGEQInsertion = 118,
+                   kBusModuleName = 119, kAUXModuleName = 120, kMatrixModuleName = 121,
+                   kStereoOutModuleName = 122, kBusCascadeInput = 123, kAUXCascadeInput = 124,
+                   kStereoCascadeInput = 125, kSoloCascadeInput = 126, kStereoInChannelName = 127;
+// setup
+constexpr uint32_t kSetupPreference = 128, kSetupKite = 134, kSetupRemoteFunc = 135,
+                   kSetupMachineControl = 140, kSetupMachineConfig = 144, kSetupPluginUDTPort = 147,
+                   kSetupPluginUDFKnob = 149, kSetupRemote = 150, kSetupRemoteFreeChAss = 154,
+                   kSetupPortNameAD = 155, kSetupPortNameSlotIn = 156, kSetupPortNameD2TrIn = 157,
+                   kSetupPortNameA2Tr = 158, kSetupPortNameSlotOut = 159, kSetupPortNameOmniOut = 160,
+                   kSetupPortNameD2TrOut = 161, kSetupDIOParam = 162, kSetupSolo = 172,
+                   kSetupSoloChOn = 173, kSetupSoloMasterOn = 174, kSetupSurrMonitor = 175,
+                   kSetupSurrMoniBus = 177, kSetupSurrMonitorPatch = 178, kSetupAutomixSetup = 184,
+                   kAutomixEdit = 194, kSetupNameAutoCopy = 203, kSetupToHostSerial = 204,
+                   kSetupMIDIRx = 205, kSetupMIDITx = 206, kSetupMIDIThruPort = 207,
+                   kSetupProToolsPort = 208, kSetupOrreryMgrPort = 209, kSetupTimeReference = 210,
+                   kSetupSurrBusAssign = 219, kUserAssignableLayer = 222, kSetupMIDICasLink = 224,
+                   kGlobalRecallSafeIn = 227, kGlobalRecallSafeBus = 228, kGlobalRecallSafeAUX = 229,
+                   kGlobalRecallSafeEnable = 234, kGlobalInputFadeTime = 235,
+                   kGlobalBusFadeTime = 236, kGlobalAUXFadeTime = 237, kGlobalMatrixFadeTime = 238,
+                   kGlobalStereoFadeTime = 239, kSetupGroupSoloChOn = 246,
+                   kSetupGroupSoloMasterOn = 247, kEsamSetup = 255, kEsamMachine = 256;
+// backup and not backed up
+constexpr uint32_t kBackupLCD = 258, kBackupLCDPage = 259, kBackupLCDCursorPos = 260,
+                   kBackupKeySelect = 266, kBackupMemoryEfLibrary = 274, kBackupMonitor = 278,
+                   kBackupOscSetting = 283, kBackupDIOSlot = 288, kBackupD2TrIn = 292,
+                   kBackupEffect = 302, kBackupSolo = 305, kOutPortTrimParam = 329,
+                   kOutPortTrimLevel = 330, kBackupDimmBack = 332, kAutomixInfo = 343,
+                   kEffectAddOnEnable = 346, kInputChannelDSPOn = 347, kBusChannelDSPOn = 348,
+                   kAUXChannelDSPOn = 349, kMatrixChannelDSPOn = 350, kStereoChannelDSPOn = 351,
+                   kGlobalPasteIn = 352, kGlobalPasteBus = 353, kGlobalPasteAUX = 354,
+                   kGlobalPasteEnable = 366;
+
+// ---- parameters ------------------------------------------------------------------------------
+constexpr uint32_t kPair = 0, kPairMS = 1, kPairFS = 1;
+constexpr uint32_t kFader = 0, kFadeTime = 1;
+constexpr uint32_t kChannelPan = 0, kAtt = 0, kChannelOn = 0;
+// kInputGate
+constexpr uint32_t kGateLink = 1, kGateKeyCh = 4;
+// compressors
+constexpr uint32_t kCompLocComp = 0, kCompLink = 2, kCompType = 3, kCompRatio = 6, kCompKnee = 8;
+constexpr uint32_t kNumCompParams = 10;
+// EQs
+constexpr uint32_t kEQMode = 0, kEQLowQ = 1, kEQLowG = 3, kEQHPFOn = 4, kEQLowMidG = 7,
+                   kEQHiMidG = 10, kEQHiQ = 11, kEQHiG = 13, kEQLPFOn = 14, kNumEQParams = 16;
+// delays
+constexpr uint32_t kInDelayTime = 3, kOutDelayTime = 1;
+// kInputRouting
+constexpr uint32_t kRoutingStereo = 0, kRoutingPan = 1, kRoutingDirect = 2;
+// kInputSurround
+constexpr uint32_t kSurroundDirection = 0, kSurroundLink = 1, kSurroundPattLink = 2,
+                   kSurroundLFE = 3, kSurroundDiv = 4, kSurroundX = 5, kSurroundY = 6,
+                   kSurroundWidth = 7, kSurroundDepth = 8, kSurroundOffsetX = 9,
+                   kSurroundOffsetY = 10, kSurroundDivLink = 11, kSurroundDivRear = 12;
+// kScenePanMode
+constexpr uint32_t kPanModeChannel = 6, kNumAUXPanPairs = 6;
+// kSceneInputGroup
+constexpr uint32_t kInFaderGrpMasterEnable = 25, kInMuteGrpMasterEnable = 26;
+// kSceneOutputGroup
+constexpr uint32_t kOutFaderGrpMasterEnable = 17, kOutMuteGrpMasterEnable = 18;
+// kInputGroup / output group elements
+constexpr uint32_t kInGroupLevel = 24, kInMasterFaderAsgn = 25, kInMasterMuteAsgn = 26;
+constexpr uint32_t kBusGroupLevel = 16, kOutMasterFaderAsgn = 17, kOutMasterMuteAsgn = 18;
+// kSetupSolo
+constexpr uint32_t kSoloSolo = 0, kSoloSel = 1, kSoloStatus = 5, kSoloAUXLink = 8,
+                   kSoloFaderRelease = 9;
+// solo channel elements
+constexpr uint32_t kSoloOn = 0, kSoloSafeOrBK = 1, kSoloTotalOn = 2;
+// kBackupSolo
+constexpr uint32_t kSoloLocal = 0, kSoloGlobal = 1, kSoloInOutLocal = 2, kSoloInOutGlobal = 3,
+                   kSoloInOutGlobalBK = 4;
+// kBackupKeySelect
+constexpr uint32_t kKeySelectPanLink = 9, kKeySelectEffLink = 10, kKeySelectLayer = 23,
+                   kKeySelectSelCh = 24, kKeySelectSelStereo = 33;
+// kEffect
+constexpr uint32_t kEffectType = 49;
+// kSetupSurrMonitor
+constexpr uint32_t kMonitorMatrix = 0, kBassManagePattern = 13, kBassManageOn = 14,
+                   kBassManageHPF = 15, kBassManageLPF1 = 16, kBassManageLPF2 = 17,
+                   kBassManageATT = 18, kBassManageAMP = 19, kMonitorBusSolo = 22,
+                   kSurrMonitorSPL85 = 24, kMonitorSurrSPL85Level = 25, kBassManageHPF2 = 46,
+                   kBassManageHPF3 = 47, kBassManageATT2 = 48, kSnapToSPL85 = 49;
+constexpr uint32_t kMonitorBusOn = 2;
+// kBackupMonitor
+constexpr uint32_t kMonitorStdStOut = 0, kMonitorStdCr = 1, kMonitorStdAUX11 = 2,
+                   kMonitorStdAUX12 = 3, kMonitorCrMoni = 8, kMonitorCrStereo = 9,
+                   kMonitorCrAssign1 = 10, kMonitorCrAssign2 = 11, kMonitorCrDim = 13,
+                   kMonitorSelSurr = 16, kMonitorTalkBack = 17, kMonitorSlate = 18,
+                   kMonitorSurrLevel = 19, kMonitorStdStOutBak = 24, kMonitorStdAUX11Bak = 25,
+                   kMonitorStdAUX12Bak = 26;
+
+// ---- accessors -------------------------------------------------------------------------------
+inline int32_t Get(ElementTable t, uint32_t e, uint32_t ch, uint32_t p)
+{
+    return t[e]->GetIndParam(ch, p);
+}
+// The related write: range-checked, unchanged test on, marks with mask.
+inline MemStatus Set(ElementTable t, uint32_t e, uint32_t ch, uint32_t p, int32_t v, DirtyMask m)
+{
+    return t[e]->SetRelatedParam(e, ch, p, v, m);
+}
+inline uint32_t NumCh(ElementTable t, uint32_t e) { return t[e]->GetNumChannels(); }
+inline bool Recalling(ElementTable t) { return t[0]->GetRecalling() != 0; }
+inline bool SceneRecalling(ElementTable t) { return t[0]->GetSceneRecalling() != 0; }
+inline bool Paired(ElementTable t, uint32_t pairElement, uint32_t ch)
+{
+    return Get(t, pairElement, ch, kPair) != 0;
+}
+// The full write of another value (its own rule runs); when it stores, the
+// value is marked with markMask as well.
+inline void FullWrite(ElementTable t, uint32_t e, uint32_t ch, uint32_t p, int32_t v,
+                      DirtyMask writeMask, DirtyMask markMask)
+{
+    if (t[e]->SetIndParam(ch, p, v, writeMask) == kMemNoError)
+        t[e]->SetIndParamDirty(ch, p, markMask);
+}
+
+} // namespace lk
