@@ -37,6 +37,45 @@ TEST_F(LibraryTest, StoreRecallAndUndoSwap)
     EXPECT_EQ(Text(title, 16), "Ducking         ");
 }
 
+TEST_F(LibraryTest, StoreThenRecallRoundTripsEveryKindAndModule)
+{
+    // (library, module, channel, element, parameter, value stored, value in between)
+    struct Case { uint32_t lib; uint16_t module, channel; uint32_t el, p; int32_t stored, other; } const kCases[] = {
+        {kLibChannel, kModInput, 4, 31, 3, 40, -40}, {kLibChannel, kModBus, 2, 42, 0, 500, 20},
+        {kLibChannel, kModAUX, 3, 59, 10, 30, -30},  {kLibChannel, kModStereo, 1, 81, 6, 80, 90},
+        {kLibComp, kModInput, 6, 30, 9, -200, -100}, {kLibComp, kModBus, 1, 44, 6, 3, 4},
+        {kLibComp, kModAUX, 5, 58, 7, 20, 30},       {kLibComp, kModStereo, 1, 80, 4, 10, 20},
+        {kLibEQ, kModInput, 7, 31, 7, 50, 60},       {kLibEQ, kModStereo, 0, 81, 13, -70, 70},
+        {kLibGate, kModInput, 2, 29, 8, 100, 120},   {kLibEffect, 0, 2, 87, 30, 1000, 2000},
+        {kLibInPatch, 0, 0, 105, 0, 12, 13},         {kLibOutPatch, 0, 0, 109, 5, 44, 45},
+    };
+    for (const Case& k : kCases) {
+        SCOPED_TRACE(::testing::Message() << k.lib << "/" << k.module);
+        CLibraryBase* lib = Lib(k.lib);
+        const uint16_t entry = uint16_t(lib->GetNumPresets() + 3);
+        ASSERT_EQ(E(k.el)->SetIndParam(k.channel, k.p, k.stored, kDirtyAll), 0);
+        ASSERT_EQ(lib->Store(k.module, k.channel, entry, kDirtyAll), 0);
+        ASSERT_EQ(E(k.el)->SetIndParam(k.channel, k.p, k.other, kDirtyAll), 0);
+        ASSERT_EQ(lib->Recall(k.module, k.channel, entry, kDirtyAll), 0);
+        EXPECT_EQ(E(k.el)->GetIndParam(k.channel, k.p), k.stored);
+    }
+    uint16_t patch = 0;
+    static_cast<CSceneMemoryBase*>(Lib(kLibScene))->GetCurrentInPatch(&patch);
+    EXPECT_EQ(patch, 4);
+}
+
+TEST_F(LibraryTest, SceneLayoutIsTheSceneImage)
+{
+    CLibraryBase* scenes = Lib(kLibScene);
+    std::vector<uint8_t> blob(scenes->GetDataSize());
+    ASSERT_EQ(scenes->CollectParamsToBuffer(0, 0, blob.data(), 1), 0);
+    const uint8_t* image = memory.GetAreaData(0);
+    EXPECT_EQ(std::vector<uint8_t>(blob.begin() + 18, blob.end() - 2),
+              std::vector<uint8_t>(image + 18, image + 5542));
+    EXPECT_EQ(mem_GetBE16(blob.data() + 16), 7);
+    EXPECT_TRUE(mem_BlobCheckSumValid(blob.data(), uint32_t(blob.size())));
+}
+
 TEST_F(LibraryTest, RefusalsOfStoreRecallClearAndTitle)
 {
     CLibraryBase* eq = Lib(kLibEQ);
