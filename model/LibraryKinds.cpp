@@ -401,6 +401,8 @@ MemStatus CEffectLibrary::Store(uint16_t module, uint16_t unit, uint16_t entry, 
 MemStatus CEffectLibrary::Recall(uint16_t module, uint16_t unit, uint16_t entry, DirtyMask mask)
 {
     if (!mReady) return kMemNotAvailable;
+    if (entry >= mNumEntries || !EntryHasData(entry))
+        return entry == 0 ? kMemNotAvailable : kMemInvalidCheckSum;
     if (!mRoot->IsSceneRedirected()) {
         int32_t type = 0;
         MemStatus st = ExtractIndParam(entry, kElemEffect, kParamEffectType, &type);
