@@ -11,6 +11,7 @@ TMidiRuntime::~TMidiRuntime() { shutdown(); }
 void TMidiRuntime::start() {
   if (m_client)
     return;
+  recordMainThread();
   if (!vireo::pmidi::client()) {
     createMIDIClient();
     m_ownsBackend = true;
