@@ -218,7 +218,7 @@ bool TMacMIDI::outputData(int length, const std::uint8_t* bytes, std::uint8_t st
       return ok;
     if (!ok)
       return false;
-    // Give the receiver time to take in a long stream piece by piece.
+    // Give the receiver time to take in a long stream chunk by chunk.
     const auto pause = chunkPause();
     while (std::chrono::steady_clock::now() - handedOver < pause)
       std::this_thread::sleep_for(pause - (std::chrono::steady_clock::now() - handedOver));
