@@ -56,11 +56,16 @@ TEST(Concurrency, WritesOffTheGuiThreadSendAndCoalesce) {
   }).join();
   EXPECT_EQ(0, obs.calls.load());
   // Let the task go idle before the GUI thread delivers anything.
+  // (Two wake-ups: the second starts a whole scan after the first ended.)
   MemAPITask* task = f.server->memTask();
-  const unsigned scans = task->scanCount();
-  task->wake();
-  while (task->scanCount() < scans + 2)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  for (int i = 0; i < 2; ++i) {
+    const unsigned scans = task->scanCount();
+    task->wake();
+    QElapsedTimer t;
+    t.start();
+    while (task->scanCount() == scans && t.elapsed() < 3000)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(10, f.midi->take().size());
   EXPECT_EQ(1, obs.calls.load());
