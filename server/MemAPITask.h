@@ -7,6 +7,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "server/Observer.h"
 
@@ -35,6 +36,8 @@ public:
 
 private:
   void run();
+  // One ascending pass over the elements.
+  void scanPass(int numElements);
 
   std::thread m_thread;
   std::mutex m_waitMutex;
