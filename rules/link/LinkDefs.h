@@ -137,10 +137,18 @@ inline int32_t Get(ElementTable t, uint32_t e, uint32_t ch, uint32_t p)
 {
     return t[e]->GetIndParam(ch, p);
 }
-// The related write: range-checked, unchanged test on, marks with mask.
+// The related write: range-checked, unchanged test on, marks with mask. The
+// value is first brought inside the target's limits: rules copy values
+// between modules whose limits differ, and a value stored outside its limits
+// would read back as the default.
 inline MemStatus Set(ElementTable t, uint32_t e, uint32_t ch, uint32_t p, int32_t v, DirtyMask m)
 {
-    return t[e]->SetRelatedParam(e, ch, p, v, m);
+    CElement* target = t[e];
+    if (target->GetIndParamKind(p) != kKindU32) {
+        const int32_t lo = target->GetIndParamMin(p, ch), hi = target->GetIndParamMax(p, ch);
+        v = v < lo ? lo : v > hi ? hi : v;
+    }
+    return target->SetRelatedParam(e, ch, p, v, m);
 }
 inline uint32_t NumCh(ElementTable t, uint32_t e) { return t[e]->GetNumChannels(); }
 inline bool Recalling(ElementTable t) { return t[0]->GetRecalling() != 0; }
