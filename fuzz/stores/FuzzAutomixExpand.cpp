@@ -15,8 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size > 0xFFFFFF) return 0;
     const MemStatus st = library.ExpandData(data, uint32_t(size), out.data(), kCapacity);
     if (st) {
-        // The library entry points refuse the same blob and keep their state.
-        if (library.SetCurrentDataWithExpand(data, uint32_t(size), 0) == 0) std::abort();
+        // A damaged blob (not merely one larger than this destination) is
+        // refused by the library's own entry point as well.
+        if (st != kMemBufferTooSmall && library.SetCurrentDataWithExpand(data, uint32_t(size), 0) == 0)
+            std::abort();
         return 0;
     }
     const uint32_t expanded = 1024 + ((uint32_t(out[36]) << 24) | (uint32_t(out[37]) << 16) |

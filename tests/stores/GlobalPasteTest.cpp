@@ -149,6 +149,24 @@ TEST_F(GlobalPasteTest, SceneAutoModeThroughTheSetupRule)
     for (uint16_t i : {101, 105, 106}) EXPECT_FALSE(S()->HasValidData(i)) << i;
 }
 
+TEST_F(GlobalPasteTest, EditMarkSeesShadowsThatDifferOnlyInTitle)
+{
+    ASSERT_EQ(S()->Store(0, 0, 5, kAll), 0);
+    ASSERT_EQ(S()->Store(0, 0, 6, kAll), 0);
+    E(128)->SetIndParamAndDirty(17, 0, 1, kAll);
+    ASSERT_EQ(S()->Recall(0, 0, 6, kAll), 0);
+    // The console sends slot 5's shadow with another title only.
+    auto shadow = FileBytes(105);
+    std::memcpy(shadow.data(), "Edited title    ", 16);
+    mem_BlobSetCheckSum(shadow.data(), uint32_t(shadow.size()));
+    ASSERT_EQ(S()->SetData(105, shadow.data(), uint32_t(shadow.size()), kAll, 0), 0);
+    ASSERT_EQ(S()->Recall(0, 0, 5, kAll), 0);
+    EXPECT_EQ(Status(2), 1);
+    char title[17];
+    S()->GetCurrentTitle(title);
+    EXPECT_STREQ(title, "Edited title    ");
+}
+
 TEST_F(GlobalPasteTest, SceneAutoModeRefusedWithoutRoom)
 {
     uint16_t slot = 2;
