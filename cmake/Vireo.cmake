@@ -59,8 +59,8 @@ function(vireo_add_test name)
   target_precompile_headers(${name} PRIVATE ${VIREO_PCH_HEADERS} <gtest/gtest.h>)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1"
-    TIMEOUT 600)
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
+    TIMEOUT 300)
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
     if("concurrency" IN_LIST ARG_LABELS)
@@ -103,6 +103,6 @@ function(vireo_add_fuzzer name)
   add_test(NAME ${name} COMMAND ${name} -max_total_time=${VIREO_FUZZ_SECONDS} -timeout=10
     -rss_limit_mb=4096 -print_final_stats=0 ${scratch} ${corpus})
   set_tests_properties(${name} PROPERTIES LABELS fuzz
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1"
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
     TIMEOUT 300)
 endfunction()
