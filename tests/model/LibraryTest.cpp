@@ -164,6 +164,9 @@ TEST_F(LibraryTest, RawSetImportsIntoTheEntryOnlyWhenValid)
     // A channel strip blob must be 200 bytes long whatever its module.
     std::vector<uint8_t> strip(ChLib()->GetDataSize());
     ASSERT_EQ(ChLib()->GetCurrentData(kModBus, 2, strip.data(), uint32_t(strip.size())), 0);
+    ASSERT_EQ(strip.size(), 200u);
+    EXPECT_TRUE(mem_BlobCheckSumValid(strip.data(), 200));  // checksum at 198-199
+    EXPECT_EQ(strip[19], kModBus);
     std::vector<uint8_t> cut(strip.begin(), strip.begin() + 134);
     mem_BlobSetCheckSum(cut.data(), 134);
     EXPECT_EQ(ChLib()->SetData(20, cut.data(), 134, kDirtyAll, 0), kMemWrongDataSize);
