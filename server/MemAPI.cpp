@@ -11,6 +11,8 @@
 #include "server/Marshall.h"
 #include "server/MemAPITask.h"
 #include "server/Notifiers.h"
+#include "server/SysExProtocol.h"
+#include "server/MeterHub.h"
 #include "server/Utilities.h"
 
 namespace {
@@ -64,6 +66,7 @@ TMemAPI::TMemAPI(IMIDIPortAccessor* accessor) : TMemAPIBasic("Tamarin", accessor
       m_automix = f(m_memory);
     resetModel();
     lowerDeferredTrigger();
+    m_protocol = new TConsoleProtocol(this);
   }
   threadedConstructor();
 }
@@ -72,8 +75,12 @@ TMemAPI::~TMemAPI() {
   // Stop MIDI input reaching the server first, then end every worker thread,
   // and only then delete what they used.
   detachTransport();
+  if (m_protocol)
+    m_protocol->shutdown();
   terminateMemApiTaskObject();
   requestTermination();
+  delete m_protocol;
+  m_protocol = nullptr;
   delete m_automix;
   m_automix = nullptr;
   delete m_fxDisplay;
@@ -109,6 +116,8 @@ void TMemAPI::resetModel() {
 void TMemAPI::reset2defaults() {
   TMemAPIBasic::reset2defaults();
   resetModel();
+  if (m_protocol)
+    m_protocol->resetQueue();
   // The notifiers were deleted: make them again so that the internal layer
   // keeps following the console and undo is still emptied on mode changes.
   threadedConstructor();
@@ -782,8 +791,24 @@ bool TMemAPI::getDisplayStringForEffectValue(unsigned int element, unsigned int 
 
 // ---------------------------------------------------------------- meters
 
-bool TMemAPI::meterState() const { return false; }
-void TMemAPI::setMeterState(bool) {}
+bool TMemAPI::meterState() const { return m_protocol && m_protocol->meterHub() && m_protocol->meterHub()->state(); }
+void TMemAPI::setMeterState(bool on) {
+  if (m_protocol && m_protocol->meterHub())
+    m_protocol->meterHub()->setState(on);
+}
+
+void TMemAPI::externStoreProcess() {
+  if (m_protocol)
+    m_protocol->externStoreProcess();
+}
+
+void TMemAPI::broadcastOnlineStateTransition() {
+  if (isTerminating())
+    return;
+  TMemAPIBasic::broadcastOnlineStateTransition();
+  if (m_protocol)
+    m_protocol->onlineStateBroadcast(onlineSwitch() && consolePresent());
+}
 
 // ------------------------------------------------------------------ wire
 
@@ -825,7 +850,7 @@ void TMemAPI::postParamChangeMIDImsg(int element, int param, int channel, int va
 }
 
 long TMemAPI::read(int length, const void* bytes) {
-  if (isTerminating() || !bytes || length < 5)
+  if (isTerminating() || !bytes || length < 5 || !m_protocol)
     return length;
-  return length;
+  return m_protocol->read(length, bytes);
 }

@@ -8,6 +8,7 @@
 
 class CMixerMemory;
 class CElement;
+class TConsoleProtocol;
 
 class TMemAPI : public TMemAPIBasic {
   Q_OBJECT
@@ -95,6 +96,12 @@ public:
   // Incoming SysEx; the message set is applied by the protocol layer.
   long read(int length, const void* bytes) override;
 
+  // The console protocol (server/SysExProtocol.h): online state, library
+  // functions, bulk transfer, synchronisation, meters and time code.
+  TConsoleProtocol* protocol() const { return m_protocol; }
+  void setConsolePresent(bool present) { m_consolePresent.store(present); }
+  void broadcastOnlineStateTransition() override;
+
   int internalLayer() const { return m_internalLayer.load(); }
   CMixerMemory* memory() const { return m_memory; }
   QTimer* resyncTimer() const { return m_resyncTimer; }
@@ -102,7 +109,7 @@ public:
 public slots:
   void setInternalLayer(int layer) override { m_internalLayer.store(layer); }
   // Runs the newest queued selective re-synchronisation (protocol layer).
-  void externStoreProcess() {}
+  void externStoreProcess();
 
 protected:
   // Power-on reset of the model and the objects that follow it; run by the
@@ -117,4 +124,5 @@ protected:
   TDisplayTables m_tables;
   QTimer* m_resyncTimer = nullptr;
   std::atomic<int> m_internalLayer{0};
+  TConsoleProtocol* m_protocol = nullptr;
 };
