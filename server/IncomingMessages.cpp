@@ -378,8 +378,9 @@ void TConsoleProtocol::applyChunkPayload(TLibraryInfo* info, int local, int, con
   int first, second;
   info->arguments(local, current, first, second);
   if (length == 0 && info->accessor->regularCase()) {
+    // Received data is never sent back: the clear marks without the send flag.
     if (!current && hasValidData(info->number, (unsigned short)first))
-      clear(info->number, (unsigned short)first, m_server->dirtyAllFlags());
+      clear(info->number, (unsigned short)first, m_server->dirtyAllWOsmFlags());
     return;
   }
   const int st =
