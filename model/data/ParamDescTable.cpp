@@ -1,7 +1,9 @@
 // Parameter description rows: kind, minimum, maximum, default, name index.
-// Rows of parameters whose limits and defaults the console states are fixed;
-// every other parameter shares a generated row with the full range of its
-// stored width and the default 0 brought inside that range.
+// Rows 0, 1, 2, 10, 52 and 96 are generated: the full range of their stored
+// width with the default 0, shared by every parameter whose limits the console
+// leaves open (row 9, one bit 0..1 with default 0, serves stated and open bits
+// alike). Every other row is fixed by what the console states; a row whose
+// default alone is stated (108) keeps the full range of its width.
 
 #include "model/ElementDesc.h"
 
@@ -103,6 +105,20 @@ const ParamDesc gParamDesc[] = {
     {kKindS32, 0, 1023, 0, 94u}, // 94
     {kKindU8, 2, 100, 2, 95u}, // 95
     {kKindU32, 0, 2147483647, 0, 96u}, // 96
+    {kKindU16, 0, 138, 0, 97u}, // 97
+    {kKindU16, 0, 106, 0, 98u}, // 98
+    {kKindU16, 0, 178, 0, 99u}, // 99
+    {kKindU16, 0, 54, 0, 100u}, // 100
+    {kKindS8, 32, 122, 32, 101u}, // 101
+    {kKindU8, 0, 6, 0, 102u}, // 102
+    {kKindU8, 0, 5, 0, 103u}, // 103
+    {kKindU8, 0, 20, 0, 104u}, // 104
+    {kKindU8, 0, 127, 0, 105u}, // 105
+    {kKindS8, -96, 12, 0, 106u}, // 106
+    {kKindU8, 0, 4, 2, 107u}, // 107
+    {kKindU8, 0, 255, 1, 108u}, // 108
+    {kKindU8, 0, 2, 2, 109u}, // 109
+    {kKindU8, 0, 100, 0, 110u}, // 110
 };
 
 const uint32_t gNumParamDesc = sizeof(gParamDesc) / sizeof(gParamDesc[0]);

@@ -164,7 +164,7 @@ TEST_F(Root, ElementsCarryCatalogueKindsAndTellingRows)
         {335, 0, kKindS8, 48, 57, 48},       {343, 2, kKindS32, 0, 7251968, 7251968}, {366, 1, kKindS32, 0, 1023, 0},
         {3, 0, kKindU16, 40, 40, 40},        {29, 10, kKindS16, -540, 0, -260},
         // Unknown limits take the full range of the stored width.
-        {59, 2, kKindU8, 0, 255, 0},         {57, 0, kKindS16, -32768, 32767, 0},
+        {60, 1, kKindU16, 0, 65535, 0},      {57, 1, kKindS8, -128, 127, 0},
         {385, 0, kKindU32, 0, 2147483647, 0}, {141, 1, kKindS32, INT32_MIN, INT32_MAX, 0},
     };
     for (const Row& r : rows) {
@@ -183,6 +183,45 @@ TEST_F(Root, ElementsCarryCatalogueKindsAndTellingRows)
     EXPECT_EQ(E(26)->GetIndParam(33, 0), 63);
     EXPECT_EQ(E(3)->GetIndParam(0, 6), 4);
     EXPECT_EQ(E(267)->GetIndParam(0, 2), 0); // the reset is not an edit
+}
+
+// Limits and defaults the console states beside its catalogue: the output
+// twins of the input strip, scene, patch and name elements, setup and backup.
+TEST_F(Root, StatedLimitsBesideTheCatalogue)
+{
+    struct Row { uint32_t element, param, kind; int32_t min, max, def; };
+    const Row rows[] = {
+        {58, 6, kKindU8, 0, 15, 6},          {80, 9, kKindS16, -540, 0, -80},   {71, 11, kKindU8, 0, 43, 42},
+        {81, 2, kKindU8, 5, 124, 36},        {79, 0, kKindS16, -960, 120, 0},   {77, 0, kKindS8, -63, 63, 0},
+        {52, 2, kKindU8, 0, 2, 0},           {75, 1, kKindBit, 0, 1, 1},        {76, 0, kKindBit, 0, 1, 1},
+        {351, 0, kKindBit, 0, 1, 1},         {19, 0, kKindU8, 0, 3, 0},
+        {107, 7, kKindU16, 0, 138, 0},       {110, 0, kKindU16, 0, 186, 0},     {114, 0, kKindU16, 0, 150, 0},
+        {115, 0, kKindU16, 0, 106, 0},       {116, 0, kKindU16, 0, 178, 0},     {126, 0, kKindU16, 0, 54, 0},
+        {108, 0, kKindS8, 32, 122, ' '},     {122, 19, kKindS8, 32, 122, ' '},
+        {139, 1, kKindU8, 0, 2, 2},          {139, 8, kKindU8, 0, 1, 0},        {144, 6, kKindU8, 0, 7, 0},
+        {150, 0, kKindU8, 0, 6, 0},          {150, 8, kKindU8, 0, 7, 0},        {162, 0, kKindU8, 0, 20, 0},
+        {172, 0, kKindBit, 0, 1, 1},         {172, 4, kKindS8, -96, 12, 0},     {172, 8, kKindBit, 0, 0, 0},
+        {175, 13, kKindU8, 0, 7, 0},         {217, 0, kKindU8, 0, 100, 0},      {219, 2, kKindU8, 0, 6, 0},
+        {88, 4, kKindU8, 0, 7, 0},           {292, 0, kKindU8, 0, 255, 1},      {305, 2, kKindU8, 0, 4, 2},
+        {305, 4, kKindU8, 0, 255, 1},        {332, 0, kKindU8, 0, 4, 0},
+        // Left open: stated for other elements only.
+        {55, 0, kKindS8, -128, 127, 0},      {53, 0, kKindBit, 0, 1, 0},
+    };
+    for (const Row& r : rows) {
+        const CElement* e = E(r.element);
+        EXPECT_EQ(e->GetIndParamKind(r.param), r.kind) << r.element << "/" << r.param;
+        EXPECT_EQ(e->GetIndParamMin(r.param), r.min) << r.element << "/" << r.param;
+        EXPECT_EQ(e->GetIndParamMax(r.param), r.max) << r.element << "/" << r.param;
+        EXPECT_EQ(e->GetIndParamDefault(r.param), r.def) << r.element << "/" << r.param;
+    }
+    // The reset brings names to blanks and the solo kind to "none"; a write
+    // beyond a stated limit is clamped to it.
+    EXPECT_EQ(E(108)->GetIndParam(31, 19), ' ');
+    EXPECT_EQ(E(305)->GetIndParam(0, 2), 2);
+    EXPECT_EQ(E(332)->SetIndParam(0, 0, 9, kDirtyAll), kMemNoError);
+    EXPECT_EQ(E(332)->GetIndParam(0, 0), 4);
+    EXPECT_EQ(E(77)->SetIndParam(1, 0, -100, kDirtyAll), kMemNoError);
+    EXPECT_EQ(E(77)->GetIndParam(1, 0), -63);
 }
 
 TEST(NameCatalogue, NameCountsMatchParameterCountsButSixExceptions)
