@@ -22,9 +22,16 @@ void MemAPITask::stop() {
 }
 
 void MemAPITask::wake() {
-  std::lock_guard<std::mutex> g(m_waitMutex);
-  m_wakeFlag = true;
-  m_wait.notify_all();
+  // A wake-up that is still pending covers this one: the task scans every
+  // element after it wakes, so a second notification would only cost a
+  // system call on the writing thread.
+  {
+    std::lock_guard<std::mutex> g(m_waitMutex);
+    if (m_wakeFlag)
+      return;
+    m_wakeFlag = true;
+  }
+  m_wait.notify_one();
 }
 
 void MemAPITask::processSingleElement(int element) {
