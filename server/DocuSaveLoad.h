@@ -1,49 +1,163 @@
 #pragma once
-// The document base of the server: registered document kinds and the
-// modified flag. File dialogs, registered-extension handling and the stream
-// operations of sessions and console files are added by the session issue;
-// this is the part the parameter server needs now.
+// The document base: registered file types, the document path, the modified
+// and named bits, and the user-facing steps of saving and loading (the
+// question about unsaved changes, the file dialogs, opening the file, the
+// version-6 data stream and the error boxes). The derived object supplies the
+// stream operations; the parameter server hands them to an installed
+// document handler.
+//
+// Files are written through a temporary file that replaces the old one only
+// when everything was written, and a file is read and checked completely
+// before the current document is given up.
 #include <QDataStream>
 #include <QString>
 #include <QStringList>
+#include <QVariant>
 #include <atomic>
+
+class QWidget;
 
 namespace NS_Utilities {
 
+// Result codes of the document operations.
+enum : int {
+  kDocSuccess = 0,
+  kDocCancelled = int(0x80000007u),
+  kDocFailed = int(0x80000008u),
+  // From checkViaStream only: the file is damaged or of another kind; the
+  // document base tells the user.
+  kDocDamaged = int(0x8000000Du),
+  // From checkViaStream only: refused, and the handler told the user itself.
+  kDocRefusedReported = int(0x8000000Eu)
+};
+
+// The dialogs of the document base. The default shows Qt's file dialogs and
+// message boxes; tests install one that answers and records.
+class IDocumentDialogs {
+public:
+  enum EAnswer { kAnswerYes = 0, kAnswerNo = 1, kAnswerCancel = 2, kAnswerOther = 3 };
+  enum EBox { kBoxInformation = 0, kBoxWarning = 1, kBoxCritical = 2 };
+  virtual ~IDocumentDialogs() = default;
+  // Empty for no answer; selectedFilter is the filter shown first and
+  // receives the one chosen.
+  virtual QString getSaveFileName(const QString& caption, const QString& proposal, const QString& filter,
+                                  QString* selectedFilter) = 0;
+  virtual QString getOpenFileName(const QString& caption, const QString& directory, const QString& filter,
+                                  QString* selectedFilter) = 0;
+  // Yes (default), No and, with withCancel, Cancel; without it No is also
+  // the escape button.
+  virtual int question(QWidget* parent, const QString& caption, const QString& text, bool withCancel) = 0;
+  // A modal box with the single button OK.
+  virtual void message(QWidget* parent, int box, const QString& caption, const QString& text) = 0;
+};
+// Installs the dialogs every document uses (null: the Qt dialogs).
+void setDocumentDialogs(IDocumentDialogs* dialogs);
+IDocumentDialogs* documentDialogs();
+
+// The texts of the document base.
+QString damagedFileText();  // "The file is damaged or is not a Tamarin file."
+
+class TDocuSaveLoad;
+
+// The stream operations of a document kept by an object that delegates them
+// (the parameter server hands its sessions and console files to one).
+class IDocumentHandler {
+public:
+  virtual ~IDocumentHandler() = default;
+  virtual bool newSession() = 0;
+  virtual int saveViaStream(QDataStream& stream, int format) = 0;
+  virtual int loadViaStream(QDataStream& stream, int format) = 0;
+  virtual int checkViaStream(QDataStream& stream, int format) = 0;
+  virtual void eraseCurrentDocument() = 0;
+};
+
 class TDocuSaveLoad {
 public:
-  enum { kFlagModified = 1 };
+  enum { kFlagModified = 1, kFlagNamed = 2 };
   TDocuSaveLoad() = default;
   virtual ~TDocuSaveLoad() = default;
 
-  // Registers a document kind; kinds are numbered from 0 in registration order.
+  // ---- file types ----
+  // Appends a file type; its number is the count of types registered before.
+  int RegisterExtension(const QString& extension, const QString& description);
   int registerDocumentKind(const QString& extension, const QString& description) {
-    m_extensions << extension;
-    m_descriptions << description;
-    return m_extensions.size() - 1;
+    return RegisterExtension(extension, description);
   }
+  // Replaces the extension of an existing type; other indexes change nothing.
+  void ReplaceExtension(int index, const QString& extension);
   QStringList extensions() const { return m_extensions; }
   QStringList descriptions() const { return m_descriptions; }
+  QString defaultExt() const { return m_extensions.value(0); }
+  // "Description( *.EXT)" per type, joined by ";;".
+  QString prompt() const;
+  // Cuts name at a last "." after its last "/", then appends the extension
+  // of the first type whose extension occurs in filter (case ignored), else
+  // of type 0; returns that type's number.
+  int appendExt(QString& name, const QString& filter) const;
+  QString makeDialogCaption(QWidget* parent, int captionIndex) const;
+  static QString captionSuffix(int captionIndex);
 
+  // ---- state ----
   bool isModified() const { return m_flags.load() & kFlagModified; }
-  void setModified(bool on) {
-    if (on)
-      m_flags.fetch_or(kFlagModified);
-    else
-      m_flags.fetch_and(~quint32(kFlagModified));
-  }
+  void setModified(bool on) { setFlag(kFlagModified, on); }
+  void setNamed(bool on) { setFlag(kFlagNamed, on); }
   quint32 docFlags() const { return m_flags.load(); }
+  QString documentPath() const { return m_path; }
+  QString selectedFileType() const { return m_selectedType; }
+  void setSelectedFileType(const QString& filter) { m_selectedType = filter; }
 
+  // ---- user-facing steps ----
+  int discardCurrentDocument(QWidget* parent, int captionIndex, bool insist);
+  static bool checkFileFormat(const QString& name, const QVariant& header);
+  static bool checkFileFormat(double version, const QVariant& header);
+  bool removeFile(const QString& path, QWidget* parent, int captionIndex);
+
+  // ---- virtual operations ----
+  virtual QString moduleName() const { return QString(); }
+  virtual bool newSession() { return m_handler ? m_handler->newSession() : false; }
+  virtual int save(QWidget* parent, int captionIndex);
+  virtual int load(QWidget* parent, int captionIndex);
+  virtual int saveAs(QWidget* parent, int captionIndex);
+  virtual bool documentDirty() const { return isModified(); }
+  virtual bool documentSaved() const { return m_flags.load() & kFlagNamed; }
+  // Writes the document in the format of file type `format`; 0 on success.
+  virtual int saveViaStream(QDataStream& stream, int format) {
+    return m_handler ? m_handler->saveViaStream(stream, format) : kDocFailed;
+  }
+  // Reads the document; a document that is not good changes nothing.
+  virtual int loadViaStream(QDataStream& stream, int format) {
+    return m_handler ? m_handler->loadViaStream(stream, format) : kDocFailed;
+  }
+  // Reads the whole document and checks it without applying anything: 0
+  // when it can be loaded, kDocDamaged or kDocRefusedReported otherwise.
+  virtual int checkViaStream(QDataStream& stream, int format) {
+    return m_handler ? m_handler->checkViaStream(stream, format) : kDocSuccess;
+  }
+  virtual void eraseCurrentDocument() {
+    if (m_handler)
+      m_handler->eraseCurrentDocument();
+  }
+  // The path becomes path; modified cleared, named set.
+  virtual void updateDocumentStatus(const QString& path);
   virtual QString hostAppName() const = 0;
-  // Stream operations of the document kinds (format = registration number);
-  // 0 on success.
-  virtual int saveViaStream(QDataStream&, int format) { return format < 0 ? 0 : 0; }
-  virtual int loadViaStream(QDataStream&, int format) { return format < 0 ? 0 : 0; }
+
+  void setDocumentHandler(IDocumentHandler* handler) { m_handler = handler; }
+  IDocumentHandler* documentHandler() const { return m_handler; }
 
 private:
+  void setFlag(quint32 bit, bool on) {
+    if (on)
+      m_flags.fetch_or(bit);
+    else
+      m_flags.fetch_and(~bit);
+  }
+
   std::atomic<quint32> m_flags{0};
+  QString m_path;
+  QString m_selectedType;
   QStringList m_extensions;
   QStringList m_descriptions;
+  IDocumentHandler* m_handler = nullptr;
 };
 
 }  // namespace NS_Utilities

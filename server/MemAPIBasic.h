@@ -57,17 +57,23 @@ public:
   virtual int translateChannel(int serial) const = 0;
   virtual int normalizeCh(int serial) const = 0;
 
-  virtual void eraseCurrentDocument() {}
-  virtual void updateDocumentStatus(QString&) {}
-  virtual QString moduleName() const { return m_moduleName; }
+  QString moduleName() const override { return m_moduleName; }
   virtual IAutomixLibrary* automixLibrary() const = 0;
   virtual void reset2defaults();
 
-  // --- undo and clipboard (filled by the undo issue through IUndoStore) ---
-  virtual void killClipboard() {}
-  virtual void pushClipboard(QBuffer*) {}
-  virtual void pushUndoObject(QBuffer*, bool, bool, bool) {}
-  virtual void performUndoRedo(bool) {}
+  // --- undo and clipboard (kept by the installed IUndoStore) ---
+  virtual void killClipboard() {
+    if (m_undo)
+      m_undo->killClipboard();
+  }
+  virtual void pushClipboard(QBuffer* buffer) { IUndoStore::pushClipboard(m_undo, buffer); }
+  virtual bool pushUndoObject(QBuffer* snapshot, bool toUndo, bool flushRedo, bool notify) {
+    return IUndoStore::pushUndoObject(m_undo, snapshot, toUndo, flushRedo, notify);
+  }
+  virtual void performUndoRedo(bool undo) {
+    if (m_undo)
+      m_undo->performUndoRedo(undo);
+  }
 
   // --- values, limits and display texts ---
   virtual double frequency() const = 0;

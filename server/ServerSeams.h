@@ -6,6 +6,7 @@
 
 class CMixerMemory;
 class TMemAPIBasic;
+class QBuffer;
 
 // Application shell (window manager, menus, dialogs). The shell installs one
 // with TMemAPIBasic::setShell; without one the server runs headless.
@@ -34,11 +35,19 @@ typedef IAutomixLibrary* (*AutomixLibraryFactory)(CMixerMemory* memory);
 void setAutomixLibraryFactory(AutomixLibraryFactory factory);
 AutomixLibraryFactory automixLibraryFactory();
 
-// Undo stacks and clipboard: built by the undo issue. killUndo empties them.
+// Undo stacks and clipboard (server/UndoStore.h). killUndo empties the
+// stacks; the push operations take ownership of the buffer.
 class IUndoStore {
 public:
   virtual ~IUndoStore() = default;
   virtual void killUndo() = 0;
+  virtual void killClipboard() = 0;
+  virtual void pushClipboard(QBuffer* buffer) = 0;
+  virtual bool pushUndoObject(QBuffer* snapshot, bool toUndo, bool flushRedo, bool notify) = 0;
+  virtual void performUndoRedo(bool undo) = 0;
+  // Forwarders for a store that may be missing: the buffer is deleted then.
+  static void pushClipboard(IUndoStore* store, QBuffer* buffer);
+  static bool pushUndoObject(IUndoStore* store, QBuffer* snapshot, bool toUndo, bool flushRedo, bool notify);
 };
 
 // The meter hub: built by the protocol issue. The server routes meter data

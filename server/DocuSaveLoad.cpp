@@ -1,0 +1,348 @@
+#include "server/DocuSaveLoad.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QSaveFile>
+#include <QWidget>
+#include <QtDebug>
+#include <cmath>
+
+namespace NS_Utilities {
+
+namespace {
+
+class TQtDocumentDialogs : public IDocumentDialogs {
+public:
+  QString getSaveFileName(const QString& caption, const QString& proposal, const QString& filter,
+                          QString* selectedFilter) override {
+    return QFileDialog::getSaveFileName(nullptr, caption, proposal, filter, selectedFilter);
+  }
+  QString getOpenFileName(const QString& caption, const QString& directory, const QString& filter,
+                          QString* selectedFilter) override {
+    return QFileDialog::getOpenFileName(nullptr, caption, directory, filter, selectedFilter);
+  }
+  int question(QWidget* parent, const QString& caption, const QString& text, bool withCancel) override {
+    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
+    QAbstractButton* yes = box.addButton(QMessageBox::Yes);
+    QAbstractButton* no = box.addButton(QMessageBox::No);
+    QAbstractButton* cancel = withCancel ? box.addButton(QMessageBox::Cancel) : nullptr;
+    box.setDefaultButton(static_cast<QPushButton*>(yes));
+    box.setEscapeButton(withCancel ? cancel : no);
+    box.exec();
+    QAbstractButton* clicked = box.clickedButton();
+    if (clicked == yes)
+      return kAnswerYes;
+    if (clicked == no)
+      return kAnswerNo;
+    if (clicked && clicked == cancel)
+      return kAnswerCancel;
+    return kAnswerOther;
+  }
+  void message(QWidget* parent, int box, const QString& caption, const QString& text) override {
+    if (box == kBoxCritical)
+      QMessageBox::critical(parent, caption, text, QMessageBox::Ok);
+    else if (box == kBoxWarning)
+      QMessageBox::warning(parent, caption, text, QMessageBox::Ok);
+    else
+      QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+  }
+};
+
+IDocumentDialogs* g_dialogs = nullptr;
+
+QString tr(const char* text) { return QCoreApplication::translate("TDocuSaveLoad", text); }
+
+}  // namespace
+
+void setDocumentDialogs(IDocumentDialogs* dialogs) { g_dialogs = dialogs; }
+
+IDocumentDialogs* documentDialogs() {
+  static TQtDocumentDialogs qtDialogs;
+  return g_dialogs ? g_dialogs : &qtDialogs;
+}
+
+QString damagedFileText() { return tr("The file is damaged or is not a Tamarin file."); }
+
+// ------------------------------------------------------------ file types
+
+int TDocuSaveLoad::RegisterExtension(const QString& extension, const QString& description) {
+  m_extensions << extension;
+  m_descriptions << description;
+  return m_extensions.size() - 1;
+}
+
+void TDocuSaveLoad::ReplaceExtension(int index, const QString& extension) {
+  if (index >= 0 && index < m_extensions.size())
+    m_extensions[index] = extension;
+}
+
+QString TDocuSaveLoad::prompt() const {
+  QStringList parts;
+  for (int i = 0; i < m_extensions.size(); ++i)
+    parts << m_descriptions.value(i) + QStringLiteral("( *") + m_extensions[i] + QLatin1Char(')');
+  return parts.join(QStringLiteral(";;"));
+}
+
+int TDocuSaveLoad::appendExt(QString& name, const QString& filter) const {
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot >= 0 && dot > name.lastIndexOf(QLatin1Char('/')))
+    name.truncate(dot);
+  if (m_extensions.isEmpty())
+    return 0;
+  if (!filter.isNull()) {
+    for (int i = 0; i < m_extensions.size(); ++i) {
+      if (filter.contains(m_extensions[i], Qt::CaseInsensitive)) {
+        name += m_extensions[i];
+        return i;
+      }
+    }
+  }
+  name += m_extensions[0];
+  return 0;
+}
+
+QString TDocuSaveLoad::captionSuffix(int captionIndex) {
+  static const char* const kSuffixes[] = {"",
+                                          " - Library",
+                                          " - Scene",
+                                          " - Channel",
+                                          " - Gate",
+                                          " - Compressor",
+                                          " - Equalizer",
+                                          " - GEQ",
+                                          " - Effect",
+                                          " - Input Patch",
+                                          " - Output Patch",
+                                          " - Bus To Stereo",
+                                          " - Surround Monitor",
+                                          " - Automix"};
+  if (captionIndex < 0 || captionIndex >= int(sizeof(kSuffixes) / sizeof(kSuffixes[0])))
+    return QString();
+  return QString::fromLatin1(kSuffixes[captionIndex]);
+}
+
+QString TDocuSaveLoad::makeDialogCaption(QWidget* parent, int captionIndex) const {
+  QString title = parent ? parent->window()->windowTitle() : QString();
+  if (title.isEmpty())
+    title = moduleName();
+  return title + captionSuffix(captionIndex);
+}
+
+// ------------------------------------------------------------------ checks
+
+bool TDocuSaveLoad::checkFileFormat(const QString& name, const QVariant& header) {
+  const QStringList fields = header.toString().split(QLatin1Char(';'));
+  return fields.size() >= 4 && fields[3] == name;
+}
+
+bool TDocuSaveLoad::checkFileFormat(double version, const QVariant& header) {
+  const QStringList fields = header.toString().split(QLatin1Char(';'));
+  if (fields.size() < 4)
+    return false;
+  bool ok = false;
+  const double d = fields[1].toDouble(&ok);
+  if (!ok || !std::isfinite(d))
+    return false;
+  const double whole = std::floor(d);
+  return std::floor(version) == whole && version >= whole;
+}
+
+bool TDocuSaveLoad::removeFile(const QString& path, QWidget*, int) {
+  QFile f(path);
+  return !f.exists() || f.remove();
+}
+
+void TDocuSaveLoad::updateDocumentStatus(const QString& path) {
+  m_path = path;
+  setModified(false);
+  setNamed(true);
+}
+
+// ---------------------------------------------------------------- discard
+
+int TDocuSaveLoad::discardCurrentDocument(QWidget* parent, int captionIndex, bool insist) {
+  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      popup->close();
+      if (QApplication::activePopupWidget())
+        return kDocCancelled;
+    }
+  }
+  if (!documentDirty())
+    return kDocSuccess;
+  QString text = tr("Save changes");
+  if (!m_path.isEmpty())
+    text += tr(" to ") + m_path;
+  text += QLatin1Char('?');
+  const QString caption = makeDialogCaption(parent, captionIndex);
+  for (;;) {
+    const int answer = documentDialogs()->question(parent, caption, text, !insist);
+    if (answer == IDocumentDialogs::kAnswerYes) {
+      const int r = save(parent, 0);
+      if (insist && r != kDocSuccess)
+        continue;
+      return r;
+    }
+    if (answer == IDocumentDialogs::kAnswerNo) {
+      setModified(false);
+      setNamed(false);
+      return kDocSuccess;
+    }
+    if (answer == IDocumentDialogs::kAnswerCancel)
+      return kDocCancelled;
+    return kDocSuccess;
+  }
+}
+
+// ------------------------------------------------------------------- save
+
+int TDocuSaveLoad::save(QWidget* parent, int captionIndex) {
+  QString path;
+  QString filter = m_selectedType;
+  if (documentSaved()) {
+    path = m_path;
+  } else {
+    QString proposal = m_path.isNull() ? tr("Untitled") : m_path;
+    appendExt(proposal, m_selectedType);
+    if (parent)
+      parent->activateWindow();
+    QString chosen = m_selectedType;
+    path = documentDialogs()->getSaveFileName(tr("Choose a filename to save under"), proposal, prompt(), &chosen);
+    if (path.isEmpty())
+      return kDocCancelled;
+    filter = chosen;
+    appendExt(path, filter);
+    // The old file is not removed here: the new one replaces it only once it
+    // has been written completely.
+  }
+  if (path.isEmpty())
+    return kDocFailed;
+  const int type = appendExt(path, filter);
+  const QString caption = makeDialogCaption(parent, captionIndex);
+
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) {
+    documentDialogs()->message(
+        parent, IDocumentDialogs::kBoxCritical, caption,
+        tr("Could not open '%1' for writing: %2").arg(path, QCoreApplication::translate("QFile", qPrintable(file.errorString()))));
+    return kDocFailed;
+  }
+  int result;
+  {
+    QDataStream stream(&file);
+    stream.setVersion(6);
+    result = saveViaStream(stream, type);
+    if (result == kDocSuccess && (stream.status() != QDataStream::Ok || file.error() != QFileDevice::NoError))
+      result = kDocFailed;
+  }
+  if (result == kDocSuccess && !file.commit())
+    result = kDocFailed;
+  if (result != kDocSuccess) {
+    file.cancelWriting();
+    qWarning("Document %s not saved: %s", qPrintable(path), qPrintable(file.errorString()));
+    documentDialogs()->message(parent, IDocumentDialogs::kBoxCritical, caption,
+                               tr("Document \"%1\" not saved.").arg(path));
+    setModified(true);
+    setNamed(false);
+    return result;
+  }
+  m_selectedType = filter;
+  updateDocumentStatus(path);
+  return kDocSuccess;
+}
+
+int TDocuSaveLoad::saveAs(QWidget* parent, int captionIndex) {
+  const bool wasNamed = documentSaved();
+  setNamed(false);
+  const int r = save(parent, captionIndex);
+  if (r < 0)
+    setNamed(wasNamed);
+  return r;
+}
+
+// ------------------------------------------------------------------- load
+
+int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
+  const bool wasModified = documentDirty();
+  const bool wasNamedBefore = documentSaved();
+  int r = discardCurrentDocument(parent, captionIndex, false);
+  if (r != kDocSuccess)
+    return r;
+  if (parent)
+    parent->activateWindow();
+  QString chosenFilter = m_selectedType;
+  const QString chosen =
+      documentDialogs()->getOpenFileName(tr("Choose a document to load"), m_path, prompt(), &chosenFilter);
+  if (chosen.isEmpty()) {
+    setModified(wasModified && !documentSaved());
+    return kDocCancelled;
+  }
+  QString path = chosen;
+  const int type = appendExt(path, chosenFilter);
+  // The type follows the chosen filter; on a case-sensitive file system the
+  // file keeps its own spelling of the extension when the rewritten name
+  // does not exist.
+  if (!QFile::exists(path) && QFile::exists(chosen))
+    path = chosen;
+  const QString caption = makeDialogCaption(parent, captionIndex);
+
+  QFile file(path);
+  QByteArray bytes;
+  bool readable = file.open(QIODevice::ReadOnly);
+  if (readable) {
+    bytes = file.readAll();
+    readable = file.error() == QFileDevice::NoError;
+  }
+  if (!readable) {
+    documentDialogs()->message(parent, IDocumentDialogs::kBoxCritical, caption,
+                               tr("Could not open '%1' for reading: %2")
+                                   .arg(chosen, QCoreApplication::translate("QFile", qPrintable(file.errorString()))));
+    setModified(wasModified);
+    return kDocCancelled;
+  }
+  file.close();
+
+  // The whole file is read and checked before the current document is given
+  // up: a file that is not good changes nothing.
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream stream(&buffer);
+    stream.setVersion(6);
+    const int check = checkViaStream(stream, type);
+    if (check != kDocSuccess) {
+      if (check != kDocRefusedReported)
+        documentDialogs()->message(parent, IDocumentDialogs::kBoxCritical, caption,
+                                   tr("Could not open '%1' for reading: %2").arg(chosen, damagedFileText()));
+      setModified(wasModified);
+      setNamed(wasNamedBefore);
+      return kDocFailed;
+    }
+  }
+
+  eraseCurrentDocument();
+  QCoreApplication::processEvents();
+  {
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QDataStream stream(&buffer);
+    stream.setVersion(6);
+    r = loadViaStream(stream, type);
+  }
+  if (r != kDocSuccess) {
+    updateDocumentStatus(QString());
+    setModified(true);
+    setNamed(false);
+    return r;
+  }
+  m_selectedType = chosenFilter;
+  updateDocumentStatus(path);
+  return kDocSuccess;
+}
+
+}  // namespace NS_Utilities
