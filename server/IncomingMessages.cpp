@@ -43,6 +43,10 @@ long TConsoleProtocol::read(int length, const void* bytes) {
     return length;
   if (m[length - 1] != 0xF7)
     return length;
+  // Between F0 and F7 every byte carries seven bits.
+  for (int i = 1; i < length - 1; ++i)
+    if (m[i] & 0x80)
+      return length;
   if (paramHeader) {
     if (m[4] == 0x7F) {
       processParamChngMsg(m, length);

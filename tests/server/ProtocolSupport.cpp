@@ -115,10 +115,19 @@ MemStatus FakeSceneOps::deliverCurrentCompressed(uint16_t, uint16_t, const uint8
 
 SimServer::SimServer(bool withSceneOps) : m_sceneOps(withSceneOps) { replaceServer(); }
 
-void SimServer::replaceServer() {
+void SimServer::dropServer() {
   sim.flush();
   sim.setSink(nullptr);
+  if (server && m_createdStores) {
+    server->protocol()->shutdown();
+    std::lock_guard<std::recursive_mutex> g(server->mutex());
+    mem_DestroyStores(*server->memory());
+  }
   server.reset();
+}
+
+void SimServer::replaceServer() {
+  dropServer();
   QCoreApplication::sendPostedEvents();
   setSceneStoreOpsFactory(m_sceneOps ? &makeFakeScene : nullptr);
   server = std::make_unique<TMemAPI>(nullptr);
@@ -127,9 +136,12 @@ void SimServer::replaceServer() {
     // The stores of the memory root, as the application has them.
     std::lock_guard<std::recursive_mutex> g(server->mutex());
     CMixerMemory* root = server->memory();
-    if (!root->GetLibraryTable()[0]) {
+    m_createdStores = !root->GetLibraryTable()[0];
+    if (m_createdStores) {
       mem_CreateStores(*root);
       mem_PowerOnReset(*root);
+      for (uint32_t e = 0; e < root->GetNumTotalElements(); ++e)
+        root->GetElement(e)->ResetAllParamDirty(8191);
     }
   }
   transport = new SimulatorTransport(&sim);
@@ -147,7 +159,7 @@ void SimServer::replaceServer() {
 
 SimServer::~SimServer() {
   sim.stop();
-  server.reset();
+  dropServer();
   QCoreApplication::sendPostedEvents();
 }
 

@@ -66,4 +66,8 @@ struct SimServer {
   std::unique_ptr<TMemAPI> server;
   SimulatorTransport* transport = nullptr;
   bool m_sceneOps;
+  bool m_createdStores = false;
+
+private:
+  void dropServer();
 };

@@ -441,12 +441,12 @@ TEST(Synchronisation, FromTheConsoleRequestsExactlyTheListedEntries) {
       const int C = r.channel == -1 ? s.server->getNumChannels(unsigned(r.element)) : 1;
       rows += P >= 1 && P <= 127 && C >= 1 && C <= 127 && !(P > 1 && C > 1);
     }
-    EXPECT_GE(rows, 54);
+    EXPECT_EQ(rows, 54);
     int params = 0, indexRequests = 0;
     for (const QByteArray& m : s.receivedWithStatus(0x30)) {
       if (uint8_t(m[5]) == 0x13)
         ++indexRequests;
-      else
+      else if (uint8_t(m[5]) != 0x21)  // not the meter stop around the transfer
         ++params;
     }
     EXPECT_EQ(params, rows + 27);
@@ -595,7 +595,7 @@ TEST(Synchronisation, SecondRequestWhileOneRunsIsQueuedOrRefused) {
   SimServer s;
   TConsoleProtocol* p = s.protocol();
   std::atomic<int> busyResult{0}, queuedResult{-1};
-  s.sim.setAnswerDelay(20);
+  s.sim.setAnswerDelay(3);
   s.sim.setChunkHook([&](int) {
     if (busyResult.load() == 0) {
       busyResult.store(p->spawnSyncJob(true, false, nullptr));
