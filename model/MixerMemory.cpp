@@ -1,5 +1,8 @@
 #include "model/MixerMemory.h"
 
+#include "model/FactoryDefaults.h"
+#include "model/MemoryRoot.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -79,6 +82,7 @@ CMixerMemory::~CMixerMemory()
 {
     mLibCallbackEnable = 0;
     mElmCallbackEnable = 0;
+    mem_DestroyStores(*this);
     DestroyElements();
     for (void* block : mSpillBlocks)
         std::free(block);
@@ -197,8 +201,9 @@ void CMixerMemory::Initialize()
     mSceneDelta = 0;
     mPlayBufferBase = GetAreaData(9);
 
-    // 6-8. Libraries, channel copy, global paste and collections are created
-    //      by the stores built on this root.
+    // 6-8. Libraries, channel copy, global paste and collections; library 0's
+    //      parameters marked with mask 25 (step 10).
+    mem_CreateStores(*this);
 
     // 9. Module counts of this console.
     static const int32_t kModules[10] = {40, 8, 8, 0, 2, 0, 4, 1, 1, 0};
@@ -213,6 +218,7 @@ void CMixerMemory::Initialize()
     // 12. Link rules.
     if (mProcInstaller)
         mProcInstaller(mElements);
+    mem_ProcessInitially(mElements);
 
     // 13.
     mGroupPairEnable = 1;
@@ -233,30 +239,6 @@ void CMixerMemory::WriteAllDefaults()
 
 void CMixerMemory::PowerOnReset()
 {
-    if (mElementCount == 0)
-        return;
-    mLibCallbackEnable = 0;
-    // Clear the scene, patch, setup, backup, scene index and library areas.
-    for (uint32_t a : {0u, 1u, 2u, 3u, 4u, 5u, 7u})
-        std::fill(mAreaBlocks[a].begin(), mAreaBlocks[a].end(), 0);
-
-    mGroupPairEnable = 0;
-    mRawRead = 1;
-    WriteAllDefaults();
-
-    // Stereo inputs (channels 32-39) are paired, panned hard left and right.
-    CElement* pair = mElements[23];
-    CElement* pan = mElements[26];
-    for (uint32_t c = 32; c < 40; ++c) {
-        pair->SetIndParam(c, 0, 1, kDirtyAll);
-        pan->SetIndParam(c, 0, (c & 1) ? pan->GetIndParamMax(0) : pan->GetIndParamMin(0), kDirtyAll);
-    }
-
-    // Factory values are not an edit: the scene edited mark ends cleared,
-    // without marking a change.
-    mElements[267]->SetIndParamCoreComp(0, 2, 0, 0);
-
-    mRawRead = 0;
-    mGroupPairEnable = 1;
-    mLibCallbackEnable = 1;
+    // Elements, libraries, the scene memory and the factory tables.
+    mem_PowerOnReset(*this);
 }

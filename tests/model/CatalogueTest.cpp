@@ -175,7 +175,7 @@ TEST_F(Root, ElementsCarryCatalogueKindsAndTellingRows)
         EXPECT_EQ(e->GetIndParamDefault(r.param), r.def) << r.element << "/" << r.param;
     }
     // After the reset every value reads its default, but for the stereo input pairs.
-    EXPECT_EQ(E(87)->GetIndParam(3, 7), 'H');
+    EXPECT_EQ(E(87)->GetIndParam(0, 7), 'H');  // unit 0 holds effect preset 1
     EXPECT_EQ(E(42)->GetIndParam(7, 0), 1023);
     EXPECT_EQ(E(23)->GetIndParam(32, 0), 1);
     EXPECT_EQ(E(23)->GetIndParam(31, 0), 0);

@@ -116,6 +116,7 @@ TEST_F(ElementTest, StoredValueOutsideLimitsReadsAsDefaultExceptDuringRawReads)
 TEST_F(ElementTest, ChangeFlagsAndSummaryBits)
 {
     CElement* eq = E(31); // sets 0-5, 16 params in 6 groups
+    eq->ResetAllParamDirty(kDirtyAll);  // the reset marks the scene values with mask 25
     EXPECT_EQ(eq->GetElementDirty(kDirtyAll), 0);
     EXPECT_EQ(eq->SetIndParamAndDirty(5, 3, 30, kDirtyAll), 0);
     EXPECT_EQ(eq->GetSummaryFlags(), 0x3F);
