@@ -7,11 +7,9 @@
 #include "server/SysExProtocol.h"
 
 namespace {
+// Runs on the GUI thread with the dialog as receiver (null once deleted).
 void bridgeProgress(QObject* r) {
-  auto* s = qobject_cast<TMemAPI*>(r);
-  if (!s || !s->protocol())
-    return;
-  if (PrivateIMPClientProgressHandler* d = s->protocol()->progressDialog())
+  if (auto* d = qobject_cast<PrivateIMPClientProgressHandler*>(r))
     d->doMPProgress();
 }
 }  // namespace
@@ -64,7 +62,7 @@ void PrivateIMPClientProgressHandler::MPProgress(void*, int done, int total, con
   m_pending.text = text ? *text : QString();
   if (!m_posted) {
     m_posted = true;
-    TMarshallEvent::post(m_protocol->server(), new TMarshallEvent(m_protocol->server(), &bridgeProgress));
+    TMarshallEvent::post(m_protocol->server(), new TMarshallEvent(this, &bridgeProgress));
   }
 }
 

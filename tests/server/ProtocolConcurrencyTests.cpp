@@ -50,3 +50,18 @@ TEST(ProtocolConcurrency, CancelDuringAWaitEndsAtOnce) {
   EXPECT_EQ(p->syncPcWithConsole(false, nullptr, nullptr), kResultCancelled);
   canceller.join();
 }
+
+TEST(ProtocolConcurrency, ProgressReportsFromTheTaskThreadCoalesce) {
+  SimServer s;
+  PrivateIMPClientProgressHandler dialog(s.protocol(), nullptr);
+  std::thread task([&] {
+    const QString a = QStringLiteral("Gate Library"), b = QStringLiteral("Comp Library");
+    dialog.MPProgress(nullptr, 3, 10, &a);
+    dialog.MPProgress(nullptr, 4, 10, &b);
+  });
+  task.join();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(dialog.shownReports(), 1);
+  EXPECT_EQ(dialog.value(), 4);
+  EXPECT_EQ(dialog.labelShown(), QStringLiteral("Comp Library"));
+}
