@@ -243,8 +243,8 @@ int TDocuSaveLoad::save(QWidget* parent, int captionIndex) {
   if (result == kDocSuccess && !file.commit())
     result = kDocFailed;
   if (result != kDocSuccess) {
-    file.cancelWriting();
     qWarning("Document %s not saved: %s", qPrintable(path), qPrintable(file.errorString()));
+    file.cancelWriting();
     documentDialogs()->message(parent, IDocumentDialogs::kBoxCritical, caption,
                                tr("Document \"%1\" not saved.").arg(path));
     setModified(true);
