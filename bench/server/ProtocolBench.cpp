@@ -8,17 +8,46 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <chrono>
+#include <cstring>
 
 #include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
 #include "server/Notifiers.h"
+#include "server/ProtocolSeams.h"
 #include "server/SysExMessages.h"
 #include "server/SysExProtocol.h"
 #include "tests/support/ConsoleSimulator.h"
 
 namespace {
+
+// The scene store's current-scene transfer as plain scene images of the
+// scene data size (the size the compressed form is bounded by).
+class BenchSceneOps : public ISceneStoreOps {
+public:
+  uint32_t indexTableSize() const override { return 202; }
+  MemStatus getIndexTable(uint8_t* out) override {
+    std::memset(out, 0, 202);
+    return 0;
+  }
+  MemStatus setIndexTable(const uint8_t*) override { return 0; }
+  MemStatus sortScene(uint16_t, uint16_t, uint32_t) override { return 0; }
+  MemStatus setInPatch(uint16_t, uint16_t, uint32_t) override { return 0; }
+  MemStatus setOutPatch(uint16_t, uint16_t, uint32_t) override { return 0; }
+  MemStatus getInPatch(uint16_t, uint16_t* n) override { return *n = 0, 0; }
+  MemStatus getOutPatch(uint16_t, uint16_t* n) override { return *n = 0, 0; }
+  uint32_t compressedCapacity() const override { return 5544; }
+  MemStatus collectCurrentCompressed(uint16_t, uint16_t, uint8_t* out, uint32_t capacity, uint32_t* length) override {
+    const uint32_t n = capacity < 5544 ? capacity : 5544;
+    for (uint32_t i = 0; i < n; ++i)
+      out[i] = uint8_t(i * 31);
+    *length = n;
+    return 0;
+  }
+  MemStatus deliverCurrentCompressed(uint16_t, uint16_t, const uint8_t*, uint32_t, uint32_t) override { return 0; }
+};
+ISceneStoreOps* makeBenchScene(CSceneMemoryBase*) { return new BenchSceneOps; }
 
 void dropStores(TMemAPI* s) {
   s->protocol()->shutdown();
@@ -63,7 +92,9 @@ void BM_FullSync(benchmark::State& state) {
   CAppServer::Instance();
   const bool toConsole = state.range(0) != 0;
   ConsoleSimulator sim;
+  setSceneStoreOpsFactory(&makeBenchScene);
   TMemAPI s(nullptr);
+  setSceneStoreOpsFactory(nullptr);
   withStores(&s);
   s.assignTransport(new SimulatorTransport(&sim));
   s.setSysExInterval(0);
