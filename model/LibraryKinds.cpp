@@ -483,92 +483,63 @@ bool CEffectLibrary::AutomixTarget(uint16_t, uint32_t* element, uint32_t* param)
 
 // ---- patch libraries ------------------------------------------------------------------------
 
-CInPatchLibrary::CInPatchLibrary(CMixerMemory* root) : CLibraryBase(root)
+CPatchLibrary::CPatchLibrary(CMixerMemory* root, uint16_t mainElement, uint32_t statusElement,
+                             uint32_t titleElement, const VerTable* versions,
+                             uint32_t automixElement, CurrentPatchSetter setCurrent)
+    : CLibraryBase(root), mVersions(versions), mAutomixElement(automixElement), mSetCurrent(setCurrent)
 {
-    Configure(34, 1, 0, 0, 105, 268, 306);
+    Configure(34, 1, 0, 0, mainElement, statusElement, titleElement);
     mNumBanks = 1;
 }
 
-MemStatus CInPatchLibrary::Initialize()
+MemStatus CPatchLibrary::Initialize()
 {
     mFastDeliver = 1;
-    SetVersions(&_InputPatchVerTable, 4, 4);
+    SetVersions(mVersions, 4, 4);
     return FinishInitialize();
 }
 
-void CInPatchLibrary::BuildPresets()
+void CPatchLibrary::BuildPresets()
 {
     CLibraryBase::BuildPresets();
     InitPreset(0, gPatchPresetTitle);
     SealPreset(0);
 }
 
-MemStatus CInPatchLibrary::Store(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask)
+void CPatchLibrary::NoteCurrentPatch(uint16_t entry, int32_t undoNum) const
+{
+    if (CSceneMemoryBase* scene = SceneMemory(mRoot)) (scene->*mSetCurrent)(uint16_t(entry ? entry : undoNum));
+}
+
+MemStatus CPatchLibrary::Store(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask)
 {
     const int32_t undoNum = mTable[mStatusElement]->GetIndParam(0, 5);
     MemStatus st = CLibraryBase::Store(module, channel, entry, mask);
-    if (st == kMemNoError)
-        if (CSceneMemoryBase* scene = SceneMemory(mRoot)) scene->SetCurrentInPatch(uint16_t(entry ? entry : undoNum));
+    if (st == kMemNoError) NoteCurrentPatch(entry, undoNum);
     return st;
 }
 
-MemStatus CInPatchLibrary::Recall(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask)
+MemStatus CPatchLibrary::Recall(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask)
 {
     const int32_t undoNum = mTable[mStatusElement]->GetIndParam(0, 5);
     MemStatus st = CLibraryBase::Recall(module, channel, entry, mask);
-    if (st == kMemNoError && !mRoot->IsSceneRedirected())
-        if (CSceneMemoryBase* scene = SceneMemory(mRoot)) scene->SetCurrentInPatch(uint16_t(entry ? entry : undoNum));
+    if (st == kMemNoError && !mRoot->IsSceneRedirected()) NoteCurrentPatch(entry, undoNum);
     return st;
 }
 
-bool CInPatchLibrary::AutomixTarget(uint16_t, uint32_t* element, uint32_t* param) const
+bool CPatchLibrary::AutomixTarget(uint16_t, uint32_t* element, uint32_t* param) const
 {
-    *element = 318;
+    *element = mAutomixElement;
     *param = 0;
     return true;
 }
 
-COutPatchLibrary::COutPatchLibrary(CMixerMemory* root) : CLibraryBase(root)
+CInPatchLibrary::CInPatchLibrary(CMixerMemory* root)
+    : CPatchLibrary(root, 105, 268, 306, &_InputPatchVerTable, 318, &CSceneMemoryBase::SetCurrentInPatch)
 {
-    Configure(34, 1, 0, 0, 109, 269, 307);
-    mNumBanks = 1;
 }
 
-MemStatus COutPatchLibrary::Initialize()
+COutPatchLibrary::COutPatchLibrary(CMixerMemory* root)
+    : CPatchLibrary(root, 109, 269, 307, &_OutPatchVerTable, 319, &CSceneMemoryBase::SetCurrentOutPatch)
 {
-    mFastDeliver = 1;
-    SetVersions(&_OutPatchVerTable, 4, 4);
-    return FinishInitialize();
-}
-
-void COutPatchLibrary::BuildPresets()
-{
-    CLibraryBase::BuildPresets();
-    InitPreset(0, gPatchPresetTitle);
-    SealPreset(0);
-}
-
-MemStatus COutPatchLibrary::Store(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask)
-{
-    const int32_t undoNum = mTable[mStatusElement]->GetIndParam(0, 5);
-    MemStatus st = CLibraryBase::Store(module, channel, entry, mask);
-    if (st == kMemNoError)
-        if (CSceneMemoryBase* scene = SceneMemory(mRoot)) scene->SetCurrentOutPatch(uint16_t(entry ? entry : undoNum));
-    return st;
-}
-
-MemStatus COutPatchLibrary::Recall(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask)
-{
-    const int32_t undoNum = mTable[mStatusElement]->GetIndParam(0, 5);
-    MemStatus st = CLibraryBase::Recall(module, channel, entry, mask);
-    if (st == kMemNoError && !mRoot->IsSceneRedirected())
-        if (CSceneMemoryBase* scene = SceneMemory(mRoot)) scene->SetCurrentOutPatch(uint16_t(entry ? entry : undoNum));
-    return st;
-}
-
-bool COutPatchLibrary::AutomixTarget(uint16_t, uint32_t* element, uint32_t* param) const
-{
-    *element = 319;
-    *param = 0;
-    return true;
 }

@@ -5,6 +5,8 @@
 
 #include "model/Library.h"
 
+class CSceneMemoryBase;
+
 // Channel-library recall filter: keeps the gate link and key settings, the
 // compressor links and the linked AUX send pans of the strip.
 uint8_t mem_ChLibFilter(ElementTable table, uint32_t element, uint32_t param, uint32_t channel,
@@ -123,27 +125,38 @@ private:
 };
 
 // Patch libraries: after a store or recall the scene memory learns the
-// current patch number.
-class CInPatchLibrary : public CLibraryBase {
+// current patch number. The input and output kinds differ only in their
+// elements, layout and the scene memory's record of the current patch.
+class CPatchLibrary : public CLibraryBase {
 public:
-    explicit CInPatchLibrary(CMixerMemory* root);
     MemStatus Initialize() override;
     MemStatus Store(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask) override;
     MemStatus Recall(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask) override;
 
 protected:
+    using CurrentPatchSetter = MemStatus (CSceneMemoryBase::*)(uint16_t number);
+    CPatchLibrary(CMixerMemory* root, uint16_t mainElement, uint32_t statusElement,
+                  uint32_t titleElement, const VerTable* versions, uint32_t automixElement,
+                  CurrentPatchSetter setCurrent);
     bool AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const override;
     void BuildPresets() override;
+
+private:
+    // Tells the scene memory the patch now current: the entry, or the undo
+    // number for entry 0.
+    void NoteCurrentPatch(uint16_t entry, int32_t undoNum) const;
+
+    const VerTable* mVersions;
+    uint32_t mAutomixElement;
+    CurrentPatchSetter mSetCurrent;
 };
 
-class COutPatchLibrary : public CLibraryBase {
+class CInPatchLibrary : public CPatchLibrary {
+public:
+    explicit CInPatchLibrary(CMixerMemory* root);
+};
+
+class COutPatchLibrary : public CPatchLibrary {
 public:
     explicit COutPatchLibrary(CMixerMemory* root);
-    MemStatus Initialize() override;
-    MemStatus Store(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask) override;
-    MemStatus Recall(uint16_t module, uint16_t channel, uint16_t entry, DirtyMask mask) override;
-
-protected:
-    bool AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const override;
-    void BuildPresets() override;
 };
