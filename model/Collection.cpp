@@ -284,25 +284,36 @@ MemStatus CCollectionBase::GetIndParamOffset(const VerCtrlTable* layout, uint32_
     return kMemOutOfRange;
 }
 
-MemStatus CCollectionBase::InsertIndParamToBuf(uint32_t element, uint32_t param, uint16_t channel,
-                                               int32_t value, uint8_t* blob, uint32_t blobLength)
+MemStatus CCollectionBase::LocateInBlob(uint32_t element, uint32_t param, uint16_t channel,
+                                        const uint8_t* blob, uint32_t blobLength, uint32_t* offset,
+                                        uint32_t* bit, uint32_t* kind, uint32_t* width) const
 {
     uint16_t version = 0;
     GetVersionCore(blob, &version);
     const VerCtrlTable* layout = LayoutOf(version);
     if (!layout) return kMemWrongVersion;
-    uint32_t off, bit, n, kind;
-    if (!FindOffset(layout, version, element, param, channel, &off, &bit, &n, &kind))
+    uint32_t rowChannels;
+    if (!FindOffset(layout, version, element, param, channel, offset, bit, &rowChannels, kind))
         return kMemOutOfRange;
+    // Bit kinds take part of one byte.
+    *width = std::max<uint32_t>(1, mem_KindSize(*kind));
     const uint32_t limit = blobLength ? blobLength : mDataSize;
-    if (off + std::max<uint32_t>(1, mem_KindSize(kind)) > limit) return kMemOutOfRange;
+    if (*offset + *width > limit) return kMemOutOfRange;
+    return kMemNoError;
+}
+
+MemStatus CCollectionBase::InsertIndParamToBuf(uint32_t element, uint32_t param, uint16_t channel,
+                                               int32_t value, uint8_t* blob, uint32_t blobLength)
+{
+    uint32_t off, bit, kind, width;
+    MemStatus st = LocateInBlob(element, param, channel, blob, blobLength, &off, &bit, &kind, &width);
+    if (st) return st;
     // Compare at the kind's width so that an equal value leaves the blob alone.
-    uint8_t probe[4] = {blob[off], 0, 0, 0};
-    std::memcpy(probe, blob + off, std::max<uint32_t>(1, mem_KindSize(kind)));
+    uint8_t probe[4] = {};
+    std::memcpy(probe, blob + off, width);
     StoreAt(probe, kind, bit, value);
-    if (std::memcmp(probe, blob + off, std::max<uint32_t>(1, mem_KindSize(kind))) == 0)
-        return kMemSameParam;
-    std::memcpy(blob + off, probe, std::max<uint32_t>(1, mem_KindSize(kind)));
+    if (std::memcmp(probe, blob + off, width) == 0) return kMemSameParam;
+    std::memcpy(blob + off, probe, width);
     return kMemNoError;
 }
 
@@ -310,15 +321,9 @@ MemStatus CCollectionBase::ExtractIndParamCore(uint32_t element, uint32_t param,
                                                int32_t* value, const uint8_t* blob,
                                                uint32_t blobLength)
 {
-    uint16_t version = 0;
-    GetVersionCore(blob, &version);
-    const VerCtrlTable* layout = LayoutOf(version);
-    if (!layout) return kMemWrongVersion;
-    uint32_t off, bit, n, kind;
-    if (!FindOffset(layout, version, element, param, channel, &off, &bit, &n, &kind))
-        return kMemOutOfRange;
-    const uint32_t limit = blobLength ? blobLength : mDataSize;
-    if (off + std::max<uint32_t>(1, mem_KindSize(kind)) > limit) return kMemOutOfRange;
+    uint32_t off, bit, kind, width;
+    MemStatus st = LocateInBlob(element, param, channel, blob, blobLength, &off, &bit, &kind, &width);
+    if (st) return st;
     *value = LoadAt(blob + off, kind, bit);
     return kMemNoError;
 }

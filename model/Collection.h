@@ -123,6 +123,11 @@ protected:
     bool FindOffset(const VerCtrlTable* layout, uint16_t kindVersion, uint32_t element,
                     uint32_t param, uint32_t k, uint32_t* offset, uint32_t* bit,
                     uint32_t* rowChannels, uint32_t* kind) const;
+    // Place of a value in a blob by the blob's own layout version, checked
+    // against blobLength (0 = the data size); width is the bytes it touches.
+    MemStatus LocateInBlob(uint32_t element, uint32_t param, uint16_t channel, const uint8_t* blob,
+                           uint32_t blobLength, uint32_t* offset, uint32_t* bit, uint32_t* kind,
+                           uint32_t* width) const;
     void SetVersions(const VerTable* table, uint16_t current, uint16_t highest);
     MemStatus FinishInitialize();  // sizes, work buffer, ready flag
 
