@@ -139,37 +139,22 @@ MemStatus mem_FreeTemp(void* buffer)
 
 // ---- fader scales --------------------------------------------------------------------
 
-MemStatus mem_upConvertFader00dB(int32_t position, int32_t* out)
+namespace {
+// One entry of a fader scale table; a position outside the table is refused.
+template <class T, size_t N>
+MemStatus LookUpFader(const T (&table)[N], int32_t position, int32_t* out)
 {
-    if (position < 0 || position > 255 || !out)
+    if (position < 0 || uint32_t(position) >= N || !out)
         return kMemOutOfRange;
-    *out = gFaderUp00dB[position];
+    *out = table[position];
     return kMemNoError;
 }
+} // namespace
 
-MemStatus mem_upConvertFader10dB(int32_t position, int32_t* out)
-{
-    if (position < 0 || position > 255 || !out)
-        return kMemOutOfRange;
-    *out = gFaderUp10dB[position];
-    return kMemNoError;
-}
-
-MemStatus mem_downConvertFader00dB(int32_t position, int32_t* out)
-{
-    if (position < 0 || position > 1023 || !out)
-        return kMemOutOfRange;
-    *out = gFaderDown00dB[position];
-    return kMemNoError;
-}
-
-MemStatus mem_downConvertFader10dB(int32_t position, int32_t* out)
-{
-    if (position < 0 || position > 1023 || !out)
-        return kMemOutOfRange;
-    *out = gFaderDown10dB[position];
-    return kMemNoError;
-}
+MemStatus mem_upConvertFader00dB(int32_t position, int32_t* out) { return LookUpFader(gFaderUp00dB, position, out); }
+MemStatus mem_upConvertFader10dB(int32_t position, int32_t* out) { return LookUpFader(gFaderUp10dB, position, out); }
+MemStatus mem_downConvertFader00dB(int32_t position, int32_t* out) { return LookUpFader(gFaderDown00dB, position, out); }
+MemStatus mem_downConvertFader10dB(int32_t position, int32_t* out) { return LookUpFader(gFaderDown10dB, position, out); }
 
 MemStatus mem_ConvertSame(int32_t value, int32_t* out)
 {
