@@ -718,20 +718,21 @@ uint8_t* CElement::GetIndParamAddress(uint32_t param) const
     return param < mNumParams ? ValueArray(mParams[param]) : nullptr;
 }
 
+template <class Place>
+MemStatus CElement::ChannelPlace(const Param* p, Place base, uint32_t channel, Place* place,
+                                 uint32_t* size, uint32_t* bit)
+{
+    if (place) *place = p ? base + (p->size ? channel * p->size : channel >> 3) : Place();
+    if (size) *size = p ? p->size : 0;
+    if (bit) *bit = p && !p->size ? (channel & 7) : 0;
+    return p ? kMemNoError : kMemOutOfRange;
+}
+
 MemStatus CElement::GetIndParamAddress(uint32_t channel, uint32_t param, uint8_t** address, uint32_t* size,
                                        uint32_t* bit) const
 {
-    if (!InRange(channel, param)) {
-        if (address) *address = nullptr;
-        if (size) *size = 0;
-        if (bit) *bit = 0;
-        return kMemOutOfRange;
-    }
-    const Param& p = mParams[param];
-    if (address) *address = p.data + (p.size ? channel * p.size : channel >> 3);
-    if (size) *size = p.size;
-    if (bit) *bit = p.size ? 0 : (channel & 7);
-    return kMemNoError;
+    const Param* p = InRange(channel, param) ? &mParams[param] : nullptr;
+    return ChannelPlace(p, p ? p->data : nullptr, channel, address, size, bit);
 }
 
 uint32_t CElement::GetIndParamRegionOffset(uint32_t param) const
@@ -742,17 +743,8 @@ uint32_t CElement::GetIndParamRegionOffset(uint32_t param) const
 MemStatus CElement::GetIndSceneParamAddessOffset(uint32_t channel, uint32_t param, uint32_t* offset,
                                                  uint32_t* size, uint32_t* bit) const
 {
-    if (!mInSceneRegion || !InRange(channel, param)) {
-        if (offset) *offset = 0;
-        if (size) *size = 0;
-        if (bit) *bit = 0;
-        return kMemOutOfRange;
-    }
-    const Param& p = mParams[param];
-    if (offset) *offset = p.regionOffset + (p.size ? channel * p.size : channel >> 3);
-    if (size) *size = p.size;
-    if (bit) *bit = p.size ? 0 : (channel & 7);
-    return kMemNoError;
+    const Param* p = mInSceneRegion && InRange(channel, param) ? &mParams[param] : nullptr;
+    return ChannelPlace(p, p ? p->regionOffset : 0u, channel, offset, size, bit);
 }
 
 uint8_t* CElement::GetSceneBaseAddress() const
@@ -763,18 +755,8 @@ uint8_t* CElement::GetSceneBaseAddress() const
 MemStatus CElement::GetIndPlayBufferAddessOffset(uint32_t channel, uint32_t param, uint32_t* offset,
                                                  uint32_t* size, uint32_t* bit) const
 {
-    if (!mInSceneRegion || !mHasPlayBuffer || !InRange(channel, param)) {
-        if (offset) *offset = 0;
-        if (size) *size = 0;
-        if (bit) *bit = 0;
-        return kMemOutOfRange;
-    }
-    const Param& p = mParams[param];
-    const uint32_t start = uint32_t(p.play - mRoot->GetPlayBufferBase());
-    if (offset) *offset = start + (p.size ? channel * p.size : channel >> 3);
-    if (size) *size = p.size;
-    if (bit) *bit = p.size ? 0 : (channel & 7);
-    return kMemNoError;
+    const Param* p = mInSceneRegion && mHasPlayBuffer && InRange(channel, param) ? &mParams[param] : nullptr;
+    return ChannelPlace(p, p ? uint32_t(p->play - mRoot->GetPlayBufferBase()) : 0u, channel, offset, size, bit);
 }
 
 uint8_t* CElement::GetPlayBufferBaseAddress() const

@@ -229,6 +229,12 @@ private:
     };
 
     uint8_t* ValueArray(const Param& p) const; // with scene redirection
+    // Fills the optional outputs for a channel's value of p, whose first
+    // value lies at base: its place, bytes per value and bit; zeros and
+    // kMemOutOfRange when p is null.
+    template <class Place>
+    static MemStatus ChannelPlace(const Param* p, Place base, uint32_t channel, Place* place,
+                                  uint32_t* size, uint32_t* bit);
     static int32_t LoadValue(const Param& p, const uint8_t* array, uint32_t channel);
     static void StoreValue(const Param& p, uint8_t* array, uint32_t channel, int32_t value);
     bool InRange(uint32_t channel, uint32_t param) const
