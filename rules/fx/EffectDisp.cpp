@@ -829,7 +829,7 @@ int CEffectDisp::GetParamDirty(int unit, int pos, DirtyMask mask, uint8_t clear)
     return any ? 1 : 0;
 }
 
-int CEffectDisp::SetParamDirty(int unit, int pos, DirtyMask mask)
+int CEffectDisp::ChangeParamDirty(int unit, int pos, DirtyMask mask, bool set)
 {
     const int type = (unit >= 0 && unit < kNumUnits) ? UnitType(mTable, unit) : -1;
     if (!mTable || !TypeRow(type))
@@ -844,9 +844,10 @@ int CEffectDisp::SetParamDirty(int unit, int pos, DirtyMask mask)
         bool freeze;
         n = MainDirtyParams(type, a, params, &freeze);
     } else {
+        // Kind 0 may be set and reset, kind 1 only reset (see SubDirtyPlaces).
         uint32_t first, last;
         int kind;
-        if (!SubDirtyPlaces(type, pos, &element, &first, &last, &kind) || kind != 0)
+        if (!SubDirtyPlaces(type, pos, &element, &first, &last, &kind) || (set ? kind != 0 : kind == 2))
             return kFxNoParam;
         params[0] = first;
         n = 1;
@@ -856,44 +857,18 @@ int CEffectDisp::SetParamDirty(int unit, int pos, DirtyMask mask)
         return kFxWriteFailed;
     const uint32_t ch = element == kElemKeySelect ? 0 : uint32_t(unit);
     int r = kFxOk;
-    for (int i = 0; i < n; ++i)
-        if (el->SetIndParamDirty(ch, params[i], mask) < 0)
+    for (int i = 0; i < n; ++i) {
+        const MemStatus st = set ? el->SetIndParamDirty(ch, params[i], mask)
+                                 : el->ResetIndParamDirty(ch, params[i], mask);
+        if (st < 0)
             r = kFxWriteFailed;
+    }
     return r;
 }
 
-int CEffectDisp::ResetParamDirty(int unit, int pos, DirtyMask mask)
-{
-    const int type = (unit >= 0 && unit < kNumUnits) ? UnitType(mTable, unit) : -1;
-    if (!mTable || !TypeRow(type))
-        return kFxBadType;
-    uint32_t params[2];
-    uint32_t element = kElemEffect;
-    int n = 0;
-    if (pos >= 0 && pos < 32) {
-        const int a = DispToAdrOfs(type, pos);
-        if (a == kNoPos || a >= TypeRow(type)->numParams)
-            return kFxNoParam;
-        bool freeze;
-        n = MainDirtyParams(type, a, params, &freeze);
-    } else {
-        uint32_t first, last;
-        int kind;
-        if (!SubDirtyPlaces(type, pos, &element, &first, &last, &kind) || kind == 2)
-            return kFxNoParam;
-        params[0] = first;
-        n = 1;
-    }
-    CElement *el = Elem(mTable, element);
-    if (!el)
-        return kFxWriteFailed;
-    const uint32_t ch = element == kElemKeySelect ? 0 : uint32_t(unit);
-    int r = kFxOk;
-    for (int i = 0; i < n; ++i)
-        if (el->ResetIndParamDirty(ch, params[i], mask) < 0)
-            r = kFxWriteFailed;
-    return r;
-}
+int CEffectDisp::SetParamDirty(int unit, int pos, DirtyMask mask) { return ChangeParamDirty(unit, pos, mask, true); }
+
+int CEffectDisp::ResetParamDirty(int unit, int pos, DirtyMask mask) { return ChangeParamDirty(unit, pos, mask, false); }
 
 // ---- writing ---------------------------------------------------------------------------
 

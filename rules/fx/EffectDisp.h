@@ -71,6 +71,8 @@ private:
     int32_t ReadValue(int type, int a, const FX_PRM *buffer, int32_t limit) const;
     int WriteMem(uint32_t element, uint32_t channel, uint32_t param, int32_t value, DirtyMask mask);
     int MainDirtyParams(int type, int a, uint32_t *params, bool *freeze) const;
+    // Sets (set) or clears the change flags of a display position's values.
+    int ChangeParamDirty(int unit, int pos, DirtyMask mask, bool set);
     void LinkDiv(int a, int first, FX_PRM *buffer);
     const uint8_t *PresetEntry(int index) const;
     bool PresetBuffer(int index, FX_PRM *buffer) const;
