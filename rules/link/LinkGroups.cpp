@@ -316,49 +316,32 @@ void GroupSoloMemberProc(ElementTable t, const GroupMasterMember& m, uint32_t ch
 
 // ---- re-evaluations ------------------------------------------------------------------------------
 
-void FaderGroupMasterReset(ElementTable t, const GroupDesc& d, DirtyMask mask)
+namespace {
+// Hands each of the n channels to the group master with the enabled group it
+// belongs to (none while the master is off); returns the master's enable.
+int32_t ReassignToMaster(ElementTable t, const GroupDesc& d, uint32_t n, DirtyMask mask)
 {
     const GroupMaster& master = *d.member->master;
     const int32_t e = Get(t, master.enableElement, 0, master.enableParam);
-    const uint32_t n = NumCh(t, d.memberElement);
     for (uint32_t i = 0; i < n; ++i) {
-        bool assigned = false;
-        uint32_t c = 0;
-        if (e == 1) {
-            for (uint32_t g = 0; g < d.numGroups; ++g) {
-                if (Get(t, d.memberElement, i, d.firstMemberParam + g) != 0) {
-                    assigned = Enabled(t, d, g);
-                    c = assigned ? g : 0;
-                    break;
-                }
-            }
-        }
-        master.assign(t, master, *d.member, assigned, i, c, mask);
+        const int32_t g = e == 1 ? FindGroup(t, d, i) : -1;
+        master.assign(t, master, *d.member, g >= 0, i, g >= 0 ? uint32_t(g) : 0, mask);
     }
-    if (e == 0)
+    return e;
+}
+} // namespace
+
+void FaderGroupMasterReset(ElementTable t, const GroupDesc& d, DirtyMask mask)
+{
+    const uint32_t n = NumCh(t, d.memberElement);
+    if (ReassignToMaster(t, d, n, mask) == 0)
         for (uint32_t i = 0; i < n; ++i)
             Set(t, d.memberElement, i, d.levelParam, Get(t, d.moduleElement, i, kFader), mask);
 }
 
 void MuteGroupMasterReset(ElementTable t, const GroupDesc& d, DirtyMask mask)
 {
-    const GroupMaster& master = *d.member->master;
-    const int32_t e = Get(t, master.enableElement, 0, master.enableParam);
-    const uint32_t n = NumCh(t, d.member->sourceElement);
-    for (uint32_t i = 0; i < n; ++i) {
-        bool assigned = false;
-        uint32_t c = 0;
-        if (e == 1) {
-            for (uint32_t g = 0; g < d.numGroups; ++g) {
-                if (Get(t, d.memberElement, i, d.firstMemberParam + g) != 0) {
-                    assigned = Enabled(t, d, g);
-                    c = assigned ? g : 0;
-                    break;
-                }
-            }
-        }
-        master.assign(t, master, *d.member, assigned, i, c, mask);
-    }
+    ReassignToMaster(t, d, NumCh(t, d.member->sourceElement), mask);
 }
 
 void mem_ResetAllFaderGroupInput(ElementTable t, DirtyMask mask) { FaderGroupMasterReset(t, gInFaderGroup, mask); }
