@@ -11,6 +11,47 @@ using namespace lk;
 
 namespace {
 
+// ---- linked partner ----------------------------------------------------------------------------------
+
+// Copies every value of channel c but the link switch and `except` to its partner.
+void CopyToPartner(ElementTable t, uint32_t e, uint32_t c, uint32_t numParams, uint32_t link,
+                   uint32_t except, uint32_t mask)
+{
+    for (uint32_t k = 0; k < numParams; ++k)
+        if (k != link && k != except)
+            Set(t, e, c ^ 1, k, Get(t, e, c, k), mask);
+}
+
+// A write of channel c's link switch: switching on brings the partner the
+// channel's values (a pair has them already) and sets its switch; switching
+// off is refused on a pair, else clears the partner's switch.
+uint8_t LinkSwitchWrite(ElementTable t, uint32_t e, uint32_t c, uint32_t numParams, uint32_t link,
+                        bool on, bool paired, uint32_t mask)
+{
+    if (on) {
+        if (!paired)
+            CopyToPartner(t, e, c, numParams, link, link, mask);
+        Set(t, e, c ^ 1, link, 1, mask);
+        return 1;
+    }
+    if (paired)
+        return 0;
+    Set(t, e, c ^ 1, link, 0, mask);
+    return 1;
+}
+
+// A value written on a paired or linked channel reaches its partner; outside
+// a recall the partner takes the channel's other values too.
+void FollowToPartner(ElementTable t, uint32_t e, uint32_t c, uint32_t numParams, uint32_t link,
+                     uint32_t q, int32_t v, bool paired, bool recalling, uint32_t mask)
+{
+    if (!paired && Get(t, e, c, link) == 0)
+        return;
+    Set(t, e, c ^ 1, q, v, mask);
+    if (!recalling)
+        CopyToPartner(t, e, c, numParams, link, q, mask);
+}
+
 // ---- relative gang ----------------------------------------------------------------------------------
 
 uint8_t RelativeGang(ElementTable t, ElementParams& p, uint32_t mask, uint32_t pairElement)
@@ -201,20 +242,11 @@ uint8_t CompRule(ElementTable t, ElementParams& p, uint32_t mask, const ModuleSe
     const bool paired = Paired(t, s.pair, c);
     const uint32_t firstDyn = s.module == 0xFFFFFFFFu ? 16 : 8;
     if (q == kCompLink) {
-        if (p.value == 1) {
+        // Linking also gives the partner the channel's dynamics group memberships.
+        if (p.value == 1)
             for (uint32_t h = 0; h < 4; ++h)
                 Set(t, s.group, partner, firstDyn + h, Get(t, s.group, c, firstDyn + h) == 1 ? 1 : 0, mask);
-            if (!paired)
-                for (uint32_t k = 0; k < kNumCompParams; ++k)
-                    if (k != kCompLink)
-                        Set(t, e, partner, k, Get(t, e, c, k), mask);
-            Set(t, e, partner, kCompLink, 1, mask);
-            return 1;
-        }
-        if (paired)
-            return 0;
-        Set(t, e, partner, kCompLink, 0, mask);
-        return 1;
+        return LinkSwitchWrite(t, e, c, kNumCompParams, kCompLink, p.value == 1, paired, mask);
     }
     // Type limits.
     const int32_t type = Get(t, e, c, kCompType);
@@ -242,13 +274,7 @@ uint8_t CompRule(ElementTable t, ElementParams& p, uint32_t mask, const ModuleSe
             });
         }
     }
-    if (paired || Get(t, e, c, kCompLink) != 0) {
-        Set(t, e, partner, q, v, mask);
-        if (!recalling)
-            for (uint32_t k = 0; k < kNumCompParams; ++k)
-                if (k != kCompLink && k != q)
-                    Set(t, e, partner, k, Get(t, e, c, k), mask);
-    }
+    FollowToPartner(t, e, c, kNumCompParams, kCompLink, q, v, paired, recalling, mask);
     return 1;
 }
 
@@ -373,24 +399,12 @@ uint8_t InputAUXPanProc(ElementTable t, ElementParams& p, uint32_t mask)
 
 uint8_t InputGateProc(ElementTable t, ElementParams& p, uint32_t mask)
 {
-    const uint32_t c = p.channel, partner = c ^ 1, q = p.param;
+    const uint32_t c = p.channel, q = p.param;
     const int32_t v = p.value;
     const bool paired = Paired(t, kInputPair, c);
     const uint32_t numParams = t[kInputGate]->GetNumParams();
-    if (q == kGateLink) {
-        if (v == 1) {
-            if (!paired)
-                for (uint32_t k = 0; k < numParams; ++k)
-                    if (k != kGateLink)
-                        Set(t, kInputGate, partner, k, Get(t, kInputGate, c, k), mask);
-            Set(t, kInputGate, partner, kGateLink, 1, mask);
-            return 1;
-        }
-        if (paired)
-            return 0;
-        Set(t, kInputGate, partner, kGateLink, 0, mask);
-        return 1;
-    }
+    if (q == kGateLink)
+        return LinkSwitchWrite(t, kInputGate, c, numParams, kGateLink, v == 1, paired, mask);
     if (q == kGateKeyCh) {
         // Key channels count within blocks of 12; the last, shorter block
         // has only (channels - block start) positions.
@@ -399,13 +413,7 @@ uint8_t InputGateProc(ElementTable t, ElementParams& p, uint32_t mask)
         if (c >= blockStart && v >= int32_t(n - blockStart))
             return 0;
     }
-    if (paired || Get(t, kInputGate, c, kGateLink) != 0) {
-        Set(t, kInputGate, partner, q, v, mask);
-        if (!Recalling(t))
-            for (uint32_t k = 0; k < numParams; ++k)
-                if (k != kGateLink && k != q)
-                    Set(t, kInputGate, partner, k, Get(t, kInputGate, c, k), mask);
-    }
+    FollowToPartner(t, kInputGate, c, numParams, kGateLink, q, v, paired, Recalling(t), mask);
     return 1;
 }
 
