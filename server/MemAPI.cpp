@@ -4,6 +4,7 @@
 #include <QtDebug>
 #include <cstdlib>
 
+#include "model/ChannelCopy.h"
 #include "model/Element.h"
 #include "model/MemUtil.h"
 #include "model/MixerMemory.h"
@@ -13,7 +14,10 @@
 #include "server/Notifiers.h"
 #include "server/SysExProtocol.h"
 #include "server/MeterHub.h"
+#include "server/ServerWiring.h"
 #include "server/Utilities.h"
+#include "rules/fx/EffectRules.h"
+#include "rules/link/LinkRules.h"
 
 namespace {
 
@@ -59,11 +63,16 @@ TMemAPI::TMemAPI(IMIDIPortAccessor* accessor) : TMemAPIBasic("Tamarin", accessor
     registerDocumentKind(QStringLiteral(".VRX"), QCoreApplication::translate("TMemAPI", "Editor File"));
     registerDocumentKind(smartMediaFileFormatExtension(), QCoreApplication::translate("TMemAPI", "Console File"));
     NS_LookupUtility::AddRef();
+    // The process-wide hooks of the scene stores, link rules and effect rules
+    // go in before the root creates its stores; the link rules' installer
+    // runs inside Initialize.
+    srv_InstallModelLayers();
     m_memory = new CMixerMemory();
+    mem_InstallLinkRules(*m_memory);
     raiseDeferredTrigger();
     m_memory->Initialize();
-    if (AutomixLibraryFactory f = automixLibraryFactory())
-      m_automix = f(m_memory);
+    AutomixLibraryFactory f = automixLibraryFactory();
+    m_automix = f ? f(m_memory) : srv_NewAutomixLibrary(m_memory);
     resetModel();
     lowerDeferredTrigger();
     m_protocol = new TConsoleProtocol(this);
@@ -96,12 +105,15 @@ void TMemAPI::resetModel() {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     raiseDeferredTrigger();
     m_memory->PowerOnReset();
+    fx_comnInit(m_memory->GetElementTable(), m_memory->GetLibraryTable());
     delete m_fxDisplay;
-    m_fxDisplay = nullptr;
-    if (EffectDisplayFactory f = effectDisplayFactory())
-      m_fxDisplay = f(m_memory);
-    if (m_automix)
+    EffectDisplayFactory f = effectDisplayFactory();
+    m_fxDisplay = f ? f(m_memory) : srv_NewEffectDisplay(m_memory);
+    if (m_automix) {
       m_automix->setDefaults();
+      if (auto* ops = dynamic_cast<IAutomixProtocolOps*>(m_automix))
+        ops->SetOnLine(onlineSwitch() && consolePresent());
+    }
     for (int e = int(m_memory->GetNumTotalElements()) - 1; e >= 0; --e)
       if (CElement* el = m_memory->GetElement(uint32_t(e)))
         el->ResetAllParamDirty(dirtyAllFlags());
@@ -290,7 +302,9 @@ bool TMemAPI::getIndParamDefaultFromPreset(unsigned int element, unsigned int pa
   if (element < 26 || element > 84)
     return false;
   PresetValueLookup lookup = presetValueLookup();
-  if (!lookup || !out)
+  if (!lookup)
+    lookup = &srv_LookupPresetValue;
+  if (!out)
     return false;
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   const int ch = std::abs(channel);
@@ -418,26 +432,59 @@ int TMemAPI::setIndParamAndDirty(unsigned int element, unsigned int param, int c
 }
 
 int TMemAPI::pairCopy(unsigned int element, unsigned int channelA, unsigned int channelB, unsigned char mode) {
-  // The element pair copy of the model is not available yet: nothing is
-  // copied and no pair message is sent.
-  (void)element;
-  (void)channelA;
-  (void)channelB;
-  (void)mode;
-  return kMemNotAvailable;
+  int status;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    CElement* el = elementAt(element);
+    if (!el || channelA >= el->GetNumChannels() || channelB >= el->GetNumChannels())
+      return kMemOutOfRange;
+    status = el->PairCopy(element, channelA, channelB, mode, dirtyAllWOsmFlags());
+  }
+  // A pair copy the model refused is not announced to the console.
+  if (status == 0 && m_protocol)
+    m_protocol->postPairMessage(int(element), (unsigned short)channelA, (unsigned short)channelB, mode != 0);
+  notifyTaskObject(-1, false);
+  return status;
 }
 
-bool TMemAPI::hasChannelCopyBuffer() const { return false; }
-
-int TMemAPI::copyChannel(int) {
+bool TMemAPI::hasChannelCopyBuffer() const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  // The channel copy object of the memory root is made by the stores layer.
-  return kStatusFailure;
+  CChCopy* copy = m_memory ? m_memory->GetChCopy() : nullptr;
+  return copy && copy->HasCopyData();
 }
 
-int TMemAPI::pasteChannel(int) {
+int TMemAPI::copyChannel(int channel) {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  return kStatusFailure;
+  CChCopy* copy = m_memory ? m_memory->GetChCopy() : nullptr;
+  if (!copy)
+    return kStatusFailure;
+  if (channel < 0 || channel > 57)
+    return kMemOutOfRange;
+  return copy->ChannelCopy(uint16_t(channel), 0);
+}
+
+int TMemAPI::pasteChannel(int channel) {
+  int status;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    CChCopy* copy = m_memory ? m_memory->GetChCopy() : nullptr;
+    if (!copy || !copy->HasCopyData())
+      return kStatusFailure;
+    if (channel < 0 || channel > 57)
+      return kMemOutOfRange;
+    // Pasted values are shown but not sent one by one: the strip goes to the
+    // console as one channel-library dump below.
+    status = copy->ChannelPaste(uint16_t(channel), 0, dirtyAllWOsmFlags());
+  }
+  notifyTaskObject(-1, false);
+  if (status != 0)
+    return status;
+  if (onlineSwitch() && consolePresent() && m_protocol) {
+    unsigned short module = 0, ch = 0;
+    resolveSerialChannelNumber(channel, module, ch);
+    m_protocol->syncCurrentData(true, 1, module, ch, false);
+  }
+  return 0;
 }
 
 // -------------------------------------------------------------- fader law
@@ -763,7 +810,8 @@ bool TMemAPI::getDisplayStringForEffectValue(int unit, int position, QString& te
   if (m_fxDisplay)
     result = m_fxDisplay->getParam(unit, position,
                                    IEffectDisplay::kReqValue | IEffectDisplay::kReqMax | IEffectDisplay::kReqMin |
-                                       IEffectDisplay::kReqDefault | IEffectDisplay::kReqVisible,
+                                       IEffectDisplay::kReqText | IEffectDisplay::kReqDefault |
+                                       IEffectDisplay::kReqVisible,
                                    info);
   if (result & 0xE0) {
     const int n = (result & 0x40) ? value + 100 : (result & 0x80) ? value + 200 : value;

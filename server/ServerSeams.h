@@ -23,15 +23,15 @@ public:
   virtual void setSoundMode(int mode) { (void)mode; }
 };
 
-// Automix library: built by the scene memory issue. The server constructs
-// it over the element array and resets it with the model.
+// Automix library. The server constructs it over the element array and resets
+// it with the model; by default a CAutomixLibrary (server/ServerWiring.h).
 class IAutomixLibrary {
 public:
   virtual ~IAutomixLibrary() = default;
   virtual void setDefaults() = 0;
 };
 typedef IAutomixLibrary* (*AutomixLibraryFactory)(CMixerMemory* memory);
-// Installs the factory used by servers constructed afterwards (null: none).
+// Installs the factory used by servers constructed afterwards (null: the default).
 void setAutomixLibraryFactory(AutomixLibraryFactory factory);
 AutomixLibraryFactory automixLibraryFactory();
 
@@ -60,8 +60,8 @@ public:
 };
 
 // Effect display library: the effect layer's display positions of element 87
-// for each unit's effect type. Installed with setEffectDisplayFactory; without
-// one, no effect parameter is mapped and effect values read as stored.
+// for each unit's effect type. By default a CEffectDisp (server/ServerWiring.h);
+// setEffectDisplayFactory installs another for servers constructed afterwards.
 struct TFxDisplayInfo {
   int value = 0;
   int minimum = 0;
@@ -72,7 +72,7 @@ struct TFxDisplayInfo {
 };
 class IEffectDisplay {
 public:
-  enum { kReqValue = 1, kReqMax = 2, kReqMin = 4, kReqVisible = 256, kReqDefault = 4096 };
+  enum { kReqValue = 1, kReqMax = 2, kReqMin = 4, kReqText = 16, kReqVisible = 256, kReqDefault = 4096 };
   virtual ~IEffectDisplay() = default;
   // Display position of (element 87, param) for the unit's current effect
   // type, or -1 when the parameter is not mapped.
@@ -86,8 +86,8 @@ void setEffectDisplayFactory(EffectDisplayFactory factory);
 EffectDisplayFactory effectDisplayFactory();
 
 // Preset defaults: the library preset lookup (library kind, preset entry,
-// element, parameter, channel) -> value; false when none. Installed by the
-// library layer; without one every default is the element's own.
+// element, parameter, channel) -> value; false when none. By default the
+// library's ExtractIndParam (server/ServerWiring.h).
 typedef bool (*PresetValueLookup)(CMixerMemory* memory, int kind, int preset, unsigned element, unsigned param,
                                   int channel, int* out);
 void setPresetValueLookup(PresetValueLookup lookup);
