@@ -7,6 +7,7 @@
 #include "model/Library.h"
 #include "model/MemUtil.h"
 #include "stores/Lh5.h"
+#include "stores/SlotOrder.h"
 
 namespace {
 constexpr uint32_t kElemAutomixInfo = 343;
@@ -437,62 +438,37 @@ void CAutomixLibrary::SetCurrentHeader(const uint8_t* header) { std::memcpy(mCur
 
 // ---- index table and order ------------------------------------------------------------------------
 
-void CAutomixLibrary::LibIndexTableInitialize()
-{
-    for (uint16_t s = 0; s < kNumEntries; ++s) mem_PutBE16(mIndexTable + 2 * s, s);
-}
+void CAutomixLibrary::LibIndexTableInitialize() { mem_SlotOrderIdentity(mIndexTable, kNumEntries); }
 
 void CAutomixLibrary::GetLibIndexTable(uint8_t* out) const { std::memcpy(out, mIndexTable, kIndexTableSize); }
 
 MemStatus CAutomixLibrary::SetLibIndexTable(const uint8_t* table)
 {
-    if (!table) return kMemOutOfRange;
-    bool seen[kNumEntries] = {};
-    for (uint16_t s = 0; s < kNumEntries; ++s) {
-        const uint16_t e = mem_GetBE16(table + 2 * s);
-        if (e >= kNumEntries || seen[e]) return kMemOutOfRange;
-        seen[e] = true;
-        if (IsReadOnly(s) && e != s) return kMemOutOfRange;
-    }
+    if (!table || !mem_SlotOrderIsPermutation(table, kNumEntries)) return kMemOutOfRange;
+    for (uint16_t s = 0; s < kNumEntries; ++s)
+        if (IsReadOnly(s) && mem_GetBE16(table + 2 * s) != s) return kMemOutOfRange;
     std::memcpy(mIndexTable, table, kIndexTableSize);
     return kMemNoError;
 }
 
+MemStatus CAutomixLibrary::CheckMove(uint16_t from, uint16_t to, uint16_t count, bool isSwap) const
+{
+    return mem_SlotOrderCheckMove(from, to, count, isSwap, kNumEntries,
+                                  [this](uint16_t s) { return IsReadOnly(s); });
+}
+
 MemStatus CAutomixLibrary::InsertLibrary(uint16_t from, uint16_t to, uint16_t count, uint32_t)
 {
-    if (from == to || count == 0) return kMemOutOfRange;
-    const uint32_t e = uint32_t(from) + count - 1;
-    const uint32_t f = uint32_t(to) + count - 1;
-    if (e >= kNumEntries || (from <= to && e >= to) || (from < to && to > kNumEntries)) return kMemOutOfRange;
-    for (uint32_t s = from; s <= e; ++s)
-        if (IsReadOnly(uint16_t(s))) return kMemReadOnly;
-    for (uint32_t s = to; s <= f && s < kNumEntries; ++s)
-        if (IsReadOnly(uint16_t(s))) return kMemReadOnly;
-    uint16_t raw[kNumEntries], block[kNumEntries];
-    for (uint16_t s = 0; s < kNumEntries; ++s) raw[s] = mem_GetBE16(mIndexTable + 2 * s);
-    std::memcpy(block, raw + from, sizeof(uint16_t) * count);
-    if (from < to) {
-        std::memmove(raw + from, raw + from + count, sizeof(uint16_t) * (to - from - count));
-        std::memcpy(raw + to - count, block, sizeof(uint16_t) * count);
-    } else {
-        std::memmove(raw + to + count, raw + to, sizeof(uint16_t) * (from - to));
-        std::memcpy(raw + to, block, sizeof(uint16_t) * count);
-    }
-    for (uint16_t s = 0; s < kNumEntries; ++s) mem_PutBE16(mIndexTable + 2 * s, raw[s]);
+    MemStatus st = CheckMove(from, to, count, false);
+    if (st) return st;
+    mem_SlotOrderInsert(mIndexTable, from, to, count);
     return kMemNoError;
 }
 
 MemStatus CAutomixLibrary::SwapLibrary(uint16_t a, uint16_t b, uint16_t count, uint32_t)
 {
-    if (a == b || count == 0) return kMemOutOfRange;
-    const uint32_t e = uint32_t(a) + count - 1;
-    const uint32_t f = uint32_t(b) + count - 1;
-    if (e >= kNumEntries || f >= kNumEntries || (a <= b && e >= b) || (b <= a && f >= a)) return kMemOutOfRange;
-    for (uint32_t i = 0; i < count; ++i)
-        if (IsReadOnly(uint16_t(a + i)) || IsReadOnly(uint16_t(b + i))) return kMemReadOnly;
-    for (uint16_t i = 0; i < count; ++i) {
-        std::swap(mIndexTable[2 * (a + i)], mIndexTable[2 * (b + i)]);
-        std::swap(mIndexTable[2 * (a + i) + 1], mIndexTable[2 * (b + i) + 1]);
-    }
+    MemStatus st = CheckMove(a, b, count, true);
+    if (st) return st;
+    mem_SlotOrderSwap(mIndexTable, a, b, count);
     return kMemNoError;
 }

@@ -113,6 +113,8 @@ public:
     uint8_t IsOnLine() const { return mOnLine; }
 
 private:
+    // Range and read-only check of an insert or swap of slots.
+    MemStatus CheckMove(uint16_t from, uint16_t to, uint16_t count, bool isSwap) const;
     uint32_t ConsoleFigure(uint32_t param) const;
     uint32_t CurrentRoom();
     bool HasSignature(const uint8_t* blob, uint32_t size) const;

@@ -11,6 +11,7 @@
 #include "model/MemUtil.h"
 #include "model/MixerMemory.h"
 #include "stores/Lh5.h"
+#include "stores/SlotOrder.h"
 
 namespace {
 constexpr uint32_t kElemSceneTitle = 0;
@@ -93,8 +94,7 @@ void CSceneMemory::FileInitialize()
 
 void CSceneMemory::LibIndexTableInitialize()
 {
-    if (!mIndexTable) return;
-    for (uint16_t s = 0; s < kNumSlots; ++s) mem_PutBE16(mIndexTable + 2 * s, s);
+    if (mIndexTable) mem_SlotOrderIdentity(mIndexTable, kNumSlots);
 }
 
 void CSceneMemory::InitUndo()
@@ -834,40 +834,15 @@ MemStatus CSceneMemory::GetCurrentOutPatch(uint16_t* number) const
 MemStatus CSceneMemory::CheckInsSwapCondition(uint16_t from, uint16_t to, uint16_t count,
                                               uint8_t isSwap) const
 {
-    if (from == to || count == 0) return kMemOutOfRange;
-    const uint32_t e = uint32_t(from) + count - 1;
-    const uint32_t f = uint32_t(to) + count - 1;
-    if (isSwap) {
-        if (f >= kNumSlots || e >= kNumSlots) return kMemOutOfRange;
-        if ((from <= to && e >= to) || (to <= from && f >= from)) return kMemOutOfRange;
-    } else {
-        if (e >= kNumSlots || (from <= to && e >= to)) return kMemOutOfRange;
-        // An insert moving down the list ends just before `to`, at most at 101.
-        if (from < to && to > kNumSlots) return kMemOutOfRange;
-    }
-    for (uint32_t s = from; s <= e && s < kNumSlots; ++s)
-        if (IsReadOnly(uint16_t(s))) return kMemReadOnly;
-    for (uint32_t s = to; s <= f && s < kNumSlots; ++s)
-        if (IsReadOnly(uint16_t(s))) return kMemReadOnly;
-    return kMemNoError;
+    return mem_SlotOrderCheckMove(from, to, count, isSwap != 0, kNumSlots,
+                                  [this](uint16_t s) { return IsReadOnly(s); });
 }
 
 MemStatus CSceneMemory::InsertLibrary(uint16_t from, uint16_t to, uint16_t count, DirtyMask)
 {
     MemStatus st = CheckInsSwapCondition(from, to, count, 0);
     if (st) return st;
-    uint16_t raw[kNumSlots];
-    for (uint16_t s = 0; s < kNumSlots; ++s) raw[s] = mem_GetBE16(mIndexTable + 2 * s);
-    uint16_t block[kNumSlots];
-    std::memcpy(block, raw + from, sizeof(uint16_t) * count);
-    if (from < to) {
-        std::memmove(raw + from, raw + from + count, sizeof(uint16_t) * (to - from - count));
-        std::memcpy(raw + to - count, block, sizeof(uint16_t) * count);
-    } else {
-        std::memmove(raw + to + count, raw + to, sizeof(uint16_t) * (from - to));
-        std::memcpy(raw + to, block, sizeof(uint16_t) * count);
-    }
-    for (uint16_t s = 0; s < kNumSlots; ++s) mem_PutBE16(mIndexTable + 2 * s, raw[s]);
+    mem_SlotOrderInsert(mIndexTable, from, to, count);
     return kMemNoError;
 }
 
@@ -875,12 +850,7 @@ MemStatus CSceneMemory::SwapLibrary(uint16_t a, uint16_t b, uint16_t count, Dirt
 {
     MemStatus st = CheckInsSwapCondition(a, b, count, 1);
     if (st) return st;
-    for (uint16_t i = 0; i < count; ++i) {
-        uint8_t* pa = mIndexTable + 2 * (a + i);
-        uint8_t* pb = mIndexTable + 2 * (b + i);
-        std::swap(pa[0], pb[0]);
-        std::swap(pa[1], pb[1]);
-    }
+    mem_SlotOrderSwap(mIndexTable, a, b, count);
     return kMemNoError;
 }
 
@@ -903,13 +873,7 @@ MemStatus CSceneMemory::GetLibIndexTable(uint8_t* out) const
 
 MemStatus CSceneMemory::SetLibIndexTable(const uint8_t* table)
 {
-    if (!table || !mIndexTable) return kMemOutOfRange;
-    bool seen[kNumSlots] = {};
-    for (uint16_t s = 0; s < kNumSlots; ++s) {
-        const uint16_t raw = mem_GetBE16(table + 2 * s);
-        if (raw >= kNumSlots || seen[raw]) return kMemOutOfRange;
-        seen[raw] = true;
-    }
+    if (!table || !mIndexTable || !mem_SlotOrderIsPermutation(table, kNumSlots)) return kMemOutOfRange;
     if (mem_GetBE16(table) != 0 || mem_GetBE16(table + 2) != 1) return kMemOutOfRange;
     for (uint16_t s = 0; s < kNumSlots; ++s) {
         if (std::memcmp(mIndexTable + 2 * s, table + 2 * s, 2) == 0) continue;
