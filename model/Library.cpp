@@ -609,7 +609,8 @@ MemStatus CLibraryBase::SetProtect(uint16_t entry, uint8_t on, DirtyMask mask)
 {
     if (!mReady) return kMemNotAvailable;
     if (entry >= mNumEntries) return kMemOutOfRange;
-    if (!EntryHasData(entry)) return kMemNotAvailable;
+    // Through the kind's own data check: the scene memory keeps its slots elsewhere.
+    if (!HasValidData(entry)) return kMemNotAvailable;
     uint8_t attribute = 0;
     GetLibAttribute(entry, &attribute);
     attribute = on ? (attribute | 1) : (attribute & ~1);

@@ -707,20 +707,6 @@ MemStatus CSceneMemory::GetLibAttribute(uint16_t slot, uint8_t* attribute)
     return kMemNoError;
 }
 
-MemStatus CSceneMemory::SetProtect(uint16_t slot, uint8_t on, DirtyMask mask)
-{
-    if (!mReady) return kMemNotAvailable;
-    if (slot >= kNumSlots) return kMemOutOfRange;
-    if (!SlotHasData(slot)) return kMemNotAvailable;
-    uint8_t attribute = 0;
-    GetLibAttribute(slot, &attribute);
-    attribute = on ? uint8_t(attribute | 1) : uint8_t(attribute & ~1);
-    MemStatus st = SetLibAttribute(slot, attribute);
-    if (st == kMemNoError && GetCallbackEnable())
-        ExecLibraryCallbackProc(kLibCbProtect, mask, {nullptr, 0, slot, uint16_t(on ? 1 : 0), 0});
-    return st;
-}
-
 uint8_t CSceneMemory::GetProtect(uint16_t index)
 {
     if (!mReady) return 0;

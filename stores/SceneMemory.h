@@ -161,7 +161,6 @@ public:
     MemStatus GetVersion(uint16_t slot, uint16_t* version) override;
     MemStatus SetLibAttribute(uint16_t slot, uint8_t attribute) override;
     MemStatus GetLibAttribute(uint16_t slot, uint8_t* attribute) override;
-    MemStatus SetProtect(uint16_t slot, uint8_t on, DirtyMask mask) override;
     uint8_t GetProtect(uint16_t slot) override;
     MemStatus SetInPatch(uint16_t slot, uint16_t number, DirtyMask mask);
     MemStatus SetOutPatch(uint16_t slot, uint16_t number, DirtyMask mask);
