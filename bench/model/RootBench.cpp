@@ -5,9 +5,7 @@
 
 #include <vector>
 
-#include "model/FactoryDefaults.h"
 #include "model/LibraryKinds.h"
-#include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
 
 namespace {
@@ -15,27 +13,14 @@ namespace {
 void Bring(CMixerMemory& memory)
 {
     memory.Initialize();
-    if (!memory.GetLibraryTable()[kLibChannel]) {
-        mem_CreateStores(memory);
-        mem_ProcessInitially(memory.GetElementTable());
-        mem_PowerOnReset(memory);
-    } else {
-        memory.PowerOnReset();
-    }
-}
-
-void Reset(CMixerMemory& memory)
-{
-    // Once the root runs the stores' reset itself this is memory.PowerOnReset().
-    mem_PowerOnReset(memory);
+    memory.PowerOnReset();
 }
 
 void BM_PowerOnReset(benchmark::State& state)
 {
     CMixerMemory memory;
     Bring(memory);
-    for (auto _ : state) Reset(memory);
-    mem_DestroyStores(memory);
+    for (auto _ : state) memory.PowerOnReset();
 }
 BENCHMARK(BM_PowerOnReset)->Unit(benchmark::kMillisecond);
 
@@ -56,7 +41,6 @@ void BM_CollectDeliverInputStrip(benchmark::State& state)
         ch->DeliverParamsFromBuffer(kModInput, 9, kDirtyAll, blob.data());
         source ^= 1;
     }
-    mem_DestroyStores(memory);
 }
 BENCHMARK(BM_CollectDeliverInputStrip)->Unit(benchmark::kMicrosecond);
 
@@ -72,7 +56,6 @@ void BM_StoreRecallChannelEntry(benchmark::State& state)
         ch->Recall(kModInput, 9, 10, kDirtyAll);
         source ^= 1;
     }
-    mem_DestroyStores(memory);
 }
 BENCHMARK(BM_StoreRecallChannelEntry)->Unit(benchmark::kMicrosecond);
 

@@ -2,8 +2,6 @@
 // fader group of eight, with every link rule on (target: under 5 us).
 #include <benchmark/benchmark.h>
 
-#include "model/FactoryDefaults.h"
-#include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
 #include "rules/link/LinkDefs.h"
 #include "rules/link/LinkRules.h"
@@ -15,13 +13,7 @@ void BM_GroupedPairedFaderWrite(benchmark::State& state)
     CMixerMemory memory;
     mem_InstallLinkRules(memory);
     memory.Initialize();
-    if (memory.GetLibraryTable()[1]) {
-        memory.PowerOnReset();
-    } else {
-        mem_CreateStores(memory);
-        mem_ProcessInitially(memory.GetElementTable());
-        mem_PowerOnReset(memory);
-    }
+    memory.PowerOnReset();
     ElementTable t = memory.GetElementTable();
     // Inputs 0-7 in fader group 1, inputs 0 and 1 paired, all at different levels.
     memory.SetGroupPairEnable(0);

@@ -19,16 +19,13 @@ struct Console {
         mem_InstallSceneStores();
         mem_InstallLinkRules(memory);
         memory.Initialize();
-        mem_CreateStores(memory);
-        mem_ProcessInitially(memory.GetElementTable());
-        mem_PowerOnReset(memory);
+        memory.PowerOnReset();
         // Recall safe (individual: faders, on switches, EQ) on inputs 1-8.
         E(14)->SetIndParamCoreComp(0, 0, 1, 0);
         E(14)->SetIndParamCoreComp(0, 1, 0, 0);
         E(14)->SetIndParamCoreComp(0, 2, 0x0B, 0);
         for (uint32_t ch = 0; ch < 8; ++ch) E(7)->SetIndParamCoreComp(ch, 0, 1, 0);
     }
-    ~Console() { mem_DestroyStores(memory); }
     CElement* E(uint32_t n) { return memory.GetElement(n); }
     CSceneMemory* Scenes() { return static_cast<CSceneMemory*>(memory.GetLibraryTable()[0]); }
 };

@@ -10,10 +10,8 @@
 
 #include "model/Collection.h"
 #include "model/CollectionKinds.h"
-#include "model/FactoryDefaults.h"
 #include "model/Library.h"
 #include "model/MemUtil.h"
-#include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
 
 namespace {
@@ -22,13 +20,7 @@ CMixerMemory* Root()
     static CMixerMemory* root = [] {
         auto* r = new CMixerMemory;
         r->Initialize();
-        if (!r->GetLibraryTable()[1]) {
-            mem_CreateStores(*r);
-            mem_ProcessInitially(r->GetElementTable());
-            mem_PowerOnReset(*r);
-        } else {
-            r->PowerOnReset();
-        }
+        r->PowerOnReset();
         return r;
     }();
     return root;

@@ -21,15 +21,8 @@ protected:
     void SetUp() override
     {
         memory.Initialize();
-        if (memory.GetLibraryTable()[1]) {
-            memory.PowerOnReset();
-        } else {
-            mem_CreateStores(memory);
-            mem_ProcessInitially(memory.GetElementTable());
-            mem_PowerOnReset(memory);
-        }
+        memory.PowerOnReset();
     }
-    void TearDown() override { mem_DestroyStores(memory); }
     CElement* E(uint32_t n) { return memory.GetElement(n); }
     CLibraryBase* Lib(uint32_t n) { return memory.GetLibraryTable()[n]; }
     CCollectionBase* Col(uint32_t n) { return memory.GetCollectionTable()[n]; }

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
 #include "rules/fx/EffectDisp.h"
 #include "rules/fx/EffectMemory.h"
@@ -14,20 +13,12 @@ protected:
     {
         memory.Initialize();
         memory.PowerOnReset();
-        if (!memory.GetLibraryTable()[6]) {
-            // Until the root builds its stores itself.
-            mem_CreateStores(memory);
-            mem_PowerOnReset(memory);
-            ownStores = true;
-        }
         table = memory.GetElementTable();
         disp = new CEffectDisp(table);
     }
     void TearDown() override
     {
         delete disp;
-        if (ownStores)
-            mem_DestroyStores(memory);
     }
 
     CElement *E(uint32_t e) { return table[e]; }
@@ -48,5 +39,4 @@ protected:
     CMixerMemory memory;
     ElementTable table = nullptr;
     CEffectDisp *disp = nullptr;
-    bool ownStores = false;
 };

@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "model/FactoryDefaults.h"
 #include "model/LibraryKinds.h"
-#include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
 #include "rules/link/LinkDefs.h"
 #include "rules/link/LinkRules.h"
@@ -19,16 +17,9 @@ protected:
     {
         mem_InstallLinkRules(memory);
         memory.Initialize();
-        if (memory.GetLibraryTable()[1]) {
-            memory.PowerOnReset();
-        } else {
-            mem_CreateStores(memory);
-            mem_ProcessInitially(memory.GetElementTable());
-            mem_PowerOnReset(memory);
-        }
+        memory.PowerOnReset();
         ASSERT_EQ(memory.GetGroupPairEnable(), 1);
     }
-    void TearDown() override { mem_DestroyStores(memory); }
 
     ElementTable T() { return memory.GetElementTable(); }
     CElement* E(uint32_t n) { return memory.GetElement(n); }

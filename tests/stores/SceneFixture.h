@@ -25,11 +25,8 @@ protected:
     {
         mem_InstallLinkRules(memory);
         memory.Initialize();
-        mem_CreateStores(memory);
-        mem_ProcessInitially(memory.GetElementTable());
-        mem_PowerOnReset(memory);
+        memory.PowerOnReset();
     }
-    void TearDown() override { mem_DestroyStores(memory); }
 
     CSceneMemory* S() { return dynamic_cast<CSceneMemory*>(memory.GetLibraryTable()[0]); }
     CSceneGlobalCopy* G() { return dynamic_cast<CSceneGlobalCopy*>(memory.GetGlobalCopy()); }
