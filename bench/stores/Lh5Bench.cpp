@@ -2,6 +2,7 @@
 // compression ratio (compressed / uncompressed) as a counter.
 #include "stores/Lh5.h"
 #include "tests/stores/FactoryScene.h"
+#include "tests/stores/MixedData.h"
 
 #include <benchmark/benchmark.h>
 
@@ -13,35 +14,8 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-// 64 KiB of the kinds of data memory images hold: names, runs of zeros and
-// full-scale bytes, small parameter values, repeated strips, a little noise.
-Bytes mixedBlock()
-{
-    std::mt19937 rng(42);
-    static const char* words[] = {"Input", "Fader", "Reverb Hall", "  ", "AUX", "Stereo", "EQ "};
-    Bytes out;
-    while (out.size() < 65536) {
-        switch (rng() % 5) {
-        case 0: {
-            const char* w = words[rng() % 7];
-            out.insert(out.end(), w, w + std::strlen(w));
-            break;
-        }
-        case 1: out.insert(out.end(), 3 + rng() % 40, uint8_t(rng() % 3 ? 0 : 0xFF)); break;
-        case 2: for (int i = 0; i < 8; ++i) out.push_back(uint8_t(rng() % 16)); break;
-        case 3: out.push_back(uint8_t(rng())); break;
-        default:
-            if (out.size() > 300) {
-                const size_t from = out.size() - 1 - rng() % 300;
-                const size_t len = 3 + rng() % 200;
-                for (size_t i = 0; i < len; ++i)
-                    out.push_back(out[from + i]);
-            }
-        }
-    }
-    out.resize(65536);
-    return out;
-}
+// 64 KiB of the kinds of data memory images hold.
+Bytes mixedBlock() { return mixedData(65536, 42); }
 
 // The part of a scene that its stored form compresses: bytes 20 to L − 3.
 Bytes sceneStreamInput()
