@@ -650,20 +650,32 @@ struct Decoder {
 
     // Code-length or position lengths; `special` is the index after which a
     // 2-bit run of zero lengths follows (-1 for none).
+    // The count of lengths that opens every table: a count of 0 is followed
+    // by the one symbol the table then codes. Returns the count with the
+    // lengths cleared (0 once the one-symbol table is set), -1 when invalid.
     template <int kSymbols, int kBits>
-    bool readPtLen(HuffTable<kSymbols, kBits>& table, int nbit, int special)
+    int readCount(HuffTable<kSymbols, kBits>& table, int nbit)
     {
         const int n = int(br.get(nbit));
         if (n == 0) {
             const int s = int(br.get(nbit));
             if (s >= kSymbols)
-                return false;
+                return -1;
             table.single(s);
-            return true;
+            return 0;
         }
         if (n > kSymbols)
-            return false;
+            return -1;
         std::fill(table.len, table.len + kSymbols, uint8_t(0));
+        return n;
+    }
+
+    template <int kSymbols, int kBits>
+    bool readPtLen(HuffTable<kSymbols, kBits>& table, int nbit, int special)
+    {
+        const int n = readCount(table, nbit);
+        if (n <= 0)
+            return n == 0;
         int i = 0;
         while (i < n) {
             int k = int(br.get(3));
@@ -686,17 +698,9 @@ struct Decoder {
 
     bool readCLen()
     {
-        const int n = int(br.get(kCBit));
-        if (n == 0) {
-            const int s = int(br.get(kCBit));
-            if (s >= kNC)
-                return false;
-            c.single(s);
-            return true;
-        }
-        if (n > kNC)
-            return false;
-        std::fill(c.len, c.len + kNC, uint8_t(0));
+        const int n = readCount(c, kCBit);
+        if (n <= 0)
+            return n == 0;
         int i = 0;
         while (i < n) {
             const int k = t.decode(br);
