@@ -2,7 +2,6 @@
 
 #include <cstring>
 #include <mutex>
-#include <vector>
 
 #include "model/Library.h"
 #include "model/MixerMemory.h"
@@ -19,8 +18,6 @@ constexpr unsigned kElemEffect = 87;
 constexpr unsigned kPrmEffectType = 49;
 constexpr int kNumUnits = 4;
 
-ISceneStoreOps* newSceneStoreOps(CSceneMemoryBase* scenes) { return srv_NewSceneStoreOps(scenes); }
-
 }  // namespace
 
 void srv_InstallModelLayers() {
@@ -29,8 +26,6 @@ void srv_InstallModelLayers() {
     mem_InstallSceneStores();
     mem_InstallLinkRuleSeams();
     fx_InstallValidityCheck();
-    if (!sceneStoreOpsFactory())
-      setSceneStoreOpsFactory(&newSceneStoreOps);
   });
 }
 
@@ -98,25 +93,9 @@ MemStatus TAutomixLibraryAdapter::GetData(uint16_t entry, void* out, uint32_t le
   return m_library->GetData(entry, static_cast<uint8_t*>(out), length);
 }
 
-MemStatus TAutomixLibraryAdapter::SetData(uint16_t entry, const void* data, uint32_t length, bool uncompressed,
+MemStatus TAutomixLibraryAdapter::SetData(uint16_t entry, const void* data, uint32_t length, bool useConsoleFigures,
                                           uint8_t force) {
-  const uint8_t* blob = static_cast<const uint8_t*>(data);
-  if (!blob || length == 0)
-    return kMemOutOfRange;
-  if (!uncompressed)
-    return m_library->SetData(entry, blob, length, 0, force);
-  // Entries are kept compressed: a plain blob is compressed first.
-  std::vector<uint8_t> packed;
-  try {
-    packed.resize(CAutomixLibrary::CompressBound(length));
-  } catch (const std::bad_alloc&) {
-    return kMemBufferTooSmall;
-  }
-  uint32_t size = 0;
-  const MemStatus st = m_library->CompressData(blob, length, packed.data(), &size, uint32_t(packed.size()));
-  if (st)
-    return st;
-  return m_library->SetData(entry, packed.data(), size, 0, force);
+  return m_library->SetData(entry, static_cast<const uint8_t*>(data), length, useConsoleFigures ? 1 : 0, force);
 }
 
 MemStatus TAutomixLibraryAdapter::Clear(uint16_t entry) { return m_library->Clear(entry); }

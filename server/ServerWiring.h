@@ -17,8 +17,7 @@ class CSceneMemoryBase;
 // stores (scene memory as library 0, global paste and its filter, the scene
 // shadow calls of the setup rules), the link rules' model seams (channel
 // library fader-group reset, automix channel-on rule), the effect type
-// validity check, and the scene operations of the console protocol when none
-// is installed. Runs before any memory root creates its stores.
+// validity check. Runs before any memory root creates its stores.
 void srv_InstallModelLayers();
 
 // The effect display library (CEffectDisp) behind the server's effect
