@@ -81,14 +81,20 @@ void VirtualBackend::setConnectFailure(Endpoint source, bool fail) {
     it->second.failConnect = fail;
 }
 
+const VirtualBackend::EndpointInfo* VirtualBackend::liveEndpoint(Endpoint endpoint, bool source) const {
+  auto it = m_endpoints.find(endpoint);
+  if (it == m_endpoints.end() || it->second.isSource != source || !it->second.present)
+    return nullptr;
+  return &it->second;
+}
+
 Status VirtualBackend::inject(Endpoint source, const std::uint8_t* bytes, int length) {
   if (!bytes || length <= 0)
     return kErrInvalidArgs;
   std::lock_guard<std::mutex> lock(m_mutex);
   if (m_stop)
     return kErrShutDown;
-  auto it = m_endpoints.find(source);
-  if (it == m_endpoints.end() || !it->second.isSource || !it->second.present)
+  if (!liveEndpoint(source, true))
     return kErrNoEndpoint;
   m_queue.push_back(Packet{source, std::vector<std::uint8_t>(bytes, bytes + length)});
   m_wake.notify_one();
@@ -154,10 +160,10 @@ Status VirtualBackend::connect(Endpoint source, ReadProc proc, void* context) {
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stop)
       return kErrShutDown;
-    auto it = m_endpoints.find(source);
-    if (it == m_endpoints.end() || !it->second.isSource || !it->second.present)
+    const EndpointInfo* info = liveEndpoint(source, true);
+    if (!info)
       return kErrNoEndpoint;
-    if (it->second.failConnect)
+    if (info->failConnect)
       return kErrSendFailed;
   }
   std::lock_guard<std::mutex> lock(m_deliveryMutex);
@@ -188,13 +194,13 @@ Status VirtualBackend::send(Endpoint destination, const std::uint8_t* bytes, int
     std::lock_guard<std::mutex> lock(m_mutex);
     if (m_stop)
       return kErrShutDown;
-    auto it = m_endpoints.find(destination);
-    if (it == m_endpoints.end() || it->second.isSource || !it->second.present)
+    const EndpointInfo* info = liveEndpoint(destination, false);
+    if (!info)
       return kErrNoEndpoint;
-    if (it->second.failSend)
+    if (info->failSend)
       return kErrSendFailed;
-    receiver = it->second.receiver;
-    loop = it->second.loopSource;
+    receiver = info->receiver;
+    loop = info->loopSource;
   }
   if (receiver)
     receiver(bytes, length);

@@ -81,6 +81,8 @@ private:
   };
 
   void run();
+  // The present endpoint of that direction, or null; m_mutex held.
+  const EndpointInfo* liveEndpoint(Endpoint endpoint, bool source) const;
 
   mutable std::mutex m_mutex;            // endpoints, snapshot, queue
   std::condition_variable m_wake;        // queue has packets / stop
