@@ -190,6 +190,10 @@ void TVirtualMIDIPortAccessor::publish() {
         m_ports[d].insert(w, m_registry->encodedName(s));
     }
   }
+  announcePortsChanged();
+}
+
+void TVirtualMIDIPortAccessor::announcePortsChanged() {
   if (!m_client)
     return;
   m_client->disposeMPPortData();
@@ -249,12 +253,7 @@ void TVirtualMIDIPortAccessor::updateSystemPorts() {
         m_client->releasePort(d, id);
     }
   }
-  if (!m_client)
-    return;
-  m_client->disposeMPPortData();
-  tagMPMSG message{};
-  message.message = kMPMsgPortsChanged;
-  m_client->ProxyMPNotify(message);
+  announcePortsChanged();
 }
 
 // --- saved settings and remapping ---

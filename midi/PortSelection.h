@@ -77,6 +77,8 @@ public:
 private:
   bool isActive(int direction, const QUuid& systemPort) const;
   void publish();
+  // Drops the client's cached port data and tells it the ports changed.
+  void announcePortsChanged();
   void removeWorkspacePort(int direction, const QUuid& identity);
 
   ClientIUnknown* m_client;
