@@ -141,21 +141,28 @@ MemStatus CChCopy::ChannelCopy(uint16_t serial, uint8_t fromScene)
 
 MemStatus CChCopy::CopyFromEditBuffer(uint16_t module, uint16_t channel) { return CopyCore(module, channel); }
 
-MemStatus CChCopy::CopyFromScene(uint16_t scene, uint16_t module, uint16_t channel)
+template <class Work>
+MemStatus CChCopy::WithSceneImage(CSceneMemoryBase* scenes, uint16_t scene, bool storeBack, Work work)
 {
-    CSceneMemoryBase* scenes = Scenes(mLibraries);
-    if (!scenes || !scenes->HasValidData(scene)) return kMemNotAvailable;
     uint8_t* image = static_cast<uint8_t*>(mem_MallocTemp(scenes->GetDataSize()));
     if (!image) return kMemBufferTooSmall;
     uint8_t converted = 0;
     MemStatus st = scenes->GetDataWithExpand(scene, image, &converted);
     if (st == kMemNoError) {
         mRoot->SetSceneImageInUse(image);
-        st = CopyCore(module, channel);
+        st = work();
         mRoot->SetSceneImageInUse(mRoot->GetSceneBase());
+        if (st == kMemNoError && storeBack) st = scenes->SetDataWithCompress(scene, image);
     }
     mem_FreeTemp(image);
     return st;
+}
+
+MemStatus CChCopy::CopyFromScene(uint16_t scene, uint16_t module, uint16_t channel)
+{
+    CSceneMemoryBase* scenes = Scenes(mLibraries);
+    if (!scenes || !scenes->HasValidData(scene)) return kMemNotAvailable;
+    return WithSceneImage(scenes, scene, false, [&] { return CopyCore(module, channel); });
 }
 
 MemStatus CChCopy::CopyCore(uint16_t module, uint16_t channel)
@@ -197,18 +204,7 @@ MemStatus CChCopy::PasteToScene(uint16_t scene, uint16_t module, uint16_t channe
     if (!scenes || !scenes->HasValidData(scene)) return kMemNotAvailable;
     if (scenes->IsReadOnly(scene)) return kMemReadOnly;
     if (scenes->GetProtect(scene)) return kMemProtected;
-    uint8_t* image = static_cast<uint8_t*>(mem_MallocTemp(scenes->GetDataSize()));
-    if (!image) return kMemBufferTooSmall;
-    uint8_t converted = 0;
-    MemStatus st = scenes->GetDataWithExpand(scene, image, &converted);
-    if (st == kMemNoError) {
-        mRoot->SetSceneImageInUse(image);
-        st = PasteCore(module, channel, 0);
-        mRoot->SetSceneImageInUse(mRoot->GetSceneBase());
-        if (st == kMemNoError) st = scenes->SetDataWithCompress(scene, image);
-    }
-    mem_FreeTemp(image);
-    return st;
+    return WithSceneImage(scenes, scene, true, [&] { return PasteCore(module, channel, 0); });
 }
 
 MemStatus CChCopy::PasteCore(uint16_t module, uint16_t channel, DirtyMask mask)

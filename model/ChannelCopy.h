@@ -10,6 +10,7 @@
 
 class CMixerMemory;
 class CLibraryBase;
+class CSceneMemoryBase;
 
 // Paste filter of the preferences 23-30 of kSetupPreference.
 uint8_t mem_CopyFilter(ElementTable table, uint32_t element, uint32_t param, uint32_t channel,
@@ -49,6 +50,10 @@ public:
 
 protected:
     CLibraryBase* Library() const;
+    // Runs work with a stored scene expanded and in use as the scene image;
+    // storeBack compresses the image into the scene again when work succeeds.
+    template <class Work>
+    MemStatus WithSceneImage(CSceneMemoryBase* scenes, uint16_t scene, bool storeBack, Work work);
 
     CMixerMemory* mRoot;
     ElementTable mTable;
