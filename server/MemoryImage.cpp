@@ -14,6 +14,7 @@
 #include "server/DocuSaveLoad.h"
 #include "server/MemAPI.h"
 #include "server/MeterHub.h"
+#include "server/StreamChecks.h"
 #include "server/SysExProtocol.h"
 #include "stores/PakData.h"
 #include "stores/SceneMemory.h"
@@ -138,8 +139,7 @@ bool TMemoryImage::readBytes(QDataStream& stream, int format, QByteArray& bytes)
   }
   if (format == kFormatSessionBlock) {
     QVariant tag;
-    stream >> tag;
-    if (stream.status() != QDataStream::Ok || tag.toString() != blockTag())
+    if (!NS_Utilities::readCheckedVariant(stream, tag) || tag.toString() != blockTag())
       return false;
     stream >> bytes;
     return stream.status() == QDataStream::Ok && !bytes.isEmpty();

@@ -13,6 +13,7 @@
 #include "server/MemAPI.h"
 #include "server/MemProxy.h"
 #include "server/MeterHub.h"
+#include "server/StreamChecks.h"
 #include "server/SysExProtocol.h"
 #include "server/UndoStore.h"
 #include "server/WindowLayout.h"
@@ -154,8 +155,7 @@ int TSessionDocument::parseSession(QDataStream& stream, TParsed& out) {
   };
 
   QVariant header;
-  s >> header;
-  if (s.status() != QDataStream::Ok || header.userType() != QMetaType::QString)
+  if (!readCheckedVariant(s, header) || header.userType() != QMetaType::QString)
     return damaged("no header");
   if (!TDocuSaveLoad::checkFileFormat(m_server->moduleName(), header) ||
       !TDocuSaveLoad::checkFileFormat(1.0, header)) {
@@ -163,12 +163,26 @@ int TSessionDocument::parseSession(QDataStream& stream, TParsed& out) {
     postMessage(differentKindsText());
     return kDocRefusedReported;
   }
-  s >> out.reserved[0] >> out.reserved[1];
-  if (s.status() != QDataStream::Ok)
+  if (!readCheckedVariant(s, out.reserved[0]) || !readCheckedVariant(s, out.reserved[1]))
     return damaged("reserved values");
 
-  qint64 start = buffer.pos();
+  // The preferences block: its variants are checked before the preferences'
+  // own reader sees them.
+  const qint64 start = buffer.pos();
   {
+    QVariant count;
+    if (!readCheckedVariant(s, count) || count.toInt() < 0 || count.toInt() > TSystemPreferences::kMaxStreamEntries)
+      return damaged("preferences block");
+    for (int i = count.toInt(); i > 0; --i) {
+      QVariant value;
+      qint32 id = 0;
+      if (!readCheckedVariant(s, value))
+        return damaged("preferences block");
+      s >> id;
+    }
+    if (s.status() != QDataStream::Ok)
+      return damaged("preferences block");
+    buffer.seek(start);
     TSystemPreferences scratch;
     if (!scratch.loadViaStream(s, false) || s.status() != QDataStream::Ok)
       return damaged("preferences block");
@@ -195,7 +209,8 @@ int TSessionDocument::parseSession(QDataStream& stream, TParsed& out) {
   }
   for (QByteArray& b : out.blobs) {
     QVariant v;
-    s >> v;
+    if (!readCheckedVariant(s, v))
+      return damaged("reserved blobs");
     b = v.toByteArray();
   }
   if (s.status() != QDataStream::Ok)

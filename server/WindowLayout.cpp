@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "server/MemAPIBasic.h"
+#include "server/StreamChecks.h"
 
 namespace {
 
@@ -18,8 +19,9 @@ void writeEndMarker(QDataStream& s) { s << QVariant() << QVariant() << QVariant(
 
 bool readRecord(QDataStream& s, QVariant (&f)[4]) {
   for (QVariant& v : f)
-    s >> v;
-  return s.status() == QDataStream::Ok;
+    if (!NS_Utilities::readCheckedVariant(s, v))
+      return false;
+  return true;
 }
 
 bool isEffectEditor(int id) { return (id >= 11 && id <= 20) || (id >= 30 && id <= 35); }

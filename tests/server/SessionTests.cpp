@@ -149,6 +149,26 @@ TEST_F(SessionTest, TruncatedDocumentsAreRefused) {
   EXPECT_TRUE(windows->opened.isEmpty());
 }
 
+// A value that claims more list entries than the file holds is refused
+// before anything is reserved for it.
+TEST_F(SessionTest, ImplausibleValuesAreRefused) {
+  const QByteArray good = sessionBytes();
+  QByteArray bytes;
+  {
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(6);
+    s << QVariant(TSessionDocument::headerText());
+    s << quint32(2) << quint32(0x40000000) << quint32(16) << qint32(1);  // a list of 2^30 integers
+  }
+  const QString file = path(QStringLiteral("huge.VRX"));
+  ASSERT_TRUE(writeFile(file, bytes + good));
+  const QByteArray before = fingerprint();
+  EXPECT_EQ(open(file), kDocFailed);
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_EQ(dialogs.messages[0].box, IDocumentDialogs::kBoxCritical);
+  EXPECT_EQ(fingerprint(), before);
+}
+
 TEST_F(SessionTest, ReservedBlocksAreKeptAndWrittenBack) {
   const QByteArray fresh = sessionBytes();
   QByteArray emptyBlobs;
