@@ -257,24 +257,15 @@ MemStatus CAutomixLibrary::Store(uint16_t number, const uint8_t* blob, uint32_t 
     if (HasValidData(number) && GetProtect(number)) return kMemProtected;
     // Validate and expand before the entry changes, so that a store never
     // keeps an entry while reporting a failure.
-    if (size <= kHeaderSize) return kMemOutOfRange;
-    if (!HasSignature(blob, size)) return kMemInvalidCheckSum;
-    const uint64_t expanded = uint64_t(kHeaderSize) + mem_GetBE32(blob + kBodySizeOffset);
-    if (expanded - kHeaderSize > GetFreeMemSizeOverwriteCurrent(0)) return kMemNoRoom;
     std::vector<uint8_t> image;
-    try {
-        image.resize(size_t(expanded));
-    } catch (const std::bad_alloc&) {
-        return kMemBufferTooSmall;
-    }
-    MemStatus st = ExpandData(blob, size, image.data(), uint32_t(expanded));
+    MemStatus st = ExpandChecked(blob, size, 0, &image);
     if (st) return st;
 
     CAmxMemFile* f = GetFile(number);
     CAmxMemFile previous = *f;  // put back when the current automix refuses
     st = SetData(number, blob, size, 0, 0);
     if (st) return st;
-    st = SetCurrentData(image.data(), uint32_t(expanded), 0);
+    st = SetCurrentData(image.data(), uint32_t(image.size()), 0);
     if (st) *f = std::move(previous);
     return st;
 }
@@ -384,23 +375,29 @@ MemStatus CAutomixLibrary::SetCurrentData(const uint8_t* blob, uint32_t size, ui
     return kMemNoError;
 }
 
-MemStatus CAutomixLibrary::SetCurrentDataWithExpand(const uint8_t* blob, uint32_t size, uint8_t useConsole,
-                                                    uint8_t)
+MemStatus CAutomixLibrary::ExpandChecked(const uint8_t* blob, uint32_t size, uint8_t useConsole,
+                                         std::vector<uint8_t>* image)
 {
-    if (!blob || size == 0 || size <= kHeaderSize) return kMemOutOfRange;
+    if (!blob || size <= kHeaderSize) return kMemOutOfRange;
     if (!HasSignature(blob, size)) return kMemInvalidCheckSum;
     const uint64_t expanded = uint64_t(kHeaderSize) + mem_GetBE32(blob + kBodySizeOffset);
     if (expanded - kHeaderSize > GetFreeMemSizeOverwriteCurrent(useConsole)) return kMemNoRoom;
-    std::vector<uint8_t> image;
     try {
-        image.resize(size_t(expanded));
+        image->resize(size_t(expanded));
     } catch (const std::bad_alloc&) {
         return kMemBufferTooSmall;
     }
+    return ExpandData(blob, size, image->data(), uint32_t(expanded));
+}
+
+MemStatus CAutomixLibrary::SetCurrentDataWithExpand(const uint8_t* blob, uint32_t size, uint8_t useConsole,
+                                                    uint8_t)
+{
     // A failed expansion is reported, the current automix left as it was.
-    MemStatus st = ExpandData(blob, size, image.data(), uint32_t(expanded));
+    std::vector<uint8_t> image;
+    MemStatus st = ExpandChecked(blob, size, useConsole, &image);
     if (st) return st;
-    return SetCurrentData(image.data(), uint32_t(expanded), useConsole);
+    return SetCurrentData(image.data(), uint32_t(image.size()), useConsole);
 }
 
 MemStatus CAutomixLibrary::GetCurrentData(uint8_t* out, uint32_t capacity)

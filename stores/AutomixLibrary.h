@@ -115,6 +115,10 @@ public:
 private:
     // Range and read-only check of an insert or swap of slots.
     MemStatus CheckMove(uint16_t from, uint16_t to, uint16_t count, bool isSwap) const;
+    // Checks a stored-form blob (size, signature, room for its expanded size)
+    // and expands it into image.
+    MemStatus ExpandChecked(const uint8_t* blob, uint32_t size, uint8_t useConsole,
+                            std::vector<uint8_t>* image);
     uint32_t ConsoleFigure(uint32_t param) const;
     uint32_t CurrentRoom();
     bool HasSignature(const uint8_t* blob, uint32_t size) const;
