@@ -47,11 +47,17 @@ void TObserverProxy::activate(const UINT8* data) {
 }
 
 bool TObserverProxy::event(QEvent* e) {
-  if (int(e->type()) == kObserverEventType) {
-    {
-      std::lock_guard<std::recursive_mutex> g(m_mutex);
+  // The event was built under m_mutex on the posting thread: read it under
+  // the same mutex so the hand-over is ordered for every checker, not only
+  // through Qt's own event-queue lock.
+  bool observerEvent;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    observerEvent = int(e->type()) == kObserverEventType;
+    if (observerEvent)
       m_pending = false;
-    }
+  }
+  if (observerEvent) {
     static const UINT8 zeros[2] = {0, 0};
     emit trigger(zeros, 0, 0);
     return true;
