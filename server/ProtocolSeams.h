@@ -1,9 +1,11 @@
 #pragma once
 // What the console protocol needs of the scene memory and the automix
-// library beyond the model's library base. The stores layer installs the
-// factories at start-up; without them the scene index table, scene sort,
-// patch links and the compressed current scene are not available, and the
-// automix library takes no part in library functions or synchronisation.
+// library beyond the model's library base. By default the protocol works on
+// the scene stores' scene memory (server/ServerWiring.h); a factory installed
+// here replaces that (tests). Without either, the scene index table, scene
+// sort, patch links and the compressed current scene are not available; an
+// automix library that lacks these operations takes no part in library
+// functions or synchronisation.
 #include <cstdint>
 
 #include "model/MemStatus.h"
@@ -43,8 +45,11 @@ public:
   virtual ~IAutomixProtocolOps() = default;
   virtual MemStatus Recall(uint16_t entry) = 0;
   virtual MemStatus GetData(uint16_t entry, void* out, uint32_t length) = 0;
-  // uncompressed: the data is a plain blob (else the compressed form).
-  virtual MemStatus SetData(uint16_t entry, const void* data, uint32_t length, bool uncompressed, uint8_t force) = 0;
+  // data is an entry in the compressed form; useConsoleFigures: while online
+  // the room is checked against the console's automix figures; force: a
+  // protected entry is overwritten.
+  virtual MemStatus SetData(uint16_t entry, const void* data, uint32_t length, bool useConsoleFigures,
+                            uint8_t force) = 0;
   virtual MemStatus Clear(uint16_t entry) = 0;
   virtual MemStatus SetTitle(uint16_t entry, const char* title16) = 0;
   virtual MemStatus GetTitle(uint16_t entry, char* out16) = 0;

@@ -48,7 +48,8 @@ public:
 
   MemStatus Recall(uint16_t entry) override;
   MemStatus GetData(uint16_t entry, void* out, uint32_t length) override;
-  MemStatus SetData(uint16_t entry, const void* data, uint32_t length, bool uncompressed, uint8_t force) override;
+  MemStatus SetData(uint16_t entry, const void* data, uint32_t length, bool useConsoleFigures,
+                    uint8_t force) override;
   MemStatus Clear(uint16_t entry) override;
   MemStatus SetTitle(uint16_t entry, const char* title16) override;
   MemStatus GetTitle(uint16_t entry, char* out16) override;

@@ -13,6 +13,7 @@
 #include "server/MemAPI.h"
 #include "server/MeterHub.h"
 #include "server/ProtocolSeams.h"
+#include "server/ServerWiring.h"
 #include "server/SyncTask.h"
 #include "server/SysExMessages.h"
 #include "server/Utilities.h"
@@ -57,9 +58,12 @@ SceneStoreOpsFactory sceneStoreOpsFactory() { return g_sceneOpsFactory; }
 // ------------------------------------------------------------- lifecycle
 
 TConsoleProtocol::TConsoleProtocol(TMemAPI* server) : QObject(nullptr), m_server(server) {
-  if (g_sceneOpsFactory && server->memory())
-    m_sceneOps.reset(
-        g_sceneOpsFactory(static_cast<CSceneMemoryBase*>(server->memory()->GetLibraryTable()[kLibScene])));
+  // The scene memory's operations: an installed factory's, else the real
+  // scene memory's (none when library 0 is not the scene stores' own).
+  if (server->memory()) {
+    auto* scenes = static_cast<CSceneMemoryBase*>(server->memory()->GetLibraryTable()[kLibScene]);
+    m_sceneOps.reset(g_sceneOpsFactory ? g_sceneOpsFactory(scenes) : srv_NewSceneStoreOps(scenes));
+  }
   m_meterHub = new TMeterObserverProxy(server);
 }
 
