@@ -9,6 +9,7 @@
 
 #include "model/Library.h"
 #include "model/MixerMemory.h"
+#include "server/MemAPITask.h"
 #include "server/ServerWiring.h"
 #include "stores/AutomixLibrary.h"
 #include "stores/SceneMemory.h"
@@ -63,6 +64,17 @@ struct StoreServer : SimServer {
     char t[17] = {};
     scenes()->GetTitle(uint16_t(slot), t);
     return QString::fromLatin1(t);
+  }
+  // Waits until the memory task has scanned everything written so far.
+  void settle() {
+    QCoreApplication::sendPostedEvents();
+    ASSERT_TRUE(waitUntil([&] { return server->memTask() != nullptr; }));
+    MemAPITask* t = server->memTask();
+    for (int i = 0; i < 2; ++i) {
+      const unsigned start = t->scanCount();
+      t->wake();
+      ASSERT_TRUE(waitUntil([&] { return t->scanCount() > start; }));
+    }
   }
   // Sends one console function and waits until it was applied.
   void function(int hi, int lo, int position, int entry, const QByteArray& operands) {
@@ -227,11 +239,16 @@ TEST(SceneStoreProtocol, ConsoleLibraryFunctionsReachTheSceneMemory) {
   EXPECT_EQ(scenes->GetProtect(5), 1);
   s.function(0x10, 0x60, 0, 4, QByteArray());
   EXPECT_TRUE(scenes->HasValidData(5));
-  // Recall into the current scene (target 256).
+  // Recall into the current scene (target 256); the recalled values are not
+  // sent back to the console.
   s.setFader(3, 0);
+  s.settle();
+  s.sim.takeReceived();
   s.function(0x10, 0x00, 0, 4, bytes({0x02, 0x00}));
   EXPECT_EQ(s.fader(3), 500);
   EXPECT_EQ(s.server->getIndParam(kMemoryScene, 1, 0), 5);
+  s.settle();
+  EXPECT_TRUE(s.receivedWithStatus(0x10).isEmpty());
   // Sort with the entry numbers as the console sends them.
   const QByteArray before = s.sceneTable();
   s.function(0x14, 0x40, 0, 5, bytes({0, 10}));
