@@ -1,6 +1,7 @@
 // Incoming parameter changes through the read entry with observers
-// registered, and full synchronisations with all libraries against the
-// console simulator (SysEx interval 0, pauses 0). The synchronisations report
+// registered, and full synchronisations with all libraries (a full scene
+// library in the real scene memory) against the console simulator (SysEx
+// interval 0, pauses 0). The synchronisations report
 // the bytes moved, the time that many bytes take on a 31,250 baud cable and
 // the pauses the protocol prescribes (not spent here) apart.
 #include <benchmark/benchmark.h>
@@ -8,46 +9,18 @@
 #include <QCoreApplication>
 #include <QObject>
 #include <chrono>
-#include <cstring>
 
+#include "model/Library.h"
 #include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
 #include "server/Notifiers.h"
-#include "server/ProtocolSeams.h"
 #include "server/SysExMessages.h"
 #include "server/SysExProtocol.h"
 #include "tests/support/ConsoleSimulator.h"
 
 namespace {
-
-// The scene store's current-scene transfer as plain scene images of the
-// scene data size (the size the compressed form is bounded by).
-class BenchSceneOps : public ISceneStoreOps {
-public:
-  uint32_t indexTableSize() const override { return 202; }
-  MemStatus getIndexTable(uint8_t* out) override {
-    std::memset(out, 0, 202);
-    return 0;
-  }
-  MemStatus setIndexTable(const uint8_t*) override { return 0; }
-  MemStatus sortScene(uint16_t, uint16_t, uint32_t) override { return 0; }
-  MemStatus setInPatch(uint16_t, uint16_t, uint32_t) override { return 0; }
-  MemStatus setOutPatch(uint16_t, uint16_t, uint32_t) override { return 0; }
-  MemStatus getInPatch(uint16_t, uint16_t* n) override { return *n = 0, 0; }
-  MemStatus getOutPatch(uint16_t, uint16_t* n) override { return *n = 0, 0; }
-  uint32_t compressedCapacity() const override { return 5544; }
-  MemStatus collectCurrentCompressed(uint16_t, uint16_t, uint8_t* out, uint32_t capacity, uint32_t* length) override {
-    const uint32_t n = capacity < 5544 ? capacity : 5544;
-    for (uint32_t i = 0; i < n; ++i)
-      out[i] = uint8_t(i * 31);
-    *length = n;
-    return 0;
-  }
-  MemStatus deliverCurrentCompressed(uint16_t, uint16_t, const uint8_t*, uint32_t, uint32_t) override { return 0; }
-};
-ISceneStoreOps* makeBenchScene(CSceneMemoryBase*) { return new BenchSceneOps; }
 
 void dropStores(TMemAPI* s) {
   s->protocol()->shutdown();
@@ -62,6 +35,18 @@ void withStores(TMemAPI* s) {
     mem_PowerOnReset(*s->memory());
     for (uint32_t e = 0; e < s->memory()->GetNumTotalElements(); ++e)
       s->memory()->GetElement(e)->ResetAllParamDirty(8191);
+  }
+}
+
+// Every scene slot (2-100) holds a stored scene, each with other fader levels,
+// so that "All Libs" moves the whole scene library through the real scene memory.
+void fillSceneLibrary(TMemAPI* s) {
+  std::lock_guard<std::recursive_mutex> g(s->mutex());
+  CLibraryBase* scenes = s->memory()->GetLibraryTable()[kLibScene];
+  for (int slot = 2; slot <= 100; ++slot) {
+    for (int ch = 0; ch < 40; ++ch)
+      s->setIndParam(27, 0, ch, (slot * 37 + ch * 11) % 1024, s->dirtyAllWOsmFlags(), ePostNone);
+    scenes->Store(0, 0, uint16_t(slot), s->dirtyAllWOsmFlags());
   }
 }
 
@@ -92,10 +77,9 @@ void BM_FullSync(benchmark::State& state) {
   CAppServer::Instance();
   const bool toConsole = state.range(0) != 0;
   ConsoleSimulator sim;
-  setSceneStoreOpsFactory(&makeBenchScene);
   TMemAPI s(nullptr);
-  setSceneStoreOpsFactory(nullptr);
   withStores(&s);
+  fillSceneLibrary(&s);
   s.assignTransport(new SimulatorTransport(&sim));
   s.setSysExInterval(0);
   s.protocol()->timing().pauseMs = 0;
