@@ -52,6 +52,8 @@ public:
 };
 
 struct SimServer {
+  // withSceneOps: the scene store double above; without it the protocol
+  // runs on the real scene memory.
   explicit SimServer(bool withSceneOps = true);
   ~SimServer();
   TConsoleProtocol* protocol() const { return server->protocol(); }
