@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "model/AutomixWrite.h"
 #include "model/MemUtil.h"
 #include "model/MixerMemory.h"
 
@@ -475,6 +476,11 @@ MemStatus CElement::SetRelatedParam(uint32_t element, uint32_t channel, uint32_t
         return st;
     target->SetIndParamDirtyCore(channel, param, mask);
     return kMemNoError;
+}
+
+MemStatus CElement::SetIndParamAmx(uint32_t channel, uint32_t param, int32_t value)
+{
+    return mem_SetIndParamAmx(*this, channel, param, value);
 }
 
 uint8_t CElement::ExecGroupProc(uint32_t channel, uint32_t param, int32_t value, DirtyMask mask)

@@ -89,6 +89,10 @@ public:
     // table, core write with compare, then marks with mask. No clamp, no proc.
     MemStatus SetRelatedParam(uint32_t element, uint32_t channel, uint32_t param, int32_t value,
                               DirtyMask mask);
+    // The automix playback write (see model/AutomixWrite.h): clamped and
+    // compared, channel on switches through the mute group master rule, no
+    // change flags.
+    MemStatus SetIndParamAmx(uint32_t channel, uint32_t param, int32_t value);
 
     // ---- reads --------------------------------------------------------------
     // Value by kind (signed kinds sign-extended); a stored value outside the

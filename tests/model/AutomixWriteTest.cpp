@@ -35,7 +35,7 @@ TEST_F(AutomixWriteTest, PlaybackWritesClampCompareAndMarkNothing)
     EXPECT_EQ(gRuleCalls[0].mask, 8189u);
     EXPECT_EQ(E(25)->GetIndParam(4, 0), 1);  // the recording rule wrote nothing
     // Without a rule the switch is written.
-    EXPECT_EQ(mem_SetIndParamAmx(*E(25), 4, 0, 0), 0);
+    EXPECT_EQ(E(25)->SetIndParamAmx(4, 0, 0), 0);
     EXPECT_EQ(E(25)->GetIndParam(4, 0), 0);
     EXPECT_EQ(E(25)->GetIndParamDirty(4, 0, 2, 0), 0);
 }
