@@ -142,6 +142,29 @@ bool CLibraryBase::CheckCheckSum(uint16_t entry, uint32_t size)
     return p && mem_BlobCheckSumValid(p, std::min(size, mDataSize));
 }
 
+uint16_t CLibraryBase::CalcCheckSumCore(const uint8_t* words, uint32_t start, uint32_t end)
+{
+    if (!words) return 0;
+    if (end < start + 2) return 0xFFFF;
+    return mem_CalcCheckSum(words + start, end - start);
+}
+
+void CLibraryBase::SetCheckSumCore(uint16_t value, uint8_t* words, uint32_t size)
+{
+    if (words && size >= 2) std::memcpy(words + (size / 2 - 1) * 2, &value, 2);
+}
+
+uint16_t CLibraryBase::GetCheckSumCore(const uint8_t* words, uint32_t size)
+{
+    return (words && size >= 2) ? mem_BlobStoredCheckSum(words, size) : 0;
+}
+
+bool CLibraryBase::CheckCheckSumCore(const uint8_t* words, uint32_t start, uint32_t end)
+{
+    if (!words || end < start + 2) return false;
+    return mem_BlobCheckSumValid(words + start, end - start);
+}
+
 MemStatus CLibraryBase::FillZero(uint16_t entry)
 {
     if (entry >= mNumEntries) return kMemOutOfRange;

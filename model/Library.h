@@ -108,6 +108,14 @@ public:
     virtual void SetCheckSum(uint16_t entry, uint32_t size);
     virtual uint16_t GetCheckSum(uint16_t entry, uint32_t size);
     virtual bool CheckCheckSum(uint16_t entry, uint32_t size);
+    // The same on a blob held anywhere: the checksum of bytes start..end-1
+    // (its last word is the stored checksum), storing and reading the last
+    // word of a blob of size bytes. A range shorter than one word gives 0xFFFF
+    // / false; null blobs give 0 / false and store nothing.
+    static uint16_t CalcCheckSumCore(const uint8_t* words, uint32_t start, uint32_t end);
+    static void SetCheckSumCore(uint16_t value, uint8_t* words, uint32_t size);
+    static uint16_t GetCheckSumCore(const uint8_t* words, uint32_t size);
+    static bool CheckCheckSumCore(const uint8_t* words, uint32_t start, uint32_t end);
     virtual bool IsPreset(uint16_t entry) const { return entry >= 1 && entry <= mNumPresets; }
     virtual uint32_t PresetIndex(uint16_t entry) const { return entry - 1u; }
     virtual uint32_t MemblockIndex(uint16_t entry) const
