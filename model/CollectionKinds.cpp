@@ -1,5 +1,6 @@
 #include "model/CollectionKinds.h"
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -64,4 +65,53 @@ MemStatus CSetupCollection::ImportData(const uint8_t* blob, uint32_t length, uin
         return CSimpleCollection::ImportData(copy.data(), length, out, outLength, channel, converted);
     }
     return CSimpleCollection::ImportData(blob, length, out, outLength, channel, converted);
+}
+
+CUdefPluginCollection::CUdefPluginCollection(CMixerMemory* root, const VerTable* table, uint16_t banks)
+    : CSimpleCollection(root, table ? table : &_UdefPluginVerTable, 0, 1, banks)
+{
+}
+
+MemStatus CUdefPluginCollection::SetData(uint16_t bank, const void* blob, uint32_t length,
+                                         DirtyMask mask, uint8_t flag)
+{
+    const uint8_t* bytes = static_cast<const uint8_t*>(blob);
+    const bool half = bytes && length == kHalfBlobSize && mVersion == 0 && mDataSize != kHalfBlobSize
+        && mem_GetBE16(bytes + kBlobVersionOffset) == 0;
+    if (!half) return CSimpleCollection::SetData(bank, blob, length, mask, flag);
+    if (!mReady) return kMemNotAvailable;
+    if (bank >= mNumBanks) return kMemOutOfRange;
+    MemStatus st = AssembleHalfSizedData(bank, bytes, length);
+    if (st) return st;
+    SetConvertedFlag(1);
+    st = DeliverParamsFromBuffer(0, uint16_t(bank / 2), mask, mWork);
+    SetConvertedFlag(0);
+    return st;
+}
+
+MemStatus CUdefPluginCollection::AssembleHalfSizedData(uint16_t bank, const uint8_t* blob,
+                                                       uint32_t length)
+{
+    const VerCtrlTable* halfLayout = LayoutOf(1);
+    if (!halfLayout || !CurrentLayout() || !blob || !mWork) return kMemWrongVersion;
+    // Read the half blob as version 1 from a copy.
+    std::vector<uint8_t> half(blob, blob + length);
+    mem_PutBE16(half.data() + kBlobVersionOffset, 1);
+    MemStatus st = GetInitialData(mWork, mDataSize, uint16_t(bank / 2));
+    if (st) return st;
+    const uint16_t first = uint16_t(2 * (bank & 1));
+    for (uint32_t p = 0; p < kKnobParams; ++p) {
+        for (uint16_t k = 0; k < 2; ++k) {
+            int32_t value = 0;
+            if (ExtractIndParamCore(kKnobElement, p, k, &value, half.data(), length) == kMemNoError)
+                InsertIndParamToBuf(kKnobElement, p, uint16_t(first + k), value, mWork, mDataSize);
+        }
+    }
+    // The bytes before the knob row come from the half blob.
+    uint32_t offset = 0, bit = 0, rows = 0;
+    if (GetIndParamOffset(CurrentLayout(), kKnobElement, 0, 0, &offset, &bit, &rows) == kMemNoError)
+        std::memcpy(mWork, half.data(), std::min({offset, length, mDataSize}));
+    mem_PutBE16(mWork + kBlobVersionOffset, mVersion);
+    mem_BlobSetCheckSum(mWork, mDataSize);
+    return kMemNoError;
 }

@@ -65,3 +65,24 @@ public:
     MemStatus ImportData(const uint8_t* blob, uint32_t length, uint8_t* out, uint32_t outLength,
                          uint16_t channel, uint8_t* converted) override;
 };
+
+// The plug-in user-defined knob collection: part of the model but not
+// created for this console (its version table holds no layout and it serves
+// no banks). A 144-byte version-0 blob is a half-sized blob carrying knobs
+// for two channels: it is assembled into the full layout of bank / 2, at
+// channels 2 x (bank AND 1) and the one after, and delivered as converted
+// data. Any other blob takes the ordinary SetData.
+class CUdefPluginCollection : public CSimpleCollection {
+public:
+    static constexpr uint32_t kHalfBlobSize = 144;
+    static constexpr uint32_t kKnobElement = 149;  // kSetupPluginUDFKnob
+    static constexpr uint32_t kKnobParams = 35;
+    // table and banks default to the empty table and no banks of this console.
+    explicit CUdefPluginCollection(CMixerMemory* root, const VerTable* table = nullptr,
+                                   uint16_t banks = 0);
+    MemStatus SetData(uint16_t bank, const void* blob, uint32_t length, DirtyMask mask,
+                      uint8_t flag) override;
+    // Builds the work buffer from a half-sized blob (read as version 1);
+    // the caller's blob is not changed.
+    MemStatus AssembleHalfSizedData(uint16_t bank, const uint8_t* blob, uint32_t length);
+};

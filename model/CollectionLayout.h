@@ -101,4 +101,5 @@ extern const VerTable _ControlVerTable;
 extern const VerTable _UdefRmtVerTable;
 extern const VerTable _UdefKeyVerTable;
 extern const VerTable _SetUpVerTable;
+extern const VerTable _UdefPluginVerTable;  // empty: no layout for versions 0-1
 extern const VerTable _AsgnLayerVerTable;

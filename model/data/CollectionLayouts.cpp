@@ -747,3 +747,5 @@ const VerTable _UdefRmtVerTable = {1, kUdefRmtVersions};
 const VerTable _UdefKeyVerTable = {3, kUdefKeyVersions};
 const VerTable _SetUpVerTable = {7, kSetUpVersions};
 const VerTable _AsgnLayerVerTable = {1, kAsgnLayerVersions};
+const VerTableEntry kUdefPluginVersions[] = {{nullptr, nullptr}, {nullptr, nullptr}};
+const VerTable _UdefPluginVerTable = {1, kUdefPluginVersions};

@@ -203,3 +203,74 @@ TEST_F(CollectionTest, VersionZeroChannelStripIsConverted)
 }
 
 }  // namespace
+
+namespace {
+
+// Plug-in knob layouts for the half-blob test: version 0 carries four knob
+// channels, version 1 (the half blob) two.
+const VerCtrlRow kKnobFullRows[] = {
+    {1, 0, 15, 0, 0x1000, 0}, {1, 1, 0, 0, 0x9000, 0}, {1, 2, 0, 0, 0x1000, 0},
+    {4, 149, 34, 0, 0xC000, 0}, {1, 104, 0, 0, 0x1000, 0},
+};
+const VerCtrlRow kKnobHalfRows[] = {
+    {1, 0, 15, 0, 0x1000, 0}, {1, 1, 0, 0, 0x9000, 0}, {1, 2, 0, 0, 0x1000, 0},
+    {2, 149, 34, 0, 0xC000, 0}, {1, 104, 0, 0, 0x1000, 0},
+};
+const VerCtrlTable kKnobFull = {5, kKnobFullRows};
+const VerCtrlTable kKnobHalf = {5, kKnobHalfRows};
+const VerTableEntry kKnobVersions[] = {{&kKnobFull, nullptr}, {&kKnobHalf, nullptr}};
+const VerTable kKnobTable = {1, kKnobVersions};
+
+// Keeps the work buffer after assembly by refusing every delivered value.
+uint8_t RefuseAll(ElementTable, uint32_t, uint32_t, uint32_t, int32_t, DirtyMask) { return 0; }
+
+} // namespace
+
+TEST_F(CollectionTest, PluginHalfBlobIsAssembledIntoItsHalfOfTheBank)
+{
+    // As created for this console: no layout, no banks.
+    CUdefPluginCollection plain(&memory);
+    ASSERT_EQ(plain.Initialize(), 0);
+    std::vector<uint8_t> half(CUdefPluginCollection::kHalfBlobSize, 0);
+    EXPECT_EQ(plain.SetData(0, half.data(), uint32_t(half.size()), kDirtyAll, 0), kMemOutOfRange);
+
+    CUdefPluginCollection knobs(&memory, &kKnobTable, 4);
+    ASSERT_EQ(knobs.Initialize(), 0);
+    knobs.SetDeliverFilter(RefuseAll);
+    // Half blob: knob channels 0 and 1 with distinct values, written as version 1.
+    mem_PutBE16(half.data() + 16, 1);
+    for (uint32_t p = 0; p < CUdefPluginCollection::kKnobParams; ++p)
+        for (uint16_t k = 0; k < 2; ++k)
+            knobs.InsertIndParamToBuf(149, p, k, int32_t(p + 10 * (k + 1)), half.data(), uint32_t(half.size()));
+    std::memcpy(half.data(), "Knob title      ", 16);
+    mem_PutBE16(half.data() + 16, 0);
+    const std::vector<uint8_t> sent = half;
+
+    ASSERT_EQ(knobs.SetData(3, half.data(), uint32_t(half.size()), kDirtyAll, 0), 0);
+    EXPECT_EQ(half, sent); // the caller's blob is untouched
+    const uint8_t* work = knobs.WorkBuffer();
+    EXPECT_EQ(mem_GetBE16(work + 16), 0);
+    EXPECT_TRUE(mem_BlobCheckSumValid(work, knobs.GetDataSize()));
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(work), 16), "Knob title      ");
+    for (uint32_t p : {0u, 17u, 34u}) {
+        int32_t v = -1;
+        // Bank 3 is the odd half of bank 1: channels 2 and 3.
+        ASSERT_EQ(knobs.ExtractIndParamCore(149, p, 2, &v, work), 0);
+        EXPECT_EQ(v, int32_t(p + 10));
+        ASSERT_EQ(knobs.ExtractIndParamCore(149, p, 3, &v, work), 0);
+        EXPECT_EQ(v, int32_t(p + 20));
+    }
+}
+
+TEST_F(CollectionTest, LibraryChecksumCoresWorkOnAnyBlob)
+{
+    uint8_t blob[8] = {0x12, 0x34, 0, 0, 0, 0, 0, 0};
+    const uint16_t sum = CLibraryBase::CalcCheckSumCore(blob, 0, 8);
+    EXPECT_EQ(sum, mem_CalcCheckSum(blob, 8));
+    EXPECT_FALSE(CLibraryBase::CheckCheckSumCore(blob, 0, 8));
+    CLibraryBase::SetCheckSumCore(sum, blob, 8);
+    EXPECT_EQ(CLibraryBase::GetCheckSumCore(blob, 8), sum);
+    EXPECT_TRUE(CLibraryBase::CheckCheckSumCore(blob, 0, 8));
+    EXPECT_FALSE(CLibraryBase::CheckCheckSumCore(blob, 4, 5)); // shorter than a word
+    EXPECT_FALSE(CLibraryBase::CheckCheckSumCore(nullptr, 0, 8));
+}
