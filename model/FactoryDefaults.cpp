@@ -112,7 +112,6 @@ void setDefault_RemoteUDEFBank(ElementTable table, uint32_t bank)
     CElement* forms = table[153];
     static const char* const kTitles[3] = {"General MIDI 1  ", "General MIDI 2  ", "ZQ Parameter 1  "};
     WriteText(banks, bank, 0, bank < 3 ? kTitles[bank] : gRemoteDawTitle, 16);
-    if (banks->SetIndParam(bank, 16, 1, kDirtyAll) == kMemNoError) banks->SetIndParamDirty(bank, 16, kDirtyAll);
     char buf[32];
     for (int32_t n = 0; n < 16; ++n) {
         const uint32_t ch = bank * 16 + uint32_t(n);
@@ -159,6 +158,8 @@ void setDefault_RemoteUDEFBank(ElementTable table, uint32_t bank)
             break;
         }
     }
+    // The on-latch switch last; a change is marked.
+    if (banks->SetIndParam(bank, 16, 1, kDirtyAll) == kMemNoError) banks->SetIndParamDirty(bank, 16, kDirtyAll);
 }
 
 void setDefault_RemoteUDEF(ElementTable table)
