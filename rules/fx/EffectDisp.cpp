@@ -602,37 +602,112 @@ int CEffectDisp::SetSubParam(int unit, int type, int pos, int32_t value, DirtyMa
     case 64: case 65: case 67: case 79: case 85:
         return WriteMem(s.element, uint32_t(unit), s.param, value, mask);
     case 72: case 93:
-        return WriteMem(kElemKeySelect, 0, kPrmKeySelectEffLink, value, mask);
+        return SetJoyStickCtrlData(unit, value, mask);
     case 66:
         return SetBPMData(unit, value, mask);
     case 81: case 82: case 83:
-        return WriteMem(kElemEffect, uint32_t(unit), s.param, std::min<int32_t>(std::max<int32_t>(value, 0), 1), mask);
+        return SetDynSoloData(unit, pos, value, mask);
     case 87: case 88:
-        return WriteMem(kElemEffect, uint32_t(unit), 42, std::min<int32_t>(std::max<int32_t>(value, 0), 1), mask);
-    case 94: case 95: case 96: {
-        if (value != 1)
-            return kFxNoParam;
-        static const int kStatus[3] = {2, 0, 1};
-        return WriteMem(kElemEffect, uint32_t(unit), s.param, kStatus[pos - 94], mask);
-    }
-    case 97: {
-        const int32_t cur = ReadParam(mTable, kElemEffect, unit, s.param);
-        return WriteMem(kElemEffect, uint32_t(unit), s.param, (cur & 0x1FFF) | ((value & 1) << 13), mask);
-    }
-    case 98: case 102:
-        return WriteMem(kElemEffect, uint32_t(unit), s.param, value, mask);
+        return SetSwtEQAlgoTypeData(unit, pos, value, mask);
+    case 94: case 95: case 96:
+        return SetAutoStatusData(unit, type, pos, value, mask);
+    case 97:
+        return SetAutoTrigData(unit, type, value, mask);
+    case 98:
+        return SetAutoPBModeData(unit, type, value, mask);
+    case 102:
+        return SetAutoAutomuteData(unit, value, mask);
     case 103: case 104: case 105: case 106:
         return SetAutoTimeData(unit, type, pos, value, mask);
-    case 107:
-        return WriteMem(kElemEffect, uint32_t(unit), 45, value == 0 ? 1 : 0, mask);
-    case 108:
-        return WriteMem(kElemEffect, uint32_t(unit), 45, value > 0 ? 1 : 0, mask);
+    case 107: case 108:
+        return SetFrotRotModeData(unit, pos, value, mask);
+    case 131:
+        return SetFrotHiddenParamData(unit, value, mask);
     default:
         break;
     }
-    if ((pos >= 112 && pos <= 131))
-        return WriteMem(kElemEffect, uint32_t(unit), s.param, value, mask);
+    if (pos >= 112 && pos <= 116)
+        return SetErxHiddenParamData(unit, pos, value, mask);
+    if (pos >= 117 && pos <= 130)
+        return SetAdopHiddenParamData(unit, pos, value, mask);
     return kFxNoParam;
+}
+
+namespace {
+int32_t LimitSwitch(int32_t v) { return std::min<int32_t>(std::max<int32_t>(v, 0), 1); }
+}  // namespace
+
+int CEffectDisp::SetDynSoloData(int unit, int pos, int32_t value, DirtyMask mask)
+{
+    if (pos < 81 || pos > 83)
+        return kFxNoParam;
+    return WriteMem(kElemEffect, uint32_t(unit), uint32_t(45 + pos - 81), LimitSwitch(value), mask);
+}
+
+int CEffectDisp::SetSwtEQAlgoTypeData(int unit, int pos, int32_t value, DirtyMask mask)
+{
+    if (pos != 87 && pos != 88)
+        return kFxBadPos;
+    return WriteMem(kElemEffect, uint32_t(unit), 42, LimitSwitch(value), mask);
+}
+
+int CEffectDisp::SetJoyStickCtrlData(int, int32_t value, DirtyMask mask)
+{
+    return WriteMem(kElemKeySelect, 0, kPrmKeySelectEffLink, value, mask);
+}
+
+int CEffectDisp::SetAutoStatusData(int unit, int type, int pos, int32_t value, DirtyMask mask)
+{
+    // Only a press (1) is a write: it sets the status of the button.
+    if (pos < 94 || pos > 96 || value != 1)
+        return kFxNoParam;
+    static const int kStatus[3] = {2, 0, 1};
+    return WriteMem(kElemEffect, uint32_t(unit), type == 62 ? 32 : 24, kStatus[pos - 94], mask);
+}
+
+int CEffectDisp::SetAutoTrigData(int unit, int type, int32_t value, DirtyMask mask)
+{
+    const uint32_t param = type == 62 ? 43 : 32;
+    const int32_t cur = ReadParam(mTable, kElemEffect, unit, param);
+    return WriteMem(kElemEffect, uint32_t(unit), param, (cur & 0x1FFF) | ((value & 1) << 13), mask);
+}
+
+int CEffectDisp::SetAutoPBModeData(int unit, int type, int32_t value, DirtyMask mask)
+{
+    return WriteMem(kElemEffect, uint32_t(unit), type == 62 ? 35 : 26, value, mask);
+}
+
+int CEffectDisp::SetAutoAutomuteData(int unit, int32_t value, DirtyMask mask)
+{
+    return WriteMem(kElemEffect, uint32_t(unit), 25, value, mask);
+}
+
+int CEffectDisp::SetFrotRotModeData(int unit, int pos, int32_t value, DirtyMask mask)
+{
+    if (pos == 107)
+        return WriteMem(kElemEffect, uint32_t(unit), 45, value == 0 ? 1 : 0, mask);
+    if (pos == 108)
+        return WriteMem(kElemEffect, uint32_t(unit), 45, value > 0 ? 1 : 0, mask);
+    return kFxNoParam;
+}
+
+int CEffectDisp::SetErxHiddenParamData(int unit, int pos, int32_t value, DirtyMask mask)
+{
+    if (pos < 112 || pos > 116)
+        return kFxNoParam;
+    return WriteMem(kElemEffect, uint32_t(unit), uint32_t(pos - 69), value, mask);
+}
+
+int CEffectDisp::SetAdopHiddenParamData(int unit, int pos, int32_t value, DirtyMask mask)
+{
+    if (pos < 117 || pos > 130)
+        return kFxNoParam;
+    return WriteMem(kElemEffect, uint32_t(unit), uint32_t(pos - 85), value, mask);
+}
+
+int CEffectDisp::SetFrotHiddenParamData(int unit, int value, DirtyMask mask)
+{
+    return WriteMem(kElemEffect, uint32_t(unit), 45, value, mask);
 }
 
 int CEffectDisp::SetBPMData(int unit, int32_t bpm, DirtyMask mask)
@@ -800,21 +875,32 @@ int CEffectDisp::GetParamDirty(int unit, int pos, DirtyMask mask, uint8_t clear)
     const int type = (unit >= 0 && unit < kNumUnits) ? UnitType(mTable, unit) : -1;
     if (!mTable || !TypeRow(type))
         return kFxBadType;
-    if (pos >= 0 && pos < 32) {
-        const int a = DispToAdrOfs(type, pos);
-        if (a == kNoPos || a >= TypeRow(type)->numParams)
-            return kFxNoParam;
-        uint32_t params[2];
-        bool freeze;
-        const int n = MainDirtyParams(type, a, params, &freeze);
-        CElement *el = Elem(mTable, kElemEffect);
-        if (!el)
-            return kFxWriteFailed;
-        int any = 0;
-        for (int i = 0; i < n; ++i)
-            any |= el->GetIndParamDirty(uint32_t(unit), params[i], mask, freeze ? 0 : clear);
-        return any ? 1 : 0;
-    }
+    return pos >= 0 && pos < 32 ? GetMainParamDirty(unit, type, pos, mask, clear)
+                                : GetSubParamDirty(unit, type, pos, mask, clear);
+}
+
+int CEffectDisp::GetMainParamDirty(int unit, int type, int pos, DirtyMask mask, uint8_t clear)
+{
+    const FxTypeRow *t = TypeRow(type);
+    if (!t)
+        return kFxBadType;
+    const int a = DispToAdrOfs(type, pos);
+    if (a == kNoPos || a >= t->numParams)
+        return kFxNoParam;
+    uint32_t params[2];
+    bool freeze;
+    const int n = MainDirtyParams(type, a, params, &freeze);
+    CElement *el = Elem(mTable, kElemEffect);
+    if (!el)
+        return kFxWriteFailed;
+    int any = 0;
+    for (int i = 0; i < n; ++i)
+        any |= el->GetIndParamDirty(uint32_t(unit), params[i], mask, freeze ? 0 : clear);
+    return any ? 1 : 0;
+}
+
+int CEffectDisp::GetSubParamDirty(int unit, int type, int pos, DirtyMask mask, uint8_t clear)
+{
     uint32_t element, first, last;
     int kind;
     if (!SubDirtyPlaces(type, pos, &element, &first, &last, &kind))
@@ -829,17 +915,17 @@ int CEffectDisp::GetParamDirty(int unit, int pos, DirtyMask mask, uint8_t clear)
     return any ? 1 : 0;
 }
 
-int CEffectDisp::ChangeParamDirty(int unit, int pos, DirtyMask mask, bool set)
+int CEffectDisp::ChangeParamDirty(int unit, int type, int pos, DirtyMask mask, bool set)
 {
-    const int type = (unit >= 0 && unit < kNumUnits) ? UnitType(mTable, unit) : -1;
-    if (!mTable || !TypeRow(type))
+    const FxTypeRow *t = TypeRow(type);
+    if (!mTable || !t)
         return kFxBadType;
     uint32_t params[2];
     uint32_t element = kElemEffect;
     int n = 0;
     if (pos >= 0 && pos < 32) {
         const int a = DispToAdrOfs(type, pos);
-        if (a == kNoPos || a >= TypeRow(type)->numParams)
+        if (a == kNoPos || a >= t->numParams)
             return kFxNoParam;
         bool freeze;
         n = MainDirtyParams(type, a, params, &freeze);
@@ -866,9 +952,49 @@ int CEffectDisp::ChangeParamDirty(int unit, int pos, DirtyMask mask, bool set)
     return r;
 }
 
-int CEffectDisp::SetParamDirty(int unit, int pos, DirtyMask mask) { return ChangeParamDirty(unit, pos, mask, true); }
+int CEffectDisp::SetMainParamDirty(int unit, int type, int pos, DirtyMask mask)
+{
+    return pos >= 0 && pos < 32 ? ChangeParamDirty(unit, type, pos, mask, true) : kFxNoParam;
+}
 
-int CEffectDisp::ResetParamDirty(int unit, int pos, DirtyMask mask) { return ChangeParamDirty(unit, pos, mask, false); }
+int CEffectDisp::SetSubParamDirty(int unit, int type, int pos, DirtyMask mask)
+{
+    return pos >= 64 ? ChangeParamDirty(unit, type, pos, mask, true) : kFxNoParam;
+}
+
+int CEffectDisp::ResetMainParamDirty(int unit, int type, int pos, DirtyMask mask)
+{
+    return pos >= 0 && pos < 32 ? ChangeParamDirty(unit, type, pos, mask, false) : kFxNoParam;
+}
+
+int CEffectDisp::ResetSubParamDirty(int unit, int type, int pos, DirtyMask mask)
+{
+    return pos >= 64 ? ChangeParamDirty(unit, type, pos, mask, false) : kFxNoParam;
+}
+
+namespace {
+int UnitTypeOrBad(ElementTable table, int unit)
+{
+    return (table && unit >= 0 && unit < kNumUnits) ? UnitType(table, unit) : -1;
+}
+}  // namespace
+
+int CEffectDisp::SetParamDirty(int unit, int pos, DirtyMask mask)
+{
+    const int type = UnitTypeOrBad(mTable, unit);
+    if (!TypeRow(type))
+        return kFxBadType;
+    return pos >= 0 && pos < 64 ? SetMainParamDirty(unit, type, pos, mask) : SetSubParamDirty(unit, type, pos, mask);
+}
+
+int CEffectDisp::ResetParamDirty(int unit, int pos, DirtyMask mask)
+{
+    const int type = UnitTypeOrBad(mTable, unit);
+    if (!TypeRow(type))
+        return kFxBadType;
+    return pos >= 0 && pos < 64 ? ResetMainParamDirty(unit, type, pos, mask)
+                                : ResetSubParamDirty(unit, type, pos, mask);
+}
 
 // ---- writing ---------------------------------------------------------------------------
 

@@ -42,6 +42,28 @@ public:
     virtual int SetSubParam(int unit, int type, int pos, int32_t value, DirtyMask mask);
     virtual int SetBPMData(int unit, int32_t bpm, DirtyMask mask);
     virtual int SetAutoTimeData(int unit, int type, int pos, int32_t time, DirtyMask mask);
+    // Sub-position writes, one per kind of sub-parameter (SetSubParam picks
+    // the one for the position after checking that the type shows it).
+    virtual int SetDynSoloData(int unit, int pos, int32_t value, DirtyMask mask);
+    virtual int SetSwtEQAlgoTypeData(int unit, int pos, int32_t value, DirtyMask mask);
+    virtual int SetJoyStickCtrlData(int unit, int32_t value, DirtyMask mask);
+    virtual int SetAutoStatusData(int unit, int type, int pos, int32_t value, DirtyMask mask);
+    virtual int SetAutoTrigData(int unit, int type, int32_t value, DirtyMask mask);
+    virtual int SetAutoPBModeData(int unit, int type, int32_t value, DirtyMask mask);
+    virtual int SetAutoAutomuteData(int unit, int32_t value, DirtyMask mask);
+    virtual int SetFrotRotModeData(int unit, int pos, int32_t value, DirtyMask mask);
+    virtual int SetErxHiddenParamData(int unit, int pos, int32_t value, DirtyMask mask);
+    virtual int SetAdopHiddenParamData(int unit, int pos, int32_t value, DirtyMask mask);
+    virtual int SetFrotHiddenParamData(int unit, int value, DirtyMask mask);
+
+    // Change flags of a main position (0-31) or a sub-position (64-131) of a
+    // unit running `type`; the ...ParamDirty entry points dispatch to these.
+    virtual int GetMainParamDirty(int unit, int type, int pos, DirtyMask mask, uint8_t clear);
+    virtual int GetSubParamDirty(int unit, int type, int pos, DirtyMask mask, uint8_t clear);
+    virtual int SetMainParamDirty(int unit, int type, int pos, DirtyMask mask);
+    virtual int SetSubParamDirty(int unit, int type, int pos, DirtyMask mask);
+    virtual int ResetMainParamDirty(int unit, int type, int pos, DirtyMask mask);
+    virtual int ResetSubParamDirty(int unit, int type, int pos, DirtyMask mask);
 
     virtual void SetPrmBuf(int unit, FX_PRM *buffer);
     virtual int GetDispPrmName(int type, int a, char *name);
@@ -72,7 +94,7 @@ private:
     int WriteMem(uint32_t element, uint32_t channel, uint32_t param, int32_t value, DirtyMask mask);
     int MainDirtyParams(int type, int a, uint32_t *params, bool *freeze) const;
     // Sets (set) or clears the change flags of a display position's values.
-    int ChangeParamDirty(int unit, int pos, DirtyMask mask, bool set);
+    int ChangeParamDirty(int unit, int type, int pos, DirtyMask mask, bool set);
     void LinkDiv(int a, int first, FX_PRM *buffer);
     const uint8_t *PresetEntry(int index) const;
     bool PresetBuffer(int index, FX_PRM *buffer) const;

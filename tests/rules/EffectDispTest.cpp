@@ -274,6 +274,19 @@ TEST_F(EffectDisp, SurroundFieldSubParameters)
     EXPECT_EQ(Prm(0, 45), 0);
 }
 
+TEST_F(EffectDisp, EqAlgorithmSwitchIsLimitedToOne)
+{
+    SetType(0, 56);
+    EXPECT_EQ(Set(0, 88, 5), kFxOk);
+    EXPECT_EQ(Prm(0, 42), 1);
+    EXPECT_EQ(Set(0, 87, -3), kFxOk);
+    EXPECT_EQ(Prm(0, 42), 0);
+    EXPECT_EQ(disp->SetSwtEQAlgoTypeData(0, 86, 1, kDirtyAll), kFxBadPos);
+    EXPECT_EQ(Prm(0, 42), 0);
+    SetType(0, 0);
+    EXPECT_EQ(Set(0, 88, 1), kFxNoParam);  // not shown for other types
+}
+
 TEST_F(EffectDisp, RoomGeometryAndAngles)
 {
     EXPECT_EQ(disp->ambio_Atan2(0, 5), 0);
