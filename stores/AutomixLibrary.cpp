@@ -28,7 +28,67 @@ uint32_t RoundToBlocks(uint64_t size)
 }
 }  // namespace
 
+// ---- records -----------------------------------------------------------------------------
+
+MemStatus CAmxMemFile::Read(uint8_t* out, uint32_t length) const
+{
+    if (!out || length == 0) return kMemOutOfRange;
+    if (size == 0 || data.empty()) return kMemNoData;
+    if (size < length || data.size() < length) return kMemWrongDataSize;
+    std::memcpy(out, data.data(), length);
+    return kMemNoError;
+}
+
+MemStatus CAmxMemFile::Write(const uint8_t* source, uint32_t length)
+{
+    if (!source || length == 0) return kMemOutOfRange;
+    data.assign(source, source + length);
+    size = length;
+    return kMemNoError;
+}
+
+void CAmxMemFile::Clear()
+{
+    data.clear();
+    data.shrink_to_fit();
+    size = 0;
+}
+
+MemStatus CAmxMemFile::CopyAmxFile(CAmxMemFile& other) const
+{
+    if (size == 0 || data.empty()) return kMemNoData;
+    if (&other != this) {
+        other.data = data;
+        other.size = size;
+    }
+    return kMemNoError;
+}
+
+CAutomixLibrary* amx_InitAmxLibrary(ElementTable table)
+{
+    CAutomixLibrary* library = new (std::nothrow) CAutomixLibrary();
+    if (!library) return nullptr;
+    library->Initialize(table);
+    library->SetToDefault();
+    return library;
+}
+
+void amx_TerminateAmxLibrary(CAutomixLibrary* library) { delete library; }
+
+// ---- library ---------------------------------------------------------------------------------
+
 CAutomixLibrary::CAutomixLibrary() { LibIndexTableInitialize(); }
+
+int32_t CAutomixLibrary::DeCompress(const uint8_t* source, int32_t sourceLength, uint8_t* destination,
+                                    int32_t capacity)
+{
+    return mem_Lh5Decomp(source, sourceLength, destination, capacity);
+}
+
+int32_t CAutomixLibrary::Compress(const uint8_t* source, int32_t length, uint8_t* destination)
+{
+    return mem_Lh5Comp(source, length, destination);
+}
 
 CAutomixLibrary::~CAutomixLibrary() = default;
 
@@ -61,6 +121,27 @@ MemStatus CAutomixLibrary::CheckDataCompatibility(const uint8_t* blob) const
     if (!blob) return kMemOutOfRange;
     return std::memcmp(blob + kSignatureOffset, kSignature, sizeof kSignature) == 0 ? kMemNoError
                                                                                    : kMemInvalidCheckSum;
+}
+
+MemStatus CAutomixLibrary::ExpandCopyToUndo(uint16_t number)
+{
+    if (number == 0 || number >= kNumEntries) return kMemOutOfRange;
+    if (!HasValidData(number)) return kMemNoData;
+    CAmxMemFile* from = GetFile(number);
+    CAmxMemFile* undo = GetFile(0);
+    if (!from || !undo) return kMemOutOfRange;
+    if (from->size <= kHeaderSize) return kMemWrongDataSize;
+    const uint64_t expanded = GetOrgDataSizeFromBuffer(from->data.data());
+    if (expanded > kLocalCapacity) return kMemNoRoom;
+    std::vector<uint8_t> image;
+    try {
+        image.resize(size_t(expanded));
+    } catch (const std::bad_alloc&) {
+        return kMemBufferTooSmall;
+    }
+    const MemStatus st = ExpandData(from->data.data(), from->size, image.data(), uint32_t(expanded));
+    if (st) return st;
+    return undo->Write(image.data(), uint32_t(image.size()));
 }
 
 CAmxMemFile* CAutomixLibrary::GetFile(uint16_t number)

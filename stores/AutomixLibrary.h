@@ -23,6 +23,16 @@ struct CAmxMemFile {
     std::vector<uint8_t> data;
     uint32_t blockSize = 1024;
     uint32_t Occupied() const { return (size + blockSize - 1) / blockSize * blockSize; }
+
+    // Record-level access; the library works on the fields directly.
+    // Copies the first `length` bytes out: -1 without a target or length,
+    // -17 when empty, -6 when the record holds fewer bytes.
+    MemStatus Read(uint8_t* out, uint32_t length) const;
+    // Replaces the data with a copy of `length` bytes: -1 without a source or length.
+    MemStatus Write(const uint8_t* source, uint32_t length);
+    void Clear();
+    // Copies this record into `other`: -17 when empty.
+    MemStatus CopyAmxFile(CAmxMemFile& other) const;
 };
 
 class CAutomixLibrary {
@@ -98,6 +108,13 @@ public:
     MemStatus Undo() { return kMemNoError; }
     CAmxMemFile* GetFile(uint16_t number);
     MemStatus CheckDataCompatibility(const uint8_t* blob) const;
+    // Expands entry `number` into the record that number 0 maps to: -1 out of
+    // range or number 0, -17 without data, else the expansion's status.
+    MemStatus ExpandCopyToUndo(uint16_t number);
+    // The codec of the chunks.
+    static int32_t DeCompress(const uint8_t* source, int32_t sourceLength, uint8_t* destination,
+                              int32_t capacity);
+    static int32_t Compress(const uint8_t* source, int32_t length, uint8_t* destination);
     void GetCurrentHeader(uint8_t* out) const;
     void SetCurrentHeader(const uint8_t* header);
     uint32_t GetCurrentDataRawSize() const { return mCurrentSize; }
@@ -134,3 +151,7 @@ private:
     uint16_t mReadOnlyLast = 0;
     uint32_t mCapacity = kLocalCapacity;
 };
+
+// A library for `table`, initialised and cleared; amx_TerminateAmxLibrary deletes it.
+CAutomixLibrary* amx_InitAmxLibrary(ElementTable table);
+void amx_TerminateAmxLibrary(CAutomixLibrary* library);

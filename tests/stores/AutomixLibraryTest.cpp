@@ -231,3 +231,40 @@ TEST_F(AutomixLibraryTest, OrderAndIndexTable)
     std::swap(bad[5], bad[7]);
     EXPECT_EQ(lib.SetLibIndexTable(bad), 0);
 }
+
+TEST_F(AutomixLibraryTest, ExpandCopyToUndoAndRecordAccess)
+{
+    const auto expanded = Expanded(3000, 4);
+    const auto compressed = Compressed(lib, expanded);
+    ASSERT_EQ(lib.SetData(3, compressed.data(), uint32_t(compressed.size()), 0, 0), 0);
+    const uint32_t used = lib.GetUsedMemSize();
+
+    EXPECT_EQ(lib.ExpandCopyToUndo(0), kMemOutOfRange);
+    EXPECT_EQ(lib.ExpandCopyToUndo(17), kMemOutOfRange);
+    EXPECT_EQ(lib.ExpandCopyToUndo(4), kMemNoData);
+    ASSERT_EQ(lib.ExpandCopyToUndo(3), 0);
+    const CAmxMemFile& undo = *lib.GetFile(0);
+    ASSERT_EQ(undo.size, expanded.size());
+    EXPECT_EQ(0, std::memcmp(undo.data.data() + 4, expanded.data() + 4, expanded.size() - 4));
+    EXPECT_EQ(lib.GetUsedMemSize(), used) << "number 0 is not counted";
+
+    CAmxMemFile a, b;
+    uint8_t out[4] = {};
+    const uint8_t bytes[3] = {1, 2, 3};
+    EXPECT_EQ(a.Read(out, 2), kMemNoData);
+    EXPECT_EQ(a.CopyAmxFile(b), kMemNoData);
+    EXPECT_EQ(a.Write(nullptr, 3), kMemOutOfRange);
+    ASSERT_EQ(a.Write(bytes, 3), 0);
+    EXPECT_EQ(a.Read(out, 4), kMemWrongDataSize);
+    ASSERT_EQ(a.Read(out, 3), 0);
+    EXPECT_EQ(out[2], 3);
+    ASSERT_EQ(a.CopyAmxFile(b), 0);
+    EXPECT_EQ(b.data, a.data);
+    a.Clear();
+    EXPECT_EQ(a.size, 0u);
+
+    CAutomixLibrary* made = amx_InitAmxLibrary(nullptr);
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(made->HasValidData(1));
+    amx_TerminateAmxLibrary(made);
+}
