@@ -483,6 +483,18 @@ void SettingGroupAssignCommon(ElementTable t, const GroupDesc& d, const GroupDes
         Set(t, p.element, partner, p.param, v, mask);
 }
 
+void DynamicsGroupAssignCommon(ElementTable t, const GroupDesc& d, const GroupDesc* outDescs,
+                               ElementParams& p, uint32_t g, DirtyMask mask)
+{
+    SettingGroupAssignCommon(t, d, outDescs, false, p, g, mask);
+}
+
+void EQGroupAssignCommon(ElementTable t, const GroupDesc& d, const GroupDesc* outDescs, ElementParams& p,
+                         uint32_t g, DirtyMask mask)
+{
+    SettingGroupAssignCommon(t, d, outDescs, true, p, g, mask);
+}
+
 uint8_t GroupMembershipRule(ElementTable t, ElementParams& p, uint32_t mask, const GroupDesc& fader,
                             const GroupDesc& mute, const GroupDesc& dyn, const GroupDesc& eqDesc,
                             const GroupDesc* outDescsDyn, const GroupDesc* outDescsEQ,
@@ -500,9 +512,9 @@ uint8_t GroupMembershipRule(ElementTable t, ElementParams& p, uint32_t mask, con
         MuteGroupAssignCommon(t, mute, p.channel, q - mute.firstMemberParam, p.value, mask);
         ModulePairProcCommon(t, p, mute.pairElement, mask);
     } else if (q < eqDesc.firstMemberParam) {
-        SettingGroupAssignCommon(t, dyn, outDescsDyn, false, p, q - dyn.firstMemberParam, mask);
+        DynamicsGroupAssignCommon(t, dyn, outDescsDyn, p, q - dyn.firstMemberParam, mask);
     } else {
-        SettingGroupAssignCommon(t, eqDesc, outDescsEQ, true, p, q - eqDesc.firstMemberParam, mask);
+        EQGroupAssignCommon(t, eqDesc, outDescsEQ, p, q - eqDesc.firstMemberParam, mask);
     }
     return 1;
 }
