@@ -122,8 +122,10 @@ TAppMIDIIn::~TAppMIDIIn() {
 }
 
 bool TAppMIDIIn::openPort(UInt32 portId) {
-  if (!m_queue)
+  if (!m_queue) {
     m_queue = new ClientIMPEventQueue;
+    m_queue->Init_ClientIMPEventQueue();
+  }
   if (!m_transport)
     m_transport = MIDITransportInstance();
   m_portId = portId;
@@ -274,6 +276,7 @@ ClientIUnknown::ClientIUnknown(IUnknown* outer, const CFUUIDBytes& identity, boo
 
 int ClientIUnknown::Init_ClientIUnknown() {
   m_asyncOutput = new ClientIMPAsyncOutput(this);
+  m_asyncOutput->Init_ClientIMPAsyncOutput();
   m_services = new ClientIMPClientServices(this);
   m_services->Init_ClientIMPClientServices();
   m_container = new ClientIConnectionPointContainer(this);

@@ -35,6 +35,8 @@ class ClientIMPEventQueue : public ComImpl<IMPEventQueue> {
 public:
   explicit ClientIMPEventQueue(IUnknown* outer = nullptr);
   ~ClientIMPEventQueue() override;
+  // Second construction step; the queue needs no further set-up.
+  int Init_ClientIMPEventQueue() { return 0; }
 
   HRESULT MPQSetFilter(const tagMPIDLIST* ports, const tagMPIDLIST* ids) override;
   HRESULT MPQGetFirstEvent(UInt64* number, tagMPEVENT* event, UInt32* more, UInt32 mask) override;
@@ -100,6 +102,8 @@ private:
 class ClientIMPAsyncOutput : public ComImpl<IMPAsyncOutput> {
 public:
   explicit ClientIMPAsyncOutput(IUnknown* outer);
+  // Second construction step; the output needs no further set-up.
+  int Init_ClientIMPAsyncOutput() { return 0; }
   HRESULT MPOutput(const tagMPEVENT* event, _MPASYNC_MODE mode) override;
 };
 

@@ -127,6 +127,10 @@ void TInputOutput_Editor::setClientServices(IMPClientServices2* services) {
 
 void TInputOutput_Editor::detachClient() {
   m_client.store(nullptr);
+  // A client-services interface holds a reference on the client object:
+  // drop it, so the client object can end now.
+  setClientServices(nullptr);
+  m_advised[0] = m_advised[1] = false;
   for (int d = 0; d < 2; ++d) {
     freePortData(&m_ports[d]);
     m_plugs[d].clear();

@@ -44,7 +44,8 @@ public:
   // to (it takes over one reference).
   void setClientServices(Orr2Host::IMPClientServices2* services);
   // Cuts the adapter off the client object before that goes: from then on
-  // writes are refused and the port lists are empty.
+  // writes are refused and the port lists are empty; a client-services
+  // interface it was given is released.
   void detachClient();
 
   Orr2Host::UInt32 selectedPortId(int direction) const { return m_portId[direction & 1].load(); }

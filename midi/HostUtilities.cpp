@@ -111,7 +111,7 @@ void milisecondDelay(std::int64_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
-QString portNameToQString(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
+QString CFStringToQString(const char* utf8) { return utf8 ? QString::fromUtf8(utf8) : QString(); }
 
 } // namespace Orr2Host_NS_Utilities
 

@@ -103,8 +103,10 @@ HRESULT queryOwnInterface(ComObject* self, const CFUUIDBytes& iid, void** out) {
 namespace Orr2Host_NS_Utilities {
 // Sleeps the calling thread.
 void milisecondDelay(std::int64_t milliseconds);
-// A port or device name from the MIDI system (UTF-8) as text; null gives "".
-QString portNameToQString(const char* utf8);
+// A port or device name from the MIDI system as text. The backends hand
+// names over in UTF-8, so they are read as UTF-8 with no legacy 8-bit step;
+// null gives "".
+QString CFStringToQString(const char* utf8);
 } // namespace Orr2Host_NS_Utilities
 
 // Editor-side copies (global namespace). `InterlockedExchangeAdd` is in

@@ -51,33 +51,7 @@ void TMIDIByteParser::parse(const std::uint8_t* p, int n) {
       continue;
     }
     if (m_sysex) {
-      int j = i;
-      while (j < n && p[j] < 0x80)
-        ++j;
-      appendLong(p + i, j - i);
-      if (!m_sysex) { // dropped as oversized: the rest is skipped up to its F7
-        i = j;
-        continue;
-      }
-      if (j == n)
-        return;
-      const std::uint8_t s = p[j];
-      if (s >= 0xF8 && !m_realtimeCloses) {
-        i = j + 1; // realtime inside a SysEx: dropped
-        continue;
-      }
-      if (s == 0xF7) {
-        appendLong(&s, 1);
-        if (m_sysex)
-          pushLongEvent(false);
-        else
-          m_discarding = false;
-        i = j + 1;
-        continue;
-      }
-      // Any other status ends the SysEx; the byte is parsed again.
-      pushLongEvent(true);
-      i = j;
+      i += readLong(p + i, n - i);
       continue;
     }
     if (b < 0x80) {
@@ -91,8 +65,7 @@ void TMIDIByteParser::parse(const std::uint8_t* p, int n) {
       continue;
     }
     if (b == 0xF0 || b == 0xF7) {
-      startLong(b);
-      ++i;
+      i += readLong(p + i, n - i);
       continue;
     }
     ++i; // system common and realtime between messages
@@ -130,6 +103,36 @@ int TMIDIByteParser::readShort(const std::uint8_t* p, int r) {
   m_event.type = kMPEventIdle;
   pushEvent(event);
   return i;
+}
+
+int TMIDIByteParser::readLong(const std::uint8_t* p, int r) {
+  int i = 0;
+  if (!m_sysex) { // idle: p[0] is the opening F0 or F7
+    startLong(p[0]);
+    i = 1;
+  }
+  int j = i;
+  while (j < r && p[j] < 0x80)
+    ++j;
+  appendLong(p + i, j - i);
+  if (!m_sysex) // dropped as oversized: the rest is skipped up to its F7
+    return j;
+  if (j == r)
+    return r; // the message goes on in the next packet
+  const std::uint8_t s = p[j];
+  if (s >= 0xF8 && !m_realtimeCloses)
+    return j + 1; // realtime inside a SysEx: dropped
+  if (s == 0xF7) {
+    appendLong(&s, 1);
+    if (m_sysex)
+      pushLongEvent(false);
+    else
+      m_discarding = false;
+    return j + 1;
+  }
+  // Any other status ends the SysEx; the byte is parsed again, now idle.
+  pushLongEvent(true);
+  return j;
 }
 
 void TMIDIByteParser::startLong(std::uint8_t first) {

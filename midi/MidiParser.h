@@ -55,7 +55,9 @@ protected:
   virtual void pushEvent(tagMPEVENT& event) = 0;
 
 private:
+  // Parse one message or one stretch of a SysEx; both return the bytes consumed.
   int readShort(const std::uint8_t* p, int r);
+  int readLong(const std::uint8_t* p, int r);
   void startLong(std::uint8_t first);
   void appendLong(const std::uint8_t* p, int n);
   void pushLongEvent(bool addTerminator);

@@ -260,10 +260,10 @@ QString TMacMIDIPortAccessor::identifierForIndex(int direction, int index) {
     return QString();
   vireo::pmidi::EndpointNames names;
   client->names(endpoint, &names);
-  QString device = names.hasDevice ? Orr2Host_NS_Utilities::portNameToQString(names.device.c_str())
+  QString device = names.hasDevice ? Orr2Host_NS_Utilities::CFStringToQString(names.device.c_str())
                                    : QString();
   QString name = names.hasEndpoint
-                     ? Orr2Host_NS_Utilities::portNameToQString(names.endpoint.c_str())
+                     ? Orr2Host_NS_Utilities::CFStringToQString(names.endpoint.c_str())
                      : QString();
   if (device.isEmpty())
     device = QStringLiteral("Unknown Device");

@@ -97,6 +97,7 @@ bool ClientIUnknown::setMIDIThroughPort(UInt32 inPort, UInt32 outPort) {
   MIDIThroughFilter* filter = m_thruFilters.value(inPort);
   if (!filter) {
     filter = new MIDIThroughFilter(this, outPort);
+    filter->Init_MIDIThroughFilter();
     m_thruFilters.insert(inPort, filter);
     input->attachEventFilter(filter);
     return true;

@@ -16,6 +16,8 @@ class MIDIThroughFilter : public ComImpl<IMPEventFilter> {
 public:
   MIDIThroughFilter(ClientIUnknown* client, UInt32 outputPortId);
   ~MIDIThroughFilter() override;
+  // Second construction step; the filter needs no further set-up.
+  int Init_MIDIThroughFilter() { return 0; }
 
   HRESULT MPOnEvents(IMPEventQueue* queue, const tagMPQSTATUS* status) override;
   HRESULT MPGetSupportedTimeFormats(_MPTIME_FORMAT* a, _MPTIME_FORMAT* b, UInt32* mask) override;

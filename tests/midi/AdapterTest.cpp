@@ -103,6 +103,26 @@ TEST_F(Adapter, FilterIgnoresAStatusThatIsNotLive) {
   EXPECT_EQ(noServer.MPSetTimeFormat(_MPTIME_FORMAT(8)), E_FAIL);
 }
 
+TEST_F(Adapter, AdvisesItsSelectionsWhenGivenClientServices) {
+  void* services = nullptr;
+  ASSERT_EQ(client()->QueryInterface(IID_IMPClientServices2, &services), S_OK);
+  adapter()->setClientServices(static_cast<IMPClientServices2*>(services));
+  adapter()->selectPorts(port(0, 0), port(1, 0)); // add
+  EXPECT_TRUE(client()->portInUse(port(0, 0)));
+  EXPECT_TRUE(client()->portInUse(port(1, 0)));
+  adapter()->selectPorts(port(0, 1), port(1, 0)); // change; the output stays
+  EXPECT_FALSE(client()->portInUse(port(0, 0)));
+  EXPECT_TRUE(client()->portInUse(port(0, 1)));
+  adapter()->selectPorts(QUuid::createUuid(), port(1, 0)); // remove
+  EXPECT_FALSE(client()->portInUse(port(0, 1)));
+  EXPECT_TRUE(client()->portInUse(port(1, 0)));
+
+  // Cutting the adapter off drops the interface's hold on the client object.
+  EXPECT_EQ(client()->referenceCount(), 2);
+  adapter()->detachClient();
+  EXPECT_EQ(client()->referenceCount(), 1);
+}
+
 TEST_F(Adapter, ShutdownStopsInputThenCutsTheAdapterOff) {
   adapter()->selectPorts(port(0, 0), port(1, 0));
   runtime->stopInput();

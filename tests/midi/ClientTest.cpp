@@ -410,7 +410,7 @@ TEST(HostUtilities, CountsAndStrings) {
   EXPECT_EQ(empty[0], 0);
   std::free(empty);
   EXPECT_EQ(Orr2Host::CreateIUnknown(IID_IUnknown, IID_IUnknown), nullptr);
-  EXPECT_EQ(Orr2Host_NS_Utilities::portNameToQString("Gr\xc3\xbc\xc3\x9f"), QString::fromUtf8("Grüß"));
+  EXPECT_EQ(Orr2Host_NS_Utilities::CFStringToQString("Gr\xc3\xbc\xc3\x9f"), QString::fromUtf8("Grüß"));
 }
 
 } // namespace

@@ -117,6 +117,19 @@ TEST_F(Selection, PortThatFailsToOpenIsRetried) {
   EXPECT_EQ(sink->count, before + 1);
 }
 
+TEST_F(Selection, RescanClosesAndUnpublishesPortsThatAreGone) {
+  const QUuid first = sys(0, 0), gone = sys(0, 1), last = sys(0, 2);
+  env.backend().removeEndpoint(sources[1]);
+  const int before = sink->count;
+  layer()->updateSystemPorts();
+  EXPECT_EQ(layer()->sysPorts(0), (QList<QUuid>{first, last}));
+  EXPECT_FALSE(layer()->ports(0).contains(gone));
+  EXPECT_TRUE(layer()->ports(0).contains(first));
+  EXPECT_FALSE(client()->isPortActive(0, 2));
+  EXPECT_TRUE(client()->isPortActive(0, 1));
+  EXPECT_EQ(sink->count, before + 1);
+}
+
 TEST_F(Selection, ThruPairIsStoredEvenWhenNotSet) {
   QList<int> all[2] = {{0, 1, 2}, {0, 1, 2}};
   layer()->updateSelectedPorts_Custom(nullptr, all, true, false, true, 3, 0);
