@@ -185,6 +185,9 @@ TEST(SceneStoreProtocol, FullSynchronisationsMoveTheCurrentSceneAndTheLibraryBot
   s.sim.setPayload('m', 2, QByteArray());
   const QByteArray consoleTable = swapped(s.sim.indexTable(0), 30, 40);
   s.sim.setIndexTable(0, consoleTable);
+  // Its undo scene (entry 8192) only ever travels from the console.
+  EXPECT_FALSE(s.sim.hasPayload('m', 8192));
+  s.sim.setPayload('m', 8192, verse);
 
   // From the console into a fresh editor.
   s.replaceServer();
@@ -195,6 +198,7 @@ TEST(SceneStoreProtocol, FullSynchronisationsMoveTheCurrentSceneAndTheLibraryBot
     EXPECT_EQ(s.stored(slot), s.sim.payload('m', slot - 1)) << "slot " << slot;
   EXPECT_TRUE(s.stored(3).isEmpty());
   EXPECT_EQ(s.stored(20), verse);
+  EXPECT_EQ(s.stored(0), verse);
   EXPECT_EQ(s.sceneTitle(20), QString("Verse           "));
   EXPECT_EQ(s.fader(3), 700);
   // The current scene arrives whole (the delivery's scene rules then bring
