@@ -314,6 +314,8 @@ bool CPakDataDecoder::StartAt(uint32_t offset, int depth)
         // A container holds leaf files only: containers do not nest.
         if (mContainerFlag != kPakContainerFlag || depth > 0)
             return false;
+        // An empty container (what the writer makes without records) is
+        // accepted and yields no records.
         if (mEntryCount > 0) {
             if (!OpenNested())
                 return false;

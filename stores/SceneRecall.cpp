@@ -516,6 +516,9 @@ MemStatus CSceneMemory::SetSceneDataCore(uint16_t index, const uint8_t* stored, 
         if (index < kNumSlots && IsSceneAutoMode()) CopyScene(file, uint16_t(file + 100));
     }
     if (GetCallbackEnable()) ExecLibraryCallbackProc(kLibCbDataSet, mask, {nullptr, 0, index, 0, 0});
+    // A shadow set from outside leaves the status parameters alone, also for
+    // the last recalled slot: writing 1 into the last-recalled number there
+    // would name the initial data as the current scene.
     if (changed) {
         CElement* el = mTable[kElemMemoryScene];
         if (el->SetIndParam(0, kParamEditFlag, 1, kDirtyAll) == kMemNoError)
