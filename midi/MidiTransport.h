@@ -27,6 +27,9 @@ public:
 
 class TMIDITransport;
 
+// The pusher thread of one input. It runs at the normal priority: an
+// unprivileged process on Linux cannot lift a thread above the normal
+// scheduling class, and the delivery figures in the benchmarks need no more.
 class TMIDIEventPushThread {
 public:
   static constexpr int kRingBytes = 960 * int(sizeof(tagMPEVENT));
