@@ -19,6 +19,12 @@ namespace {
 // Highest global element of each memory kind 1-5.
 const int kKindLast[6] = {-1, 104, 127, 257, 414, 415};
 
+void bridgeEffectEditor(QObject* r, int unit) {
+  auto* s = qobject_cast<TMemAPI*>(r);
+  if (s && s->protocol() && !s->isTerminating())
+    s->protocol()->activateEffectUnitEditor(unit);
+}
+
 void bridgeAutomixStore(QObject* r, int entry) {
   auto* s = qobject_cast<TMemAPI*>(r);
   if (!s || !s->protocol() || s->isTerminating())
@@ -190,6 +196,7 @@ void TConsoleProtocol::processLibraryFunction(const uint8_t* m, int length) {
     return;
   const unsigned mask = m_server->dirtyAllFlags();
   bool refresh = false, modified = false;
+  int openEffectEditor = -1;
   {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
     CMixerMemory* root = m_server->memory();
@@ -213,8 +220,11 @@ void TConsoleProtocol::processLibraryFunction(const uint8_t* m, int length) {
     switch (code) {
       case LibFuncRecall:
         st = amx ? amx->Recall(entry) : lib->Recall(module, channel, entry, mask);
-        if (st == 0)
+        if (st == 0) {
           m_server->killUndo();
+          if (kind == 6)
+            openEffectEditor = int(channel);
+        }
         modified = st == 0;
         break;
       case LibFuncStore:
@@ -280,7 +290,20 @@ void TConsoleProtocol::processLibraryFunction(const uint8_t* m, int length) {
   }
   if (refresh)
     refreshWindows();
+  if (openEffectEditor >= 0)
+    activateEffectUnitEditor(openEffectEditor);
   m_server->notifyTaskObject(-1, false);
+}
+
+void TConsoleProtocol::activateEffectUnitEditor(int unit) {
+  if (m_server->isTerminating())
+    return;
+  if (!mainThreadRunning()) {
+    TMarshallEvent::post(m_server, new TMarshallEvent(m_server, &bridgeEffectEditor, unit));
+    return;
+  }
+  if (m_shell)
+    m_shell->activateEffectUnitEditor(true, unit);
 }
 
 void TConsoleProtocol::processIndexTable(const uint8_t* m, int length) {

@@ -12,6 +12,28 @@
 
 class CSceneMemoryBase;
 class IAutomixLibrary;
+class QWidget;
+
+// What the console protocol asks of the application shell. Installed on the
+// protocol with TConsoleProtocol::setShell; without one the protocol runs
+// headless: every action is possible, dialogs have no parent and nothing
+// is opened.
+class IProtocolShell {
+public:
+  virtual ~IProtocolShell() = default;
+  // False (after the shell's own warning) while an action is not allowed now.
+  virtual bool actionPossible() { return true; }
+  // Parent of the synchronisation dialogs (the document area's view); null for none.
+  virtual QWidget* dialogParent() { return nullptr; }
+  // Opens or raises the editor of an effect unit (after the console recalled
+  // an effect library entry into it).
+  virtual void activateEffectUnitEditor(bool raise, int unit) {
+    (void)raise;
+    (void)unit;
+  }
+  // A synchronisation succeeded: an open patch editor initialises its matrix again.
+  virtual void synchronisationSucceeded() {}
+};
 
 class ISceneStoreOps {
 public:

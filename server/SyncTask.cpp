@@ -560,7 +560,7 @@ int TConsoleProtocol::spawnSyncJob(bool toConsole, bool allLibs, TSelectiveDesc*
     m_cancelPending.store(false);
     return r;
   }
-  QWidget* parent = nullptr;
+  QWidget* parent = m_shell ? m_shell->dialogParent() : nullptr;
   auto* dialog = new PrivateIMPClientProgressHandler(this, parent);
   dialog->setAutoClose(true);
   dialog->setAutoReset(true);
@@ -603,16 +603,19 @@ void TConsoleProtocol::askUser2sync() {
     TMarshallEvent::post(m_server, new TMarshallEvent(m_server, &bridgeAskUser));
     return;
   }
-  if (m_syncReentry > 0 || !g_dialogProc)
+  if (m_syncReentry > 0 || !g_dialogProc || (m_shell && !m_shell->actionPossible()))
     return;
   ++m_syncReentry;
   const QString title = m_server->componentName() + QCoreApplication::translate("TMemAPI", " - Synchronization");
+  QWidget* parent = m_shell ? m_shell->dialogParent() : nullptr;
   bool toConsole = false, allLibs = false;
-  if (g_dialogProc(nullptr, title, &toConsole, &allLibs)) {
+  if (g_dialogProc(parent, title, &toConsole, &allLibs)) {
     const int r = spawnSyncJob(toConsole, allLibs, nullptr);
     const QString text = syncFailureText(r);
     if (!text.isEmpty())
-      (g_messageProc ? g_messageProc : &defaultMessage)(nullptr, title, text);
+      (g_messageProc ? g_messageProc : &defaultMessage)(parent, title, text);
+    else if (r == 0 && m_shell)
+      m_shell->synchronisationSucceeded();
     if (m_meterHub)
       m_meterHub->handlePeakHoldChanged(0);
   }

@@ -178,6 +178,12 @@ void TConsoleProtocol::setSysexInterval(int ms) {
 
 void TConsoleProtocol::toggleOnlineState() { m_server->setOnline(!m_server->onlineSwitch()); }
 
+bool TConsoleProtocol::onlineOfflineStatus() const { return m_server->onlineSwitch(); }
+
+bool TConsoleProtocol::connectOnlineOfflineMenuItem(QObject* receiver, const char* slot) {
+  return receiver && slot && connect(m_server, SIGNAL(onlineChanged(bool)), receiver, slot);
+}
+
 // ------------------------------------------------------ messages outward
 
 void TConsoleProtocol::postParamRequest(int element, int param, int channel) {
@@ -319,6 +325,30 @@ CLibraryBase* libraryOf(TMemAPI* server, int kind) {
   return root->GetLibraryTable()[kind];
 }
 }  // namespace
+
+// ------------------------------------------------------- patch presets
+
+void TConsoleProtocol::inPatchAutoSetup() {
+  // Input patch of the 40 input channels: 1-16, 41-48, 25-32, then the
+  // digital and two-track inputs.
+  static const int kPorts[40] = {1,  2,  3,  4,  5,  6,  7,  8,  9,   10,  11,  12,  13,  14,  15,  16,  41, 42, 43, 44,
+                                 45, 46, 47, 48, 25, 26, 27, 28, 29, 30, 31, 32, 121, 122, 129, 130, 137, 138, 139, 140};
+  std::lock_guard<std::recursive_mutex> g(m_server->mutex());
+  for (int c = 0; c < 40; ++c)
+    m_server->setIndParam(105, 0, c, kPorts[c], m_server->dirtyAllFlags(), ePostSend);
+}
+
+void TConsoleProtocol::outPatchAutoSetup() {
+  std::lock_guard<std::recursive_mutex> g(m_server->mutex());
+  const unsigned mask = m_server->dirtyAllFlags();
+  for (int c = 0; c < 2; ++c)
+    for (int p = 0; p < 16; ++p)
+      m_server->setIndParam(109, p, c, (p & 7) + 1, mask, ePostSend);
+  for (int c = 0; c < 4; ++c)
+    m_server->setIndParam(110, 0, c, 9 + c, mask, ePostSend);
+  for (int c = 0; c < 2; ++c)
+    m_server->setIndParam(116, 0, c, 29 + c, mask, ePostSend);
+}
 
 int TConsoleProtocol::getData(int kind, unsigned short entry, void* buffer, unsigned int length) {
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());

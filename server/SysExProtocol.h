@@ -28,6 +28,7 @@ class TBulkTaskThread;
 class TMeterObserverProxy;
 class ISceneStoreOps;
 class IAutomixProtocolOps;
+class IProtocolShell;
 class IMPClientProgressHandler;
 class PrivateIMPClientProgressHandler;
 
@@ -101,6 +102,9 @@ public:
   // The category table, built on first use; reset empties every assembly.
   TBulkCategoryTable* libMapper(bool reset);
   TMeterObserverProxy* meterHub() const { return m_meterHub; }
+  // The shell's services (not owned; null: headless).
+  void setShell(IProtocolShell* shell) { m_shell = shell; }
+  IProtocolShell* shell() const { return m_shell; }
 
   // ---- read entry ----
   long read(int length, const void* bytes);
@@ -120,6 +124,10 @@ public:
   // 0-300 ms are taken; anything else is ignored.
   void setSysexInterval(int ms);
   void toggleOnlineState();
+  // The checked state of the online menu item: the online switch.
+  bool onlineOfflineStatus() const;
+  // Connects the server's onlineChanged(bool) to the receiver's slot.
+  bool connectOnlineOfflineMenuItem(QObject* receiver, const char* slot);
 
   // ---- messages to the console ----
   void postParamRequest(int element, int param, int channel);
@@ -127,6 +135,9 @@ public:
                           unsigned short code);
   int postSetLibIndexTable(int kind);
   int postPairMessage(int element, unsigned short first, unsigned short second, unsigned char mode);
+  // Patch presets of the patch editor; every value is also sent to the console.
+  void inPatchAutoSetup();
+  void outPatchAutoSetup();
 
   // ---- entry access by library kind (11 = automix) ----
   int getData(int kind, unsigned short entry, void* buffer, unsigned int length);
@@ -168,6 +179,8 @@ public:
   TBulkTaskThread* bulkTask() const { return m_bulkTask; }
   // Refreshes every editor window (posted to the GUI thread when needed).
   void refreshWindows();
+  // Opens the editor of an effect unit through the shell (on the GUI thread).
+  void activateEffectUnitEditor(int unit);
 
 public slots:
   void askUser2sync();
@@ -190,6 +203,7 @@ private:
   std::unique_ptr<ISceneStoreOps> m_sceneOps;
   TBulkCategoryTable* m_categories = nullptr;
   TMeterObserverProxy* m_meterHub = nullptr;
+  IProtocolShell* m_shell = nullptr;
   QTimer* m_heartbeatTimer = nullptr;
 
   // Waiter.

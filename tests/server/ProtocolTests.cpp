@@ -9,6 +9,7 @@
 #include "model/Library.h"
 #include "model/MixerMemory.h"
 #include "server/MeterHub.h"
+#include "server/ProtocolSeams.h"
 #include "server/SyncTask.h"
 #include "server/SysExMessages.h"
 #include "server/TimeCode.h"
@@ -279,6 +280,79 @@ TEST(LibraryFunctions, MessagesToTheConsole) {
   EXPECT_EQ(m[3].size(), 8 + packedLength(202));
   EXPECT_EQ(s.sim.indexTable(0), FakeSceneOps::last->table);
   EXPECT_EQ(m[4], bytes({0xF0, 0x43, 0x10, 0x3E, 0x7F, 0x11, 0x00, 0x01, 0x01, 0x01, 0x02, 0xF7}));
+}
+
+TEST(LibraryFunctions, PatchPresetsAreSetAndSent) {
+  SimServer s;
+  TConsoleProtocol* p = s.protocol();
+  p->inPatchAutoSetup();
+  p->outPatchAutoSetup();
+  s.sim.flush();
+  const int in[40] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,  14,  15,  16,  41,  42,  43,  44,
+                      45, 46, 47, 48, 25, 26, 27, 28, 29, 30, 31, 32, 121, 122, 129, 130, 137, 138, 139, 140};
+  for (int c = 0; c < 40; ++c) {
+    EXPECT_EQ(s.server->getIndParam(105, 0, c), in[c]) << c;
+    EXPECT_EQ(s.sim.value(2, 0, 0, c), in[c]) << c;
+  }
+  for (int c = 0; c < 2; ++c)
+    for (int q = 0; q < 16; ++q)
+      EXPECT_EQ(s.sim.value(2, 109 - 105, q, c), (q & 7) + 1);
+  for (int c = 0; c < 4; ++c)
+    EXPECT_EQ(s.sim.value(2, 110 - 105, 0, c), 9 + c);
+  EXPECT_EQ(s.sim.value(2, 116 - 105, 0, 1), 30);
+}
+
+// The shell's part: an effect recall from the console opens the unit's
+// editor; the synchronisation command asks whether it may run and tells the
+// shell when it succeeded.
+struct RecordingProtocolShell : IProtocolShell {
+  bool possible = true;
+  int asked = 0, succeeded = 0;
+  QList<int> effectEditors;
+  bool actionPossible() override {
+    ++asked;
+    return possible;
+  }
+  void activateEffectUnitEditor(bool, int unit) override { effectEditors << unit; }
+  void synchronisationSucceeded() override { ++succeeded; }
+};
+
+TEST(LibraryFunctions, ShellServicesOfRecallAndSynchronisationCommand) {
+  SimServer s;
+  RecordingProtocolShell shell;
+  s.protocol()->setShell(&shell);
+  CLibraryBase* fx = s.server->memory()->GetLibraryTable()[6];
+  {
+    std::lock_guard<std::recursive_mutex> g(s.server->mutex());
+    ASSERT_EQ(fx->Store(0, 2, 60, 8191), 0);
+  }
+  const int wire = s.server->convertIndexToParamChng(6, 60);
+  s.sim.sendFunction(0x10, 0x00, 4, wire, bytes({0x00, 0x02}));
+  s.sim.flush();
+  EXPECT_TRUE(waitUntil([&] {
+    QCoreApplication::processEvents();
+    return !shell.effectEditors.isEmpty();
+  }));
+  EXPECT_EQ(shell.effectEditors, QList<int>({2}));
+
+  static int dialogs;
+  dialogs = 0;
+  setSyncDialogProc([](QWidget*, const QString&, bool* toConsole, bool* allLibs) {
+    ++dialogs;
+    *toConsole = false;
+    *allLibs = false;
+    return true;
+  });
+  shell.possible = false;
+  s.protocol()->askUser2sync();
+  EXPECT_EQ(dialogs, 0);
+  shell.possible = true;
+  s.protocol()->askUser2sync();
+  setSyncDialogProc(nullptr);
+  EXPECT_EQ(dialogs, 1);
+  EXPECT_EQ(shell.asked, 2);
+  EXPECT_EQ(shell.succeeded, 1);
+  s.protocol()->setShell(nullptr);
 }
 
 TEST(LibraryFunctions, ConsoleFunctionsApplyLocally) {
