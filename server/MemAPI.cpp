@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QtDebug>
 #include <cstdlib>
+#include <vector>
 
 #include "model/ChannelCopy.h"
 #include "model/Element.h"
@@ -16,6 +17,7 @@
 #include "server/MeterHub.h"
 #include "server/ServerWiring.h"
 #include "server/Utilities.h"
+#include "rules/fx/EffectFormat.h"
 #include "rules/fx/EffectRules.h"
 #include "rules/link/LinkRules.h"
 
@@ -212,6 +214,20 @@ bool TMemAPI::setFxParam(unsigned element, unsigned param, int unit, int value, 
     return false;
   m_fxDisplay->setParam(unit, pos, value, mask);
   return true;
+}
+
+int TMemAPI::getFxConfirm(int, int, int, int, int* out) const {
+  const int r = fx_getConf();
+  if (out)
+    *out = r;
+  return r;
+}
+
+int TMemAPI::chkHugeFxType(int unit, int type) const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  if (!m_memory || unit < 0 || type < 0)
+    return 0;
+  return fx_chkHugeFxType(uint32_t(unit), uint32_t(type), m_memory->GetElementTable());
 }
 
 bool TMemAPI::isHiddenFxParam(int unit, int position) const {
@@ -426,6 +442,21 @@ int TMemAPI::setIndParamAndDirty(unsigned int element, unsigned int param, int c
       notifyTaskObject(int(element), true);
     else if (getIndParamDirty(kElemMemScene, 2, 0, lcdFlags(), 1))
       alertProxy(kElemMemScene, 2, 0);
+  }
+  if (element == kElemEffect && param >= 16 && param <= 47 && !fromConsole) {
+    // One display position may stand for more than one effect parameter (a
+    // value kept in two words): every parameter it covers is told.
+    std::vector<unsigned> covered;
+    {
+      std::lock_guard<std::recursive_mutex> g(m_mutex);
+      const int pos = fxPosition(element, param, ch);
+      for (unsigned q = 16; q <= 47; ++q)
+        if (q == param || (pos >= 0 && fxPosition(element, q, ch) == pos))
+          covered.push_back(q);
+    }
+    for (unsigned q : covered)
+      alertProxy(int(element), int(q), ch);
+    return status;
   }
   alertProxy(int(element), int(param), ch);
   return status;
@@ -725,20 +756,6 @@ int TMemAPI::maxStringIndex(int id) const {
   if (id == 6 || id == 7)
     id = id * 1000 + int(frequency() * 10.0 + 0.5) % 1000;
   return m_tables.count(id);
-}
-
-bool TMemAPI::stringTable(int id, QStringList& out) const {
-  const int n = maxStringIndex(id);
-  if (n == 0)
-    return false;
-  out.clear();
-  QPixmap pic;
-  for (int v = 0; v < n; ++v) {
-    QString s;
-    getDisplayStringForValue(0, id, s, pic, v, 0);
-    out << s;
-  }
-  return true;
 }
 
 const unsigned short* TMemAPI::meterTable(int id, int& max) const {

@@ -41,7 +41,7 @@ public:
   const unsigned short* meterTable(int id, int& max) const override;
   const char* const* stringTable(int id) const override;
   int maxStringIndex(int id) const override;
-  bool stringTable(int id, QStringList& out) const;
+  using TMemAPIBasic::stringTable;
   bool getDisplayStringForValue(int channel, int type, QString& text, QPixmap& picture, int value,
                                 unsigned int flags) const override;
   bool getDisplayStringForEffectValue(int unit, int param, QString& text, QPixmap& picture,
@@ -87,6 +87,10 @@ public:
   bool getFxParam(TFxDisplayInfo& info, unsigned element, unsigned param, int unit, unsigned request) const;
   bool setFxParam(unsigned element, unsigned param, int unit, int value, unsigned mask);
   bool isHiddenFxParam(int unit, int position) const;
+  // The confirmation hook before an effect change (always 1) and whether an
+  // effect type needs more than this console offers for the unit (1) or not (0).
+  int getFxConfirm(int a, int b, int c, int d, int* out) const;
+  int chkHugeFxType(int unit, int type) const;
 
   void postParamChangeMIDImsg(int element, int param, int channel, int value) override;
   // Builds a parameter-change message into out (16 bytes at least); returns

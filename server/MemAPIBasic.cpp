@@ -373,6 +373,20 @@ int TMemAPIBasic::calcChecksum(const unsigned char* bytes, int count) const {
   return int((0u - sum) & 0x7F);
 }
 
+bool TMemAPIBasic::stringTable(int id, QStringList& out) const {
+  const int n = maxStringIndex(id);
+  if (n <= 0)
+    return false;
+  out.clear();
+  QPixmap pic;
+  for (int v = 0; v < n; ++v) {
+    QString s;
+    getDisplayStringForValue(0, id, s, pic, v, 0);
+    out << s;
+  }
+  return true;
+}
+
 int TMemAPIBasic::selectedEffectUnit() const { return m_shell ? m_shell->selectedEffectUnit() : 0; }
 
 void TMemAPIBasic::killUndo() {

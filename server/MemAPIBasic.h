@@ -80,6 +80,9 @@ public:
   virtual const unsigned short* meterTable(int id, int& max) const = 0;
   virtual const char* const* stringTable(int id) const = 0;
   virtual int maxStringIndex(int id) const = 0;
+  // Replaces out with the texts of values 0 to maxStringIndex(id) - 1 as
+  // getDisplayStringForValue gives them for channel 0; false for an unknown id.
+  bool stringTable(int id, QStringList& out) const;
   virtual bool getDisplayStringForValue(int channel, int type, QString& text, QPixmap& picture, int value,
                                         unsigned int flags) const = 0;
   virtual bool getDisplayStringForEffectValue(int unit, int param, QString& text, QPixmap& picture,

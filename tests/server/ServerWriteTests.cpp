@@ -209,6 +209,15 @@ TEST_F(ServerWrite, DisplayTexts) {
   // Unknown ids give the pan table.
   EXPECT_EQ(server->stringTable(4), server->stringTable(12345));
   EXPECT_EQ(0, server->maxStringIndex(12345));
+  // The texts of a whole table, through the base class; an unknown id leaves the list alone.
+  const TMemAPIBasic& base = *server;
+  QStringList texts{QStringLiteral("kept")};
+  EXPECT_FALSE(base.stringTable(12345, texts));
+  EXPECT_EQ(QStringList{QStringLiteral("kept")}, texts);
+  ASSERT_TRUE(base.stringTable(8, texts));
+  ASSERT_EQ(16, texts.size());
+  EXPECT_EQ(QStringLiteral("1:1"), texts.first());
+  EXPECT_EQ(QStringLiteral("INF:1"), texts.last());
 
   // The sample rate selects the time table.
   server->setIndParam(293, 0, 0, 1, server->dirtyAllFlags(), ePostNone);
