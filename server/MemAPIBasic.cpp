@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QThread>
+#include <QTimer>
 #include <QWidget>
 #include <QtDebug>
 
@@ -112,6 +113,21 @@ bool TMemAPIBasic::event(QEvent* e) {
     return true;
   }
   return QObject::event(e);
+}
+
+bool TMemAPIBasic::eventFilter(QObject* watched, QEvent* event) {
+  if (m_shell && !m_terminating.load() && m_shell->doEventFilter(watched, event))
+    return true;
+  return QObject::eventFilter(watched, event);
+}
+
+QTimer* TMemAPIBasic::blinkingTimer() {
+  if (!m_blinkTimer) {
+    m_blinkTimer = new QTimer(this);
+    m_blinkTimer->setInterval(512);
+    m_blinkTimer->start();
+  }
+  return m_blinkTimer;
 }
 
 // ------------------------------------------------------------- memory task

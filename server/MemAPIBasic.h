@@ -25,6 +25,7 @@
 class CSimpleNotifier;
 class MemAPITask;
 class QBuffer;
+class QTimer;
 class QWidget;
 class IMPClientProgressHandler;
 namespace NS_LookupUtility {
@@ -208,6 +209,10 @@ public:
   QString componentName() const;
 
   bool event(QEvent* e) override;
+  // Bound controls have the server as event filter; the shell handles them.
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  // The shared 512 ms blink timer, made and started on first use.
+  QTimer* blinkingTimer();
 
 public slots:
   virtual void setInternalLayer(int layer) = 0;
@@ -245,4 +250,5 @@ protected:
   std::atomic<bool> m_channelChangedPending{false};
   IServerShell* m_shell = nullptr;
   IUndoStore* m_undo = nullptr;
+  QTimer* m_blinkTimer = nullptr;
 };

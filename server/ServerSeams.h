@@ -7,6 +7,7 @@
 class CMixerMemory;
 class TMemAPIBasic;
 class QBuffer;
+class QEvent;
 
 // Application shell (window manager, menus, dialogs). The shell installs one
 // with TMemAPIBasic::setShell; without one the server runs headless.
@@ -21,6 +22,13 @@ public:
   virtual void refreshAllWindows() {}
   virtual int selectedEffectUnit() const { return 0; }
   virtual void setSoundMode(int mode) { (void)mode; }
+  // The global event filter of bound controls (the server is installed on
+  // each of them); true when the event was handled.
+  virtual bool doEventFilter(QObject* watched, QEvent* event) {
+    (void)watched;
+    (void)event;
+    return false;
+  }
 };
 
 // Automix library. The server constructs it over the element array and resets
