@@ -406,7 +406,9 @@ void TConsoleProtocol::applyChunkPayload(TLibraryInfo* info, int local, int, con
   info->arguments(local, current, first, second);
   if (length == 0 && info->accessor->regularCase()) {
     // Received data is never sent back: the clear marks without the send flag.
-    if (!current && hasValidData(info->number, (unsigned short)first))
+    // Only a library category clears: a collection's number is no library
+    // kind, and clearing by it would empty an entry of another library.
+    if (!current && info->position < 0x80 && hasValidData(info->number, (unsigned short)first))
       clear(info->number, (unsigned short)first, m_server->dirtyAllWOsmFlags());
     return;
   }

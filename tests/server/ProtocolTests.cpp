@@ -450,6 +450,16 @@ TEST(BulkInput, EmptyDumpClearsALibraryEntry) {
   s.sim.sendDump('G', 6);  // the simulator holds no data: an empty dump
   s.sim.flush();
   EXPECT_FALSE(gate->HasValidData(7));
+  // An empty dump of a collection entry clears no library entry of the same
+  // number (user keys carry the number 8, that of the output patch library).
+  CLibraryBase* outPatch = s.server->memory()->GetLibraryTable()[8];
+  {
+    std::lock_guard<std::recursive_mutex> g(s.server->mutex());
+    ASSERT_EQ(outPatch->Store(0, 0, 2, 8191), 0);
+  }
+  s.sim.sendDump('V', 2);
+  s.sim.flush();
+  EXPECT_TRUE(outPatch->HasValidData(2));
 }
 
 // ---------------------------------------------------------- synchronisation
