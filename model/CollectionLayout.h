@@ -95,6 +95,10 @@ extern const VerTable _ChLibChVerTable;
 extern const VerTable _ChLibBusVerTable;
 extern const VerTable _ChLibAUXVerTable;
 extern const VerTable _ChLibStVerTable;
+// Libraries of the model that this console does not create.
+extern const VerTable _GEQVerTable;     // empty: no layout
+extern const VerTable _Bus2StVerTable;  // versions 0-1
+extern const VerTable _SurMonVerTable;  // versions 0-2, layouts for 1 and 2
 // Version tables of the setup-side collections.
 extern const VerTable _ProgramVerTable;
 extern const VerTable _ControlVerTable;

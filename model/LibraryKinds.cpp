@@ -1,6 +1,7 @@
 #include "model/LibraryKinds.h"
 
 #include <cstring>
+#include <vector>
 
 #include "model/MemUtil.h"
 #include "model/MixerMemory.h"
@@ -542,4 +543,181 @@ CInPatchLibrary::CInPatchLibrary(CMixerMemory* root)
 COutPatchLibrary::COutPatchLibrary(CMixerMemory* root)
     : CPatchLibrary(root, 109, 269, 307, &_OutPatchVerTable, 319, &CSceneMemoryBase::SetCurrentOutPatch)
 {
+}
+
+// ---- kinds of the model that this console does not create ---------------------------------
+
+namespace {
+constexpr uint32_t kElemBusPair = 38;
+constexpr uint32_t kElemBusToStereo = 49;
+constexpr uint32_t kElemSurrMonitor = 175;
+constexpr uint32_t kElemSurrMonitorPatch = 178;
+constexpr uint32_t kElemBackupMonitor = 278;
+// kSetupSurrMonitor parameters.
+constexpr uint32_t kBassManageHPF = 15, kSurrMonitorSPL85 = 24, kMonitorSurrSPL85Level = 25,
+                   kSpeakerOscOn = 26, kSpeakerOscRotOn = 27, kBassManageHPF2 = 46,
+                   kBassManageHPF3 = 47, kSnapToSPL85 = 49;
+constexpr uint32_t kMonitorSurrLevel = 19;  // kBackupMonitor
+// Above this both levels count as the SPL85 level.
+constexpr int32_t kSPL85Ceiling = 125;
+
+bool Automix(uint32_t element, uint32_t* e, uint32_t* p)
+{
+    *e = element;
+    *p = 0;
+    return true;
+}
+}  // namespace
+
+uint8_t surr_CopyFilter(ElementTable, uint32_t element, uint32_t param, uint32_t, int32_t, DirtyMask)
+{
+    return (element == kElemSurrMonitor && (param == kSpeakerOscOn || param == kSpeakerOscRotOn)) ? 0 : 1;
+}
+
+CGEQLibrary::CGEQLibrary(CMixerMemory* root) : CLibraryBase(root)
+{
+    Configure(1, 1, 0, 0, 86, 275, 313);
+}
+
+MemStatus CGEQLibrary::Initialize()
+{
+    SetVersions(&_GEQVerTable, 0, 0);
+    return FinishInitialize();
+}
+
+bool CGEQLibrary::AutomixTarget(uint16_t, uint32_t* element, uint32_t* param) const
+{
+    return Automix(326, element, param);
+}
+
+CBusToStereoLibrary::CBusToStereoLibrary(CMixerMemory* root) : CLibraryBase(root)
+{
+    Configure(1, 1, 0, 0, kElemBusToStereo, 276, 314);
+    mNumBanks = 1;
+}
+
+MemStatus CBusToStereoLibrary::Initialize()
+{
+    SetVersions(&_Bus2StVerTable, 1, 1);
+    return FinishInitialize();
+}
+
+void CBusToStereoLibrary::BuildPresets()
+{
+    CLibraryBase::BuildPresets();
+    InitPreset(0, gPatchPresetTitle);  // "Initial Data    "
+    SealPreset(0);
+}
+
+MemStatus CBusToStereoLibrary::DeliverParamsWithEnableCore(uint16_t channel, DirtyMask mask,
+                                                           uint8_t enable, const uint8_t* blob)
+{
+    if (!enable || !mTable) return CLibraryBase::DeliverParamsWithEnableCore(channel, mask, enable, blob);
+    // The blob's on switches and levels, before the delivery and its pair rules.
+    int32_t values[kNumBuses][2];
+    bool readable[kNumBuses][2];
+    for (uint16_t b = 0; b < kNumBuses; ++b)
+        for (uint32_t p = 0; p < 2; ++p)
+            readable[b][p] = ExtractIndParamCore(kElemBusToStereo, p, b, &values[b][p], blob) == kMemNoError;
+    MemStatus st = CLibraryBase::DeliverParamsWithEnableCore(channel, mask, enable, blob);
+    if (st) return st;
+    CElement* toStereo = mTable[kElemBusToStereo];
+    for (uint16_t b = 0; b < kNumBuses; b += 2) {
+        if (mTable[kElemBusPair]->GetIndParam(b, 0) != 1) continue;
+        for (uint32_t p = 0; p < 2; ++p)
+            if (readable[b][p] && toStereo->SetIndParam(b, p, values[b][p], kDirtyAll) == kMemNoError)
+                toStereo->SetIndParamDirty(b, p, mask);
+    }
+    return kMemNoError;
+}
+
+bool CBusToStereoLibrary::AutomixTarget(uint16_t, uint32_t* element, uint32_t* param) const
+{
+    return Automix(327, element, param);
+}
+
+CSurroundMonitorLibrary::CSurroundMonitorLibrary(CMixerMemory* root) : CLibraryBase(root)
+{
+    Configure(0, 1, 0, 0, kElemSurrMonitor, 277, 315);
+    mNumBanks = 1;
+}
+
+MemStatus CSurroundMonitorLibrary::Initialize()
+{
+    SetVersions(&_SurMonVerTable, kCurrentVersion, kCurrentVersion);
+    SetDeliverFilter(surr_CopyFilter);
+    return FinishInitialize();
+}
+
+void CSurroundMonitorLibrary::BuildPresets()
+{
+    CLibraryBase::BuildPresets();
+    InitPreset(0, gPatchPresetTitle);  // "Initial Data    "
+    SealPreset(0);
+}
+
+MemStatus CSurroundMonitorLibrary::ImportData(const uint8_t* blob, uint32_t length, uint8_t* out,
+                                              uint32_t outLength, uint16_t channel, uint8_t* converted)
+{
+    if (blob && length == kOldBlobSize && mem_GetBE16(blob + kBlobVersionOffset) == 0) {
+        if (converted) *converted = 0;
+        // Relabelling recomputes the checksum: check the one the blob came with first.
+        if (!mem_BlobCheckSumValid(blob, length)) return kMemInvalidCheckSum;
+        std::vector<uint8_t> copy(blob, blob + length);
+        mem_PutBE16(copy.data() + kBlobVersionOffset, 1);
+        mem_BlobSetCheckSum(copy.data(), length);
+        return CLibraryBase::ImportData(copy.data(), length, out, outLength, channel, converted);
+    }
+    return CLibraryBase::ImportData(blob, length, out, outLength, channel, converted);
+}
+
+MemStatus CSurroundMonitorLibrary::ConvertData(const uint8_t* blob, uint32_t length, uint8_t* out,
+                                               uint32_t outLength, uint16_t channel)
+{
+    MemStatus st = CLibraryBase::ConvertData(blob, length, out, outLength, channel);
+    if (st) return st;
+    const uint16_t oldVersion = mem_GetBE16(blob + kBlobVersionOffset);
+    if (oldVersion >= 2 || mVersion <= 1) return kMemNoError;
+    // Parameters the old layouts lacked take the value of their predecessor.
+    struct FillIn {
+        uint16_t element, source, target;
+    };
+    static const FillIn kFillIns[] = {
+        {kElemSurrMonitor, kBassManageHPF, kBassManageHPF2},
+        {kElemSurrMonitor, kBassManageHPF, kBassManageHPF3},
+        {kElemSurrMonitorPatch, 0, 9},  {kElemSurrMonitorPatch, 0, 17}, {kElemSurrMonitorPatch, 0, 25},
+        {kElemSurrMonitorPatch, 1, 10}, {kElemSurrMonitorPatch, 1, 18}, {kElemSurrMonitorPatch, 1, 26},
+        {kElemSurrMonitorPatch, 2, 19}, {kElemSurrMonitorPatch, 2, 27},
+        {kElemSurrMonitorPatch, 3, 20}, {kElemSurrMonitorPatch, 3, 28},
+        {kElemSurrMonitorPatch, 4, 29},
+        {kElemSurrMonitorPatch, 5, 30},
+    };
+    for (const FillIn& f : kFillIns) {
+        int32_t value = 0;
+        if (ExtractIndParamCore(f.element, f.source, 0, &value, out, mDataSize) == kMemNoError)
+            InsertIndParamToBuf(f.element, f.target, 0, value, out, mDataSize);
+    }
+    mem_BlobSetCheckSum(out, mDataSize);
+    return kMemNoError;
+}
+
+MemStatus CSurroundMonitorLibrary::DeliverParamsWithEnableCore(uint16_t channel, DirtyMask mask,
+                                                               uint8_t enable, const uint8_t* blob)
+{
+    MemStatus st = CLibraryBase::DeliverParamsWithEnableCore(channel, mask, enable, blob);
+    if (st || !enable || !mTable) return st;
+    CElement* monitor = mTable[kElemSurrMonitor];
+    const int32_t level = mTable[kElemBackupMonitor]->GetIndParam(0, kMonitorSurrLevel);
+    const int32_t spl85Level = monitor->GetIndParam(0, kMonitorSurrSPL85Level);
+    if (monitor->GetIndParam(0, kSurrMonitorSPL85) == 1 &&
+        (level == spl85Level || (level > kSPL85Ceiling && spl85Level > kSPL85Ceiling)))
+        monitor->SetIndParamAndDirty(0, kSnapToSPL85, 1, mask);
+    monitor->SetRelatedParam(kElemSurrMonitor, 0, kSpeakerOscRotOn, 0, mask);
+    mem_SurMonitorTHXLimit(mTable, mask);
+    return kMemNoError;
+}
+
+bool CSurroundMonitorLibrary::AutomixTarget(uint16_t, uint32_t* element, uint32_t* param) const
+{
+    return Automix(328, element, param);
 }

@@ -160,3 +160,64 @@ class COutPatchLibrary : public CPatchLibrary {
 public:
     explicit COutPatchLibrary(CMixerMemory* root);
 };
+
+// ---- kinds of the model that this console does not create -------------------------------
+
+// Surround monitor delivery filter: keeps the speaker oscillator switches
+// (kSetupSurrMonitor parameters 26 and 27) as they are.
+uint8_t surr_CopyFilter(ElementTable table, uint32_t element, uint32_t param, uint32_t channel,
+                        int32_t value, DirtyMask mask);
+
+// GEQ library: one entry, an empty version table, blobs of size 0.
+class CGEQLibrary : public CLibraryBase {
+public:
+    explicit CGEQLibrary(CMixerMemory* root);
+    MemStatus Initialize() override;
+
+protected:
+    bool AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const override;
+    void BuildPresets() override {}
+};
+
+// Bus-to-stereo library: after a delivery the on switch and level of every
+// even bus of a pair are written again, so that the pair rule brings the
+// partner bus along.
+class CBusToStereoLibrary : public CLibraryBase {
+public:
+    static constexpr uint32_t kNumBuses = 8;
+
+    explicit CBusToStereoLibrary(CMixerMemory* root);
+    MemStatus Initialize() override;
+    MemStatus DeliverParamsWithEnableCore(uint16_t channel, DirtyMask mask, uint8_t enable,
+                                          const uint8_t* blob) override;
+
+protected:
+    bool AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const override;
+    void BuildPresets() override;
+};
+
+// Surround monitor library: no user entries; blobs are delivered through
+// SetCurrentData or SetData of the collection interface. Older blobs are
+// brought up to the current layout with the newer parameters filled from
+// their predecessors; a delivery may snap the monitor level to SPL85 and
+// ends with the oscillator rotation off and the THX preset limit.
+class CSurroundMonitorLibrary : public CLibraryBase {
+public:
+    static constexpr uint32_t kOldBlobSize = 126;  // version-0 blobs, relabelled as version 1
+    static constexpr uint16_t kCurrentVersion = 2;
+
+    explicit CSurroundMonitorLibrary(CMixerMemory* root);
+    MemStatus Initialize() override;
+    // Works on a copy: the caller's blob is never changed, and a version-0
+    // blob whose checksum is wrong is refused before it is relabelled.
+    MemStatus ImportData(const uint8_t* blob, uint32_t length, uint8_t* out, uint32_t outLength,
+                         uint16_t channel, uint8_t* converted) override;
+    MemStatus ConvertData(const uint8_t* blob, uint32_t length, uint8_t* out, uint32_t outLength,
+                          uint16_t channel) override;
+    MemStatus DeliverParamsWithEnableCore(uint16_t channel, DirtyMask mask, uint8_t enable,
+                                          const uint8_t* blob) override;
+
+protected:
+    bool AutomixTarget(uint16_t module, uint32_t* element, uint32_t* param) const override;
+    void BuildPresets() override;
+};

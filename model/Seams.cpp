@@ -8,6 +8,7 @@
 namespace {
 std::atomic<ChLibFaderGroupResetProc> gFaderGroupReset{nullptr};
 std::atomic<AmxChannelOnRule> gAmxChannelOnRule{nullptr};
+std::atomic<SurMonitorTHXLimitProc> gSurMonitorTHXLimit{nullptr};
 std::atomic<SceneMemoryFactory> gSceneMemoryFactory{nullptr};
 std::atomic<GlobalCopyFactory> gGlobalCopyFactory{nullptr};
 std::atomic<GlobalPasteFilterProc> gGlobalPasteFilter{nullptr};
@@ -29,6 +30,13 @@ MemStatus mem_AmxChannelOnRule(ElementTable table, uint32_t element, uint32_t ch
     // Without the rule the switch itself is written, unmarked like every playback write.
     const MemStatus st = table[element]->SetIndParamCoreComp(channel, 0, value, 0);
     return st == kMemSameParam ? kMemNoError : st;
+}
+
+void mem_SetSurMonitorTHXLimit(SurMonitorTHXLimitProc proc) { gSurMonitorTHXLimit = proc; }
+
+void mem_SurMonitorTHXLimit(ElementTable table, DirtyMask mask)
+{
+    if (SurMonitorTHXLimitProc proc = gSurMonitorTHXLimit.load()) proc(table, mask);
 }
 
 void mem_SetSceneMemoryFactory(SceneMemoryFactory factory) { gSceneMemoryFactory = factory; }

@@ -11,6 +11,8 @@
 //                                  same on the module's fader element).
 //   mem_SetAmxChannelOnRule      - mute-group master channel-on rule used by
 //                                  automix playback writes of channel on switches.
+//   mem_SetSurMonitorTHXLimit    - limits the surround monitor parameters to the
+//                                  THX bass-management preset after a delivery.
 //   (element procs: CMixerMemory::SetElementProcInstaller)
 // Filled by the effect layer:
 //   mem_SetFxTypeValidityCheck (model/MemUtil.h)
@@ -44,6 +46,12 @@ using AmxChannelOnRule = MemStatus (*)(ElementTable table, uint32_t element, uin
 void mem_SetAmxChannelOnRule(AmxChannelOnRule rule);
 MemStatus mem_AmxChannelOnRule(ElementTable table, uint32_t element, uint32_t channel,
                                int32_t value, DirtyMask mask);
+
+// ---- surround monitor library: THX preset limit -------------------------------------------
+// Run after a surround monitor delivery. Default: nothing.
+using SurMonitorTHXLimitProc = void (*)(ElementTable table, DirtyMask mask);
+void mem_SetSurMonitorTHXLimit(SurMonitorTHXLimitProc proc);
+void mem_SurMonitorTHXLimit(ElementTable table, DirtyMask mask);
 
 // ---- scene memory ---------------------------------------------------------------------
 // Creates library 0. Default: a CSceneMemoryBase with the scene layout and no slots.

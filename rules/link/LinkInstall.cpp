@@ -84,6 +84,7 @@ void mem_InstallLinkRuleSeams()
 {
     mem_SetChLibFaderGroupReset(mem_ChLibFaderGroupResetRule);
     mem_SetAmxChannelOnRule(mem_AmxChannelOnGroupRule);
+    mem_SetSurMonitorTHXLimit(mem_LimitSurMonitorPrmToTHXPreset);
 }
 
 void mem_InstallLinkRules(CMixerMemory& root)

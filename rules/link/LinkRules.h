@@ -30,7 +30,7 @@ extern const GroupProcRow gGroupProcTable[164];
 void mem_SetGroupProc(ElementTable table);
 // Registers mem_SetGroupProc as the root's installer (run by Initialize) and
 // fills the model's global seams: the channel library's fader-group level
-// reset and the automix channel-on rule.
+// reset, the automix channel-on rule and the surround monitor's THX limit.
 void mem_InstallLinkRules(CMixerMemory& root);
 void mem_InstallLinkRuleSeams();
 
