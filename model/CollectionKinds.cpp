@@ -59,6 +59,9 @@ MemStatus CSetupCollection::ImportData(const uint8_t* blob, uint32_t length, uin
 {
     if (blob && length == kOldBlobSize && mem_GetBE16(blob + kBlobVersionOffset) == 0) {
         // The first format is relabelled as version 1 on a copy before the import.
+        // Relabelling reseals the copy, so the blob's own checksum is checked first:
+        // a damaged old blob must not come out of the relabel looking sound.
+        if (!mem_BlobCheckSumValid(blob, length)) return kMemInvalidCheckSum;
         std::vector<uint8_t> copy(blob, blob + length);
         mem_PutBE16(copy.data() + kBlobVersionOffset, 1);
         mem_BlobSetCheckSum(copy.data(), length);

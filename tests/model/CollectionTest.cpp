@@ -102,6 +102,13 @@ TEST_F(CollectionTest, SetupBlobKeepsTheEditorsOwnSettings)
     const std::vector<uint8_t> copy = old;
     EXPECT_EQ(setup->SetData(0, old.data(), uint32_t(old.size()), kDirtyAll, 0), kMemWrongVersion);
     EXPECT_EQ(old, copy);
+
+    // A damaged blob of the first format is refused for its checksum before the
+    // relabel would reseal it.
+    old[100] ^= 0x40;
+    const std::vector<uint8_t> damaged = old;
+    EXPECT_EQ(setup->SetData(0, old.data(), uint32_t(old.size()), kDirtyAll, 0), kMemInvalidCheckSum);
+    EXPECT_EQ(old, damaged);
 }
 
 TEST_F(CollectionTest, AssignableLayerVersionOneIsConvertedDown)
