@@ -413,7 +413,12 @@ TEST_F(EffectDisp, TempoFollowsNotesAndBpm)
 TEST_F(EffectDisp, TempoBaseHoldingHugeValuesStaysInRange)
 {
     SetType(0, 7);
+    // Switching SYNC on over a delay the console wrote as two full words takes the longest note.
+    SetPrm(0, 16, 16383);
+    SetPrm(0, 17, 16383);
     ASSERT_EQ(SetOffset(0, 6, 1), kFxOk);
+    EXPECT_EQ(Offset(0, 7), 14);
+    EXPECT_EQ(E(kElemBackupEffect)->GetIndParam(0, kPrmTempoBase1), 16383);
     // A console wrote a base delay far beyond the row (two full 14-bit words).
     E(kElemBackupEffect)->SetIndParam(0, kPrmTempoBase1, 16383, kDirtyAll);
     E(kElemBackupEffect)->SetIndParam(0, kPrmTempoBase1 + 1, 16383, kDirtyAll);

@@ -69,6 +69,23 @@ TEST_F(EffectRules, ValidityAgainstProcessorsAndAddOns)
         for (uint32_t u = 0; u < 2; ++u)
             EXPECT_EQ(fx_chkRclValidity(u, t, 0, 0, table), never ? kEffNotAvailable : kMemNoError) << t;
     }
+    // Units 3 and 4 at 96 kHz: not every type gives "unit unavailable"; the types no unit 3/4
+    // can run give -12, and an add-on that is not installed gives -13 before the rate counts.
+    SetRate(3);
+    for (int addOns : {1, 0}) {
+        for (int t = 0; t < 68; ++t)
+            SetAddOn(t, addOns);
+        for (uint32_t t = 0; t < 68; ++t) {
+            const bool never = t == 18 || t == 41 || (t >= 43 && t <= 48) || t == 50 || t == 51 ||
+                               (t >= 61 && t <= 64);
+            const bool addOn = (t >= 52 && t <= 60) || t >= 65;
+            const MemStatus expect = never ? kEffNotAvailable
+                                     : (addOn && !addOns) ? kEffAddOnNotEnabled
+                                                          : kEffUnitUnavailable;
+            for (uint32_t u = 2; u < 4; ++u)
+                EXPECT_EQ(fx_chkRclValidity(u, t, 0, 0, table), expect) << "unit " << u << " type " << t;
+        }
+    }
 }
 
 TEST_F(EffectRules, OlderChecks)
