@@ -311,6 +311,40 @@ TEST_F(ServerWrite, ResetMakesTheNotifiersAgain) {
   EXPECT_TRUE(midi->take().isEmpty());
 }
 
+// Counts how often undo is emptied.
+struct CountingUndo : IUndoStore {
+  int kills = 0;
+  void killUndo() override { ++kills; }
+  void killClipboard() override {}
+  void pushClipboard(QBuffer* b) override { delete b; }
+  bool pushUndoObject(QBuffer* b, bool, bool, bool) override {
+    delete b;
+    return true;
+  }
+  void performUndoRedo(bool) override {}
+};
+
+TEST_F(ServerWrite, SampleRateChangesStillEmptyUndoAfterAReset) {
+  CountingUndo undo;
+  server->setUndoStore(&undo);
+  for (int round = 0; round < 2; ++round) {
+    SCOPED_TRACE(round);
+    if (round == 1) {
+      server->reset2defaults();
+      settle();
+    }
+    undo.kills = 0;
+    server->setIndParam(293, 0, 0, 1 + round, server->dirtyAllFlags(), ePostNone);  // sample rate
+    settle();
+    EXPECT_GE(undo.kills, 1);
+    undo.kills = 0;
+    server->setIndParam(27, 0, 0, 300 + round, server->dirtyAllFlags(), ePostNone);  // a fader: kept
+    settle();
+    EXPECT_EQ(0, undo.kills);
+  }
+  server->setUndoStore(nullptr);
+}
+
 TEST_F(ServerWrite, TransportOwnership) {
   const int before = CapturingAdapter::alive().load();
   server->assignTransport(midi);
