@@ -842,8 +842,10 @@ MemStatus CSceneMemory::SwapLibrary(uint16_t a, uint16_t b, uint16_t count, Dirt
 
 MemStatus CSceneMemory::SortScene(uint16_t from, uint16_t to, DirtyMask mask)
 {
-    const uint16_t at = from > to ? to : uint16_t(to + 1);
-    MemStatus st = InsertLibrary(from, at, 1, mask);
+    // Moving down, the entry lands after `to`: counted in 32 bits so that a
+    // wire number of 65,535 is refused rather than wrapping to slot 0.
+    const uint32_t at = from > to ? to : uint32_t(to) + 1;
+    MemStatus st = at > kNumSlots ? kMemOutOfRange : InsertLibrary(from, uint16_t(at), 1, mask);
     if (st == kMemNoError && GetCallbackEnable())
         ExecLibraryCallbackProc(kLibCbSort, mask, {nullptr, 0, from, to, 0});
     ClearGlobalPasteUndo();

@@ -123,6 +123,24 @@ TEST_F(AutomixLibraryTest, DamagedBlobsAreRefused)
     for (const Case& c : cases) EXPECT_EQ(expand(c.blob, c.size), c.expected) << c.name;
     EXPECT_EQ(lib.ExpandData(nullptr, 5000, out.data(), 5000), kMemOutOfRange);
 
+    // A header promising less than its chunks hold: the first chunk's 2,048
+    // bytes do not fit the room left, and nothing is written past it.
+    const auto shortBody = edit([](auto& b) { mem_PutBE32(b.data() + 36, 2000); });
+    std::vector<uint8_t> exact(1024 + 2000);
+    EXPECT_EQ(lib.ExpandData(shortBody.data(), uint32_t(shortBody.size()), exact.data(),
+                             uint32_t(exact.size())),
+              kMemWrongDataSize);
+
+    // Length before content: blobs too short for their signature or header,
+    // each in a buffer of exactly its size.
+    for (uint32_t n : {1u, 5u, 12u, 13u, 1024u}) {
+        const std::vector<uint8_t> cut(good.begin(), good.begin() + n);
+        EXPECT_NE(lib.ExpandData(cut.data(), n, out.data(), uint32_t(out.size())), kMemNoError) << n;
+        EXPECT_NE(lib.SetCurrentDataWithExpand(cut.data(), n, 0), kMemNoError) << n;
+        if (n < 13) EXPECT_EQ(lib.SetData(5, cut.data(), n, 0, 0), kMemOutOfRange) << n;
+    }
+    EXPECT_FALSE(lib.HasValidData(5));
+
     // A store or recall of a damaged blob changes neither the entry nor the current automix.
     ASSERT_EQ(lib.Store(3, good.data(), uint32_t(good.size())), 0);
     const uint32_t current = lib.GetCurrentDataSize();
@@ -194,6 +212,12 @@ TEST_F(AutomixLibraryTest, CapacityRefusals)
     huge.resize(1024 + 2048);
     mem_PutBE32(huge.data(), 1);
     EXPECT_EQ(lib.SetCurrentDataWithExpand(huge.data(), uint32_t(huge.size()), 0), kMemNoRoom);
+
+    // Locally: an entry larger than the library's free memory is refused.
+    std::vector<uint8_t> big = Expanded(0);
+    big.resize(CAutomixLibrary::kLocalCapacity + 1);
+    EXPECT_EQ(lib.SetData(4, big.data(), uint32_t(big.size()), 0, 0), kMemNoRoom);
+    EXPECT_FALSE(lib.HasValidData(4));
 }
 
 TEST_F(AutomixLibraryTest, OrderAndIndexTable)

@@ -83,6 +83,16 @@ TEST_F(GlobalPasteTest, RefusesRangesOutsideTheWritableScenes)
         EXPECT_EQ(FileBytes(0), undo);
     }
     EXPECT_EQ(StoredFader(11, 0), 321);
+    // Read as stored, a first slot of 0 or 1 is refused before anything is written.
+    memory.SetRawRead(1);
+    for (const Case& c : {Case{0, 5, kMemNotAvailable}, Case{1, 1, kMemNotAvailable},
+                          Case{0, 0, kMemNotAvailable}, Case{2, 11, 0}}) {
+        Range(c.first, c.last);
+        EXPECT_EQ(G()->ExecCopyPaste(), c.expected) << "raw " << c.first << "-" << c.last;
+        EXPECT_EQ(FileBytes(1), initial);
+        EXPECT_EQ(FileBytes(0), undo);
+    }
+    memory.SetRawRead(0);
     Range(5, 9);
     Raw(352, 0, 0, 0);
     EXPECT_EQ(G()->ExecCopyPaste(), kMemNotAvailable);  // nothing selected

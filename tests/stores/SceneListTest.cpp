@@ -42,6 +42,8 @@ TEST_F(SceneListTest, MovesInsertsAndSwaps)
         {"10 to 5", 0, 10, 5, 1, 0, {{5, 10}, {6, 5}, {10, 9}, {4, 4}}},
         {"to the last slot", 0, 50, 100, 1, 0, {{50, 51}, {99, 100}, {100, 50}}},
         {"insert past the table", 1, 5, 102, 1, kMemOutOfRange, {{5, 5}}},
+        {"sort past the table", 0, 5, 101, 1, kMemOutOfRange, {{5, 5}}},
+        {"sort to the largest wire number", 0, 5, 0xFFFF, 1, kMemOutOfRange, {{5, 5}, {0, 0}}},
         {"insert ending at 101", 1, 98, 101, 2, 0, {{98, 100}, {99, 98}, {100, 99}}},
         {"block beyond the table", 1, 100, 5, 2, kMemOutOfRange, {}},
         {"touches slot 1", 0, 5, 1, 1, kMemReadOnly, {{5, 5}}},

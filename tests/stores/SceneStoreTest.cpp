@@ -222,6 +222,17 @@ TEST_F(SceneStoreTest, SetDataRefusesDamagedScenes)
         EXPECT_EQ(FileBytes(3), before) << c.name;
     }
     EXPECT_EQ(S()->SetData(201, good.data(), uint32_t(good.size()), kAll, 0), kMemOutOfRange);
+    // Length before content: a short scene in a buffer of exactly its size is
+    // refused without a read past its end.
+    std::vector<uint8_t> out(S()->GetDataSize());
+    for (uint32_t n : {1u, 17u, 21u, 25u}) {
+        const std::vector<uint8_t> cut(good.begin(), good.begin() + n);
+        EXPECT_EQ(S()->SetData(3, cut.data(), n, kAll, 0), kMemWrongDataSize) << n;
+        EXPECT_EQ(S()->ExpandConvertSceneToBuffer(cut.data(), n, out.data(), uint32_t(out.size()), nullptr),
+                  kMemWrongDataSize)
+            << n;
+    }
+    EXPECT_EQ(FileBytes(3), before);
 
     ASSERT_EQ(S()->SetProtect(3, 1, kAll), 0);
     const auto protectedBytes = FileBytes(3);
