@@ -141,6 +141,7 @@ CMemFile::Status CMemFile::Read(uint16_t file, uint32_t& length, void* out) {
     if (f.mode == kClosed) return kClosedFile;
     if (f.mode == kWrite) return kWrongPermission;
     if (f.position > f.size) return kOutOfRange;
+    if (!out && length) return kOutOfRange;
     const uint32_t wanted = length;
     uint32_t todo = std::min(wanted, f.size - f.position);
     uint8_t* dst = static_cast<uint8_t*>(out);
@@ -169,6 +170,7 @@ CMemFile::Status CMemFile::Write(uint16_t file, uint32_t& length, const void* da
     if (f.mode == kRead) return kWrongPermission;
     if (f.attribute & kAttrReadOnly) return kReadOnly;
     if (length == 0) return kOk;
+    if (!data) return kOutOfRange;
 
     // Work out every sector needed before touching the chain, so that a write
     // that cannot complete changes nothing.

@@ -248,3 +248,101 @@ TEST_F(LibraryTest, ChannelLibraryModulesAndFilter)
 }
 
 }  // namespace
+
+namespace {
+
+using LibraryBlobTest = RootFixture;
+
+TEST_F(LibraryBlobTest, BadBlobsDeliveredWithoutStoringChangeNothing)
+{
+    // (library, module, channel)
+    struct Target { uint32_t lib; uint16_t module, channel; } const kTargets[] = {
+        {kLibChannel, kModInput, 3}, {kLibGate, 0, 2}, {kLibComp, kModBus, 1},
+        {kLibEQ, kModInput, 5},      {kLibEffect, 0, 1}, {kLibInPatch, 0, 0}, {kLibOutPatch, 0, 0},
+    };
+    for (const Target& t : kTargets) {
+        SCOPED_TRACE(t.lib);
+        CLibraryBase* lib = Lib(t.lib);
+        std::vector<uint8_t> good(lib->GetDataSize());
+        ASSERT_EQ(lib->GetCurrentData(t.module, t.channel, good.data(), uint32_t(good.size())), 0);
+        for (size_t i = 22; i + 2 < good.size(); ++i) good[i] ^= 0x33;
+        mem_BlobSetCheckSum(good.data(), uint32_t(good.size()));
+
+        std::vector<uint8_t> badSum = good;
+        badSum[badSum.size() / 2] ^= 1;
+        std::vector<uint8_t> badVersion = good;
+        mem_PutBE16(badVersion.data() + 16, 99);
+        mem_BlobSetCheckSum(badVersion.data(), uint32_t(badVersion.size()));
+        std::vector<uint8_t> longer = good;
+        longer.resize(good.size() + 2);
+        mem_BlobSetCheckSum(longer.data(), uint32_t(longer.size()));
+        struct { const std::vector<uint8_t>* blob; uint32_t length; MemStatus code; } const kBad[] = {
+            {&badSum, uint32_t(badSum.size()), kMemInvalidCheckSum},
+            {&badVersion, uint32_t(badVersion.size()), kMemWrongVersion},
+            {&longer, uint32_t(longer.size()), kMemWrongDataSize},
+            {&good, 12, kMemWrongDataSize},
+            {&good, 0, kMemWrongDataSize},
+        };
+        const std::vector<uint8_t> before = Snapshot();
+        for (const auto& b : kBad)
+            for (uint8_t withUndo : {0, 1})
+                EXPECT_EQ(lib->SetCurrentData(t.module, t.channel, kDirtyAll, b.blob->data(), b.length, withUndo),
+                          b.code);
+        EXPECT_EQ(Snapshot(), before);
+    }
+}
+
+TEST_F(LibraryBlobTest, OutOfRangeValueInAValidBlobIsClampedAndTheRestDelivered)
+{
+    CChLibrary* ch = ChLib();
+    std::vector<uint8_t> blob(200);
+    ASSERT_EQ(ch->GetCurrentData(kModInput, 4, blob.data(), 200), 0);
+    // kFader (0..1023 in 16 bits) far above its limit; a pan value after it.
+    ASSERT_EQ(ch->InsertIndParamToBuf(27, 0, 0, 30000, blob.data(), 200), 0);
+    ASSERT_EQ(ch->InsertIndParamToBuf(26, 0, 0, -20, blob.data(), 200), 0);
+    mem_BlobSetCheckSum(blob.data(), 200);
+    ASSERT_EQ(ch->SetData(30, blob.data(), 200, kDirtyAll, 0), 0);
+    ASSERT_EQ(ch->Recall(kModInput, 6, 30, kDirtyAll), 0);
+    EXPECT_EQ(E(27)->GetIndParam(6, 0), 1023);
+    EXPECT_EQ(E(26)->GetIndParam(6, 0), -20);
+}
+
+}  // namespace
+
+namespace {
+
+using LibraryPresetTest = RootFixture;
+
+TEST_F(LibraryPresetTest, PresetsCarryTheFieldsTheirTitlesFix)
+{
+    // (library, entry, element, parameter, value)
+    struct Row { uint32_t lib; uint16_t entry; uint32_t el, p; int32_t value; } const kRows[] = {
+        {kLibComp, 1, 30, 3, 0},   {kLibComp, 2, 30, 3, 1},   {kLibComp, 3, 30, 3, 2},
+        {kLibComp, 4, 30, 3, 3},   {kLibGate, 1, 29, 5, 0},   {kLibGate, 2, 29, 5, 1},
+        {kLibEffect, 1, 87, 49, 0}, {kLibEffect, 44, 87, 49, 49}, {kLibEffect, 45, 87, 49, 52},
+        {kLibEffect, 56, 87, 49, 67}, {kLibEffect, 1, 87, 16, 360}, {kLibEffect, 1, 87, 29, 12},
+    };
+    for (const Row& r : kRows) {
+        int32_t v = -1;
+        ASSERT_EQ(Lib(r.lib)->ExtractIndParam(r.entry, r.el, r.p, &v), 0) << r.lib << "/" << r.entry;
+        EXPECT_EQ(v, r.value) << r.lib << "/" << r.entry << "/" << r.p;
+    }
+    // Effect preset 1 holds the kEffect defaults throughout.
+    for (uint32_t p = 16; p <= 49; ++p) {
+        int32_t v = -1;
+        ASSERT_EQ(Lib(kLibEffect)->ExtractIndParam(1, 87, p, &v), 0);
+        EXPECT_EQ(v, E(87)->GetIndParamDefault(p)) << p;
+    }
+    // Channel presets: "Reset(-oodB)" with the fader at 0, "Reset (0dB)" at 0 dB, for every module.
+    struct { uint16_t module; uint32_t fader; } const kFaders[] = {
+        {kModInput, 27}, {kModBus, 42}, {kModAUX, 56}, {kModStereo, 78},
+    };
+    for (const auto& f : kFaders) {
+        ASSERT_EQ(ChLib()->Recall(f.module, 1, 1, kDirtyAll), 0);
+        EXPECT_EQ(E(f.fader)->GetIndParam(1, 0), 0) << f.module;
+        ASSERT_EQ(ChLib()->Recall(f.module, 1, 2, kDirtyAll), 0);
+        EXPECT_EQ(E(f.fader)->GetIndParam(1, 0), 823) << f.module;
+    }
+}
+
+}  // namespace

@@ -47,6 +47,20 @@ TEST_F(MemFileTest, WritesChainSectorsAndReadsBack)
     EXPECT_EQ(store.Read(0, len, out.data()), kFileOutOfRange);
     EXPECT_EQ(len, 13u);
     EXPECT_EQ(store.SetFPos(0, 514), kFileOutOfRange);
+
+    // A missing buffer is refused and moves nothing.
+    store.SetFPos(0, 0);
+    len = 4;
+    EXPECT_EQ(store.Read(0, len, nullptr), kFileOutOfRange);
+    uint32_t pos = 9;
+    store.GetFPos(0, pos);
+    EXPECT_EQ(pos, 0u);
+    store.Close(0);
+    ASSERT_EQ(store.Open(0, CMemFile::kWrite), 0);
+    len = 4;
+    EXPECT_EQ(store.Write(0, len, nullptr), kFileOutOfRange);
+    store.GetEOF(0, size, 0);
+    EXPECT_EQ(size, 513u);
 }
 
 TEST_F(MemFileTest, RoomModesAndTruncation)
