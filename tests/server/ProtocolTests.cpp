@@ -462,6 +462,54 @@ TEST(BulkInput, EmptyDumpClearsALibraryEntry) {
   EXPECT_TRUE(outPatch->HasValidData(2));
 }
 
+TEST(BulkInput, AssemblyBeyondTheLargestEntryIsDropped) {
+  SimServer s;
+  auto* store = new ByteStoreAccessor(s.server.get());  // largest entry 64 KiB
+  s.protocol()->libMapper(false)->replaceAccessor('m', store);
+  // Every chunk fits, the whole does not.
+  for (const QByteArray& m : ConsoleSimulator::dumpChunks(0, 'm', 1, QByteArray(64 * 1024 + 1, 'x')))
+    s.sim.send(m);
+  const QByteArray fits(64 * 1024, 'y');
+  for (const QByteArray& m : ConsoleSimulator::dumpChunks(0, 'm', 2, fits))
+    s.sim.send(m);
+  s.sim.flush();
+  EXPECT_FALSE(store->entries.contains(2));
+  EXPECT_EQ(store->entries.value(3), fits);
+}
+
+TEST(Incoming, LibraryFunctionsShortOfTheirOperandsAreDropped) {
+  SimServer s;
+  CLibraryBase* scenes = s.server->memory()->GetLibraryTable()[0];
+  const uint16_t local = uint16_t(s.server->convertIndexFromParamChng(0, 4));
+  {
+    std::lock_guard<std::recursive_mutex> g(s.server->mutex());
+    ASSERT_EQ(scenes->Store(0, 0, local, 8191), 0);
+  }
+  struct Case {
+    int high, low;
+    QByteArray operands;
+  };
+  // Each one byte short: protect on, sort, patch link.
+  const Case cases[] = {{0x14, 0x00, bytes({0})}, {0x14, 0x40, bytes({0})}, {0x14, 0x20, bytes({1, 2, 0})}};
+  for (const Case& c : cases)
+    s.sim.sendFunction(c.high, c.low, 0, 4, c.operands);
+  s.sim.flush();
+  EXPECT_TRUE(FakeSceneOps::last->sorts.isEmpty());
+  EXPECT_TRUE(FakeSceneOps::last->patches.isEmpty());
+  const uint8_t protectBefore = scenes->GetProtect(local);
+  s.sim.sendFunction(0x14, 0x00, 0, 4, bytes({0}));
+  s.sim.flush();
+  EXPECT_EQ(scenes->GetProtect(local), protectBefore);
+  // Whole messages still apply.
+  s.sim.sendFunction(0x14, 0x40, 0, 3, bytes({0, 9}));
+  s.sim.sendFunction(0x14, 0x20, 0, 4, bytes({1, 2, 0, 7}));
+  s.sim.sendFunction(0x14, 0x00, 0, 4, bytes({0, protectBefore ? 0 : 1}));
+  s.sim.flush();
+  EXPECT_EQ(FakeSceneOps::last->sorts.size(), 1);
+  EXPECT_EQ(FakeSceneOps::last->patches.size(), 1);
+  EXPECT_NE(scenes->GetProtect(local), protectBefore);
+}
+
 // ---------------------------------------------------------- synchronisation
 
 namespace {
