@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QtDebug>
+#include <climits>
 #include <cstdlib>
 #include <vector>
 
@@ -22,6 +23,10 @@
 #include "rules/link/LinkRules.h"
 
 namespace {
+
+// A channel is read by its absolute value; the most negative int has none
+// and reads as a channel no element has.
+int absChannel(int channel) { return channel == INT_MIN ? INT_MAX : std::abs(channel); }
 
 const int kKindBase[6] = {0, 0, 105, 128, 258, 415};  // by memory kind 1-5
 constexpr int kStatusFailure = int(0x80000008u);
@@ -241,7 +246,7 @@ bool TMemAPI::isHiddenFxParam(int unit, int position) const {
 
 int TMemAPI::getIndParam(unsigned int element, unsigned int param, int channel, unsigned char) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  const int ch = std::abs(channel);
+  const int ch = absChannel(channel);
   TFxDisplayInfo info;
   if (element == kElemEffect && getFxParam(info, element, param, ch, IEffectDisplay::kReqValue))
     return info.value;
@@ -252,12 +257,12 @@ int TMemAPI::getIndParam(unsigned int element, unsigned int param, int channel, 
 int TMemAPI::getIndParamDirectMemAPI(unsigned int element, unsigned int param, int channel, unsigned char) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   CElement* el = elementAt(element);
-  return el ? el->GetIndParam(uint32_t(std::abs(channel)), param) : 0;
+  return el ? el->GetIndParam(uint32_t(absChannel(channel)), param) : 0;
 }
 
 int TMemAPI::getIndParamMin(unsigned int element, unsigned int param, int channel) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  const int ch = std::abs(channel);
+  const int ch = absChannel(channel);
   if (element == kElemEffect) {
     TFxDisplayInfo info;
     return getFxParam(info, element, param, ch, IEffectDisplay::kReqMin) ? info.minimum : 0;
@@ -276,7 +281,7 @@ int TMemAPI::getIndParamMin(unsigned int element, unsigned int param, int channe
 
 int TMemAPI::getIndParamMax(unsigned int element, unsigned int param, int channel) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  const int ch = std::abs(channel);
+  const int ch = absChannel(channel);
   if (isCompElement(element) && param == 8 && getIndParamDirectMemAPI(element, 3, ch) < 2)
     return 5;
   if (element == kElemGEQ && param >= 4 && param <= 34) {
@@ -298,7 +303,7 @@ int TMemAPI::getIndParamMax(unsigned int element, unsigned int param, int channe
 
 int TMemAPI::getIndParamDefault(unsigned int element, unsigned int param, int channel) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  const int ch = std::abs(channel);
+  const int ch = absChannel(channel);
   CElement* el = elementAt(element);
   if (element == kElemEffect) {
     TFxDisplayInfo info;
@@ -323,7 +328,7 @@ bool TMemAPI::getIndParamDefaultFromPreset(unsigned int element, unsigned int pa
   if (!out)
     return false;
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  const int ch = std::abs(channel);
+  const int ch = absChannel(channel);
   if (isCompElement(element)) {
     const int t = getIndParamDirectMemAPI(element, 3, ch);
     return lookup(m_memory, 3, (t >= 1 && t <= 3) ? t + 1 : 1, element, param, 0, out);
@@ -352,7 +357,7 @@ bool TMemAPI::getIndParamDirty(unsigned int element, unsigned int param, int cha
                                unsigned char clear) {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   CElement* el = elementAt(element);
-  return el && el->GetIndParamDirty(uint32_t(std::abs(channel)), param, mask, clear) != 0;
+  return el && el->GetIndParamDirty(uint32_t(absChannel(channel)), param, mask, clear) != 0;
 }
 
 bool TMemAPI::getElementDirty(unsigned int element, unsigned int mask) {
@@ -367,7 +372,7 @@ int TMemAPI::setIndParam(int element, int param, int channel, int value, unsigne
   if (element < 0 || element >= int(kNumElements) || param < 0)
     return kMemOutOfRange;
   const unsigned e = unsigned(element), p = unsigned(param);
-  const int ch = std::abs(channel);
+  const int ch = absChannel(channel);
   int status = 0;
   bool changed = false;
   {

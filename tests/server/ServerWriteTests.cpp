@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
+#include <climits>
 
 #include "model/Element.h"
 #include "model/MixerMemory.h"
@@ -126,6 +127,31 @@ TEST_F(ServerWrite, OutOfRangeAddressesAreRefused) {
   EXPECT_EQ(0, server->getNumChannels(9999));
   EXPECT_FALSE(server->getElementDirty(416, 8));
   EXPECT_NE(0, server->setIndParamAndDirty(416, 0, 0, 1, 8191));
+}
+
+TEST_F(ServerWrite, OutOfRangeParametersAndChannelsTouchNothing) {
+  // Element 27 (input fader) exists; its parameter or channel is out of range.
+  struct Case {
+    int param, channel;
+  };
+  const int channels = server->getNumChannels(27), params = server->getNumParams(27);
+  const Case cases[] = {{params, 0}, {-1, 0}, {100000, 0}, {0, channels}, {0, -(1 << 20)}, {0, 1 << 20}, {0, INT_MIN}};
+  const int before = server->getIndParam(27, 0, 0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.param << "/" << c.channel);
+    EXPECT_NE(0, server->setIndParam(27, c.param, c.channel, 5, server->dirtyAllFlags(), ePostSend));
+    EXPECT_NE(0, server->setIndParamAndDirty(27, unsigned(c.param), c.channel, 5, server->dirtyAllFlags()));
+    EXPECT_EQ(0, server->getIndParam(27, unsigned(c.param), c.channel));
+    (void)server->getIndParamMin(27, unsigned(c.param), c.channel);
+    (void)server->getIndParamMax(27, unsigned(c.param), c.channel);
+    (void)server->getIndParamDefault(27, unsigned(c.param), c.channel);
+    int alt = 0;
+    (void)server->getIndParamAltDefault(27, unsigned(c.param), c.channel, &alt);
+    EXPECT_FALSE(server->getIndParamDirty(27, unsigned(c.param), c.channel, server->dirtyAllFlags(), 1));
+  }
+  settle();
+  EXPECT_TRUE(midi->take().isEmpty());
+  EXPECT_EQ(before, server->getIndParam(27, 0, 0));
 }
 
 TEST_F(ServerWrite, LimitsFollowTheirSettings) {
