@@ -136,6 +136,13 @@ TEST_F(MemoryImageTest, DamagedImagesAreRefusedWhole) {
   b = good;
   b[setupRecord + 7] = char(b[setupRecord + 7] - 2);
   cases << Case{"payload size", b};
+  b.clear();
+  {
+    QDataStream s(&b, QIODevice::WriteOnly);
+    s.setVersion(6);
+    ASSERT_EQ(session->saveViaStream(s, 0), kDocSuccess);
+  }
+  cases << Case{"a session document", b};
 
   setValue("kInputFader", "", 3, 100);
   const QByteArray before = fingerprint();

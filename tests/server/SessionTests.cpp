@@ -149,6 +149,59 @@ TEST_F(SessionTest, TruncatedDocumentsAreRefused) {
   EXPECT_TRUE(windows->opened.isEmpty());
 }
 
+// Foreign and reordered files opened as sessions: refused, nothing changes.
+TEST_F(SessionTest, ForeignAndReorderedFilesAreRefused) {
+  const QByteArray good = sessionBytes();
+  QByteArray consoleFile;
+  {
+    QDataStream s(&consoleFile, QIODevice::WriteOnly);
+    s.setVersion(6);
+    ASSERT_EQ(session->saveViaStream(s, TMemoryImage::kFormatConsoleFile), kDocSuccess);
+  }
+  QByteArray header, blobs;
+  {
+    QDataStream h(&header, QIODevice::WriteOnly);
+    h.setVersion(6);
+    h << QVariant(TSessionDocument::headerText());
+    QDataStream b(&blobs, QIODevice::WriteOnly);
+    b.setVersion(6);
+    b << QVariant(QByteArray()) << QVariant(QByteArray()) << QVariant(QByteArray());
+  }
+  ASSERT_TRUE(good.startsWith(header) && good.endsWith(blobs));
+  const QByteArray middle = good.mid(header.size(), good.size() - header.size() - blobs.size());
+  struct Case {
+    const char* what;
+    QByteArray bytes;
+  };
+  const Case cases[] = {
+      {"empty", QByteArray()},
+      {"text", QByteArray("Version;1.00;Console;Tamarin\n")},
+      {"console file", consoleFile},
+      {"blocks after the header moved to the end", header + blobs + middle},
+      {"header last", middle + blobs + header},
+  };
+  setValue("kInputFader", "", 2, 222);
+  server->updateDocumentStatus(path(QStringLiteral("mine.VRX")));
+  const QByteArray before = fingerprint();
+  const QString damaged =
+      QStringLiteral("Load operation not complete due to an error.\n\nDifferent Kinds of Data!");
+  for (const Case& c : cases) {
+    dialogs.messages.clear();
+    const QString file = path(QStringLiteral("foreign.VRX"));
+    ASSERT_TRUE(writeFile(file, c.bytes));
+    EXPECT_EQ(open(file), kDocFailed) << c.what;
+    ASSERT_EQ(dialogs.messages.size(), 1) << c.what;
+    const QString& text = dialogs.messages[0].text;
+    EXPECT_TRUE(text == damaged ||
+                text == QStringLiteral("Could not open '%1' for reading: The file is damaged or is not a Tamarin file.")
+                            .arg(file))
+        << c.what << ": " << text.toStdString();
+    EXPECT_EQ(fingerprint(), before) << c.what;
+    EXPECT_EQ(server->documentPath(), path(QStringLiteral("mine.VRX"))) << c.what;
+  }
+  EXPECT_TRUE(windows->opened.isEmpty());
+}
+
 // A value that claims more list entries than the file holds is refused
 // before anything is reserved for it.
 TEST_F(SessionTest, ImplausibleValuesAreRefused) {

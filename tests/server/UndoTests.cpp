@@ -33,6 +33,10 @@ TEST_F(UndoTest, IdenticalTopIsReplacedAndTheStackIsBounded) {
   ASSERT_EQ(undo()->undoData().size(), TUndoStore::kMaxSnapshots);
   EXPECT_EQ(undo()->undoData().first()->data(), QByteArray("0"));
   EXPECT_EQ(undo()->undoData().last()->data(), QByteArray::number(TUndoStore::kMaxSnapshots - 1));
+  for (int i = 0; i <= TUndoStore::kMaxSnapshots; ++i)
+    server->pushUndoObject(snapshot(QByteArray::number(i)), false, false, false);
+  ASSERT_EQ(undo()->redoData().size(), TUndoStore::kMaxSnapshots);
+  EXPECT_EQ(undo()->redoData().first()->data(), QByteArray("1"));
 
   // Emptied from another thread: the work moves to the GUI thread.
   std::thread([this] { server->killUndo(); }).join();
