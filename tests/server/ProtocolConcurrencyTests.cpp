@@ -23,7 +23,7 @@ TEST(ProtocolConcurrency, IncomingChangesWhileTheGuiThreadReads) {
   stop.store(true);
   reader.join();
   EXPECT_EQ(s.server->getIndParam(27, 0, 1), 199);
-  EXPECT_TRUE(waitUntil([&] { return s.server->consolePresent(); }));
+  EXPECT_TRUE(waitFor([&] { return s.server->consolePresent(); }));
 }
 
 TEST(ProtocolConcurrency, SynchronisationThroughTheProgressDialog) {
@@ -43,7 +43,7 @@ TEST(ProtocolConcurrency, CancelDuringAWaitEndsAtOnce) {
   s.sim.setSilent(true);
   TConsoleProtocol* p = s.protocol();
   std::thread canceller([&] {
-    waitUntil([&] { return p->bulkTaskRunning(); }, 5000);
+    waitFor([&] { return p->bulkTaskRunning(); }, 5000);
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
     p->terminateBulkTask(kResultCancelled);
   });

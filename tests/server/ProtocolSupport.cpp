@@ -28,19 +28,6 @@ QByteArray bytes(std::initializer_list<int> list) {
   return b;
 }
 
-bool waitUntil(const std::function<bool()>& pred, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > ms)
-      return false;
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::usleep(200);
-  }
-  return true;
-}
-
 // ------------------------------------------------------------ byte store
 
 unsigned int ByteStoreAccessor::getDataInfo(bool, unsigned short, unsigned short second) {

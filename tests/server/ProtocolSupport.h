@@ -12,9 +12,9 @@
 #include "server/ProtocolSeams.h"
 #include "server/SysExProtocol.h"
 #include "tests/support/ConsoleSimulator.h"
+#include "tests/support/EventLoopWait.h"
 
 QByteArray bytes(std::initializer_list<int> list);
-bool waitUntil(const std::function<bool()>& pred, int ms = 3000);
 
 // An accessor over plain byte entries (any length), for categories whose
 // model objects do not hold data in these tests.

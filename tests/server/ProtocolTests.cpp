@@ -169,7 +169,7 @@ TEST(OnlineState, HeartbeatsBringTheEditorOnlineAndSilenceTakesItOffline) {
   SimServer s;
   QSignalSpy states(s.server.get(), SIGNAL(onlineStateChanged(bool)));
   s.heartbeat();
-  ASSERT_TRUE(waitUntil([&] { return s.server->consolePresent(); }));
+  ASSERT_TRUE(waitFor([&] { return s.server->consolePresent(); }));
   ASSERT_EQ(states.count(), 1);
   EXPECT_TRUE(states.at(0).at(0).toBool());
   const QList<QByteArray> req = s.receivedWithStatus(0x30);
@@ -177,12 +177,12 @@ TEST(OnlineState, HeartbeatsBringTheEditorOnlineAndSilenceTakesItOffline) {
   EXPECT_EQ(req[0], bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x04, 0x56, 0x00, 0x00, 0xF7}));
   EXPECT_EQ(req[1], bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x04, 0x24, 0x00, 0x00, 0xF7}));
   // Silence for the (shortened) time-out: offline, announced once.
-  ASSERT_TRUE(waitUntil([&] { return !s.server->consolePresent(); }));
+  ASSERT_TRUE(waitFor([&] { return !s.server->consolePresent(); }));
   EXPECT_EQ(states.count(), 2);
   EXPECT_FALSE(states.at(1).at(0).toBool());
   // Switch off and on while present: false, true and the requests again.
   s.heartbeat();
-  ASSERT_TRUE(waitUntil([&] { return s.server->consolePresent(); }));
+  ASSERT_TRUE(waitFor([&] { return s.server->consolePresent(); }));
   s.sim.takeReceived();
   s.server->setOnline(false);
   s.server->setOnline(true);
@@ -227,7 +227,7 @@ TEST(Incoming, ParameterChangesAndRunsApplyWithoutEcho) {
   s.sim.sendParamChange(1, 27, 0, 5, {300});
   s.heartbeat();
   EXPECT_EQ(s.server->getIndParam(27, 0, 5), 105);
-  EXPECT_TRUE(waitUntil([&] { return s.server->consolePresent(); }));
+  EXPECT_TRUE(waitFor([&] { return s.server->consolePresent(); }));
 }
 
 TEST(Incoming, SelectionAndWindowCommandsFollowThePreferences) {
@@ -243,7 +243,7 @@ TEST(Incoming, SelectionAndWindowCommandsFollowThePreferences) {
   s.server->preferences().setProperty(3, true);
   s.sim.sendParamChange(4, 266 - 258, 24, 0, {before + 3});
   s.sim.flush();
-  EXPECT_TRUE(waitUntil([&] { return changed.count() == 1; }));
+  EXPECT_TRUE(waitFor([&] { return changed.count() == 1; }));
   EXPECT_EQ(s.server->getIndParam(266, 24, 0), before + 3);
   // Window commands wait while an editor operation runs; kind 5 holds only 415.
   s.server->preferences().setProperty(11, true);
@@ -329,7 +329,7 @@ TEST(LibraryFunctions, ShellServicesOfRecallAndSynchronisationCommand) {
   const int wire = s.server->convertIndexToParamChng(6, 60);
   s.sim.sendFunction(0x10, 0x00, 4, wire, bytes({0x00, 0x02}));
   s.sim.flush();
-  EXPECT_TRUE(waitUntil([&] {
+  EXPECT_TRUE(waitFor([&] {
     QCoreApplication::processEvents();
     return !shell.effectEditors.isEmpty();
   }));
@@ -397,8 +397,8 @@ TEST(LibraryFunctions, StoreWithoutSourceResynchronisesTheEntry) {
   s.sim.sendFunction(0x10, 0x20, 2, 7, bytes({0x7F, 0x7F}));
   s.sim.sendFunction(0x10, 0x20, 2, 9, bytes({0x7F, 0x7F}));
   s.sim.flush();
-  EXPECT_TRUE(waitUntil([&] { return s.sim.bulkRequests().size() >= 2; }));
-  EXPECT_TRUE(waitUntil([&] { return !s.protocol()->bulkTaskRunning(); }));
+  EXPECT_TRUE(waitFor([&] { return s.sim.bulkRequests().size() >= 2; }));
+  EXPECT_TRUE(waitFor([&] { return !s.protocol()->bulkTaskRunning(); }));
   const QList<QPair<char, int>> r = s.sim.bulkRequests();
   ASSERT_EQ(r.size(), 2);
   EXPECT_EQ(r[0], qMakePair('G', 6));
@@ -742,8 +742,8 @@ TEST(Synchronisation, SecondRequestWhileOneRunsIsQueuedOrRefused) {
   EXPECT_EQ(queuedResult.load(), 0);
   // The queued read runs later, from the console.
   s.sim.setAnswerDelay(0);
-  EXPECT_TRUE(waitUntil([&] { return s.sim.bulkRequests().contains(qMakePair('G', 6)); }));
-  EXPECT_TRUE(waitUntil([&] { return !p->bulkTaskRunning(); }));
+  EXPECT_TRUE(waitFor([&] { return s.sim.bulkRequests().contains(qMakePair('G', 6)); }));
+  EXPECT_TRUE(waitFor([&] { return !p->bulkTaskRunning(); }));
   EXPECT_TRUE(s.receivedWithStatus(0x00).isEmpty());
 }
 
@@ -788,7 +788,7 @@ TEST(Meters, RequestsAndDataMatchTheVectors) {
   EXPECT_EQ(snap[1], 2);
   hub->element(20)->snapshot(snap);
   EXPECT_EQ(snap[0], 3);  // the highest since the last update
-  EXPECT_TRUE(waitUntil([&] { return !a.got.isEmpty(); }));
+  EXPECT_TRUE(waitFor([&] { return !a.got.isEmpty(); }));
   // Halted twice, resumed once: still halted; the second resume requests again.
   s.sim.takeReceived();
   hub->halt();
@@ -832,7 +832,7 @@ TEST(TimeCode, CounterMessagesEmitOnChangeAndRenewTheRequest) {
   EXPECT_EQ(values.at(1).at(0).toInt(), 0);
   // Silent console: the request is renewed every timer period.
   s.sim.takeReceived();
-  EXPECT_TRUE(waitUntil([&] { return s.receivedWithStatus(0x30).size() >= 2; }));
+  EXPECT_TRUE(waitFor([&] { return s.receivedWithStatus(0x30).size() >= 2; }));
   delete t;
   CCurrentTime::setTiming(1000, 8000);
 }

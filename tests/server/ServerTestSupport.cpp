@@ -22,19 +22,6 @@ void CountingProxy::process(const UINT8*, int, UInt32) {
     offGuiCalls.fetch_add(1);
 }
 
-bool waitFor(const std::function<bool()>& pred, int ms) {
-  QElapsedTimer t;
-  t.start();
-  while (!pred()) {
-    if (t.elapsed() > ms)
-      return false;
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::usleep(200);
-  }
-  return true;
-}
-
 ServerFixture::ServerFixture() {
   server = std::make_unique<TMemAPI>(nullptr);
   midi = CapturingAdapter::make();

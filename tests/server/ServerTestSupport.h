@@ -12,6 +12,7 @@
 #include "server/MemAPITask.h"
 #include "server/MemProxy.h"
 #include "tests/support/CapturingAdapter.h"
+#include "tests/support/EventLoopWait.h"
 
 // Counts process calls; registers the key of its binding.
 class CountingProxy : public QObject, public TMemProxy {
@@ -28,7 +29,6 @@ public slots:
 };
 
 // Spins the event loop until pred holds or ms pass.
-bool waitFor(const std::function<bool()>& pred, int ms = 3000);
 
 // A server with a capturing transport, its memory task idle.
 struct ServerFixture {

@@ -68,12 +68,12 @@ struct StoreServer : SimServer {
   // Waits until the memory task has scanned everything written so far.
   void settle() {
     QCoreApplication::sendPostedEvents();
-    ASSERT_TRUE(waitUntil([&] { return server->memTask() != nullptr; }));
+    ASSERT_TRUE(waitFor([&] { return server->memTask() != nullptr; }));
     MemAPITask* t = server->memTask();
     for (int i = 0; i < 2; ++i) {
       const unsigned start = t->scanCount();
       t->wake();
-      ASSERT_TRUE(waitUntil([&] { return t->scanCount() > start; }));
+      ASSERT_TRUE(waitFor([&] { return t->scanCount() > start; }));
     }
   }
   // Sends one console function and waits until it was applied.
@@ -292,8 +292,8 @@ TEST(SceneStoreProtocol, StoreWithoutSourceFetchesTheSceneFromTheConsole) {
   s.sim.setPayload('m', 29, scene);
   s.sim.sendFunction(0x10, 0x20, 0, 29, bytes({0x7F, 0x7F}));
   s.sim.flush();
-  EXPECT_TRUE(waitUntil([&] { return s.sim.bulkRequests().contains(qMakePair('m', 29)); }));
-  EXPECT_TRUE(waitUntil([&] { return !s.protocol()->bulkTaskRunning() && s.stored(30) == scene; }));
+  EXPECT_TRUE(waitFor([&] { return s.sim.bulkRequests().contains(qMakePair('m', 29)); }));
+  EXPECT_TRUE(waitFor([&] { return !s.protocol()->bulkTaskRunning() && s.stored(30) == scene; }));
   EXPECT_EQ(s.stored(30), scene);
 }
 
@@ -363,7 +363,7 @@ TEST(AutomixProtocol, TooLittleAutomixMemoryOnTheConsoleStopsTheTransfer) {
   setAutomixLibraryFactory(nullptr);
   ASSERT_NE(dynamic_cast<ConsoleWithoutRoom*>(s.server->automixLibrary()), nullptr);
   s.heartbeat();
-  ASSERT_TRUE(waitUntil([&] { return s.server->consolePresent(); }));
+  ASSERT_TRUE(waitFor([&] { return s.server->consolePresent(); }));
   EXPECT_EQ(s.automix()->IsOnLine(), 1);
   ConsoleWithoutRoom::room.store(false);
   EXPECT_EQ(s.protocol()->syncConsoleWithPc(false, nullptr, nullptr), kResultNoAutomixRoom);
