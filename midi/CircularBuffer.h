@@ -11,7 +11,7 @@
 namespace Orr2Host {
 
 class CircularBuffer {
-public:
+ public:
   CircularBuffer(int size, bool recursive);
   CircularBuffer(const CircularBuffer&) = delete;
   CircularBuffer& operator=(const CircularBuffer&) = delete;
@@ -29,7 +29,7 @@ public:
   void lock();
   void unlock();
 
-private:
+ private:
   int m_write = 0;
   int m_read = 0;
   std::atomic<int> m_fill{0};
@@ -40,10 +40,10 @@ private:
   std::recursive_mutex m_recursiveMutex;
 };
 
-} // namespace Orr2Host
+}  // namespace Orr2Host
 
 // The editor side's ring: the same ring with a recursive lock.
 class CircularBuffer : public Orr2Host::CircularBuffer {
-public:
+ public:
   explicit CircularBuffer(int size) : Orr2Host::CircularBuffer(size, true) {}
 };

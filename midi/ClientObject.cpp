@@ -28,10 +28,8 @@ HRESULT ClientIMPEventQueue::MPQSetFilter(const tagMPIDLIST* ports, const tagMPI
     return E_POINTER;
   m_portFilter.clear();
   m_idFilter.clear();
-  if (ports && ports->count)
-    m_portFilter.assign(ports->ids, ports->ids + ports->count);
-  if (ids && ids->count)
-    m_idFilter.assign(ids->ids, ids->ids + ids->count);
+  if (ports && ports->count) m_portFilter.assign(ports->ids, ports->ids + ports->count);
+  if (ids && ids->count) m_idFilter.assign(ids->ids, ids->ids + ids->count);
   return S_OK;
 }
 
@@ -47,14 +45,11 @@ bool ClientIMPEventQueue::checkFilter(UInt32 portId, UInt32 filterId) const {
 
 HRESULT ClientIMPEventQueue::MPQGetFirstEvent(UInt64* number, tagMPEVENT* event, UInt32* more,
                                               UInt32 mask) {
-  if (!number || !event || !more)
-    return E_FAIL;
+  if (!number || !event || !more) return E_FAIL;
   *number = 0;
   *more = 0;
-  if (!(m_event.type & mask))
-    return S_OK;
-  if (!checkFilter(m_event.portId, m_event.filterId))
-    return S_OK;
+  if (!(m_event.type & mask)) return S_OK;
+  if (!checkFilter(m_event.portId, m_event.filterId)) return S_OK;
   *number = 1;
   std::memcpy(event, &m_event, sizeof(tagMPEVENT));
   event->reserved4 = 0;
@@ -76,10 +71,8 @@ HRESULT ClientIMPEventQueue::MPQGetFirstEvent(UInt64* number, tagMPEVENT* event,
 }
 
 HRESULT ClientIMPEventQueue::MPQGetNextEvent(UInt64* number, tagMPEVENT*, UInt32* more, UInt32) {
-  if (number)
-    *number = 0;
-  if (more)
-    *more = 0;
+  if (number) *number = 0;
+  if (more) *more = 0;
   return S_OK;
 }
 
@@ -89,21 +82,17 @@ HRESULT ClientIMPEventQueue::MPQGetPrevEvent(UInt64* number, tagMPEVENT* event, 
 }
 
 HRESULT ClientIMPEventQueue::MPQGetEvent(UInt64 number, tagMPEVENT* event, UInt32 mask) {
-  if (!event)
-    return E_POINTER;
-  if (number != 1)
-    return E_INVALIDARG;
+  if (!event) return E_POINTER;
+  if (number != 1) return E_INVALIDARG;
   UInt64 n = 0;
   UInt32 more = 0;
   const HRESULT r = MPQGetFirstEvent(&n, event, &more, mask);
-  if (r != S_OK)
-    return r;
+  if (r != S_OK) return r;
   return n == 1 ? S_OK : E_INVALIDARG;
 }
 
 HRESULT ClientIMPEventQueue::MPQSetEvent(UInt64 number, const tagMPEVENT* event) {
-  if (number == 1 && event)
-    std::memcpy(&m_event, event, sizeof(tagMPEVENT));
+  if (number == 1 && event) std::memcpy(&m_event, event, sizeof(tagMPEVENT));
   return S_OK;
 }
 
@@ -115,10 +104,9 @@ HRESULT ClientIMPEventQueue::MPQDeleteEvent(UInt64) { return E_FAIL; }
 TAppMIDIIn::TAppMIDIIn() = default;
 
 TAppMIDIIn::~TAppMIDIIn() {
-  delete m_transport; // disconnects and stops the pusher thread
+  delete m_transport;  // disconnects and stops the pusher thread
   m_transport = nullptr;
-  if (m_queue)
-    m_queue->Release();
+  if (m_queue) m_queue->Release();
 }
 
 bool TAppMIDIIn::openPort(UInt32 portId) {
@@ -126,15 +114,13 @@ bool TAppMIDIIn::openPort(UInt32 portId) {
     m_queue = new ClientIMPEventQueue;
     m_queue->Init_ClientIMPEventQueue();
   }
-  if (!m_transport)
-    m_transport = MIDITransportInstance();
+  if (!m_transport) m_transport = MIDITransportInstance();
   m_portId = portId;
   return m_transport->openInput(portId, this);
 }
 
 void TAppMIDIIn::attachEventFilter(IMPEventFilter* filter) {
-  if (!filter)
-    return;
+  if (!filter) return;
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   if (std::find(m_filters.begin(), m_filters.end(), filter) == m_filters.end())
     m_filters.push_back(filter);
@@ -143,8 +129,7 @@ void TAppMIDIIn::attachEventFilter(IMPEventFilter* filter) {
 void TAppMIDIIn::detachEventFilter(IMPEventFilter* filter) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
   auto it = std::find(m_filters.begin(), m_filters.end(), filter);
-  if (it != m_filters.end())
-    m_filters.erase(it);
+  if (it != m_filters.end()) m_filters.erase(it);
 }
 
 bool TAppMIDIIn::hasEventFilter(IMPEventFilter* filter) {
@@ -154,8 +139,7 @@ bool TAppMIDIIn::hasEventFilter(IMPEventFilter* filter) {
 
 void TAppMIDIIn::midiIn(tagMPEVENT* event) {
   std::lock_guard<std::recursive_mutex> lock(m_mutex);
-  if (m_filters.empty() || !event || !m_queue)
-    return;
+  if (m_filters.empty() || !event || !m_queue) return;
   event->portId = m_portId;
   event->timeStamp = ClientIUnknown::s_timeCounter.fetch_add(1);
   event->timeFormat = 1;
@@ -163,8 +147,7 @@ void TAppMIDIIn::midiIn(tagMPEVENT* event) {
   tagMPQSTATUS status{event->timeStamp, event->timeStamp + 1, 1, kMPQStatusLive};
   for (size_t i = 0; i < m_filters.size(); ++i) {
     IMPEventFilter* filter = m_filters[i];
-    if (!filter)
-      continue;
+    if (!filter) continue;
     m_queue->MPQSetFilter(nullptr, nullptr);
     filter->MPOnEvents(m_queue, &status);
   }
@@ -179,23 +162,20 @@ void TAppMIDIIn::midiIn(tagMPEVENT* event) {
 TAppMIDIOut::~TAppMIDIOut() { delete m_transport; }
 
 bool TAppMIDIOut::openPort(UInt32 portId) {
-  if (!m_transport)
-    m_transport = MIDITransportInstance();
+  if (!m_transport) m_transport = MIDITransportInstance();
   return m_transport->openOutput(portId);
 }
 
 bool TAppMIDIOut::midiOut(UInt32 channel, std::uint8_t status, std::uint8_t data1,
                           std::uint8_t data2, int length) {
-  if (!m_transport)
-    return false;
+  if (!m_transport) return false;
   const std::uint8_t data[2] = {data1, data2};
   return m_transport->outputData(std::clamp(length, 0, 2), data,
                                  std::uint8_t(status | (channel & 0x0F)));
 }
 
 HRESULT TAppMIDIOut::midiOut(const tagMPEVENT* event) {
-  if (!m_transport || !event)
-    return E_FAIL;
+  if (!m_transport || !event) return E_FAIL;
   const std::uint8_t n = std::uint8_t(event->channel & 0x0F);
   const std::uint8_t* d = event->shortData;
   auto send = [&](std::uint8_t status, std::uint8_t a, std::uint8_t b, int count) {
@@ -207,47 +187,45 @@ HRESULT TAppMIDIOut::midiOut(const tagMPEVENT* event) {
   };
   bool ok = false;
   switch (event->type) {
-  case kMPEventSysEx:
-  case kMPEventSysExContinuation:
-    if (event->length > 0 && !event->longData)
+    case kMPEventSysEx:
+    case kMPEventSysExContinuation:
+      if (event->length > 0 && !event->longData) return E_FAIL;
+      ok = m_transport->outputData(int(event->length), event->longData,
+                                   event->type == kMPEventSysEx ? 0xF0 : 0xF7);
+      break;
+    case kMPEventNoteOff:
+      ok = send(std::uint8_t(0x80 | n), d[0], d[1], 2);
+      break;
+    case kMPEventNoteOn:
+      if (event->length != 0) return E_FAIL;
+      ok = send(std::uint8_t(0x90 | n), d[0], d[1], 2);
+      break;
+    case kMPEventPolyPressure:
+      ok = send(std::uint8_t(0xA0 | n), d[0], d[1], 2);
+      break;
+    case kMPEventControlChange:
+      ok = send(std::uint8_t(0xB0 | n), d[0], d[1], 2);
+      break;
+    case kMPEventProgramChange:
+      ok = send(std::uint8_t(0xC0 | n), d[0], 0, 1);
+      break;
+    case kMPEventChannelPressure:
+      ok = send(std::uint8_t(0xD0 | n), d[0], 0, 1);
+      break;
+    case kMPEventPitchBend:
+      ok = send(std::uint8_t(0xE0 | n), d[0], d[1], 2);
+      break;
+    case kMPEventNRPN:
+      ok = cc(0x63, d[0]) && cc(0x62, d[1]) && cc(0x06, d[2]) && cc(0x26, d[3]);
+      break;
+    case kMPEventRPN:
+      ok = cc(0x65, d[0]) && cc(0x64, d[1]) && cc(0x06, d[2]) && cc(0x26, d[3]);
+      break;
+    case kMPEventBankProgram:
+      ok = cc(0x00, d[0]) && cc(0x20, d[1]) && send(std::uint8_t(0xC0 | n), d[2], 0, 1);
+      break;
+    default:
       return E_FAIL;
-    ok = m_transport->outputData(int(event->length), event->longData,
-                                 event->type == kMPEventSysEx ? 0xF0 : 0xF7);
-    break;
-  case kMPEventNoteOff:
-    ok = send(std::uint8_t(0x80 | n), d[0], d[1], 2);
-    break;
-  case kMPEventNoteOn:
-    if (event->length != 0)
-      return E_FAIL;
-    ok = send(std::uint8_t(0x90 | n), d[0], d[1], 2);
-    break;
-  case kMPEventPolyPressure:
-    ok = send(std::uint8_t(0xA0 | n), d[0], d[1], 2);
-    break;
-  case kMPEventControlChange:
-    ok = send(std::uint8_t(0xB0 | n), d[0], d[1], 2);
-    break;
-  case kMPEventProgramChange:
-    ok = send(std::uint8_t(0xC0 | n), d[0], 0, 1);
-    break;
-  case kMPEventChannelPressure:
-    ok = send(std::uint8_t(0xD0 | n), d[0], 0, 1);
-    break;
-  case kMPEventPitchBend:
-    ok = send(std::uint8_t(0xE0 | n), d[0], d[1], 2);
-    break;
-  case kMPEventNRPN:
-    ok = cc(0x63, d[0]) && cc(0x62, d[1]) && cc(0x06, d[2]) && cc(0x26, d[3]);
-    break;
-  case kMPEventRPN:
-    ok = cc(0x65, d[0]) && cc(0x64, d[1]) && cc(0x06, d[2]) && cc(0x26, d[3]);
-    break;
-  case kMPEventBankProgram:
-    ok = cc(0x00, d[0]) && cc(0x20, d[1]) && send(std::uint8_t(0xC0 | n), d[2], 0, 1);
-    break;
-  default:
-    return E_FAIL;
   }
   return ok ? S_OK : E_FAIL;
 }
@@ -255,11 +233,11 @@ HRESULT TAppMIDIOut::midiOut(const tagMPEVENT* event) {
 // --- asynchronous output ---
 
 ClientIMPAsyncOutput::ClientIMPAsyncOutput(IUnknown* outer)
-    : ComImpl(outer, &queryOwnInterface<ClientIMPAsyncOutput, IMPAsyncOutput, IID_IMPAsyncOutput>) {}
+    : ComImpl(outer, &queryOwnInterface<ClientIMPAsyncOutput, IMPAsyncOutput, IID_IMPAsyncOutput>) {
+}
 
 HRESULT ClientIMPAsyncOutput::MPOutput(const tagMPEVENT* event, _MPASYNC_MODE mode) {
-  if (!m_outer)
-    return E_FAIL;
+  if (!m_outer) return E_FAIL;
   return static_cast<ClientIUnknown*>(m_outer)->midiOutDispatch(event, mode);
 }
 
@@ -294,12 +272,11 @@ ClientIUnknown::~ClientIUnknown() {
   releaseAllPorts();
   {
     std::lock_guard<std::recursive_mutex> lock(m_mapMutex);
-    for (auto& [id, mutex] : m_outputLocks)
-      delete mutex;
+    for (auto& [id, mutex] : m_outputLocks) delete mutex;
     m_outputLocks.clear();
   }
   for (MIDIThroughFilter* filter : m_thruFilters)
-    filter->Release(); // the map's reference; the inputs are closed
+    filter->Release();  // the map's reference; the inputs are closed
   m_thruFilters.clear();
   disposeMPPortData();
   delete m_registry;
@@ -310,43 +287,36 @@ ClientIUnknown::~ClientIUnknown() {
 }
 
 HRESULT ClientIUnknown::query(ComObject* self, const CFUUIDBytes& iid, void** out) {
-  if (!out)
-    return E_POINTER;
+  if (!out) return E_POINTER;
   auto* client = static_cast<ClientIUnknown*>(self);
   if (IsEqualIID(iid, IID_IUnknown)) {
     client->AddRef();
     *out = static_cast<IUnknown*>(client);
     return S_OK;
   }
-  if (client->AggrQueryInterface(iid, out) == S_OK)
-    return S_OK;
+  if (client->AggrQueryInterface(iid, out) == S_OK) return S_OK;
   *out = nullptr;
   return E_NOINTERFACE;
 }
 
 HRESULT ClientIUnknown::AggrQueryInterface(const CFUUIDBytes& iid, void** out) {
-  if (m_asyncOutput && m_asyncOutput->queryFunction()(m_asyncOutput, iid, out) == S_OK)
-    return S_OK;
-  if (m_services && m_services->queryFunction()(m_services, iid, out) == S_OK)
-    return S_OK;
+  if (m_asyncOutput && m_asyncOutput->queryFunction()(m_asyncOutput, iid, out) == S_OK) return S_OK;
+  if (m_services && m_services->queryFunction()(m_services, iid, out) == S_OK) return S_OK;
   if (m_services && IsEqualIID(iid, IID_IMPClientServices)) {
     m_services->AddRef();
     *out = static_cast<IMPClientServices*>(m_services);
     return S_OK;
   }
-  if (!m_container)
-    return E_NOINTERFACE;
+  if (!m_container) return E_NOINTERFACE;
   return m_container->queryFunction()(m_container, iid, out);
 }
 
 IMPAsyncOutput* ClientIUnknown::asyncOutput() const { return m_asyncOutput; }
 
 bool ClientIUnknown::requestPort(int direction, UInt32 portId) {
-  if (portId == 0)
-    return false;
+  if (portId == 0) return false;
   if (direction == 0) {
-    if (m_inputs.count(portId))
-      return true;
+    if (m_inputs.count(portId)) return true;
     auto* input = new TAppMIDIIn;
     if (!input->openPort(portId)) {
       delete input;
@@ -358,10 +328,8 @@ bool ClientIUnknown::requestPort(int direction, UInt32 portId) {
   std::recursive_mutex* lockMade = nullptr;
   {
     std::lock_guard<std::recursive_mutex> lock(m_mapMutex);
-    if (m_outputs.count(portId))
-      return true;
-    if (!m_outputLocks.count(portId))
-      lockMade = new std::recursive_mutex;
+    if (m_outputs.count(portId)) return true;
+    if (!m_outputLocks.count(portId)) lockMade = new std::recursive_mutex;
   }
   auto* output = new TAppMIDIOut(MIDITransportInstance());
   if (!output->transport()->openOutput(portId)) {
@@ -371,16 +339,14 @@ bool ClientIUnknown::requestPort(int direction, UInt32 portId) {
   }
   std::lock_guard<std::recursive_mutex> lock(m_mapMutex);
   m_outputs[portId] = output;
-  if (lockMade)
-    m_outputLocks[portId] = lockMade;
+  if (lockMade) m_outputLocks[portId] = lockMade;
   return true;
 }
 
 void ClientIUnknown::releasePort(int direction, UInt32 portId) {
   if (direction == 0) {
     auto it = m_inputs.find(portId);
-    if (it == m_inputs.end())
-      return;
+    if (it == m_inputs.end()) return;
     TAppMIDIIn* input = it->second;
     m_inputs.erase(it);
     delete input;
@@ -390,8 +356,7 @@ void ClientIUnknown::releasePort(int direction, UInt32 portId) {
   {
     std::lock_guard<std::recursive_mutex> lock(m_mapMutex);
     auto lockIt = m_outputLocks.find(portId);
-    if (!m_outputs.count(portId) || lockIt == m_outputLocks.end())
-      return;
+    if (!m_outputs.count(portId) || lockIt == m_outputLocks.end()) return;
     portLock = lockIt->second;
   }
   TAppMIDIOut* output = nullptr;
@@ -399,8 +364,7 @@ void ClientIUnknown::releasePort(int direction, UInt32 portId) {
     std::lock_guard<std::recursive_mutex> port(*portLock);
     std::lock_guard<std::recursive_mutex> lock(m_mapMutex);
     auto it = m_outputs.find(portId);
-    if (it == m_outputs.end())
-      return;
+    if (it == m_outputs.end()) return;
     output = it->second;
     m_outputs.erase(it);
   }
@@ -408,8 +372,7 @@ void ClientIUnknown::releasePort(int direction, UInt32 portId) {
 }
 
 bool ClientIUnknown::isPortActive(int direction, UInt32 portId) const {
-  if (direction == 0)
-    return m_inputs.count(portId) != 0;
+  if (direction == 0) return m_inputs.count(portId) != 0;
   std::lock_guard<std::recursive_mutex> lock(m_mapMutex);
   return m_outputs.count(portId) != 0;
 }
@@ -417,21 +380,17 @@ bool ClientIUnknown::isPortActive(int direction, UInt32 portId) const {
 QList<UInt32> ClientIUnknown::openPorts(int direction) const {
   QList<UInt32> ids;
   if (direction == 0) {
-    for (const auto& entry : m_inputs)
-      ids.append(entry.first);
+    for (const auto& entry : m_inputs) ids.append(entry.first);
   } else {
     std::lock_guard<std::recursive_mutex> lock(m_mapMutex);
-    for (const auto& entry : m_outputs)
-      ids.append(entry.first);
+    for (const auto& entry : m_outputs) ids.append(entry.first);
   }
   return ids;
 }
 
 void ClientIUnknown::releaseAllPorts() {
-  for (UInt32 id : openPorts(0))
-    releasePort(0, id);
-  for (UInt32 id : openPorts(1))
-    releasePort(1, id);
+  for (UInt32 id : openPorts(0)) releasePort(0, id);
+  for (UInt32 id : openPorts(1)) releasePort(1, id);
 }
 
 TAppMIDIIn* ClientIUnknown::inputPort(UInt32 portId) const {
@@ -440,28 +399,22 @@ TAppMIDIIn* ClientIUnknown::inputPort(UInt32 portId) const {
 }
 
 void ClientIUnknown::attachEventFilter(IMPEventFilter* filter) {
-  if (!filter)
-    return;
-  for (auto& entry : m_inputs)
-    entry.second->attachEventFilter(filter);
+  if (!filter) return;
+  for (auto& entry : m_inputs) entry.second->attachEventFilter(filter);
 }
 
 void ClientIUnknown::detachEventFilter(IMPEventFilter* filter) {
-  for (auto& entry : m_inputs)
-    entry.second->detachEventFilter(filter);
+  for (auto& entry : m_inputs) entry.second->detachEventFilter(filter);
 }
 
 HRESULT ClientIUnknown::midiOutDispatch(const tagMPEVENT* event, _MPASYNC_MODE mode) {
-  if (!(mode & kMPAsyncSend))
-    return S_OK;
-  if (!event)
-    return E_POINTER;
+  if (!(mode & kMPAsyncSend)) return S_OK;
+  if (!event) return E_POINTER;
   std::recursive_mutex* portLock = nullptr;
   {
     std::lock_guard<std::recursive_mutex> lock(m_mapMutex);
     auto it = m_outputLocks.find(event->portId);
-    if (it == m_outputLocks.end())
-      return E_FAIL;
+    if (it == m_outputLocks.end()) return E_FAIL;
     portLock = it->second;
   }
   std::lock_guard<std::recursive_mutex> port(*portLock);
@@ -469,8 +422,7 @@ HRESULT ClientIUnknown::midiOutDispatch(const tagMPEVENT* event, _MPASYNC_MODE m
   {
     std::lock_guard<std::recursive_mutex> lock(m_mapMutex);
     auto it = m_outputs.find(event->portId);
-    if (it == m_outputs.end())
-      return E_FAIL;
+    if (it == m_outputs.end()) return E_FAIL;
     output = it->second;
   }
   return output->midiOut(event);
@@ -478,23 +430,19 @@ HRESULT ClientIUnknown::midiOutDispatch(const tagMPEVENT* event, _MPASYNC_MODE m
 
 tagMPPORTDATA* ClientIUnknown::MPPortData(int direction) {
   tagMPPORTDATA& cache = m_portData[direction & 1];
-  if (cache.count == 0 && m_layer)
-    m_layer->MPGetPorts(direction & 1, &cache);
+  if (cache.count == 0 && m_layer) m_layer->MPGetPorts(direction & 1, &cache);
   return &cache;
 }
 
 HRESULT ClientIUnknown::MPGetPorts(int direction, tagMPPORTDATA* out) {
-  if (!out)
-    return E_POINTER;
+  if (!out) return E_POINTER;
   out->count = 0;
   out->ports = nullptr;
   std::lock_guard<std::recursive_mutex> lock(m_portDataMutex);
   const tagMPPORTDATA* cache = MPPortData(direction);
-  if (cache->count == 0 || !cache->ports)
-    return S_OK;
+  if (cache->count == 0 || !cache->ports) return S_OK;
   auto* array = static_cast<tagMPPORTENTRY*>(std::calloc(cache->count, sizeof(tagMPPORTENTRY)));
-  if (!array)
-    return S_OK;
+  if (!array) return S_OK;
   for (UInt32 i = 0; i < cache->count; ++i) {
     array[i] = cache->ports[i];
     array[i].name = CreateOLEString(cache->ports[i].name);
@@ -511,25 +459,25 @@ void ClientIUnknown::disposeMPPortData() {
 }
 
 HRESULT ClientIUnknown::ProxyMPNotify(const tagMPMSG& message) {
-  ConnectionList* connections = m_container ? m_container->GetConnections(&IID_IMPNotifySink) : nullptr;
-  if (!connections)
-    return E_FAIL;
+  ConnectionList* connections =
+      m_container ? m_container->GetConnections(&IID_IMPNotifySink) : nullptr;
+  if (!connections) return E_FAIL;
   const ConnectionList snapshot = *connections;
   for (ClientConnection* c : snapshot)
-    if (c && c->sink)
-      static_cast<IMPNotifySink*>(c->sink)->MPOnNotify(message);
+    if (c && c->sink) static_cast<IMPNotifySink*>(c->sink)->MPOnNotify(message);
   return S_OK;
 }
 
-bool ClientIUnknown::portInUse(const QUuid& port) { return m_services && m_services->portInUse(port); }
+bool ClientIUnknown::portInUse(const QUuid& port) {
+  return m_services && m_services->portInUse(port);
+}
 
 QString ClientIUnknown::nickNameForPortId(const QUuid& port) {
   return m_services ? m_services->nickNameForPortId(port) : QString();
 }
 
 void ClientIUnknown::advisePortFree(IUnknown* client) {
-  if (m_services)
-    m_services->advisePortFree(client);
+  if (m_services) m_services->advisePortFree(client);
 }
 
-} // namespace Orr2Host
+}  // namespace Orr2Host

@@ -32,7 +32,7 @@ class TVirtualMIDIPortAccessor;
 
 // The one-event queue through which an input hands an event to its filters.
 class ClientIMPEventQueue : public ComImpl<IMPEventQueue> {
-public:
+ public:
   explicit ClientIMPEventQueue(IUnknown* outer = nullptr);
   ~ClientIMPEventQueue() override;
   // Second construction step; the queue needs no further set-up.
@@ -50,14 +50,14 @@ public:
 
   bool checkFilter(UInt32 portId, UInt32 filterId) const;
 
-private:
+ private:
   std::vector<UInt32> m_portFilter;
   std::vector<UInt32> m_idFilter;
   tagMPEVENT m_event{};
 };
 
 class TAppMIDIIn : public TMIDIReaderRefConInterface {
-public:
+ public:
   TAppMIDIIn();
   ~TAppMIDIIn() override;
 
@@ -72,7 +72,7 @@ public:
   // Guards the filter list; held while events are delivered.
   std::recursive_mutex& filterMutex() { return m_mutex; }
 
-private:
+ private:
   UInt32 m_portId = 0;
   TMIDITransport* m_transport = nullptr;
   std::recursive_mutex m_mutex;
@@ -81,7 +81,7 @@ private:
 };
 
 class TAppMIDIOut {
-public:
+ public:
   TAppMIDIOut() = default;
   explicit TAppMIDIOut(TMIDITransport* transport) : m_transport(transport) {}
   ~TAppMIDIOut();
@@ -92,15 +92,16 @@ public:
   // Converts the event into bytes and sends them; S_OK when the last send
   // succeeded, E_FAIL otherwise or for an event that cannot be converted.
   HRESULT midiOut(const tagMPEVENT* event);
-  bool midiOut(UInt32 channel, std::uint8_t status, std::uint8_t data1, std::uint8_t data2, int length);
+  bool midiOut(UInt32 channel, std::uint8_t status, std::uint8_t data1, std::uint8_t data2,
+               int length);
   TMIDITransport* transport() const { return m_transport; }
 
-private:
+ private:
   TMIDITransport* m_transport = nullptr;
 };
 
 class ClientIMPAsyncOutput : public ComImpl<IMPAsyncOutput> {
-public:
+ public:
   explicit ClientIMPAsyncOutput(IUnknown* outer);
   // Second construction step; the output needs no further set-up.
   int Init_ClientIMPAsyncOutput() { return 0; }
@@ -108,7 +109,7 @@ public:
 };
 
 class ClientIUnknown : public ComImpl<IUnknown> {
-public:
+ public:
   ClientIUnknown(IUnknown* outer, const CFUUIDBytes& identity, bool registerInstance);
   ~ClientIUnknown() override;
 
@@ -159,7 +160,7 @@ public:
 
   static std::atomic<UInt64> s_timeCounter;
 
-private:
+ private:
   int Init_ClientIUnknown();
   static HRESULT query(ComObject* self, const CFUUIDBytes& iid, void** out);
 
@@ -169,12 +170,12 @@ private:
   TMIDIPortAccessor* m_registry = nullptr;
   TVirtualMIDIPortAccessor* m_layer = nullptr;
   tagMPPORTDATA m_portData[2] = {};
-  std::map<UInt32, TAppMIDIIn*> m_inputs;           // GUI thread only
-  std::map<UInt32, TAppMIDIOut*> m_outputs;         // under m_mapMutex
-  std::map<UInt32, std::recursive_mutex*> m_outputLocks; // under m_mapMutex
+  std::map<UInt32, TAppMIDIIn*> m_inputs;                 // GUI thread only
+  std::map<UInt32, TAppMIDIOut*> m_outputs;               // under m_mapMutex
+  std::map<UInt32, std::recursive_mutex*> m_outputLocks;  // under m_mapMutex
   mutable std::recursive_mutex m_mapMutex;
   std::recursive_mutex m_portDataMutex;
   QMap<UInt32, MIDIThroughFilter*> m_thruFilters;
 };
 
-} // namespace Orr2Host
+}  // namespace Orr2Host

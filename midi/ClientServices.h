@@ -21,7 +21,7 @@ struct ClientAdvisedPort {
 };
 
 class ClientIMPClientServices : public ComImpl<IMPClientServices2> {
-public:
+ public:
   explicit ClientIMPClientServices(IUnknown* outer);
   ~ClientIMPClientServices() override;
   int Init_ClientIMPClientServices();
@@ -44,9 +44,9 @@ public:
   static ClientAdvisedPort* findAdvisedPort(const QList<ClientAdvisedPort*>& list, int key,
                                             int direction, const CFUUIDBytes& port);
 
-private:
+ private:
   std::recursive_mutex m_mutex;
   std::map<IUnknown*, QList<ClientAdvisedPort*>> m_advices;
 };
 
-} // namespace Orr2Host
+}  // namespace Orr2Host

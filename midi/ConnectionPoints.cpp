@@ -5,26 +5,22 @@ namespace Orr2Host {
 // --- connection ---
 
 ClientConnection::~ClientConnection() {
-  if (sink)
-    sink->Release();
+  if (sink) sink->Release();
 }
 
 HRESULT ClientConnection::FillConnectData(CONNECTDATA* data) const {
-  if (!data)
-    return E_POINTER;
+  if (!data) return E_POINTER;
   data->dwCookie = cookie;
   data->reserved = 0;
   data->pUnk = nullptr;
-  if (!sink)
-    return E_FAIL;
+  if (!sink) return E_FAIL;
   return sink->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&data->pUnk));
 }
 
 void sc_safe_delete1(ConnectionList*& list) {
   ConnectionList* doomed = list;
   list = nullptr;
-  if (!doomed)
-    return;
+  if (!doomed) return;
   qDeleteAll(*doomed);
   delete doomed;
 }
@@ -32,8 +28,7 @@ void sc_safe_delete1(ConnectionList*& list) {
 void sc_safe_delete1(ConnectionPointList*& list) {
   ConnectionPointList* doomed = list;
   list = nullptr;
-  if (!doomed)
-    return;
+  if (!doomed) return;
   // The points act on the container's count, so they are freed directly.
   qDeleteAll(*doomed);
   delete doomed;
@@ -48,14 +43,12 @@ ClientIConnectionPointContainer::ClientIConnectionPointContainer(IUnknown* outer
 ClientIConnectionPointContainer::~ClientIConnectionPointContainer() { sc_safe_delete1(m_points); }
 
 int ClientIConnectionPointContainer::Init_ClientIConnectionPointContainer() {
-  if (!m_points)
-    m_points = new ConnectionPointList;
+  if (!m_points) m_points = new ConnectionPointList;
   return 0;
 }
 
 HRESULT ClientIConnectionPointContainer::AddAvailableConnectionPoint(const CFUUIDBytes* iid) {
-  if (!iid)
-    return E_POINTER;
+  if (!iid) return E_POINTER;
   Init_ClientIConnectionPointContainer();
   auto* point = new ClientIConnectionPoint(this, *iid);
   point->Init_ClientIConnectionPoint();
@@ -63,9 +56,9 @@ HRESULT ClientIConnectionPointContainer::AddAvailableConnectionPoint(const CFUUI
   return S_OK;
 }
 
-HRESULT ClientIConnectionPointContainer::FindConnectionPoint(CFUUIDBytes iid, IConnectionPoint** out) {
-  if (!out)
-    return E_POINTER;
+HRESULT ClientIConnectionPointContainer::FindConnectionPoint(CFUUIDBytes iid,
+                                                             IConnectionPoint** out) {
+  if (!out) return E_POINTER;
   *out = nullptr;
   if (m_points)
     for (ClientIConnectionPoint* point : *m_points)
@@ -78,8 +71,7 @@ HRESULT ClientIConnectionPointContainer::FindConnectionPoint(CFUUIDBytes iid, IC
 }
 
 HRESULT ClientIConnectionPointContainer::EnumConnectionPoints(IEnumConnectionPoints** out) {
-  if (!out)
-    return E_POINTER;
+  if (!out) return E_POINTER;
   auto* e = new ClientIEnumConnectionPoints(this);
   e->Init_ClientIEnumConnectionPoints();
   *out = e;
@@ -87,41 +79,36 @@ HRESULT ClientIConnectionPointContainer::EnumConnectionPoints(IEnumConnectionPoi
 }
 
 ConnectionList* ClientIConnectionPointContainer::GetConnections(const CFUUIDBytes* iid) const {
-  if (!iid || !m_points)
-    return nullptr;
+  if (!iid || !m_points) return nullptr;
   for (ClientIConnectionPoint* point : *m_points)
-    if (IsEqualIID(point->connectionIID(), *iid))
-      return point->connections();
+    if (IsEqualIID(point->connectionIID(), *iid)) return point->connections();
   return nullptr;
 }
 
 // --- connection point ---
 
 ClientIConnectionPoint::ClientIConnectionPoint(IUnknown* outer, const CFUUIDBytes& iid)
-    : ComImpl(outer, &queryOwnInterface<ClientIConnectionPoint, IConnectionPoint, IID_IConnectionPoint>),
+    : ComImpl(outer,
+              &queryOwnInterface<ClientIConnectionPoint, IConnectionPoint, IID_IConnectionPoint>),
       m_iid(iid) {}
 
 ClientIConnectionPoint::~ClientIConnectionPoint() { sc_safe_delete1(m_connections); }
 
 int ClientIConnectionPoint::Init_ClientIConnectionPoint() {
-  if (!m_connections)
-    m_connections = new ConnectionList;
+  if (!m_connections) m_connections = new ConnectionList;
   m_lastCookie = 0;
   return 0;
 }
 
 HRESULT ClientIConnectionPoint::GetConnectionInterface(CFUUIDBytes* iid) {
-  if (!iid)
-    return E_POINTER;
+  if (!iid) return E_POINTER;
   *iid = m_iid;
   return S_OK;
 }
 
 HRESULT ClientIConnectionPoint::GetConnectionPointContainer(IConnectionPointContainer** out) {
-  if (!out)
-    return E_POINTER;
-  if (!m_outer)
-    return E_FAIL;
+  if (!out) return E_POINTER;
+  if (!m_outer) return E_FAIL;
   auto* container = static_cast<ClientIConnectionPointContainer*>(
       static_cast<IConnectionPointContainer*>(m_outer));
   container->AddRef();
@@ -130,13 +117,11 @@ HRESULT ClientIConnectionPoint::GetConnectionPointContainer(IConnectionPointCont
 }
 
 HRESULT ClientIConnectionPoint::Advise(IUnknown* sink, UInt32* cookie) {
-  if (!sink || !cookie)
-    return E_POINTER;
+  if (!sink || !cookie) return E_POINTER;
   void* iface = nullptr;
   if (sink->QueryInterface(m_iid, &iface) != S_OK || !iface)
-    return E_NOINTERFACE; // the sink does not offer this point's interface
-  if (!m_connections)
-    m_connections = new ConnectionList;
+    return E_NOINTERFACE;  // the sink does not offer this point's interface
+  if (!m_connections) m_connections = new ConnectionList;
   *cookie = ++m_lastCookie;
   // Every sink interface derives from IUnknown alone, so the interface
   // pointer is also its IUnknown pointer.
@@ -155,8 +140,7 @@ HRESULT ClientIConnectionPoint::Unadvise(UInt32 cookie) {
 }
 
 HRESULT ClientIConnectionPoint::EnumConnections(IEnumConnections** out) {
-  if (!out)
-    return E_POINTER;
+  if (!out) return E_POINTER;
   *out = nullptr;
   auto* e = new ClientIEnumConnections(this);
   e->Init_ClientIEnumConnections();
@@ -170,8 +154,7 @@ ClientIEnumConnectionPoints::ClientIEnumConnectionPoints(ClientIConnectionPointC
     : ComImpl(outer, &queryOwnInterface<ClientIEnumConnectionPoints, IEnumConnectionPoints,
                                         IID_IEnumConnectionPoints>),
       m_list(outer) {
-  if (m_outer)
-    m_outer->AddRef();
+  if (m_outer) m_outer->AddRef();
 }
 
 ClientIEnumConnectionPoints::~ClientIEnumConnectionPoints() = default;
@@ -189,20 +172,15 @@ ULONG ClientIEnumConnectionPoints::AddRef() {
 ULONG ClientIEnumConnectionPoints::Release() {
   IUnknown* outer = m_outer;
   const ULONG result = outer ? outer->Release() : 0;
-  if (m_own.fetch_sub(1) == 1)
-    delete this;
+  if (m_own.fetch_sub(1) == 1) delete this;
   return result;
 }
 
 HRESULT ClientIEnumConnectionPoints::Next(ULONG count, IConnectionPoint** points, ULONG* fetched) {
-  if (!m_outer || !m_list)
-    return E_FAIL;
-  if (fetched)
-    *fetched = 0;
-  if (count == 0)
-    return S_OK;
-  if (!points)
-    return E_POINTER;
+  if (!m_outer || !m_list) return E_FAIL;
+  if (fetched) *fetched = 0;
+  if (count == 0) return S_OK;
+  if (!points) return E_POINTER;
   const ConnectionPointList* list = m_list->points();
   ULONG n = 0;
   while (list && n < count && int(m_position) < list->size()) {
@@ -210,8 +188,7 @@ HRESULT ClientIEnumConnectionPoints::Next(ULONG count, IConnectionPoint** points
     point->AddRef();
     points[n++] = point;
   }
-  if (fetched)
-    *fetched = n;
+  if (fetched) *fetched = n;
   return n == count ? S_OK : S_FALSE;
 }
 
@@ -228,10 +205,10 @@ HRESULT ClientIEnumConnectionPoints::Reset() {
 HRESULT ClientIEnumConnectionPoints::Clone(IEnumConnectionPoints**) { return E_NOTIMPL; }
 
 ClientIEnumConnections::ClientIEnumConnections(ClientIConnectionPoint* outer)
-    : ComImpl(outer, &queryOwnInterface<ClientIEnumConnections, IEnumConnections, IID_IEnumConnections>),
+    : ComImpl(outer,
+              &queryOwnInterface<ClientIEnumConnections, IEnumConnections, IID_IEnumConnections>),
       m_list(outer) {
-  if (m_outer)
-    m_outer->AddRef();
+  if (m_outer) m_outer->AddRef();
 }
 
 ClientIEnumConnections::~ClientIEnumConnections() = default;
@@ -249,28 +226,22 @@ ULONG ClientIEnumConnections::AddRef() {
 ULONG ClientIEnumConnections::Release() {
   IUnknown* outer = m_outer;
   const ULONG result = outer ? outer->Release() : 0;
-  if (m_own.fetch_sub(1) == 1)
-    delete this;
+  if (m_own.fetch_sub(1) == 1) delete this;
   return result;
 }
 
 HRESULT ClientIEnumConnections::Next(ULONG count, CONNECTDATA* connections, ULONG* fetched) {
-  if (!m_outer || !m_list)
-    return E_FAIL;
-  if (fetched)
-    *fetched = 0;
-  if (count == 0)
-    return S_OK;
-  if (!connections)
-    return E_POINTER;
+  if (!m_outer || !m_list) return E_FAIL;
+  if (fetched) *fetched = 0;
+  if (count == 0) return S_OK;
+  if (!connections) return E_POINTER;
   const ConnectionList* list = m_list->connections();
   ULONG n = 0;
   while (list && n < count && int(m_position) < list->size()) {
     list->at(int(m_position++))->FillConnectData(&connections[n]);
     ++n;
   }
-  if (fetched)
-    *fetched = n;
+  if (fetched) *fetched = n;
   return n == count ? S_OK : S_FALSE;
 }
 
@@ -286,4 +257,4 @@ HRESULT ClientIEnumConnections::Reset() {
 
 HRESULT ClientIEnumConnections::Clone(IEnumConnections**) { return E_NOTIMPL; }
 
-} // namespace Orr2Host
+}  // namespace Orr2Host

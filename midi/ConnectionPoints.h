@@ -21,7 +21,7 @@ struct ClientConnection {
   ClientConnection& operator=(const ClientConnection&) = delete;
   HRESULT FillConnectData(CONNECTDATA* data) const;
 
-  IUnknown* sink; // one reference
+  IUnknown* sink;  // one reference
   UInt32 cookie;
 };
 
@@ -32,7 +32,7 @@ void sc_safe_delete1(ConnectionList*& list);
 void sc_safe_delete1(ConnectionPointList*& list);
 
 class ClientIConnectionPointContainer : public ComImpl<IConnectionPointContainer> {
-public:
+ public:
   explicit ClientIConnectionPointContainer(IUnknown* outer);
   ~ClientIConnectionPointContainer() override;
   int Init_ClientIConnectionPointContainer();
@@ -44,12 +44,12 @@ public:
   ConnectionList* GetConnections(const CFUUIDBytes* iid) const;
   const ConnectionPointList* points() const { return m_points; }
 
-private:
+ private:
   ConnectionPointList* m_points = nullptr;
 };
 
 class ClientIConnectionPoint : public ComImpl<IConnectionPoint> {
-public:
+ public:
   ClientIConnectionPoint(IUnknown* outer, const CFUUIDBytes& iid);
   ~ClientIConnectionPoint() override;
   int Init_ClientIConnectionPoint();
@@ -63,7 +63,7 @@ public:
   const CFUUIDBytes& connectionIID() const { return m_iid; }
   ConnectionList* connections() const { return m_connections; }
 
-private:
+ private:
   CFUUIDBytes m_iid;
   ConnectionList* m_connections = nullptr;
   UInt32 m_lastCookie = 0;
@@ -72,7 +72,7 @@ private:
 // Enumerators act on their outer object's count (which they hold while they
 // live) and keep a count of their own, freeing themselves at its end.
 class ClientIEnumConnectionPoints : public ComImpl<IEnumConnectionPoints> {
-public:
+ public:
   explicit ClientIEnumConnectionPoints(ClientIConnectionPointContainer* outer);
   ~ClientIEnumConnectionPoints() override;
   int Init_ClientIEnumConnectionPoints();
@@ -84,14 +84,14 @@ public:
   HRESULT Reset() override;
   HRESULT Clone(IEnumConnectionPoints** out) override;
 
-private:
+ private:
   ClientIConnectionPointContainer* m_list;
   UInt32 m_position = 0;
   std::atomic<std::int32_t> m_own{1};
 };
 
 class ClientIEnumConnections : public ComImpl<IEnumConnections> {
-public:
+ public:
   explicit ClientIEnumConnections(ClientIConnectionPoint* outer);
   ~ClientIEnumConnections() override;
   int Init_ClientIEnumConnections();
@@ -103,10 +103,10 @@ public:
   HRESULT Reset() override;
   HRESULT Clone(IEnumConnections** out) override;
 
-private:
+ private:
   ClientIConnectionPoint* m_list;
   UInt32 m_position = 0;
   std::atomic<std::int32_t> m_own{1};
 };
 
-} // namespace Orr2Host
+}  // namespace Orr2Host

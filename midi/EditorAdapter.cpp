@@ -25,8 +25,7 @@ TInputOutput_Editor::~TInputOutput_Editor() {
   m_plugs[0].clear();
   m_plugs[1].clear();
   m_core = nullptr;
-  if (m_services)
-    m_services->Release();
+  if (m_services) m_services->Release();
 }
 
 void TInputOutput_Editor::updatePortInformation() {
@@ -35,8 +34,7 @@ void TInputOutput_Editor::updatePortInformation() {
     m_plugs[d].clear();
   }
   ClientIUnknown* client = m_client.load();
-  if (!client)
-    return;
+  if (!client) return;
   client->MPGetPorts(0, &m_ports[0]);
   client->MPGetPorts(1, &m_ports[1]);
   for (int d = 0; d < 2; ++d)
@@ -53,12 +51,10 @@ bool TInputOutput_Editor::referPort(const QUuid& identity, int direction, UInt32
   const tagMPPORTDATA& list = m_ports[direction & 1];
   for (UInt32 i = 0; list.ports && i < list.count; ++i)
     if (Orr2Host::IsEqualIID(list.ports[i].identity, bytes)) {
-      if (portId)
-        *portId = list.ports[i].portId;
+      if (portId) *portId = list.ports[i].portId;
       return true;
     }
-  if (portId)
-    *portId = 0;
+  if (portId) *portId = 0;
   return false;
 }
 
@@ -97,16 +93,14 @@ QUuid TInputOutput_Editor::portIdentity(int direction) { return m_identity[direc
 QUuid TInputOutput_Editor::portIdentity(const QString& text, bool output) {
   const QMap<QUuid, QString>& map = m_plugs[output ? 1 : 0];
   for (auto it = map.cbegin(); it != map.cend(); ++it)
-    if (it.value() == text)
-      return it.key();
+    if (it.value() == text) return it.key();
   return QUuid();
 }
 
 QString TInputOutput_Editor::portName(const QUuid& identity) {
   for (int d = 0; d < 2; ++d) {
     auto it = m_plugs[d].constFind(identity);
-    if (it != m_plugs[d].cend())
-      return it.value();
+    if (it != m_plugs[d].cend()) return it.value();
   }
   return kUnknown;
 }
@@ -120,8 +114,7 @@ void TInputOutput_Editor::Release() { delete this; }
 void TInputOutput_Editor::connect(TMIDIServerSink* core) { m_core.store(core); }
 
 void TInputOutput_Editor::setClientServices(IMPClientServices2* services) {
-  if (m_services)
-    m_services->Release();
+  if (m_services) m_services->Release();
   m_services = services;
 }
 
@@ -145,17 +138,13 @@ long TInputOutput_Editor::read(int length, const void* bytes) {
 
 bool TInputOutput_Editor::write(int length, const void* bytes) {
   TMIDIServerSink* core = m_core.load();
-  if (!core)
-    return false;
+  if (!core) return false;
   const UInt32 port = m_portId[1].load();
-  if (port == 0 || !core->isOnline())
-    return false;
+  if (port == 0 || !core->isOnline()) return false;
   // A message must at least hold its F0 and something after it.
-  if (length < 2 || !bytes)
-    return false;
+  if (length < 2 || !bytes) return false;
   ClientIUnknown* client = m_client.load();
-  if (!client)
-    return false;
+  if (!client) return false;
   tagMPEVENT event{};
   event.type = kMPEventSysEx;
   event.portId = port;
@@ -197,11 +186,9 @@ HRESULT CompIMPEventFilter::MPOnEvents(IMPEventQueue* queue, const tagMPQSTATUS*
           std::memcpy(buffer.data() + 1, event.longData, event.length);
         adapter->read(int(buffer.size()), buffer.data());
       }
-      if (isLongEvent(event.type))
-        std::free(event.longData);
+      if (isLongEvent(event.type)) std::free(event.longData);
       event.longData = nullptr;
-      if (!more)
-        break;
+      if (!more) break;
       r = queue->MPQGetNextEvent(&number, &event, &more, kMPEventLongMask);
     }
   }
@@ -210,12 +197,9 @@ HRESULT CompIMPEventFilter::MPOnEvents(IMPEventQueue* queue, const tagMPQSTATUS*
 
 HRESULT CompIMPEventFilter::MPGetSupportedTimeFormats(_MPTIME_FORMAT* a, _MPTIME_FORMAT* b,
                                                       UInt32* mask) {
-  if (a)
-    *a = kMPTimeFormat2;
-  if (b)
-    *b = kMPTimeFormat2;
-  if (mask)
-    *mask = 7;
+  if (a) *a = kMPTimeFormat2;
+  if (b) *b = kMPTimeFormat2;
+  if (mask) *mask = 7;
   return 0;
 }
 

@@ -17,7 +17,7 @@
 #include <mutex>
 
 class TInputOutput_Editor : public QObject, public TMIDIProxyInOut, public IMIDIPortAccessor {
-public:
+ public:
   TInputOutput_Editor(Orr2Host::IMPAsyncOutput* output, Orr2Host::ClientIUnknown* client);
   ~TInputOutput_Editor() override;
 
@@ -50,7 +50,7 @@ public:
 
   Orr2Host::UInt32 selectedPortId(int direction) const { return m_portId[direction & 1].load(); }
 
-private:
+ private:
   Orr2Host::IMPAsyncOutput* m_output;
   Orr2Host::IMPClientServices2* m_services = nullptr;
   std::atomic<TMIDIServerSink*> m_core{nullptr};
@@ -65,7 +65,7 @@ private:
 };
 
 class CompIMPEventFilter : public Orr2Host::IMPEventFilter {
-public:
+ public:
   explicit CompIMPEventFilter(TMIDIServerSink* core);
   virtual ~CompIMPEventFilter();
 
@@ -83,7 +83,7 @@ public:
 
   void setAdapter(TInputOutput_Editor* adapter);
 
-private:
+ private:
   std::atomic<TInputOutput_Editor*> m_adapter{nullptr};
   std::atomic<TMIDIServerSink*> m_core;
   std::recursive_mutex m_mutex;

@@ -13,7 +13,7 @@ using Orr2Host::tagMPEVENT;
 namespace {
 constexpr int kRecord = int(sizeof(tagMPEVENT));
 const char* const kMarkers[2] = {"<[Inp]>", "<[Out]>"};
-} // namespace
+}  // namespace
 
 // --- pusher thread ---
 
@@ -23,8 +23,7 @@ TMIDIEventPushThread::TMIDIEventPushThread(TMIDITransport* transport)
 TMIDIEventPushThread::~TMIDIEventPushThread() { stop(); }
 
 void TMIDIEventPushThread::start() {
-  if (!m_thread.joinable())
-    m_thread = std::thread([this] { run(); });
+  if (!m_thread.joinable()) m_thread = std::thread([this] { run(); });
 }
 
 void TMIDIEventPushThread::stop() {
@@ -33,21 +32,18 @@ void TMIDIEventPushThread::stop() {
     m_stop = true;
   }
   m_wake.notify_all();
-  if (m_thread.joinable())
-    m_thread.join();
+  if (m_thread.joinable()) m_thread.join();
   // Records never delivered: free their long data.
   std::lock_guard<CircularBuffer> ring(m_ring);
   tagMPEVENT rest;
   while (m_ring.read(&rest, kRecord) == kRecord)
-    if (Orr2Host::isLongEvent(rest.type))
-      delete Orr2Host::TMIDIByteParser::takeLongData(rest);
+    if (Orr2Host::isLongEvent(rest.type)) delete Orr2Host::TMIDIByteParser::takeLongData(rest);
 }
 
 bool TMIDIEventPushThread::queue(const tagMPEVENT& record) {
   {
     std::lock_guard<CircularBuffer> ring(m_ring);
-    if (m_ring.space() < kRecord)
-      return false;
+    if (m_ring.space() < kRecord) return false;
     m_ring.write(&record, kRecord);
   }
   // Notify under the waiting lock, so the thread cannot miss it between its
@@ -62,15 +58,13 @@ void TMIDIEventPushThread::run() {
     {
       std::unique_lock<std::mutex> lock(m_waitMutex);
       m_wake.wait(lock, [this] { return m_stop || m_ring.avail() >= kRecord; });
-      if (m_stop)
-        return;
+      if (m_stop) return;
     }
     for (;;) {
       tagMPEVENT record;
       {
         std::lock_guard<CircularBuffer> ring(m_ring);
-        if (m_ring.read(&record, kRecord) != kRecord)
-          break;
+        if (m_ring.read(&record, kRecord) != kRecord) break;
       }
       m_transport->doEvent(&record, false);
     }
@@ -96,8 +90,7 @@ int TMIDITransport::Release() {
 }
 
 long TMIDITransport::read(int length, const void* bytes) {
-  if (length <= 0 || !bytes || m_closing)
-    return 0;
+  if (length <= 0 || !bytes || m_closing) return 0;
   parse(static_cast<const std::uint8_t*>(bytes), length);
   return 0;
 }
@@ -105,21 +98,18 @@ long TMIDITransport::read(int length, const void* bytes) {
 void TMIDITransport::pushEvent(tagMPEVENT& event) {
   if (!m_pusher || m_closing || !m_pusher->queue(event)) {
     delete takeLongData(event);
-    if (m_pusher)
-      m_dropped.fetch_add(1);
+    if (m_pusher) m_dropped.fetch_add(1);
   }
 }
 
 void TMIDITransport::startPusherThread() {
-  if (m_pusher)
-    return;
+  if (m_pusher) return;
   m_pusher = new TMIDIEventPushThread(this);
   m_pusher->start();
 }
 
 void TMIDITransport::stopPusherThread() {
-  if (!m_pusher)
-    return;
+  if (!m_pusher) return;
   m_pusher->stop();
   delete m_pusher;
   m_pusher = nullptr;
@@ -127,8 +117,7 @@ void TMIDITransport::stopPusherThread() {
 
 void TMIDITransport::registerMIDIobserver(TMIDIReaderRefConInterface* observer) {
   std::lock_guard<std::mutex> lock(m_observerMutex);
-  if (observer && !m_observers.contains(observer))
-    m_observers.append(observer);
+  if (observer && !m_observers.contains(observer)) m_observers.append(observer);
 }
 
 void TMIDITransport::doEvent(tagMPEVENT* event, bool raw) {
@@ -146,8 +135,7 @@ void TMIDITransport::doEvent(tagMPEVENT* event, bool raw) {
       std::lock_guard<std::mutex> lock(m_observerMutex);
       observers = m_observers;
     }
-    for (TMIDIReaderRefConInterface* observer : observers)
-      observer->read(0, event);
+    for (TMIDIReaderRefConInterface* observer : observers) observer->read(0, event);
   }
   delete owner;
 }
@@ -157,28 +145,24 @@ QString TMIDITransport::friendlyName(const QUuid& identity) {
     for (bool output : {true, false}) {
       const QMap<QUuid, QString> map = m_accessor->plugs(output);
       auto it = map.constFind(identity);
-      if (it == map.cend())
-        continue;
+      if (it == map.cend()) continue;
       QString name = it.value().section(QLatin1Char(';'), 1, 1);
       name.remove(QLatin1String(kMarkers[0])).remove(QLatin1String(kMarkers[1]));
-      if (!name.isEmpty())
-        return name;
+      if (!name.isEmpty()) return name;
       break;
     }
   return identity.toString();
 }
 
 int TMIDITransport::getInpDescriptorPort(const QUuid& identity) {
-  if (!m_accessor)
-    return 0;
+  if (!m_accessor) return 0;
   const QMap<QUuid, QString> map = m_accessor->plugs(false);
   auto it = map.constFind(identity);
   return it == map.cend() ? 0 : int(Orr2Host::TMIDIPortAccessor::portIdOf(it.value()));
 }
 
 int TMIDITransport::getOutDescriptorPort(const QUuid& identity) {
-  if (!m_accessor)
-    return 0;
+  if (!m_accessor) return 0;
   const QMap<QUuid, QString> map = m_accessor->plugs(true);
   auto it = map.constFind(identity);
   return it == map.cend() ? 0 : int(Orr2Host::TMIDIPortAccessor::portIdOf(it.value()));
@@ -186,20 +170,17 @@ int TMIDITransport::getOutDescriptorPort(const QUuid& identity) {
 
 void TMIDITransport::MIDIPorts(IMIDIPortAccessor* accessor, bool output, void* out) {
   auto* list = static_cast<Orr2Host::tagMPPORTDATA*>(out);
-  if (!accessor || !list || list->ports)
-    return;
+  if (!accessor || !list || list->ports) return;
   const QMap<QUuid, QString> map = accessor->plugs(output);
   QStringList texts;
   for (auto it = map.cbegin(); it != map.cend(); ++it)
     texts.append(it.value() + QStringLiteral("<;>") + it.key().toString());
   texts.sort(Qt::CaseSensitive);
   list->count = 0;
-  if (texts.isEmpty())
-    return;
+  if (texts.isEmpty()) return;
   auto* array = static_cast<Orr2Host::tagMPPORTENTRY*>(
       std::calloc(size_t(texts.size()), sizeof(Orr2Host::tagMPPORTENTRY)));
-  if (!array)
-    return;
+  if (!array) return;
   for (int i = 0; i < texts.size(); ++i) {
     const int sep = texts.at(i).lastIndexOf(QStringLiteral("<;>"));
     const QString text = texts.at(i).left(sep);
@@ -224,14 +205,13 @@ void UniIMIDIPortAccessor::init() {
     const int n = getNumPorts(d);
     for (int i = 0; i < n; ++i) {
       const QString identifier = identifierForIndex(d, i);
-      if (identifier.isEmpty())
-        continue;
-      const QString encoded = QStringLiteral("%1%2%3").arg(i + 1).arg(QLatin1Char(';')).arg(identifier);
+      if (identifier.isEmpty()) continue;
+      const QString encoded =
+          QStringLiteral("%1%2%3").arg(i + 1).arg(QLatin1Char(';')).arg(identifier);
       const int k = names[d].indexOf(encoded);
       // A stored names list longer than its ids list: the extra names have no identity.
       QUuid identity = k >= 0 && k < ids[d].size() ? QUuid(ids[d].at(k)) : QUuid();
-      if (identity.isNull())
-        identity = QUuid::createUuid();
+      if (identity.isNull()) identity = QUuid::createUuid();
       m_ports[d].insert(identity, encoded);
     }
   }
@@ -243,8 +223,7 @@ void UniIMIDIPortAccessor::Release() {
   for (int d = 0; d < 2; ++d)
     for (auto it = m_ports[d].cbegin(); it != m_ports[d].cend(); ++it) {
       const QString id = it.key().toString();
-      if (ids[d].contains(id))
-        continue;
+      if (ids[d].contains(id)) continue;
       names[d].append(it.value());
       ids[d].append(id);
     }
@@ -255,16 +234,14 @@ void UniIMIDIPortAccessor::Release() {
 QUuid UniIMIDIPortAccessor::portIdentity(const QString& text, bool) {
   for (int d = 0; d < 2; ++d)
     for (auto it = m_ports[d].cbegin(); it != m_ports[d].cend(); ++it)
-      if (it.value().section(QLatin1Char(';'), 1, 1) == text)
-        return it.key();
+      if (it.value().section(QLatin1Char(';'), 1, 1) == text) return it.key();
   return QUuid();
 }
 
 QString UniIMIDIPortAccessor::portName(const QUuid& identity) {
   for (int d = 0; d < 2; ++d) {
     auto it = m_ports[d].constFind(identity);
-    if (it != m_ports[d].cend())
-      return it.value();
+    if (it != m_ports[d].cend()) return it.value();
   }
   return QStringLiteral("<unknown port name>");
 }

@@ -23,7 +23,7 @@
 class TMIDITransport;
 
 class TMIDIEventPushThread {
-public:
+ public:
   static constexpr int kRingBytes = 512 * int(sizeof(Orr2Host::tagMPEVENT));
 
   explicit TMIDIEventPushThread(TMIDITransport* transport);
@@ -36,11 +36,11 @@ public:
   bool queue(const Orr2Host::tagMPEVENT& record);
   CircularBuffer& ring() { return m_ring; }
 
-private:
+ private:
   void run();
 
   TMIDITransport* m_transport;
-  bool m_stop = false; // under m_waitMutex
+  bool m_stop = false;  // under m_waitMutex
   std::mutex m_waitMutex;
   std::condition_variable m_wake;
   CircularBuffer m_ring;
@@ -49,7 +49,7 @@ private:
 
 // Abstract: the port operations belong to a platform class.
 class TMIDITransport : public TMIDIReaderRefConInterface, protected Orr2Host::TMIDIByteParser {
-public:
+ public:
   explicit TMIDITransport(IMIDIPortAccessor* accessor);
   ~TMIDITransport() override;
   TMIDITransport(const TMIDITransport&) = delete;
@@ -88,10 +88,10 @@ public:
   // the list already holds entries. The caller owns the result.
   static void MIDIPorts(IMIDIPortAccessor* accessor, bool output, void* list);
 
-protected:
+ protected:
   void pushEvent(Orr2Host::tagMPEVENT& event) override;
 
-private:
+ private:
   IMIDIPortAccessor* m_accessor;
   std::atomic<int> m_refCount{1};
   std::atomic<bool> m_closing{false};
@@ -104,7 +104,7 @@ private:
 // A port accessor base over two platform operations; the identities are
 // read from the settings store and persisted when the accessor is released.
 class UniIMIDIPortAccessor : public IMIDIPortAccessor {
-public:
+ public:
   void Release() override;
   QUuid portIdentity(const QString& text, bool output) override;
   QString portName(const QUuid& identity) override;
@@ -113,7 +113,7 @@ public:
 
   void init();
 
-protected:
+ protected:
   UniIMIDIPortAccessor() = default;
   ~UniIMIDIPortAccessor() override = default;
 

@@ -39,14 +39,13 @@ IUnknown* CreateIUnknown(const CFUUIDBytes& type, const CFUUIDBytes& factory);
 bool mainThreadRunning();
 void recordMainThread();
 
-
 // Frees the names and the array of a port list and empties it.
 void freePortData(tagMPPORTDATA* list);
 
 // The object header of every COM-style implementation: reference count,
 // outer object, the non-delegating query function and the factory identity.
 class ComObject {
-public:
+ public:
   using QueryFunction = HRESULT (*)(ComObject* self, const CFUUIDBytes& iid, void** out);
 
   HRESULT NonDelegatingQueryInterface(IUnknown* /*ignored*/, const CFUUIDBytes& iid, void** out) {
@@ -58,7 +57,7 @@ public:
 
   virtual ~ComObject();
 
-protected:
+ protected:
   ComObject(IUnknown* outer, QueryFunction query) : m_outer(outer), m_query(query) {}
 
   HRESULT comQueryInterface(const CFUUIDBytes& iid, void** out);
@@ -68,26 +67,27 @@ protected:
   std::atomic<std::int32_t> m_refCount{1};
   IUnknown* m_outer;
   QueryFunction m_query;
-  QUuid m_factoryId; // null: not registered with a plug-in factory
+  QUuid m_factoryId;  // null: not registered with a plug-in factory
 };
 
 // An implementation of one interface with the shared object header.
 template <class Iface>
 class ComImpl : public Iface, public ComObject {
-public:
-  HRESULT QueryInterface(CFUUIDBytes iid, void** out) override { return comQueryInterface(iid, out); }
+ public:
+  HRESULT QueryInterface(CFUUIDBytes iid, void** out) override {
+    return comQueryInterface(iid, out);
+  }
   ULONG AddRef() override { return comAddRef(); }
   ULONG Release() override { return comRelease(); }
 
-protected:
+ protected:
   ComImpl(IUnknown* outer, QueryFunction query) : ComObject(outer, query) {}
 };
 
 // Query function answering IUnknown and one own interface with the object.
 template <class Class, class Iface, const CFUUIDBytes& Own>
 HRESULT queryOwnInterface(ComObject* self, const CFUUIDBytes& iid, void** out) {
-  if (!out)
-    return E_POINTER;
+  if (!out) return E_POINTER;
   if (IsEqualIID(iid, IID_IUnknown) || IsEqualIID(iid, Own)) {
     auto* object = static_cast<Class*>(self);
     static_cast<Iface*>(object)->AddRef();
@@ -98,7 +98,7 @@ HRESULT queryOwnInterface(ComObject* self, const CFUUIDBytes& iid, void** out) {
   return E_NOINTERFACE;
 }
 
-} // namespace Orr2Host
+}  // namespace Orr2Host
 
 namespace Orr2Host_NS_Utilities {
 // Sleeps the calling thread.
@@ -107,11 +107,12 @@ void milisecondDelay(std::int64_t milliseconds);
 // names over in UTF-8, so they are read as UTF-8 with no legacy 8-bit step;
 // null gives "".
 QString CFStringToQString(const char* utf8);
-} // namespace Orr2Host_NS_Utilities
+}  // namespace Orr2Host_NS_Utilities
 
 // Editor-side copies (global namespace). `InterlockedExchangeAdd` is in
 // server/MidiInterfaces.h.
 Orr2Host::UniChar* CreateOLEString(const Orr2Host::UniChar* text);
 Orr2Host::UniChar* CreateOLEString(const QString& text);
 bool IsEqualIID(const Orr2Host::CFUUIDBytes& a, const Orr2Host::CFUUIDBytes& b);
-Orr2Host::IUnknown* CreateIUnknown(const Orr2Host::CFUUIDBytes& type, const Orr2Host::CFUUIDBytes& factory);
+Orr2Host::IUnknown* CreateIUnknown(const Orr2Host::CFUUIDBytes& type,
+                                   const Orr2Host::CFUUIDBytes& factory);

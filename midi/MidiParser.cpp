@@ -11,10 +11,10 @@ const std::uint8_t kLengthTable[32] = {
     // 0xF0-0xFF by low nibble
     1, 1, 3, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
-const UInt32 kTypeByNibble[8] = {kMPEventNoteOff,       kMPEventNoteOn,         kMPEventPolyPressure,
-                                 kMPEventControlChange, kMPEventProgramChange,  kMPEventChannelPressure,
-                                 kMPEventPitchBend,     0};
-} // namespace
+const UInt32 kTypeByNibble[8] = {
+    kMPEventNoteOff,       kMPEventNoteOn,          kMPEventPolyPressure, kMPEventControlChange,
+    kMPEventProgramChange, kMPEventChannelPressure, kMPEventPitchBend,    0};
+}  // namespace
 
 TMIDIByteParser::TMIDIByteParser(bool realtimeClosesSysEx) : m_realtimeCloses(realtimeClosesSysEx) {
   m_event.type = kMPEventIdle;
@@ -34,8 +34,7 @@ TMIDIByteParser::LongData* TMIDIByteParser::takeLongData(tagMPEVENT& event) {
 }
 
 void TMIDIByteParser::parse(const std::uint8_t* p, int n) {
-  if (!p || n <= 0)
-    return;
+  if (!p || n <= 0) return;
   int i = 0;
   while (i < n) {
     const std::uint8_t b = p[i];
@@ -46,8 +45,7 @@ void TMIDIByteParser::parse(const std::uint8_t* p, int n) {
         continue;
       }
       m_discarding = false;
-      if (b == 0xF7)
-        ++i;
+      if (b == 0xF7) ++i;
       continue;
     }
     if (m_sysex) {
@@ -56,8 +54,7 @@ void TMIDIByteParser::parse(const std::uint8_t* p, int n) {
     }
     if (b < 0x80) {
       // Stray data bytes: no running status.
-      while (i < n && p[i] < 0x80)
-        ++i;
+      while (i < n && p[i] < 0x80) ++i;
       continue;
     }
     if (b < 0xF0) {
@@ -68,7 +65,7 @@ void TMIDIByteParser::parse(const std::uint8_t* p, int n) {
       i += readLong(p + i, n - i);
       continue;
     }
-    ++i; // system common and realtime between messages
+    ++i;  // system common and realtime between messages
   }
 }
 
@@ -78,15 +75,13 @@ int TMIDIByteParser::readShort(const std::uint8_t* p, int r) {
   int got = 0;
   int i = 1;
   while (got < m - 1) {
-    if (i >= r)
-      return r; // cut off by the end of the packet: dropped with the rest
+    if (i >= r) return r;  // cut off by the end of the packet: dropped with the rest
     const std::uint8_t b = p[i];
-    if (b >= 0xF8) { // realtime between the bytes of a message
+    if (b >= 0xF8) {  // realtime between the bytes of a message
       ++i;
       continue;
     }
-    if (b >= 0x80)
-      return i; // cut off by a status byte, which starts the next message
+    if (b >= 0x80) return i;  // cut off by a status byte, which starts the next message
     data[got++] = b;
     ++i;
   }
@@ -107,21 +102,18 @@ int TMIDIByteParser::readShort(const std::uint8_t* p, int r) {
 
 int TMIDIByteParser::readLong(const std::uint8_t* p, int r) {
   int i = 0;
-  if (!m_sysex) { // idle: p[0] is the opening F0 or F7
+  if (!m_sysex) {  // idle: p[0] is the opening F0 or F7
     startLong(p[0]);
     i = 1;
   }
   int j = i;
-  while (j < r && p[j] < 0x80)
-    ++j;
+  while (j < r && p[j] < 0x80) ++j;
   appendLong(p + i, j - i);
-  if (!m_sysex) // dropped as oversized: the rest is skipped up to its F7
+  if (!m_sysex)  // dropped as oversized: the rest is skipped up to its F7
     return j;
-  if (j == r)
-    return r; // the message goes on in the next packet
+  if (j == r) return r;  // the message goes on in the next packet
   const std::uint8_t s = p[j];
-  if (s >= 0xF8 && !m_realtimeCloses)
-    return j + 1; // realtime inside a SysEx: dropped
+  if (s >= 0xF8 && !m_realtimeCloses) return j + 1;  // realtime inside a SysEx: dropped
   if (s == 0xF7) {
     appendLong(&s, 1);
     if (m_sysex)
@@ -145,8 +137,7 @@ void TMIDIByteParser::startLong(std::uint8_t first) {
 }
 
 void TMIDIByteParser::appendLong(const std::uint8_t* p, int n) {
-  if (!m_sysex || n <= 0)
-    return;
+  if (!m_sysex || n <= 0) return;
   if (int(m_sysex->size()) + n > m_maxSysEx) {
     m_sysex.reset();
     m_event.type = kMPEventIdle;
@@ -158,8 +149,7 @@ void TMIDIByteParser::appendLong(const std::uint8_t* p, int n) {
 }
 
 void TMIDIByteParser::pushLongEvent(bool addTerminator) {
-  if (addTerminator)
-    m_sysex->push_back(0xF7);
+  if (addTerminator) m_sysex->push_back(0xF7);
   LongData* owner = m_sysex.release();
   tagMPEVENT event = m_event;
   event.length = UInt32(owner->size() - 1);
@@ -169,4 +159,4 @@ void TMIDIByteParser::pushLongEvent(bool addTerminator) {
   pushEvent(event);
 }
 
-} // namespace Orr2Host
+}  // namespace Orr2Host

@@ -24,7 +24,7 @@
 namespace Orr2Host {
 
 class TMIDIByteParser {
-public:
+ public:
   // Longest SysEx kept: several times the longest bulk chunk the console sends.
   static constexpr int kDefaultMaxSysEx = 64 * 1024;
 
@@ -48,13 +48,13 @@ public:
   using LongData = std::vector<std::uint8_t>;
   static LongData* takeLongData(tagMPEVENT& event);
 
-protected:
+ protected:
   // Receives one complete event. For a long event, `reserved4` holds the
   // LongData owner (see takeLongData), `longData` points to its first byte
   // and `length` counts the bytes after it. The receiver owns the long data.
   virtual void pushEvent(tagMPEVENT& event) = 0;
 
-private:
+ private:
   // Parse one message or one stretch of a SysEx; both return the bytes consumed.
   int readShort(const std::uint8_t* p, int r);
   int readLong(const std::uint8_t* p, int r);
@@ -70,4 +70,4 @@ private:
   std::atomic<std::uint64_t> m_droppedOversize{0};
 };
 
-} // namespace Orr2Host
+}  // namespace Orr2Host

@@ -25,7 +25,7 @@
 #include <memory>
 
 class TMidiRuntime {
-public:
+ public:
   TMidiRuntime();
   ~TMidiRuntime();
   TMidiRuntime(const TMidiRuntime&) = delete;
@@ -53,7 +53,7 @@ public:
   Orr2Host::TVirtualMIDIPortAccessor* portSelection() const { return m_layer.get(); }
   CompIMPEventFilter* filter() const { return m_filter.get(); }
 
-private:
+ private:
   Orr2Host::ClientIUnknown* m_client = nullptr;
   QPointer<TInputOutput_Editor> m_adapter;
   std::unique_ptr<Orr2Host::TVirtualMIDIPortAccessor> m_layer;

@@ -10,7 +10,7 @@ namespace Orr2Host {
 namespace {
 constexpr int kRecord = int(sizeof(tagMPEVENT));
 std::atomic<std::int64_t> g_chunkPauseMs{100};
-} // namespace
+}  // namespace
 
 // --- pusher thread ---
 
@@ -19,23 +19,22 @@ TMIDIEventPushThread::TMIDIEventPushThread(TMIDITransport* transport)
 
 TMIDIEventPushThread::~TMIDIEventPushThread() { join(); }
 
-void TMIDIEventPushThread::start() { m_thread = std::thread([this] { run(); }); }
+void TMIDIEventPushThread::start() {
+  m_thread = std::thread([this] { run(); });
+}
 
 void TMIDIEventPushThread::join() {
-  if (m_thread.joinable())
-    m_thread.join();
+  if (m_thread.joinable()) m_thread.join();
 }
 
 void TMIDIEventPushThread::run() {
   std::unique_lock<CircularBuffer> lock(m_ring);
   for (;;) {
     tagMPEVENT record;
-    while (m_ring.avail() < kRecord)
-      m_wake.wait(lock);
+    while (m_ring.avail() < kRecord) m_wake.wait(lock);
     m_ring.read(&record, kRecord);
     lock.unlock();
-    if (record.type == kMPEventIdle)
-      return;
+    if (record.type == kMPEventIdle) return;
     m_transport->reportDrops();
     m_transport->doEvent(&record, false);
     lock.lock();
@@ -74,16 +73,14 @@ void TMIDITransport::pushEvent(tagMPEVENT& event) {
 }
 
 bool TMIDITransport::startPusherThread() {
-  if (m_pusher)
-    return true;
+  if (m_pusher) return true;
   m_pusher = new TMIDIEventPushThread(this);
   m_pusher->start();
   return true;
 }
 
 void TMIDITransport::stopPusherThread() {
-  if (!m_pusher)
-    return;
+  if (!m_pusher) return;
   CircularBuffer& ring = m_pusher->ring();
   tagMPEVENT quit{};
   quit.type = kMPEventIdle;
@@ -100,8 +97,7 @@ void TMIDITransport::stopPusherThread() {
   // Records queued behind the quit record are never delivered: free their data.
   tagMPEVENT rest;
   while (ring.read(&rest, kRecord) == kRecord)
-    if (isLongEvent(rest.type))
-      delete takeLongData(rest);
+    if (isLongEvent(rest.type)) delete takeLongData(rest);
   delete m_pusher;
   m_pusher = nullptr;
   reportDrops();
@@ -116,8 +112,7 @@ void TMIDITransport::doEvent(tagMPEVENT* event, bool raw) {
       event->length = UInt32(owner->size() - 1);
     }
   }
-  if (m_reader)
-    m_reader->midiIn(event);
+  if (m_reader) m_reader->midiIn(event);
   delete owner;
 }
 
@@ -153,11 +148,9 @@ void TMacMIDI::midiReadearProc(void* connectionContext, const std::uint8_t* byte
 
 bool TMacMIDI::openInput(UInt32 portId, TMIDIReaderRefConInterface* reader) {
   vireo::pmidi::Backend* client = vireo::pmidi::client();
-  if (!client || portId == 0 || m_source)
-    return false;
+  if (!client || portId == 0 || m_source) return false;
   const vireo::pmidi::Endpoint source = client->source(int(portId) - 1);
-  if (!source)
-    return false;
+  if (!source) return false;
   m_reader = reader;
   startPusherThread();
   if (client->connect(source, &TMacMIDI::midiReadearProc, this) != vireo::pmidi::kOk) {
@@ -170,8 +163,7 @@ bool TMacMIDI::openInput(UInt32 portId, TMIDIReaderRefConInterface* reader) {
 
 void TMacMIDI::closeInput() {
   if (m_source) {
-    if (vireo::pmidi::Backend* client = vireo::pmidi::client())
-      client->disconnect(m_source, this);
+    if (vireo::pmidi::Backend* client = vireo::pmidi::client()) client->disconnect(m_source, this);
     m_source = 0;
   }
   stopPusherThread();
@@ -179,15 +171,16 @@ void TMacMIDI::closeInput() {
 
 bool TMacMIDI::openOutput(UInt32 portId) {
   vireo::pmidi::Backend* client = vireo::pmidi::client();
-  if (!client || portId == 0)
-    return false;
+  if (!client || portId == 0) return false;
   m_destination = client->destination(int(portId) - 1);
   return m_destination != 0;
 }
 
 void TMacMIDI::closeOutput() { m_destination = 0; }
 
-void TMacMIDI::setChunkPause(std::chrono::milliseconds pause) { g_chunkPauseMs.store(pause.count()); }
+void TMacMIDI::setChunkPause(std::chrono::milliseconds pause) {
+  g_chunkPauseMs.store(pause.count());
+}
 
 std::chrono::milliseconds TMacMIDI::chunkPause() {
   return std::chrono::milliseconds(g_chunkPauseMs.load());
@@ -195,11 +188,9 @@ std::chrono::milliseconds TMacMIDI::chunkPause() {
 
 bool TMacMIDI::outputData(int length, const std::uint8_t* bytes, std::uint8_t status) {
   vireo::pmidi::Backend* client = vireo::pmidi::client();
-  if (!client || !m_destination)
-    return false;
+  if (!client || !m_destination) return false;
   int total = status ? length + 1 : length;
-  if (total <= 0 || length < 0 || (length > 0 && !bytes))
-    return false;
+  if (total <= 0 || length < 0 || (length > 0 && !bytes)) return false;
   std::uint8_t packet[kChunkBytes];
   for (;;) {
     const int chunk = total < kChunkBytes ? total : kChunkBytes;
@@ -207,17 +198,14 @@ bool TMacMIDI::outputData(int length, const std::uint8_t* bytes, std::uint8_t st
     int used = chunk;
     if (status) {
       packet[0] = status;
-      if (chunk > 1)
-        std::memcpy(packet + 1, bytes, size_t(chunk - 1));
+      if (chunk > 1) std::memcpy(packet + 1, bytes, size_t(chunk - 1));
       data = packet;
       used = chunk - 1;
     }
     const auto handedOver = std::chrono::steady_clock::now();
     const bool ok = client->send(m_destination, data, chunk) == vireo::pmidi::kOk;
-    if (total == chunk)
-      return ok;
-    if (!ok)
-      return false;
+    if (total == chunk) return ok;
+    if (!ok) return false;
     // Give the receiver time to take in a long stream chunk by chunk.
     const auto pause = chunkPause();
     while (std::chrono::steady_clock::now() - handedOver < pause)
@@ -230,16 +218,13 @@ bool TMacMIDI::outputData(int length, const std::uint8_t* bytes, std::uint8_t st
 
 bool TMacMIDI::outputData2(int length, const std::uint8_t* bytes, std::uint8_t status) {
   vireo::pmidi::Backend* client = vireo::pmidi::client();
-  if (!client || !m_destination || length <= 0 || length > kPacketRoom)
-    return false;
+  if (!client || !m_destination || length <= 0 || length > kPacketRoom) return false;
   std::uint8_t packet[kPacketRoom];
   int n = 0;
-  if (status)
-    packet[n++] = status;
+  if (status) packet[n++] = status;
   const int copy = length - n;
   if (copy > 0) {
-    if (!bytes)
-      return false;
+    if (!bytes) return false;
     std::memcpy(packet + n, bytes, size_t(copy));
   }
   return client->send(m_destination, packet, length) == vireo::pmidi::kOk;
@@ -249,4 +234,4 @@ TMIDITransport* MIDITransportInstance() { return new TMacMIDI; }
 
 vireo::pmidi::Backend* createMIDIClient() { return vireo::pmidi::createClient("MIDI Client"); }
 
-} // namespace Orr2Host
+}  // namespace Orr2Host

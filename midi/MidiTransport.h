@@ -20,7 +20,7 @@ namespace Orr2Host {
 
 // Receives the parsed events of a transport, on its pusher thread.
 class TMIDIReaderRefConInterface {
-public:
+ public:
   virtual void midiIn(tagMPEVENT* event) = 0;
   virtual ~TMIDIReaderRefConInterface() = default;
 };
@@ -31,7 +31,7 @@ class TMIDITransport;
 // unprivileged process on Linux cannot lift a thread above the normal
 // scheduling class, and the delivery figures in the benchmarks need no more.
 class TMIDIEventPushThread {
-public:
+ public:
   static constexpr int kRingBytes = 960 * int(sizeof(tagMPEVENT));
 
   explicit TMIDIEventPushThread(TMIDITransport* transport);
@@ -42,7 +42,7 @@ public:
   CircularBuffer& ring() { return m_ring; }
   std::condition_variable_any& wake() { return m_wake; }
 
-private:
+ private:
   void run();
 
   TMIDITransport* m_transport;
@@ -52,7 +52,7 @@ private:
 };
 
 class TMIDITransport : protected TMIDIByteParser {
-public:
+ public:
   TMIDITransport();
   ~TMIDITransport() override;
   TMIDITransport(const TMIDITransport&) = delete;
@@ -67,9 +67,9 @@ public:
   // Parses one packet of raw bytes; always 0. Called on the backend's thread.
   virtual long read(int length, const std::uint8_t* bytes);
 
+  using TMIDIByteParser::droppedOversizeSysEx;
   using TMIDIByteParser::midi_msg_length;
   using TMIDIByteParser::setMaxSysExLength;
-  using TMIDIByteParser::droppedOversizeSysEx;
 
   bool startPusherThread();
   void stopPusherThread();
@@ -85,21 +85,21 @@ public:
   // Called by the pusher thread after each wake: warns once per new drop.
   void reportDrops();
 
-protected:
+ protected:
   void pushEvent(tagMPEVENT& event) override;
 
   TMIDIReaderRefConInterface* m_reader = nullptr;
   TMIDIEventPushThread* m_pusher = nullptr;
 
-private:
+ private:
   std::atomic<std::uint64_t> m_dropped{0};
-  std::uint64_t m_reportedDropped = 0; // pusher thread only
-  std::uint64_t m_reportedOversize = 0; // pusher thread only
+  std::uint64_t m_reportedDropped = 0;   // pusher thread only
+  std::uint64_t m_reportedOversize = 0;  // pusher thread only
 };
 
 // The transport over the process's MIDI system (platform/midi).
 class TMacMIDI : public TMIDITransport {
-public:
+ public:
   static constexpr int kChunkBytes = 4096;
   static constexpr int kPacketRoom = 4098;
 
@@ -121,7 +121,7 @@ public:
 
   static void midiReadearProc(void* connectionContext, const std::uint8_t* bytes, int length);
 
-private:
+ private:
   vireo::pmidi::Endpoint m_destination = 0;
   vireo::pmidi::Endpoint m_source = 0;
 };
@@ -133,4 +133,4 @@ TMIDITransport* MIDITransportInstance();
 // opens, otherwise the empty virtual system.
 vireo::pmidi::Backend* createMIDIClient();
 
-} // namespace Orr2Host
+}  // namespace Orr2Host

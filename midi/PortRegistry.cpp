@@ -39,9 +39,10 @@ std::unique_ptr<QSettings> openPortSettings(bool* systemScope) {
   *systemScope = true;
   if (!settings->isWritable()) {
     if (!g_warnedScope.exchange(true))
-      qWarning("MIDI port identities: the system settings (%s) are not writable; using the "
-               "user's settings",
-               qPrintable(settings->fileName()));
+      qWarning(
+          "MIDI port identities: the system settings (%s) are not writable; using the "
+          "user's settings",
+          qPrintable(settings->fileName()));
     settings = openSettings(QSettings::UserScope);
     *systemScope = false;
   }
@@ -56,7 +57,7 @@ void writeLists(QSettings& settings, const QStringList names[2], const QStringLi
   settings.sync();
 }
 
-} // namespace
+}  // namespace
 
 // --- registry ---
 
@@ -74,22 +75,19 @@ void TMIDIPortAccessor::qUuids(int direction, QList<QUuid>& out) const {
   std::vector<std::pair<unsigned, QUuid>> ordered;
   const auto& map = m_ports[direction & 1];
   for (auto it = map.cbegin(); it != map.cend(); ++it) {
-    if (!it.value().contains(QLatin1Char(';')))
-      continue;
+    if (!it.value().contains(QLatin1Char(';'))) continue;
     ordered.emplace_back(portIdOf(it.value()), it.key());
   }
   std::stable_sort(ordered.begin(), ordered.end(),
                    [](const auto& a, const auto& b) { return a.first < b.first; });
-  for (const auto& entry : ordered)
-    out.append(entry.second);
+  for (const auto& entry : ordered) out.append(entry.second);
 }
 
 QString TMIDIPortAccessor::encodedName(const QUuid& identity) const {
   if (!identity.isNull())
     for (int d = 0; d < 2; ++d) {
       auto it = m_ports[d].constFind(identity);
-      if (it != m_ports[d].cend())
-        return it.value();
+      if (it != m_ports[d].cend()) return it.value();
     }
   return QStringLiteral("%1;%2").arg(0).arg(QLatin1String(kUnknownPortName));
 }
@@ -99,33 +97,28 @@ QString TMIDIPortAccessor::friendlyName(const QUuid& identity) const {
 }
 
 int TMIDIPortAccessor::portID(const QUuid& identity) const {
-  if (identity.isNull())
-    return 0;
+  if (identity.isNull()) return 0;
   for (int d = 0; d < 2; ++d) {
     auto it = m_ports[d].constFind(identity);
-    if (it != m_ports[d].cend())
-      return int(portIdOf(it.value()));
+    if (it != m_ports[d].cend()) return int(portIdOf(it.value()));
   }
   return 0;
 }
 
 void TMIDIPortAccessor::MPGetPorts(int direction, tagMPPORTDATA* list) const {
-  if (!list)
-    return;
+  if (!list) return;
   list->count = 0;
   list->ports = nullptr;
   QList<QUuid> ids;
   qUuids(direction, ids);
-  if (ids.isEmpty())
-    return;
-  auto* array = static_cast<tagMPPORTENTRY*>(std::calloc(size_t(ids.size()), sizeof(tagMPPORTENTRY)));
-  if (!array)
-    return;
+  if (ids.isEmpty()) return;
+  auto* array =
+      static_cast<tagMPPORTENTRY*>(std::calloc(size_t(ids.size()), sizeof(tagMPPORTENTRY)));
+  if (!array) return;
   UInt32 n = 0;
   for (const QUuid& id : ids) {
     const QStringList parts = m_ports[direction & 1].value(id).split(QLatin1Char(';'));
-    if (parts.size() < 2)
-      continue;
+    if (parts.size() < 2) continue;
     tagMPPORTENTRY& e = array[n++];
     e.portId = portIdOf(parts.at(0));
     e.identity = toUUIDBytes(id);
@@ -164,17 +157,19 @@ bool savePortIdentityLists(const QStringList names[2], const QStringList ids[2])
   writeLists(*settings, names, ids);
   bool saved = settings->status() == QSettings::NoError;
   if (!saved && systemScope) {
-    qWarning("MIDI port identities: writing the system settings (%s) failed; using the user's "
-             "settings",
-             qPrintable(settings->fileName()));
+    qWarning(
+        "MIDI port identities: writing the system settings (%s) failed; using the user's "
+        "settings",
+        qPrintable(settings->fileName()));
     settings = openSettings(QSettings::UserScope);
     writeLists(*settings, names, ids);
     saved = settings->status() == QSettings::NoError;
   }
   if (!saved)
-    qWarning("MIDI port identities could not be saved (%s); ports will get new identities on the "
-             "next run",
-             qPrintable(settings->fileName()));
+    qWarning(
+        "MIDI port identities could not be saved (%s); ports will get new identities on the "
+        "next run",
+        qPrintable(settings->fileName()));
   return saved;
 }
 
@@ -215,9 +210,9 @@ void TUniMIDIPortAccessor::init() {
     m_ports[d].clear();
     for (int i = 0; i < n; ++i) {
       const QString identifier = identifierForIndex(d, i);
-      if (identifier.isEmpty())
-        continue;
-      const QString encoded = QStringLiteral("%1%2%3").arg(i + 1).arg(QLatin1Char(';')).arg(identifier);
+      if (identifier.isEmpty()) continue;
+      const QString encoded =
+          QStringLiteral("%1%2%3").arg(i + 1).arg(QLatin1Char(';')).arg(identifier);
       QUuid identity;
       const int at = known.indexOf(identifier);
       if (at >= 0) {
@@ -239,36 +234,30 @@ void TUniMIDIPortAccessor::init() {
 // --- over the MIDI system ---
 
 void TMacMIDIPortAccessor::beginScan() {
-  if (vireo::pmidi::Backend* client = vireo::pmidi::client())
-    client->snapshot();
+  if (vireo::pmidi::Backend* client = vireo::pmidi::client()) client->snapshot();
 }
 
 int TMacMIDIPortAccessor::getNumPorts(int direction) {
   vireo::pmidi::Backend* client = vireo::pmidi::client();
-  if (!client)
-    return 0;
+  if (!client) return 0;
   return direction == 0 ? client->sourceCount() : client->destinationCount();
 }
 
 QString TMacMIDIPortAccessor::identifierForIndex(int direction, int index) {
   vireo::pmidi::Backend* client = vireo::pmidi::client();
-  if (!client)
-    return QString();
+  if (!client) return QString();
   const vireo::pmidi::Endpoint endpoint =
       direction == 0 ? client->source(index) : client->destination(index);
-  if (!endpoint)
-    return QString();
+  if (!endpoint) return QString();
   vireo::pmidi::EndpointNames names;
   client->names(endpoint, &names);
-  QString device = names.hasDevice ? Orr2Host_NS_Utilities::CFStringToQString(names.device.c_str())
-                                   : QString();
+  QString device =
+      names.hasDevice ? Orr2Host_NS_Utilities::CFStringToQString(names.device.c_str()) : QString();
   QString name = names.hasEndpoint
                      ? Orr2Host_NS_Utilities::CFStringToQString(names.endpoint.c_str())
                      : QString();
-  if (device.isEmpty())
-    device = QStringLiteral("Unknown Device");
-  if (name.isEmpty())
-    name = QStringLiteral("Port #%1").arg(index + 1);
+  if (device.isEmpty()) device = QStringLiteral("Unknown Device");
+  if (name.isEmpty()) name = QStringLiteral("Port #%1").arg(index + 1);
   const QString prefix = device + QLatin1Char(' ');
   name.remove(prefix, Qt::CaseSensitive);
   return prefix + name;
@@ -280,4 +269,4 @@ TMIDIPortAccessor* MIDIPortAccessor() {
   return accessor;
 }
 
-} // namespace Orr2Host
+}  // namespace Orr2Host

@@ -15,14 +15,14 @@
 namespace Orr2Host {
 
 // Settings store of the persisted identities.
-extern const char* const kSettingsOrganization; // "korvane.com"
-extern const char* const kSettingsApplication;  // "Korvane Orrery"
-extern const char* const kUnknownPortName;      // "<unknown port name>"
+extern const char* const kSettingsOrganization;  // "korvane.com"
+extern const char* const kSettingsApplication;   // "Korvane Orrery"
+extern const char* const kUnknownPortName;       // "<unknown port name>"
 
 // The registry proper: per direction, identity -> encoded name
 // ("<port id>;<identifier>").
 class TMIDIPortAccessor {
-public:
+ public:
   TMIDIPortAccessor();
   virtual ~TMIDIPortAccessor();
 
@@ -41,13 +41,13 @@ public:
   // The number before the first ";" of an encoded name (0 when none).
   static unsigned portIdOf(const QString& encoded);
 
-protected:
+ protected:
   QMap<QUuid, QString> m_ports[2];
 };
 
 // Builds the registry from two platform operations and persists identities.
 class TUniMIDIPortAccessor : public TMIDIPortAccessor {
-public:
+ public:
   void init();
   void updatePortsList() override;
 
@@ -57,21 +57,21 @@ public:
   // Whether the last init wrote the settings store successfully.
   bool lastSaveSucceeded() const { return m_saved; }
 
-protected:
+ protected:
   // Runs before the ports are counted (takes the platform's snapshot).
   virtual void beginScan() {}
 
-private:
+ private:
   bool m_saved = false;
 };
 
 // The registry over the process's MIDI system (platform/midi).
 class TMacMIDIPortAccessor : public TUniMIDIPortAccessor {
-public:
+ public:
   int getNumPorts(int direction) override;
   QString identifierForIndex(int direction, int index) override;
 
-protected:
+ protected:
   void beginScan() override;
 };
 
@@ -85,4 +85,4 @@ bool savePortIdentityLists(const QStringList names[2], const QStringList ids[2])
 // Makes the registry and builds it.
 TMIDIPortAccessor* MIDIPortAccessor();
 
-} // namespace Orr2Host
+}  // namespace Orr2Host

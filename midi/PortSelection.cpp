@@ -20,9 +20,10 @@ bool readCount(QDataStream& stream, int bound, qint32* count) {
   stream >> *count;
   return stream.status() == QDataStream::Ok && *count >= 0 && *count <= bound;
 }
-} // namespace
+}  // namespace
 
-TVirtualMIDIPortAccessor::TVirtualMIDIPortAccessor(ClientIUnknown* client, TMIDIPortAccessor* registry)
+TVirtualMIDIPortAccessor::TVirtualMIDIPortAccessor(ClientIUnknown* client,
+                                                   TMIDIPortAccessor* registry)
     : m_client(client), m_registry(registry) {
   updateSysPorts();
 }
@@ -32,8 +33,7 @@ TVirtualMIDIPortAccessor::~TVirtualMIDIPortAccessor() = default;
 void TVirtualMIDIPortAccessor::updateSysPorts() {
   for (int d = 0; d < 2; ++d) {
     m_sysPorts[d].clear();
-    if (m_registry)
-      m_registry->qUuids(d, m_sysPorts[d]);
+    if (m_registry) m_registry->qUuids(d, m_sysPorts[d]);
   }
 }
 
@@ -44,30 +44,23 @@ bool TVirtualMIDIPortAccessor::isSysPort(const QUuid& identity) const {
 QUuid TVirtualMIDIPortAccessor::ws2sysPort(int direction, const QUuid& identity,
                                            CandidateMap::iterator* entry) {
   CandidateMap& map = m_wsPortMap[direction & 1];
-  if (entry)
-    *entry = map.end();
-  if (identity.isNull())
-    return QUuid();
+  if (entry) *entry = map.end();
+  if (identity.isNull()) return QUuid();
   auto it = map.find(identity);
-  if (entry)
-    *entry = it;
-  if (it == map.end() || it->isEmpty())
-    return identity;
+  if (entry) *entry = it;
+  if (it == map.end() || it->isEmpty()) return identity;
   const QUuid first = it->first();
-  if (first.isNull())
-    return QUuid();
+  if (first.isNull()) return QUuid();
   return isSysPort(first) ? first : identity;
 }
 
 void TVirtualMIDIPortAccessor::appendCompNames2PortName(const QUuid& identity, QString& text) {
   const QString nicknames = m_client ? m_client->nickNameForPortId(identity) : QString();
-  if (!nicknames.isEmpty())
-    text = QStringLiteral("%1 [%2]").arg(text, nicknames);
+  if (!nicknames.isEmpty()) text = QStringLiteral("%1 [%2]").arg(text, nicknames);
 }
 
 bool TVirtualMIDIPortAccessor::isActive(int direction, const QUuid& systemPort) const {
-  if (!m_client || !m_registry)
-    return false;
+  if (!m_client || !m_registry) return false;
   return m_client->isPortActive(direction, UInt32(m_registry->portID(systemPort)));
 }
 
@@ -81,11 +74,9 @@ void TVirtualMIDIPortAccessor::sysPortsInfo(int direction, QList<QUuid>& identit
   for (const QUuid& s : m_sysPorts[d]) {
     QString nicknames;
     for (const QUuid& w : m_wsPorts[d])
-      if (ws2sysPort(d, w) == s && m_client)
-        nicknames += m_client->nickNameForPortId(w);
+      if (ws2sysPort(d, w) == s && m_client) nicknames += m_client->nickNameForPortId(w);
     QString name = m_registry ? m_registry->friendlyName(s) : QString();
-    if (!nicknames.isEmpty())
-      name = QStringLiteral("%1 [%2]").arg(name, nicknames);
+    if (!nicknames.isEmpty()) name = QStringLiteral("%1 [%2]").arg(name, nicknames);
     names.append(name);
   }
   thruPort = d == 0 ? m_thruInPort : m_thruOutPort;
@@ -115,14 +106,12 @@ bool TVirtualMIDIPortAccessor::updateSelectedPorts(QWidget*, const QList<int> se
   for (int d = 0; d < 2; ++d) {
     const QList<int> current = m_selectedPorts[d];
     for (int i : current) {
-      if (wanted[d].contains(i))
-        continue;
+      if (wanted[d].contains(i)) continue;
       if (validIndex(i, m_sysPorts[d])) {
         const QUuid s = m_sysPorts[d].at(i);
         if (syncWorkspace)
           for (const QUuid& w : QList<QUuid>(m_wsPorts[d]))
-            if (ws2sysPort(d, w) == s)
-              removeWorkspacePort(d, w);
+            if (ws2sysPort(d, w) == s) removeWorkspacePort(d, w);
         if (isActive(d, s)) {
           m_client->releasePort(d, UInt32(m_registry->portID(s)));
           changed = true;
@@ -147,23 +136,20 @@ bool TVirtualMIDIPortAccessor::updateSelectedPorts(QWidget*, const QList<int> se
             if (it != m_wsPortMap[d].end() && !it->isEmpty() && isSysPort(it->first())) {
               const QUuid f = it->first();
               m_wsPortMap[d][f] = QList<QUuid>{s};
-              if (!m_wsPorts[d].contains(f))
-                m_wsPorts[d].append(f);
+              if (!m_wsPorts[d].contains(f)) m_wsPorts[d].append(f);
             }
           }
         }
         m_selectedPorts[d].append(i);
         result = true;
       }
-      if (isActive(d, s))
-        continue;
+      if (isActive(d, s)) continue;
       if (m_client && m_registry && m_client->requestPort(d, UInt32(m_registry->portID(s))))
         changed = true;
       else
         failed[d].append(m_registry ? m_registry->friendlyName(s) : s.toString());
     }
-    if (!failed[d].isEmpty())
-      m_errPortOpen = true;
+    if (!failed[d].isEmpty()) m_errPortOpen = true;
   }
   if (m_errPortOpen) {
     QString report = QStringLiteral("Following MIDI ports can not be opened at this time.");
@@ -176,8 +162,7 @@ bool TVirtualMIDIPortAccessor::updateSelectedPorts(QWidget*, const QList<int> se
     qWarning("%s", qPrintable(report));
   }
 
-  if (changed || forceNotify)
-    publish();
+  if (changed || forceNotify) publish();
   return result;
 }
 
@@ -186,16 +171,14 @@ void TVirtualMIDIPortAccessor::publish() {
     m_ports[d].clear();
     for (const QUuid& w : m_wsPorts[d]) {
       const QUuid s = ws2sysPort(d, w);
-      if (isActive(d, s))
-        m_ports[d].insert(w, m_registry->encodedName(s));
+      if (isActive(d, s)) m_ports[d].insert(w, m_registry->encodedName(s));
     }
   }
   announcePortsChanged();
 }
 
 void TVirtualMIDIPortAccessor::announcePortsChanged() {
-  if (!m_client)
-    return;
+  if (!m_client) return;
   m_client->disposeMPPortData();
   tagMPMSG message{};
   message.message = kMPMsgPortsChanged;
@@ -205,7 +188,8 @@ void TVirtualMIDIPortAccessor::announcePortsChanged() {
 bool TVirtualMIDIPortAccessor::updateSelectedPorts_Custom(QWidget* parent,
                                                           const QList<int> selection[2],
                                                           bool syncWorkspace, bool forceNotify,
-                                                          bool thruEnabled, int thruIn, int thruOut) {
+                                                          bool thruEnabled, int thruIn,
+                                                          int thruOut) {
   const bool result = updateSelectedPorts(parent, selection, syncWorkspace, forceNotify);
   updateMIDIThruPorts(thruEnabled, thruIn, thruOut);
   return result;
@@ -214,14 +198,13 @@ bool TVirtualMIDIPortAccessor::updateSelectedPorts_Custom(QWidget* parent,
 void TVirtualMIDIPortAccessor::updateMIDIThruPorts(bool enabled, int inPort, int outPort) {
   m_thruEnabled = enabled;
   if (m_client) {
-    m_client->unsetMIDIThroughPort(UInt32(std::max(m_thruInPort, 0)), UInt32(std::max(m_thruOutPort, 0)));
-    if (inPort > 0 && outPort > 0)
-      m_client->setMIDIThroughPort(UInt32(inPort), UInt32(outPort));
+    m_client->unsetMIDIThroughPort(UInt32(std::max(m_thruInPort, 0)),
+                                   UInt32(std::max(m_thruOutPort, 0)));
+    if (inPort > 0 && outPort > 0) m_client->setMIDIThroughPort(UInt32(inPort), UInt32(outPort));
   }
   m_thruInPort = inPort;
   m_thruOutPort = outPort;
-  if (!m_client)
-    return;
+  if (!m_client) return;
   if (m_thruEnabled)
     m_client->enableAllMIDIThroughFilter();
   else
@@ -229,17 +212,13 @@ void TVirtualMIDIPortAccessor::updateMIDIThruPorts(bool enabled, int inPort, int
 }
 
 void TVirtualMIDIPortAccessor::getMIDIThruInfo(bool* enabled, int* inPort, int* outPort) const {
-  if (enabled)
-    *enabled = m_thruEnabled;
-  if (inPort)
-    *inPort = m_thruInPort;
-  if (outPort)
-    *outPort = m_thruOutPort;
+  if (enabled) *enabled = m_thruEnabled;
+  if (inPort) *inPort = m_thruInPort;
+  if (outPort) *outPort = m_thruOutPort;
 }
 
 void TVirtualMIDIPortAccessor::updateSystemPorts() {
-  if (m_registry)
-    m_registry->updatePortsList();
+  if (m_registry) m_registry->updatePortsList();
   updateSysPorts();
   for (int d = 0; d < 2; ++d) {
     for (auto it = m_ports[d].begin(); it != m_ports[d].end();) {
@@ -249,8 +228,7 @@ void TVirtualMIDIPortAccessor::updateSystemPorts() {
       }
       const unsigned id = portIdOf(it.value());
       it = m_ports[d].erase(it);
-      if (m_client)
-        m_client->releasePort(d, id);
+      if (m_client) m_client->releasePort(d, id);
     }
   }
   announcePortsChanged();
@@ -261,15 +239,14 @@ void TVirtualMIDIPortAccessor::updateSystemPorts() {
 void TVirtualMIDIPortAccessor::unavailablePortNames(int direction, QStringList& names) {
   const int d = direction & 1;
   names.clear();
-  if (m_wsPortNames[d].isEmpty())
-    return;
+  if (m_wsPortNames[d].isEmpty()) return;
   for (const QUuid& w : m_wsPorts[d])
-    if (!isSysPort(ws2sysPort(d, w)))
-      names.append(m_wsPortNames[d].value(w));
+    if (!isSysPort(ws2sysPort(d, w))) names.append(m_wsPortNames[d].value(w));
 }
 
-void TVirtualMIDIPortAccessor::remapInfo(bool useSavedNames, int direction, QStringList* systemNames,
-                                         QStringList* workspaceNames, QList<int>& mapping) {
+void TVirtualMIDIPortAccessor::remapInfo(bool useSavedNames, int direction,
+                                         QStringList* systemNames, QStringList* workspaceNames,
+                                         QList<int>& mapping) {
   const int d = direction & 1;
   mapping.clear();
   if (systemNames) {
@@ -277,8 +254,7 @@ void TVirtualMIDIPortAccessor::remapInfo(bool useSavedNames, int direction, QStr
     for (const QUuid& s : m_sysPorts[d])
       systemNames->append(m_registry ? m_registry->friendlyName(s) : QString());
   }
-  if (workspaceNames)
-    workspaceNames->clear();
+  if (workspaceNames) workspaceNames->clear();
   if (!useSavedNames && m_registry) {
     std::stable_sort(m_wsPorts[d].begin(), m_wsPorts[d].end(), [&](const QUuid& a, const QUuid& b) {
       return m_registry->portID(ws2sysPort(d, a)) < m_registry->portID(ws2sysPort(d, b));
@@ -306,8 +282,7 @@ void TVirtualMIDIPortAccessor::remapInfo(bool useSavedNames, int direction, QStr
           }
       }
     }
-    if (n != -1 && mapping.contains(n))
-      n = -1;
+    if (n != -1 && mapping.contains(n)) n = -1;
     mapping.append(n);
   }
 }
@@ -326,8 +301,7 @@ bool TVirtualMIDIPortAccessor::remapPorts(QWidget* parent, const QMap<int, int> 
       const QUuid u = m_wsPorts[d].at(k);
       const QUuid cur = ws2sysPort(d, u);
       const QUuid t = j == -1 ? QUuid() : m_sysPorts[d].at(j);
-      if (t == cur)
-        continue;
+      if (t == cur) continue;
       changed = true;
       auto it = m_wsPortMap[d].find(u);
       if (it == m_wsPortMap[d].end()) {
@@ -337,12 +311,10 @@ bool TVirtualMIDIPortAccessor::remapPorts(QWidget* parent, const QMap<int, int> 
       QList<QUuid>& list = *it;
       if (!list.isEmpty()) {
         const QUuid first = list.first();
-        if (first.isNull() || isSysPort(first))
-          list.removeFirst();
+        if (first.isNull() || isSysPort(first)) list.removeFirst();
       }
       if (t == u) {
-        if (list.isEmpty())
-          m_wsPortMap[d].erase(it);
+        if (list.isEmpty()) m_wsPortMap[d].erase(it);
       } else {
         list.prepend(t);
       }
@@ -359,8 +331,7 @@ bool TVirtualMIDIPortAccessor::remapPorts(QWidget* parent, const QMap<int, int> 
     }
     m_wsPortNames[d].clear();
   }
-  if (changed || m_errPortOpen)
-    updateSelectedPorts(parent, selection, false, true);
+  if (changed || m_errPortOpen) updateSelectedPorts(parent, selection, false, true);
   return changed;
 }
 
@@ -368,15 +339,12 @@ void TVirtualMIDIPortAccessor::saveMIDISetting(QDataStream& stream) {
   for (int d = 0; d < 2; ++d) {
     qint32 count = 0;
     for (auto it = m_wsPortMap[d].cbegin(); it != m_wsPortMap[d].cend(); ++it)
-      if (m_wsPorts[d].contains(it.key()))
-        ++count;
+      if (m_wsPorts[d].contains(it.key())) ++count;
     stream << count;
     for (auto it = m_wsPortMap[d].cbegin(); it != m_wsPortMap[d].cend(); ++it) {
-      if (!m_wsPorts[d].contains(it.key()))
-        continue;
+      if (!m_wsPorts[d].contains(it.key())) continue;
       stream << it.key() << qint32(it->size());
-      for (const QUuid& candidate : *it)
-        stream << candidate;
+      for (const QUuid& candidate : *it) stream << candidate;
     }
   }
   for (int d = 0; d < 2; ++d) {
@@ -395,36 +363,30 @@ bool TVirtualMIDIPortAccessor::loadMIDISetting(QWidget* parent, QDataStream& str
   QList<QPair<QUuid, QString>> ports[2];
   for (int d = 0; d < 2; ++d) {
     qint32 count = 0;
-    if (!readCount(stream, kMaxSavedPorts, &count))
-      goto malformed;
+    if (!readCount(stream, kMaxSavedPorts, &count)) goto malformed;
     for (qint32 e = 0; e < count; ++e) {
       QUuid identity;
       qint32 n = 0;
       stream >> identity;
-      if (!readCount(stream, kMaxSavedCandidates, &n))
-        goto malformed;
+      if (!readCount(stream, kMaxSavedCandidates, &n)) goto malformed;
       QList<QUuid> candidates;
       for (qint32 c = 0; c < n; ++c) {
         QUuid candidate;
         stream >> candidate;
         candidates.append(candidate);
       }
-      if (stream.status() != QDataStream::Ok)
-        goto malformed;
-      if (n > 0 && !identity.isNull())
-        maps[d].insert(identity, candidates);
+      if (stream.status() != QDataStream::Ok) goto malformed;
+      if (n > 0 && !identity.isNull()) maps[d].insert(identity, candidates);
     }
   }
   for (int d = 0; d < 2; ++d) {
     qint32 count = 0;
-    if (!readCount(stream, kMaxSavedPorts, &count))
-      goto malformed;
+    if (!readCount(stream, kMaxSavedPorts, &count)) goto malformed;
     for (qint32 e = 0; e < count; ++e) {
       QUuid identity;
       QString name;
       stream >> identity >> name;
-      if (stream.status() != QDataStream::Ok)
-        goto malformed;
+      if (stream.status() != QDataStream::Ok) goto malformed;
       ports[d].append(qMakePair(identity, name));
     }
   }
@@ -439,8 +401,7 @@ bool TVirtualMIDIPortAccessor::loadMIDISetting(QWidget* parent, QDataStream& str
       QList<QUuid> seen;
       for (const auto& [u, savedName] : ports[d]) {
         if (u.isNull() || seen.contains(u)) {
-          if (!u.isNull())
-            resolved = false; // the same port saved twice
+          if (!u.isNull()) resolved = false;  // the same port saved twice
           continue;
         }
         seen.append(u);
@@ -472,8 +433,7 @@ bool TVirtualMIDIPortAccessor::loadMIDISetting(QWidget* parent, QDataStream& str
         ordered.emplace(ok ? key : 0u, u);
       }
       m_wsPorts[d].clear();
-      for (const auto& entry : ordered)
-        m_wsPorts[d].append(entry.second);
+      for (const auto& entry : ordered) m_wsPorts[d].append(entry.second);
     }
     if (resolved) {
       m_wsPortNames[0].clear();
@@ -483,8 +443,7 @@ bool TVirtualMIDIPortAccessor::loadMIDISetting(QWidget* parent, QDataStream& str
     }
     m_ports[0].clear();
     m_ports[1].clear();
-    if (m_client)
-      m_client->disposeMPPortData();
+    if (m_client) m_client->disposeMPPortData();
     return false;
   }
 
@@ -525,9 +484,9 @@ bool TVirtualMIDIPortAccessor::loadMIDIThruSetting(QWidget*, QDataStream& stream
   const int b = identities[1].isNull() ? -1 : m_sysPorts[1].indexOf(identities[1]);
   m_thruEnabled = enabled;
   if (m_client) {
-    m_client->unsetMIDIThroughPort(UInt32(std::max(m_thruInPort, 0)), UInt32(std::max(m_thruOutPort, 0)));
-    if (a >= 0 && b >= 0)
-      m_client->setMIDIThroughPort(UInt32(a + 1), UInt32(b + 1));
+    m_client->unsetMIDIThroughPort(UInt32(std::max(m_thruInPort, 0)),
+                                   UInt32(std::max(m_thruOutPort, 0)));
+    if (a >= 0 && b >= 0) m_client->setMIDIThroughPort(UInt32(a + 1), UInt32(b + 1));
   }
   m_thruInPort = a + 1;
   m_thruOutPort = b + 1;
@@ -540,4 +499,4 @@ bool TVirtualMIDIPortAccessor::loadMIDIThruSetting(QWidget*, QDataStream& stream
   return true;
 }
 
-} // namespace Orr2Host
+}  // namespace Orr2Host

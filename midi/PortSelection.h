@@ -22,7 +22,7 @@ namespace Orr2Host {
 class ClientIUnknown;
 
 class TVirtualMIDIPortAccessor : public TMIDIPortAccessor {
-public:
+ public:
   using CandidateMap = QMap<QUuid, QList<QUuid>>;
 
   // Bounds on the counts of a saved setting record.
@@ -71,10 +71,12 @@ public:
   const QList<QUuid>& sysPorts(int direction) const { return m_sysPorts[direction & 1]; }
   const QList<QUuid>& wsPorts(int direction) const { return m_wsPorts[direction & 1]; }
   const CandidateMap& wsPortMap(int direction) const { return m_wsPortMap[direction & 1]; }
-  const QMap<QUuid, QString>& wsPortNames(int direction) const { return m_wsPortNames[direction & 1]; }
+  const QMap<QUuid, QString>& wsPortNames(int direction) const {
+    return m_wsPortNames[direction & 1];
+  }
   const QList<int>& selectedPorts(int direction) const { return m_selectedPorts[direction & 1]; }
 
-private:
+ private:
   bool isActive(int direction, const QUuid& systemPort) const;
   void publish();
   // Drops the client's cached port data and tells it the ports changed.
@@ -95,4 +97,4 @@ private:
   bool m_thruEnabled = false;
 };
 
-} // namespace Orr2Host
+}  // namespace Orr2Host

@@ -15,8 +15,7 @@ MIDIThroughFilter::MIDIThroughFilter(ClientIUnknown* client, UInt32 outputPortId
 MIDIThroughFilter::~MIDIThroughFilter() = default;
 
 HRESULT MIDIThroughFilter::MPOnEvents(IMPEventQueue* queue, const tagMPQSTATUS*) {
-  if (!queue || !m_client)
-    return E_FAIL;
+  if (!queue || !m_client) return E_FAIL;
   bool success = true;
   UInt64 number = 0;
   UInt32 more = 0;
@@ -27,20 +26,16 @@ HRESULT MIDIThroughFilter::MPOnEvents(IMPEventQueue* queue, const tagMPQSTATUS*)
       for (UInt32 port : m_outputPortIds) {
         tagMPEVENT copy = event;
         copy.portId = port;
-        if (m_convertedChannel != 0)
-          copy.channel = UInt32(m_convertedChannel - 1);
-        if (m_client->midiOutDispatch(&copy, kMPAsyncSend) != S_OK)
-          success = false;
+        if (m_convertedChannel != 0) copy.channel = UInt32(m_convertedChannel - 1);
+        if (m_client->midiOutDispatch(&copy, kMPAsyncSend) != S_OK) success = false;
       }
     } else if (isLongEvent(event.type)) {
-      std::free(event.longData); // the queue's copy; long messages are not forwarded
+      std::free(event.longData);  // the queue's copy; long messages are not forwarded
       event.longData = nullptr;
     }
-    if (!more)
-      break;
+    if (!more) break;
     r = queue->MPQGetNextEvent(&number, &event, &more, kMPEventChannelAndLongMask);
-    if (r == E_FAIL)
-      break;
+    if (r == E_FAIL) break;
   }
   return success ? S_OK : E_FAIL;
 }
@@ -59,14 +54,12 @@ void MIDIThroughFilter::unsetOutputPortId(UInt32 portId) {
     return;
   }
   for (UInt32 port : m_outputPortIds)
-    if (port == portId)
-      sendAllNoteOffMsg(port);
+    if (port == portId) sendAllNoteOffMsg(port);
   m_outputPortIds.removeAll(portId);
 }
 
 HRESULT MIDIThroughFilter::sendAllNoteOffMsg(UInt32 portId) {
-  if (!m_client)
-    return E_FAIL;
+  if (!m_client) return E_FAIL;
   bool failed = false;
   auto sendTo = [&](UInt32 port) {
     for (UInt32 channel = 0; channel < 16; ++channel) {
@@ -76,15 +69,13 @@ HRESULT MIDIThroughFilter::sendAllNoteOffMsg(UInt32 portId) {
       event.channel = channel;
       event.shortData[0] = 123;
       event.shortData[1] = 0;
-      if (m_client->midiOutDispatch(&event, kMPAsyncSend) != S_OK)
-        failed = true;
+      if (m_client->midiOutDispatch(&event, kMPAsyncSend) != S_OK) failed = true;
     }
   };
   if (portId != 0)
     sendTo(portId);
   else
-    for (UInt32 port : QList<UInt32>(m_outputPortIds))
-      sendTo(port);
+    for (UInt32 port : QList<UInt32>(m_outputPortIds)) sendTo(port);
   return failed ? E_FAIL : S_OK;
 }
 
@@ -92,8 +83,7 @@ HRESULT MIDIThroughFilter::sendAllNoteOffMsg(UInt32 portId) {
 
 bool ClientIUnknown::setMIDIThroughPort(UInt32 inPort, UInt32 outPort) {
   TAppMIDIIn* input = inputPort(inPort);
-  if (!input || !isPortActive(1, outPort))
-    return false;
+  if (!input || !isPortActive(1, outPort)) return false;
   MIDIThroughFilter* filter = m_thruFilters.value(inPort);
   if (!filter) {
     filter = new MIDIThroughFilter(this, outPort);
@@ -105,15 +95,13 @@ bool ClientIUnknown::setMIDIThroughPort(UInt32 inPort, UInt32 outPort) {
   std::lock_guard<std::recursive_mutex> lock(input->filterMutex());
   // Setting a pair that is already set changes nothing: a second entry would
   // forward every message twice.
-  if (!filter->outputPortIds().contains(outPort))
-    filter->setOutputPortId(outPort);
+  if (!filter->outputPortIds().contains(outPort)) filter->setOutputPortId(outPort);
   return true;
 }
 
 bool ClientIUnknown::unsetMIDIThroughPort(UInt32 inPort, UInt32 outPort) {
   MIDIThroughFilter* filter = m_thruFilters.value(inPort);
-  if (!filter)
-    return true;
+  if (!filter) return true;
   TAppMIDIIn* input = inputPort(inPort);
   if (!input) {
     m_thruFilters.remove(inPort);
@@ -139,8 +127,7 @@ bool ClientIUnknown::unsetMIDIThroughPort(UInt32 inPort, UInt32 outPort) {
 
 void ClientIUnknown::enableAllMIDIThroughFilter() {
   for (auto it = m_thruFilters.cbegin(); it != m_thruFilters.cend(); ++it)
-    if (TAppMIDIIn* input = inputPort(it.key()))
-      input->attachEventFilter(it.value());
+    if (TAppMIDIIn* input = inputPort(it.key())) input->attachEventFilter(it.value());
 }
 
 void ClientIUnknown::disableAllMIDIThroughFilter() {
@@ -156,9 +143,8 @@ void ClientIUnknown::changeConvertedChAllMIDIThroughFilter(int channel) {
     if (TAppMIDIIn* input = inputPort(it.key())) {
       std::lock_guard<std::recursive_mutex> lock(input->filterMutex());
       it.value()->sendAllNoteOffMsg(0);
-      if (channel >= 0 && channel <= 16)
-        it.value()->setConvertedChannel(channel);
+      if (channel >= 0 && channel <= 16) it.value()->setConvertedChannel(channel);
     }
 }
 
-} // namespace Orr2Host
+}  // namespace Orr2Host

@@ -13,7 +13,7 @@ namespace Orr2Host {
 class ClientIUnknown;
 
 class MIDIThroughFilter : public ComImpl<IMPEventFilter> {
-public:
+ public:
   MIDIThroughFilter(ClientIUnknown* client, UInt32 outputPortId);
   ~MIDIThroughFilter() override;
   // Second construction step; the filter needs no further set-up.
@@ -32,10 +32,10 @@ public:
   int convertedChannel() const { return m_convertedChannel; }
   void setConvertedChannel(int channel) { m_convertedChannel = channel; }
 
-private:
+ private:
   QList<UInt32> m_outputPortIds;
   ClientIUnknown* m_client;
   int m_convertedChannel = 0;
 };
 
-} // namespace Orr2Host
+}  // namespace Orr2Host

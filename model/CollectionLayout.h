@@ -9,17 +9,17 @@
 
 // One layout row.
 struct VerCtrlRow {
-    uint16_t channels;    // channels carried (n)
-    uint16_t element;     // element number
-    uint16_t lastParam;   // last parameter carried
-    uint16_t firstParam;  // first parameter carried
-    uint16_t flags;       // row flags below
-    uint16_t reserved;
+  uint16_t channels;    // channels carried (n)
+  uint16_t element;     // element number
+  uint16_t lastParam;   // last parameter carried
+  uint16_t firstParam;  // first parameter carried
+  uint16_t flags;       // row flags below
+  uint16_t reserved;
 };
 
 // Row flags.
-constexpr uint16_t kRowCarried = 0x8000;       // values are part of the blob
-constexpr uint16_t kRowDelivered = 0x4000;     // values are written back on delivery
+constexpr uint16_t kRowCarried = 0x8000;    // values are part of the blob
+constexpr uint16_t kRowDelivered = 0x4000;  // values are written back on delivery
 constexpr uint16_t kRowChannelModeMask = 0x3000;
 constexpr uint16_t kRowThroughWrite = 0x0800;  // fast delivery still uses the checked write
 constexpr int kRowChannelModeShift = 12;
@@ -28,48 +28,49 @@ enum : uint16_t { kRowModeFixed0 = 0, kRowModeFixed = 1, kRowModeChannel = 2, kR
 // A row whose flags word is at least this is collected.
 constexpr uint16_t kRowCollectThreshold = 0x4000;
 
-inline uint16_t mem_RowChannelMode(const VerCtrlRow& r)
-{
-    return uint16_t((r.flags & kRowChannelModeMask) >> kRowChannelModeShift);
+inline uint16_t mem_RowChannelMode(const VerCtrlRow& r) {
+  return uint16_t((r.flags & kRowChannelModeMask) >> kRowChannelModeShift);
 }
-inline uint32_t mem_RowFirstChannel(const VerCtrlRow& r, uint32_t c)
-{
-    switch (mem_RowChannelMode(r)) {
-    case kRowModeChannel: return c;
-    case kRowModeBank: return c * r.channels;
-    default: return 0;
-    }
+inline uint32_t mem_RowFirstChannel(const VerCtrlRow& r, uint32_t c) {
+  switch (mem_RowChannelMode(r)) {
+    case kRowModeChannel:
+      return c;
+    case kRowModeBank:
+      return c * r.channels;
+    default:
+      return 0;
+  }
 }
 
 struct VerCtrlTable {
-    uint32_t count;
-    const VerCtrlRow* rows;
+  uint32_t count;
+  const VerCtrlRow* rows;
 };
 
 // Converts one old value; returns 0 on success.
 using ConvertProc = MemStatus (*)(int32_t value, int32_t* out);
 
 struct ConvSuitRow {
-    uint16_t element;
-    uint16_t param;
-    uint32_t oldKind;   // the parameter's kind in the old layout
-    ConvertProc proc;
+  uint16_t element;
+  uint16_t param;
+  uint32_t oldKind;  // the parameter's kind in the old layout
+  ConvertProc proc;
 };
 
 struct ConvSuitTable {
-    uint32_t count;
-    const ConvSuitRow* rows;
+  uint32_t count;
+  const ConvSuitRow* rows;
 };
 
 struct VerTableEntry {
-    const VerCtrlTable* layout;       // null: no layout for this version
-    const ConvSuitTable* conversion;  // null: plain copy
+  const VerCtrlTable* layout;       // null: no layout for this version
+  const ConvSuitTable* conversion;  // null: plain copy
 };
 
 // Versions 0..highest of one collection kind.
 struct VerTable {
-    uint16_t highest;
-    const VerTableEntry* entries;  // highest + 1 entries
+  uint16_t highest;
+  const VerTableEntry* entries;  // highest + 1 entries
 };
 
 // Conversion tables.

@@ -15,11 +15,11 @@ constexpr uint32_t kNumElements = 416;
 
 // Memory kinds by which the console and the symbolic names address elements.
 enum MemoryKind : uint8_t {
-    kMemKindScene = 1,        // elements 0-104
-    kMemKindPatch = 2,        // 105-127
-    kMemKindSetup = 3,        // 128-257
-    kMemKindBackup = 4,       // 258-414
-    kMemKindEditorWindow = 5, // 415
+  kMemKindScene = 1,         // elements 0-104
+  kMemKindPatch = 2,         // 105-127
+  kMemKindSetup = 3,         // 128-257
+  kMemKindBackup = 4,        // 258-414
+  kMemKindEditorWindow = 5,  // 415
 };
 // Base element number of a kind (1-5); 0xFFFFFFFF for any other kind.
 uint32_t mem_KindBase(uint32_t kind);
@@ -32,20 +32,20 @@ bool mem_KindFromElement(uint32_t element, uint8_t* kind, uint16_t* index);
 
 // Memory regions (bits 28-31 of the flag word).
 enum MemRegion : uint8_t {
-    kRegionScene = 0x0,
-    kRegionInPatch = 0x1,
-    kRegionOutPatch = 0x2,
-    kRegionSetup = 0x3,
-    kRegionBackup = 0x4,
-    kRegionNonBackup = 0xA,
+  kRegionScene = 0x0,
+  kRegionInPatch = 0x1,
+  kRegionOutPatch = 0x2,
+  kRegionSetup = 0x3,
+  kRegionBackup = 0x4,
+  kRegionNonBackup = 0xA,
 };
 
 // Flag word bits.
-constexpr uint32_t kElemFlagGroupSet = 1u << 0;     // group change-flag set
-constexpr uint32_t kElemFlagSetMask = 0x0FFEu;      // bits 1-11: value sets 1-11
-constexpr uint32_t kElemFlagEditFlags = 1u << 26;   // automix edit flags
-constexpr uint32_t kElemFlagPlayBuffer = 1u << 27;  // play buffer
-constexpr uint32_t kElemFlagRequireMask = (1u << 26) - 1; // required flags
+constexpr uint32_t kElemFlagGroupSet = 1u << 0;            // group change-flag set
+constexpr uint32_t kElemFlagSetMask = 0x0FFEu;             // bits 1-11: value sets 1-11
+constexpr uint32_t kElemFlagEditFlags = 1u << 26;          // automix edit flags
+constexpr uint32_t kElemFlagPlayBuffer = 1u << 27;         // play buffer
+constexpr uint32_t kElemFlagRequireMask = (1u << 26) - 1;  // required flags
 inline uint32_t mem_RegionOfFlags(uint32_t flags) { return flags >> 28; }
 
 // Change-flag sets named by their role.
@@ -64,23 +64,23 @@ constexpr DirtyMask kDirtySendBit = 1u << kDirtySetSend;
 // ---- parameter description table ------------------------------------------
 // Value kinds: 0 bit, 1/2/4 unsigned bytes; bit 31 marks a signed kind.
 enum ParamKind : uint32_t {
-    kKindBit = 0,
-    kKindU8 = 1,
-    kKindU16 = 2,
-    kKindU32 = 4,
-    kKindS8 = 0x80000001u,
-    kKindS16 = 0x80000002u,
-    kKindS32 = 0x80000004u,
+  kKindBit = 0,
+  kKindU8 = 1,
+  kKindU16 = 2,
+  kKindU32 = 4,
+  kKindS8 = 0x80000001u,
+  kKindS16 = 0x80000002u,
+  kKindS32 = 0x80000004u,
 };
 constexpr uint32_t kKindSignBit = 0x80000000u;
 inline uint32_t mem_KindSize(uint32_t kind) { return kind & ~kKindSignBit; }
 
 struct ParamDesc {
-    uint32_t kind;
-    int32_t minimum;
-    int32_t maximum;
-    int32_t defaultValue;
-    uint32_t nameIndex;
+  uint32_t kind;
+  int32_t minimum;
+  int32_t maximum;
+  int32_t defaultValue;
+  uint32_t nameIndex;
 };
 static_assert(sizeof(ParamDesc) == 20, "parameter description rows are 20 bytes");
 
@@ -88,51 +88,51 @@ extern const ParamDesc gParamDesc[];
 extern const uint32_t gNumParamDesc;
 
 extern const uint32_t gElementDescData[];
-extern const uint32_t gElementDescDataWords; // words in gElementDescData, count word included
+extern const uint32_t gElementDescDataWords;  // words in gElementDescData, count word included
 
 // Read-only view of one description inside gElementDescData.
 class ElementDesc {
-public:
-    explicit ElementDesc(const uint32_t* words = nullptr) : mWords(words) {}
-    bool IsValid() const { return mWords != nullptr; }
-    const uint32_t* Words() const { return mWords; }
-    uint32_t Flags() const { return mWords[0]; }
-    uint32_t Region() const { return mWords[0] >> 28; }
-    uint16_t NumChannels() const { return uint16_t(mWords[1] & 0xFFFF); }
-    uint16_t NameIndex() const { return uint16_t(mWords[1] >> 16); }
-    uint16_t NumParams() const { return uint16_t(mWords[2] & 0xFFFF); }
-    uint16_t NumGroups() const { return uint16_t(mWords[2] >> 16); }
-    uint16_t ParamRow(uint32_t param) const { return uint16_t(mWords[3 + param] & 0xFFFF); }
-    uint16_t ParamGroup(uint32_t param) const { return uint16_t(mWords[3 + param] >> 16); }
-    uint32_t SizeInWords() const { return 3u + NumParams(); }
+ public:
+  explicit ElementDesc(const uint32_t* words = nullptr) : mWords(words) {}
+  bool IsValid() const { return mWords != nullptr; }
+  const uint32_t* Words() const { return mWords; }
+  uint32_t Flags() const { return mWords[0]; }
+  uint32_t Region() const { return mWords[0] >> 28; }
+  uint16_t NumChannels() const { return uint16_t(mWords[1] & 0xFFFF); }
+  uint16_t NameIndex() const { return uint16_t(mWords[1] >> 16); }
+  uint16_t NumParams() const { return uint16_t(mWords[2] & 0xFFFF); }
+  uint16_t NumGroups() const { return uint16_t(mWords[2] >> 16); }
+  uint16_t ParamRow(uint32_t param) const { return uint16_t(mWords[3 + param] & 0xFFFF); }
+  uint16_t ParamGroup(uint32_t param) const { return uint16_t(mWords[3 + param] >> 16); }
+  uint32_t SizeInWords() const { return 3u + NumParams(); }
 
-private:
-    const uint32_t* mWords;
+ private:
+  const uint32_t* mWords;
 };
 
 // Locates every description of a description stream.
 class CElementDescParser {
-public:
-    explicit CElementDescParser(const uint32_t* data = gElementDescData,
-                                uint32_t dataWords = gElementDescDataWords);
-    ~CElementDescParser();
-    CElementDescParser(const CElementDescParser&) = delete;
-    CElementDescParser& operator=(const CElementDescParser&) = delete;
+ public:
+  explicit CElementDescParser(const uint32_t* data = gElementDescData,
+                              uint32_t dataWords = gElementDescDataWords);
+  ~CElementDescParser();
+  CElementDescParser(const CElementDescParser&) = delete;
+  CElementDescParser& operator=(const CElementDescParser&) = delete;
 
-    uint32_t GetNumElementDesc() const { return mCount; }
-    // The description of element `index`; an index at or above the count gives
-    // the description of element 0.
-    ElementDesc GetIndElementDescPtr(uint32_t index) const;
-    // Word offset of description `index` from the start of the data.
-    uint32_t GetDescOffset(uint32_t index) const;
-    // Word offset just past the last description (the count word counts).
-    uint32_t GetEndOffset() const { return mEnd; }
+  uint32_t GetNumElementDesc() const { return mCount; }
+  // The description of element `index`; an index at or above the count gives
+  // the description of element 0.
+  ElementDesc GetIndElementDescPtr(uint32_t index) const;
+  // Word offset of description `index` from the start of the data.
+  uint32_t GetDescOffset(uint32_t index) const;
+  // Word offset just past the last description (the count word counts).
+  uint32_t GetEndOffset() const { return mEnd; }
 
-private:
-    const uint32_t* mData;
-    uint32_t mCount = 0;
-    uint32_t* mOffsets = nullptr;
-    uint32_t mEnd = 0;
+ private:
+  const uint32_t* mData;
+  uint32_t mCount = 0;
+  uint32_t* mOffsets = nullptr;
+  uint32_t mEnd = 0;
 };
 
 // The descriptions of all elements, parsed once.

@@ -32,14 +32,18 @@ uint16_t mem_CalcCheckSum(const void* buffer, uint32_t byteLength);
 
 // Big-endian accessors used by every model image.
 inline uint16_t mem_GetBE16(const uint8_t* p) { return uint16_t((p[0] << 8) | p[1]); }
-inline uint32_t mem_GetBE32(const uint8_t* p)
-{
-    return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
+inline uint32_t mem_GetBE32(const uint8_t* p) {
+  return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | p[3];
 }
-inline void mem_PutBE16(uint8_t* p, uint16_t v) { p[0] = uint8_t(v >> 8); p[1] = uint8_t(v); }
-inline void mem_PutBE32(uint8_t* p, uint32_t v)
-{
-    p[0] = uint8_t(v >> 24); p[1] = uint8_t(v >> 16); p[2] = uint8_t(v >> 8); p[3] = uint8_t(v);
+inline void mem_PutBE16(uint8_t* p, uint16_t v) {
+  p[0] = uint8_t(v >> 8);
+  p[1] = uint8_t(v);
+}
+inline void mem_PutBE32(uint8_t* p, uint32_t v) {
+  p[0] = uint8_t(v >> 24);
+  p[1] = uint8_t(v >> 16);
+  p[2] = uint8_t(v >> 8);
+  p[3] = uint8_t(v);
 }
 
 // ---- send parameters -------------------------------------------------------
@@ -93,12 +97,12 @@ MemStatus mem_FxTypeValidity(uint32_t unit, uint32_t type, ElementTable table);
 // The same check for (unit, types[unit], types[0], types[1]); types holds four.
 MemStatus mem_FxTypeCombiValidity(uint32_t unit, const uint32_t* types, ElementTable table);
 int mem_FxInPatchValidity(uint32_t patchSource, uint32_t unit);  // always 1
-int mem_LcdPopupCancel();                                         // 0
+int mem_LcdPopupCancel();                                        // 0
 void mem_ComSetRemoteTerminal();
 void mem_ComSetModeToHost();
 void mem_ComSetPortStatus();
-int mem_AmxIsOnRec(ElementTable table);                           // 0
-MemStatus mem_GetTouchParam(uint32_t fader, int32_t* out1, int32_t* out2, int32_t* out3); // -3
-int32_t mem_GetNumLCDCursor(uint32_t page);                       // 32000
-int32_t mem_GetLCDInitCursor(uint32_t page);                      // 0
-int mem_LimitHighFsFormat(uint32_t format, uint32_t rate, int32_t value); // 1
+int mem_AmxIsOnRec(ElementTable table);                                                    // 0
+MemStatus mem_GetTouchParam(uint32_t fader, int32_t* out1, int32_t* out2, int32_t* out3);  // -3
+int32_t mem_GetNumLCDCursor(uint32_t page);                                                // 32000
+int32_t mem_GetLCDInitCursor(uint32_t page);                                               // 0
+int mem_LimitHighFsFormat(uint32_t format, uint32_t rate, int32_t value);                  // 1

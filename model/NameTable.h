@@ -16,9 +16,9 @@ namespace NS_LookupUtility {
 
 // Result of a lookup.
 struct element_s {
-    uint16_t index = 0; // element index within its memory kind
-    uint8_t param = 0;  // parameter index
-    uint8_t kind = 0;   // memory kind 1-5
+  uint16_t index = 0;  // element index within its memory kind
+  uint8_t param = 0;   // parameter index
+  uint8_t kind = 0;    // memory kind 1-5
 };
 
 // Finds the element named `name` (exact, case-sensitive). Without a parameter
@@ -42,12 +42,12 @@ const char* parameterName(uint32_t elementNumber, uint32_t param);
 uint32_t parameterNameCount(uint32_t elementNumber);
 
 // Reference counting of the "in use" state, guarded by a plain mutex.
-int AddRef();  // returns the new count; the table is in use from now on
-int Release(); // returns the new count; at 0 the table is no longer in use
+int AddRef();   // returns the new count; the table is in use from now on
+int Release();  // returns the new count; at 0 the table is no longer in use
 int refCount();
 bool inUse();
 // Switch "in use" on / off without counting.
 void initializeLookup();
 void terminateLookup();
 
-} // namespace NS_LookupUtility
+}  // namespace NS_LookupUtility

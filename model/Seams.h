@@ -36,7 +36,8 @@ using ChLibFaderGroupResetProc = void (*)(ElementTable table, uint16_t module, u
                                           DirtyMask mask);
 void mem_SetChLibFaderGroupReset(ChLibFaderGroupResetProc proc);
 // Runs the installed reset; nothing without one.
-void mem_ChLibFaderGroupReset(ElementTable table, uint16_t module, uint16_t channel, DirtyMask mask);
+void mem_ChLibFaderGroupReset(ElementTable table, uint16_t module, uint16_t channel,
+                              DirtyMask mask);
 
 // ---- automix playback: channel-on through the mute group master rule ---------------
 // Gets the channel-on element (25, 40, 53, 66 or 76), channel, value and
@@ -69,5 +70,5 @@ CGlobalCopy* mem_CreateGlobalCopy(CMixerMemory* root);
 using GlobalPasteFilterProc = uint8_t (*)(ElementTable table, uint32_t element, uint32_t param,
                                           uint32_t channel, int32_t value, DirtyMask mask);
 void mem_SetGlobalPasteFilter(GlobalPasteFilterProc filter);
-uint8_t mem_GlobalPasteFilter(ElementTable table, uint32_t element, uint32_t param, uint32_t channel,
-                              int32_t value, DirtyMask mask);
+uint8_t mem_GlobalPasteFilter(ElementTable table, uint32_t element, uint32_t param,
+                              uint32_t channel, int32_t value, DirtyMask mask);

@@ -21,21 +21,21 @@ struct TIndexRange {
 };
 
 enum : int {
-  kRowAlways = 6,     // bits 1 and 2: in every synchronisation
-  kRowLibrary = 2,    // bit 1: the image mark; alone: entries moved with "All Libs"
-  kRowCurrent = 8,    // current data of one module channel: only selectively
+  kRowAlways = 6,   // bits 1 and 2: in every synchronisation
+  kRowLibrary = 2,  // bit 1: the image mark; alone: entries moved with "All Libs"
+  kRowCurrent = 8,  // current data of one module channel: only selectively
   kRowEntryZero = 8192
 };
 
 // Accessor base: reads and writes one category's entries. Every call takes
 // the server mutex; writes use mask 8159 so received data is never sent back.
 class TGetSetDataInterface {
-public:
+ public:
   explicit TGetSetDataInterface(TMemAPI* server) : m_server(server) {}
   virtual ~TGetSetDataInterface() = default;
   // length: the buffer's size in, the bytes written out.
-  virtual int getData(bool current, unsigned short first, unsigned short second, void* buffer, unsigned int& length,
-                      unsigned short unused, bool compressed) = 0;
+  virtual int getData(bool current, unsigned short first, unsigned short second, void* buffer,
+                      unsigned int& length, unsigned short unused, bool compressed) = 0;
   virtual unsigned int getDataInfo(bool current, unsigned short first, unsigned short second) {
     (void)current, (void)first, (void)second;
     return 0;
@@ -47,7 +47,7 @@ public:
   // Largest entry a received dump may carry.
   virtual unsigned int maxEntrySize() const = 0;
 
-protected:
+ protected:
   TMemAPI* m_server;
 };
 
@@ -87,7 +87,7 @@ int wireFromLocal(QChar letter, int local);
 
 // The category table of one server, in the order it is built.
 class TBulkCategoryTable {
-public:
+ public:
   explicit TBulkCategoryTable(TMemAPI* server);
   ~TBulkCategoryTable();
   TLibraryInfo* find(QChar letter) const;
@@ -98,7 +98,7 @@ public:
   // Replaces a category's accessor (takes ownership; for test doubles).
   void replaceAccessor(QChar letter, TGetSetDataInterface* accessor);
 
-private:
+ private:
   QList<TLibraryInfo*> m_list;
 };
 

@@ -10,8 +10,7 @@ TDisplayTables::TDisplayTables() {
     if (it == shared.end()) {
       auto t = std::make_shared<Texts>();
       t->texts = texts;
-      for (auto& s : t->texts)
-        t->ptrs.push_back(s.c_str());
+      for (auto& s : t->texts) t->ptrs.push_back(s.c_str());
       t->ptrs.push_back(nullptr);
       it = shared.emplace(texts, t).first;
     }
@@ -33,25 +32,21 @@ int TDisplayTables::count(int id) const {
 const unsigned short* TDisplayTables::meter(int id, int* count) const {
   auto it = m_meters.find(id);
   if (it == m_meters.end()) {
-    if (count)
-      *count = 0;
+    if (count) *count = 0;
     return nullptr;
   }
-  if (count)
-    *count = int(it->second.size());
+  if (count) *count = int(it->second.size());
   return it->second.data();
 }
 
 std::vector<int> TDisplayTables::stringIds() const {
   std::vector<int> ids;
-  for (auto& kv : m_strings)
-    ids.push_back(kv.first);
+  for (auto& kv : m_strings) ids.push_back(kv.first);
   return ids;
 }
 
 std::vector<int> TDisplayTables::meterIds() const {
   std::vector<int> ids;
-  for (auto& kv : m_meters)
-    ids.push_back(kv.first);
+  for (auto& kv : m_meters) ids.push_back(kv.first);
   return ids;
 }

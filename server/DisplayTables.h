@@ -8,7 +8,7 @@
 #include <vector>
 
 class TDisplayTables {
-public:
+ public:
   TDisplayTables();
 
   // Null-terminated list of texts of id, or null when id is not registered.
@@ -22,7 +22,7 @@ public:
   std::vector<int> stringIds() const;
   std::vector<int> meterIds() const;
 
-private:
+ private:
   struct Texts {
     std::vector<std::string> texts;
     std::vector<const char*> ptrs;  // texts, then null

@@ -17,7 +17,7 @@ namespace NS_Utilities {
 namespace {
 
 class TQtDocumentDialogs : public IDocumentDialogs {
-public:
+ public:
   QString getSaveFileName(const QString& caption, const QString& proposal, const QString& filter,
                           QString* selectedFilter) override {
     return QFileDialog::getSaveFileName(nullptr, caption, proposal, filter, selectedFilter);
@@ -26,7 +26,8 @@ public:
                           QString* selectedFilter) override {
     return QFileDialog::getOpenFileName(nullptr, caption, directory, filter, selectedFilter);
   }
-  int question(QWidget* parent, const QString& caption, const QString& text, bool withCancel) override {
+  int question(QWidget* parent, const QString& caption, const QString& text,
+               bool withCancel) override {
     QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
     QAbstractButton* yes = box.addButton(QMessageBox::Yes);
     QAbstractButton* no = box.addButton(QMessageBox::No);
@@ -35,12 +36,9 @@ public:
     box.setEscapeButton(withCancel ? cancel : no);
     box.exec();
     QAbstractButton* clicked = box.clickedButton();
-    if (clicked == yes)
-      return kAnswerYes;
-    if (clicked == no)
-      return kAnswerNo;
-    if (clicked && clicked == cancel)
-      return kAnswerCancel;
+    if (clicked == yes) return kAnswerYes;
+    if (clicked == no) return kAnswerNo;
+    if (clicked && clicked == cancel) return kAnswerCancel;
     return kAnswerOther;
   }
   void message(QWidget* parent, int box, const QString& caption, const QString& text) override {
@@ -77,8 +75,7 @@ int TDocuSaveLoad::RegisterExtension(const QString& extension, const QString& de
 }
 
 void TDocuSaveLoad::ReplaceExtension(int index, const QString& extension) {
-  if (index >= 0 && index < m_extensions.size())
-    m_extensions[index] = extension;
+  if (index >= 0 && index < m_extensions.size()) m_extensions[index] = extension;
 }
 
 QString TDocuSaveLoad::prompt() const {
@@ -90,10 +87,8 @@ QString TDocuSaveLoad::prompt() const {
 
 int TDocuSaveLoad::appendExt(QString& name, const QString& filter) const {
   const int dot = name.lastIndexOf(QLatin1Char('.'));
-  if (dot >= 0 && dot > name.lastIndexOf(QLatin1Char('/')))
-    name.truncate(dot);
-  if (m_extensions.isEmpty())
-    return 0;
+  if (dot >= 0 && dot > name.lastIndexOf(QLatin1Char('/'))) name.truncate(dot);
+  if (m_extensions.isEmpty()) return 0;
   if (!filter.isNull()) {
     for (int i = 0; i < m_extensions.size(); ++i) {
       if (filter.contains(m_extensions[i], Qt::CaseInsensitive)) {
@@ -128,8 +123,7 @@ QString TDocuSaveLoad::captionSuffix(int captionIndex) {
 
 QString TDocuSaveLoad::makeDialogCaption(QWidget* parent, int captionIndex) const {
   QString title = parent ? parent->window()->windowTitle() : QString();
-  if (title.isEmpty())
-    title = moduleName();
+  if (title.isEmpty()) title = moduleName();
   return title + captionSuffix(captionIndex);
 }
 
@@ -142,12 +136,10 @@ bool TDocuSaveLoad::checkFileFormat(const QString& name, const QVariant& header)
 
 bool TDocuSaveLoad::checkFileFormat(double version, const QVariant& header) {
   const QStringList fields = header.toString().split(QLatin1Char(';'));
-  if (fields.size() < 4)
-    return false;
+  if (fields.size() < 4) return false;
   bool ok = false;
   const double d = fields[1].toDouble(&ok);
-  if (!ok || !std::isfinite(d))
-    return false;
+  if (!ok || !std::isfinite(d)) return false;
   const double whole = std::floor(d);
   return std::floor(version) == whole && version >= whole;
 }
@@ -169,23 +161,19 @@ int TDocuSaveLoad::discardCurrentDocument(QWidget* parent, int captionIndex, boo
   if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
     if (QWidget* popup = QApplication::activePopupWidget()) {
       popup->close();
-      if (QApplication::activePopupWidget())
-        return kDocCancelled;
+      if (QApplication::activePopupWidget()) return kDocCancelled;
     }
   }
-  if (!documentDirty())
-    return kDocSuccess;
+  if (!documentDirty()) return kDocSuccess;
   QString text = tr("Save changes");
-  if (!m_path.isEmpty())
-    text += tr(" to ") + m_path;
+  if (!m_path.isEmpty()) text += tr(" to ") + m_path;
   text += QLatin1Char('?');
   const QString caption = makeDialogCaption(parent, captionIndex);
   for (;;) {
     const int answer = documentDialogs()->question(parent, caption, text, !insist);
     if (answer == IDocumentDialogs::kAnswerYes) {
       const int r = save(parent, 0);
-      if (insist && r != kDocSuccess)
-        continue;
+      if (insist && r != kDocSuccess) continue;
       return r;
     }
     if (answer == IDocumentDialogs::kAnswerNo) {
@@ -193,8 +181,7 @@ int TDocuSaveLoad::discardCurrentDocument(QWidget* parent, int captionIndex, boo
       setNamed(false);
       return kDocSuccess;
     }
-    if (answer == IDocumentDialogs::kAnswerCancel)
-      return kDocCancelled;
+    if (answer == IDocumentDialogs::kAnswerCancel) return kDocCancelled;
     return kDocSuccess;
   }
 }
@@ -209,19 +196,17 @@ int TDocuSaveLoad::save(QWidget* parent, int captionIndex) {
   } else {
     QString proposal = m_path.isNull() ? tr("Untitled") : m_path;
     appendExt(proposal, m_selectedType);
-    if (parent)
-      parent->activateWindow();
+    if (parent) parent->activateWindow();
     QString chosen = m_selectedType;
-    path = documentDialogs()->getSaveFileName(tr("Choose a filename to save under"), proposal, prompt(), &chosen);
-    if (path.isEmpty())
-      return kDocCancelled;
+    path = documentDialogs()->getSaveFileName(tr("Choose a filename to save under"), proposal,
+                                              prompt(), &chosen);
+    if (path.isEmpty()) return kDocCancelled;
     filter = chosen;
     appendExt(path, filter);
     // The old file is not removed here: the new one replaces it only once it
     // has been written completely.
   }
-  if (path.isEmpty())
-    return kDocFailed;
+  if (path.isEmpty()) return kDocFailed;
   const int type = appendExt(path, filter);
   const QString caption = makeDialogCaption(parent, captionIndex);
 
@@ -229,7 +214,8 @@ int TDocuSaveLoad::save(QWidget* parent, int captionIndex) {
   if (!file.open(QIODevice::WriteOnly)) {
     documentDialogs()->message(
         parent, IDocumentDialogs::kBoxCritical, caption,
-        tr("Could not open '%1' for writing: %2").arg(path, QCoreApplication::translate("QFile", qPrintable(file.errorString()))));
+        tr("Could not open '%1' for writing: %2")
+            .arg(path, QCoreApplication::translate("QFile", qPrintable(file.errorString()))));
     return kDocFailed;
   }
   int result;
@@ -237,11 +223,11 @@ int TDocuSaveLoad::save(QWidget* parent, int captionIndex) {
     QDataStream stream(&file);
     stream.setVersion(6);
     result = saveViaStream(stream, type);
-    if (result == kDocSuccess && (stream.status() != QDataStream::Ok || file.error() != QFileDevice::NoError))
+    if (result == kDocSuccess &&
+        (stream.status() != QDataStream::Ok || file.error() != QFileDevice::NoError))
       result = kDocFailed;
   }
-  if (result == kDocSuccess && !file.commit())
-    result = kDocFailed;
+  if (result == kDocSuccess && !file.commit()) result = kDocFailed;
   if (result != kDocSuccess) {
     qWarning("Document %s not saved: %s", qPrintable(path), qPrintable(file.errorString()));
     file.cancelWriting();
@@ -260,8 +246,7 @@ int TDocuSaveLoad::saveAs(QWidget* parent, int captionIndex) {
   const bool wasNamed = documentSaved();
   setNamed(false);
   const int r = save(parent, captionIndex);
-  if (r < 0)
-    setNamed(wasNamed);
+  if (r < 0) setNamed(wasNamed);
   return r;
 }
 
@@ -271,13 +256,11 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
   const bool wasModified = documentDirty();
   const bool wasNamedBefore = documentSaved();
   int r = discardCurrentDocument(parent, captionIndex, false);
-  if (r != kDocSuccess)
-    return r;
-  if (parent)
-    parent->activateWindow();
+  if (r != kDocSuccess) return r;
+  if (parent) parent->activateWindow();
   QString chosenFilter = m_selectedType;
-  const QString chosen =
-      documentDialogs()->getOpenFileName(tr("Choose a document to load"), m_path, prompt(), &chosenFilter);
+  const QString chosen = documentDialogs()->getOpenFileName(tr("Choose a document to load"), m_path,
+                                                            prompt(), &chosenFilter);
   if (chosen.isEmpty()) {
     setModified(wasModified && !documentSaved());
     return kDocCancelled;
@@ -287,8 +270,7 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
   // The type follows the chosen filter; on a case-sensitive file system the
   // file keeps its own spelling of the extension when the rewritten name
   // does not exist.
-  if (!QFile::exists(path) && QFile::exists(chosen))
-    path = chosen;
+  if (!QFile::exists(path) && QFile::exists(chosen)) path = chosen;
   const QString caption = makeDialogCaption(parent, captionIndex);
 
   QFile file(path);
@@ -299,9 +281,10 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
     readable = file.error() == QFileDevice::NoError;
   }
   if (!readable) {
-    documentDialogs()->message(parent, IDocumentDialogs::kBoxCritical, caption,
-                               tr("Could not open '%1' for reading: %2")
-                                   .arg(chosen, QCoreApplication::translate("QFile", qPrintable(file.errorString()))));
+    documentDialogs()->message(
+        parent, IDocumentDialogs::kBoxCritical, caption,
+        tr("Could not open '%1' for reading: %2")
+            .arg(chosen, QCoreApplication::translate("QFile", qPrintable(file.errorString()))));
     setModified(wasModified);
     return kDocCancelled;
   }
@@ -317,8 +300,9 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
     const int check = checkViaStream(stream, type);
     if (check != kDocSuccess) {
       if (check != kDocRefusedReported)
-        documentDialogs()->message(parent, IDocumentDialogs::kBoxCritical, caption,
-                                   tr("Could not open '%1' for reading: %2").arg(chosen, damagedFileText()));
+        documentDialogs()->message(
+            parent, IDocumentDialogs::kBoxCritical, caption,
+            tr("Could not open '%1' for reading: %2").arg(chosen, damagedFileText()));
       setModified(wasModified);
       setNamed(wasNamedBefore);
       return kDocFailed;

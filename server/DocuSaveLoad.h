@@ -34,19 +34,20 @@ enum : int {
 // The dialogs of the document base. The default shows Qt's file dialogs and
 // message boxes; tests install one that answers and records.
 class IDocumentDialogs {
-public:
+ public:
   enum EAnswer { kAnswerYes = 0, kAnswerNo = 1, kAnswerCancel = 2, kAnswerOther = 3 };
   enum EBox { kBoxInformation = 0, kBoxWarning = 1, kBoxCritical = 2 };
   virtual ~IDocumentDialogs() = default;
   // Empty for no answer; selectedFilter is the filter shown first and
   // receives the one chosen.
-  virtual QString getSaveFileName(const QString& caption, const QString& proposal, const QString& filter,
-                                  QString* selectedFilter) = 0;
-  virtual QString getOpenFileName(const QString& caption, const QString& directory, const QString& filter,
-                                  QString* selectedFilter) = 0;
+  virtual QString getSaveFileName(const QString& caption, const QString& proposal,
+                                  const QString& filter, QString* selectedFilter) = 0;
+  virtual QString getOpenFileName(const QString& caption, const QString& directory,
+                                  const QString& filter, QString* selectedFilter) = 0;
   // Yes (default), No and, with withCancel, Cancel; without it No is also
   // the escape button.
-  virtual int question(QWidget* parent, const QString& caption, const QString& text, bool withCancel) = 0;
+  virtual int question(QWidget* parent, const QString& caption, const QString& text,
+                       bool withCancel) = 0;
   // A modal box with the single button OK.
   virtual void message(QWidget* parent, int box, const QString& caption, const QString& text) = 0;
 };
@@ -62,7 +63,7 @@ class TDocuSaveLoad;
 // The stream operations of a document kept by an object that delegates them
 // (the parameter server hands its sessions and console files to one).
 class IDocumentHandler {
-public:
+ public:
   virtual ~IDocumentHandler() = default;
   virtual bool newSession() = 0;
   virtual int saveViaStream(QDataStream& stream, int format) = 0;
@@ -72,7 +73,7 @@ public:
 };
 
 class TDocuSaveLoad {
-public:
+ public:
   enum { kFlagModified = 1, kFlagNamed = 2 };
   TDocuSaveLoad() = default;
   virtual ~TDocuSaveLoad() = default;
@@ -134,8 +135,7 @@ public:
     return m_handler ? m_handler->checkViaStream(stream, format) : kDocSuccess;
   }
   virtual void eraseCurrentDocument() {
-    if (m_handler)
-      m_handler->eraseCurrentDocument();
+    if (m_handler) m_handler->eraseCurrentDocument();
   }
   // The path becomes path; modified cleared, named set.
   virtual void updateDocumentStatus(const QString& path);
@@ -144,7 +144,7 @@ public:
   void setDocumentHandler(IDocumentHandler* handler) { m_handler = handler; }
   IDocumentHandler* documentHandler() const { return m_handler; }
 
-private:
+ private:
   void setFlag(quint32 bit, bool on) {
     if (on)
       m_flags.fetch_or(bit);

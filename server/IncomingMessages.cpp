@@ -21,14 +21,12 @@ const int kKindLast[6] = {-1, 104, 127, 257, 414, 415};
 
 void bridgeEffectEditor(QObject* r, int unit) {
   auto* s = qobject_cast<TMemAPI*>(r);
-  if (s && s->protocol() && !s->isTerminating())
-    s->protocol()->activateEffectUnitEditor(unit);
+  if (s && s->protocol() && !s->isTerminating()) s->protocol()->activateEffectUnitEditor(unit);
 }
 
 void bridgeAutomixStore(QObject* r, int entry) {
   auto* s = qobject_cast<TMemAPI*>(r);
-  if (!s || !s->protocol() || s->isTerminating())
-    return;
+  if (!s || !s->protocol() || s->isTerminating()) return;
   auto* desc = new TSelectiveDesc;
   (*desc)[getBulkCategoryID(11)][entry] = true;
   s->protocol()->selectiveSync(false, desc);
@@ -38,21 +36,16 @@ void bridgeAutomixStore(QObject* r, int entry) {
 }  // namespace
 
 long TConsoleProtocol::read(int length, const void* bytes) {
-  if (m_server->isTerminating() || m_shutdown.load() || !bytes || length < 5)
-    return length;
+  if (m_server->isTerminating() || m_shutdown.load() || !bytes || length < 5) return length;
   const uint8_t* m = static_cast<const uint8_t*>(bytes);
   const uint8_t dev = uint8_t(device() & 0x0F);
   const bool paramHeader = NS_SysEx::isParamHeader(m, length, dev);
-  if (paramHeader && NS_SysEx::isHeartbeat(m, length, dev))
-    setHardOnline();
-  if (!m_server->onlineSwitch())
-    return length;
-  if (m[length - 1] != 0xF7)
-    return length;
+  if (paramHeader && NS_SysEx::isHeartbeat(m, length, dev)) setHardOnline();
+  if (!m_server->onlineSwitch()) return length;
+  if (m[length - 1] != 0xF7) return length;
   // Between F0 and F7 every byte carries seven bits.
   for (int i = 1; i < length - 1; ++i)
-    if (m[i] & 0x80)
-      return length;
+    if (m[i] & 0x80) return length;
   if (paramHeader) {
     if (m[4] == 0x7F) {
       processParamChngMsg(m, length);
@@ -68,8 +61,7 @@ long TConsoleProtocol::read(int length, const void* bytes) {
         case 0x22:
           // Status and four counter bytes must be there before F7.
           if (length >= 12)
-            if (TObserverProxy* o = m_server->findObserver(kTimeCodeObserverKey))
-              o->activate(m);
+            if (TObserverProxy* o = m_server->findObserver(kTimeCodeObserverKey)) o->activate(m);
           break;
         case 0x7F:
           break;
@@ -85,21 +77,17 @@ long TConsoleProtocol::read(int length, const void* bytes) {
 }
 
 int TConsoleProtocol::processParamChngMsg(const uint8_t* m, int length) {
-  if (length < 6)
-    return 0;
+  if (length < 6) return 0;
   if (m[5] == 0x10 || m[5] == 0x14) {
     processLibraryFunction(m, length);
     return 0;
   }
-  if (m[5] < 1 || m[5] > 5)
-    return 0;
+  if (m[5] < 1 || m[5] > 5) return 0;
   NS_SysEx::ParamAddress a;
-  if (!NS_SysEx::parseParamAddress(m, length, a))
-    return 0;
+  if (!NS_SysEx::parseParamAddress(m, length, a)) return 0;
   const int e = NS_SysEx::kindBase(a.kind) + a.index;
   // Element numbers are bounded by their kind (kind 5 holds only 415).
-  if (a.index < 0 || e > kKindLast[a.kind])
-    return 0;
+  if (a.index < 0 || e > kKindLast[a.kind]) return 0;
   const int P = m_server->getNumParams(unsigned(e));
   const int C = m_server->getNumChannels(unsigned(e));
   const int valuesEnd = length - 1;  // the F7
@@ -108,13 +96,11 @@ int TConsoleProtocol::processParamChngMsg(const uint8_t* m, int length) {
   {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
     CMixerMemory* root = m_server->memory();
-    if (!root)
-      return 0;
+    if (!root) return 0;
     answered = true;
     int p0 = a.param, c0 = a.channel, pCount = 1, cCount = 1;
     if (a.param == 0x7F && P < 128) {
-      if ((a.channel == 0x7F && C < 128) || P == 0)
-        goto done;
+      if ((a.channel == 0x7F && C < 128) || P == 0) goto done;
       p0 = 0;
       pCount = P;
     } else if (a.channel == 0x7F && C < 128) {
@@ -128,11 +114,9 @@ int TConsoleProtocol::processParamChngMsg(const uint8_t* m, int length) {
       bool channelMoved = false;
       for (int p = p0; p < p0 + pCount; ++p) {
         for (int c = c0; c < c0 + cCount; ++c, ++k) {
-          if (k >= nValues)
-            goto done;
+          if (k >= nValues) goto done;
           // Values outside the element's parameters or channels are dropped.
-          if (p >= P || c >= C)
-            continue;
+          if (p >= P || c >= C) continue;
           const int value = NS_SysEx::decodeValue(m + a.valuesOffset + 4 * k);
           const bool keepRules = e == 128 && p == 0 && c == 17;
           bool apply = true, channelSelect = false;
@@ -142,32 +126,27 @@ int TConsoleProtocol::processParamChngMsg(const uint8_t* m, int length) {
           } else if (e == 266 && p == 23) {
             apply = prefs & TSystemPreferences::kFlagLayerRx;
           } else if (e == 415) {
-            apply = (prefs & TSystemPreferences::kFlagWindowControl) && m_server->windowCommandHold() == 0;
+            apply = (prefs & TSystemPreferences::kFlagWindowControl) &&
+                    m_server->windowCommandHold() == 0;
           }
-          if (!apply)
-            continue;
-          if (!keepRules)
-            root->SetGroupPairEnable(0);
+          if (!apply) continue;
+          if (!keepRules) root->SetGroupPairEnable(0);
           m_server->setIndParamAndDirty(unsigned(e), unsigned(p), ~c, value, mask);
-          if (!keepRules)
-            root->SetGroupPairEnable(1);
+          if (!keepRules) root->SetGroupPairEnable(1);
           channelMoved = channelMoved || channelSelect;
         }
       }
-      if (channelMoved)
-        m_server->emitChannelChanged();
+      if (channelMoved) m_server->emitChannelChanged();
     }
   done:;
   }
-  if (answered)
-    releaseWaiter(TParamChangeResponeHandler::kModeParam, e, a.param, a.channel);
+  if (answered) releaseWaiter(TParamChangeResponeHandler::kModeParam, e, a.param, a.channel);
   return 1;
 }
 
 void TConsoleProtocol::processLibraryFunction(const uint8_t* m, int length) {
   using namespace NS_SysEx;
-  if (length < 10 || m[6] >= 0x80)
-    return;
+  if (length < 10 || m[6] >= 0x80) return;
   const uint16_t code = uint16_t((m[5] << 8) | (m[6] & 0xE0));
   int needed;
   switch (code) {
@@ -189,11 +168,9 @@ void TConsoleProtocol::processLibraryFunction(const uint8_t* m, int length) {
     default:
       return;
   }
-  if (length < needed)
-    return;
+  if (length < needed) return;
   const int kind = libraryKindAt(code, m[6] & 0x1F);
-  if (kind < 0)
-    return;
+  if (kind < 0) return;
   const unsigned mask = m_server->dirtyAllFlags();
   bool refresh = false, modified = false;
   int openEffectEditor = -1;
@@ -204,12 +181,11 @@ void TConsoleProtocol::processLibraryFunction(const uint8_t* m, int length) {
     IAutomixProtocolOps* amx = nullptr;
     if (kind == 11) {
       amx = automixOps();
-      if (!amx)
-        return;
+      if (!amx) return;
     } else {
-      lib = root && kind < int(CMixerMemory::kNumLibraries) ? root->GetLibraryTable()[kind] : nullptr;
-      if (!lib || !lib->IsReady())
-        return;
+      lib =
+          root && kind < int(CMixerMemory::kNumLibraries) ? root->GetLibraryTable()[kind] : nullptr;
+      if (!lib || !lib->IsReady()) return;
     }
     const int wireEntry = (m[7] << 7) | m[8];
     const uint16_t entry = uint16_t(m_server->convertIndexFromParamChng(kind, uint16_t(wireEntry)));
@@ -222,8 +198,7 @@ void TConsoleProtocol::processLibraryFunction(const uint8_t* m, int length) {
         st = amx ? amx->Recall(entry) : lib->Recall(module, channel, entry, mask);
         if (st == 0) {
           m_server->killUndo();
-          if (kind == 6)
-            openEffectEditor = int(channel);
+          if (kind == 6) openEffectEditor = int(channel);
         }
         modified = st == 0;
         break;
@@ -232,7 +207,8 @@ void TConsoleProtocol::processLibraryFunction(const uint8_t* m, int length) {
           pushSelectiveGroupElement(kind, entry);
           modified = true;
         } else if (amx) {
-          TMarshallEvent::post(m_server, new TMarshallEvent(m_server, &bridgeAutomixStore, int(entry)));
+          TMarshallEvent::post(m_server,
+                               new TMarshallEvent(m_server, &bridgeAutomixStore, int(entry)));
           modified = true;
         } else {
           st = lib->Store(module, channel, entry, mask);
@@ -265,8 +241,7 @@ void TConsoleProtocol::processLibraryFunction(const uint8_t* m, int length) {
         st = kMemNotAvailable;
         if (s && kind == 0) {
           st = s->setInPatch(entry, uint16_t(((m[9] & 1) << 7) | m[10]), mask);
-          if (st == 0)
-            st = s->setOutPatch(entry, uint16_t(((m[11] & 1) << 7) | m[12]), mask);
+          if (st == 0) st = s->setOutPatch(entry, uint16_t(((m[11] & 1) << 7) | m[12]), mask);
         }
         refresh = true;
         modified = st == 0;
@@ -285,30 +260,24 @@ void TConsoleProtocol::processLibraryFunction(const uint8_t* m, int length) {
         break;
       }
     }
-    if (modified)
-      m_server->setModified(true);
+    if (modified) m_server->setModified(true);
   }
-  if (refresh)
-    refreshWindows();
-  if (openEffectEditor >= 0)
-    activateEffectUnitEditor(openEffectEditor);
+  if (refresh) refreshWindows();
+  if (openEffectEditor >= 0) activateEffectUnitEditor(openEffectEditor);
   m_server->notifyTaskObject(-1, false);
 }
 
 void TConsoleProtocol::activateEffectUnitEditor(int unit) {
-  if (m_server->isTerminating())
-    return;
+  if (m_server->isTerminating()) return;
   if (!mainThreadRunning()) {
     TMarshallEvent::post(m_server, new TMarshallEvent(m_server, &bridgeEffectEditor, unit));
     return;
   }
-  if (m_shell)
-    m_shell->activateEffectUnitEditor(true, unit);
+  if (m_shell) m_shell->activateEffectUnitEditor(true, unit);
 }
 
 void TConsoleProtocol::processIndexTable(const uint8_t* m, int length) {
-  if (length < 8)
-    return;
+  if (length < 8) return;
   const int position = m[6];
   const int packed = length - 8;
   if (position == 0 || position == 11) {
@@ -326,7 +295,8 @@ void TConsoleProtocol::processIndexTable(const uint8_t* m, int length) {
     if (size > 0 && unpacked == int(size) && unpacked <= NS_SysEx::kIndexTableBufferSize) {
       std::vector<uint8_t> buffer(static_cast<size_t>(NS_SysEx::kIndexTableBufferSize), 0);
       NS_SysEx::convert7to8(m + 7, packed, buffer.data(), int(buffer.size()));
-      const MemStatus st = s ? s->setIndexTable(buffer.data()) : amx->SetLibIndexTable(buffer.data());
+      const MemStatus st =
+          s ? s->setIndexTable(buffer.data()) : amx->SetLibIndexTable(buffer.data());
       if (st != kMemNoError)
         qWarning("Index table of library position %d refused (%d)", position, int(st));
     }
@@ -338,16 +308,14 @@ void TConsoleProtocol::processIndexTable(const uint8_t* m, int length) {
 
 void TConsoleProtocol::processBulkChunk(const uint8_t* m, int length) {
   NS_SysEx::BulkChunk c;
-  if (NS_SysEx::parseBulkChunk(m, length, c) != NS_SysEx::kBulkOk)
-    return;
+  if (NS_SysEx::parseBulkChunk(m, length, c) != NS_SysEx::kBulkOk) return;
   const QChar letter = QChar::fromLatin1(c.letter);
   const int local = localFromWire(letter, c.entry);
   bool release = false;
   {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
     TLibraryInfo* info = libMapper(false)->find(letter);
-    if (!info || info->number < 0 || !info->accessor)
-      return;
+    if (!info || info->number < 0 || !info->accessor) return;
     const unsigned limit = info->accessor->maxEntrySize();
     if (unsigned(NS_SysEx::unpackedLength(c.packedLength)) > limit) {
       info->resetAssembly();
@@ -355,15 +323,16 @@ void TConsoleProtocol::processBulkChunk(const uint8_t* m, int length) {
     }
     // Unpacked in place over a copy of the packed bytes.
     QByteArray data(reinterpret_cast<const char*>(m + c.dataOffset), c.packedLength);
-    const int n = NS_SysEx::convert7to8(reinterpret_cast<const uint8_t*>(data.constData()), data.size(),
-                                        reinterpret_cast<uint8_t*>(data.data()), data.size());
+    const int n =
+        NS_SysEx::convert7to8(reinterpret_cast<const uint8_t*>(data.constData()), data.size(),
+                              reinterpret_cast<uint8_t*>(data.data()), data.size());
     data.truncate(n);
     TBulkTaskThread* task = m_bulkTask;
     if (c.chunkCount == 1) {
       info->resetAssembly();
-      if (c.chunkIndex != 0)
-        return;
-      applyChunkPayload(info, local, c.entry, reinterpret_cast<const uint8_t*>(data.constData()), data.size());
+      if (c.chunkIndex != 0) return;
+      applyChunkPayload(info, local, c.entry, reinterpret_cast<const uint8_t*>(data.constData()),
+                        data.size());
       release = true;
     } else {
       if (c.chunkIndex == 0) {
@@ -371,8 +340,7 @@ void TConsoleProtocol::processBulkChunk(const uint8_t* m, int length) {
         info->resetAssembly();
         info->assemblyEntry = c.entry;
         info->assemblyCount = c.chunkCount;
-        if (task)
-          task->addTotal(c.chunkCount);
+        if (task) task->addTotal(c.chunkCount);
       } else if (info->assemblyEntry != c.entry || info->assemblyCount != c.chunkCount ||
                  c.chunkIndex != info->chunksReceived) {
         info->resetAssembly();
@@ -387,7 +355,8 @@ void TConsoleProtocol::processBulkChunk(const uint8_t* m, int length) {
       if (c.chunkIndex == c.chunkCount - 1) {
         const QByteArray whole = info->assembly;
         info->resetAssembly();
-        applyChunkPayload(info, local, c.entry, reinterpret_cast<const uint8_t*>(whole.constData()), whole.size());
+        applyChunkPayload(info, local, c.entry, reinterpret_cast<const uint8_t*>(whole.constData()),
+                          whole.size());
         release = true;
       }
       if (task) {
@@ -400,7 +369,8 @@ void TConsoleProtocol::processBulkChunk(const uint8_t* m, int length) {
     releaseWaiter(TParamChangeResponeHandler::kModeBulk, int(letter.unicode()), c.entry, 0);
 }
 
-void TConsoleProtocol::applyChunkPayload(TLibraryInfo* info, int local, int, const uint8_t* data, int length) {
+void TConsoleProtocol::applyChunkPayload(TLibraryInfo* info, int local, int, const uint8_t* data,
+                                         int length) {
   bool current;
   int first, second;
   info->arguments(local, current, first, second);
@@ -412,8 +382,7 @@ void TConsoleProtocol::applyChunkPayload(TLibraryInfo* info, int local, int, con
       clear(info->number, (unsigned short)first, m_server->dirtyAllWOsmFlags());
     return;
   }
-  const int st =
-      info->accessor->setData(current, (unsigned short)first, (unsigned short)second, data, unsigned(length), true);
-  if (st != 0)
-    qWarning("Bulk dump %c %d not applied (%d)", info->letter.toLatin1(), local, st);
+  const int st = info->accessor->setData(current, (unsigned short)first, (unsigned short)second,
+                                         data, unsigned(length), true);
+  if (st != 0) qWarning("Bulk dump %c %d not applied (%d)", info->letter.toLatin1(), local, st);
 }

@@ -19,8 +19,7 @@ int g_argc = 0;
 char* g_argv[] = {nullptr};
 
 void restoreCursor(QObject*) {
-  if (QGuiApplication::overrideCursor())
-    QGuiApplication::restoreOverrideCursor();
+  if (QGuiApplication::overrideCursor()) QGuiApplication::restoreOverrideCursor();
 }
 }  // namespace
 
@@ -39,15 +38,21 @@ void forgetGuiThread() { g_guiThread.store(nullptr, std::memory_order_release); 
 }  // namespace NS_Marshall
 
 TMarshallEvent::TMarshallEvent(QObject* receiver, VoidProc proc)
-    : QEvent(QEvent::Type(kMarshallEventVoid)), m_receiver(receiver), m_proc(reinterpret_cast<void (*)()>(proc)) {}
+    : QEvent(QEvent::Type(kMarshallEventVoid)),
+      m_receiver(receiver),
+      m_proc(reinterpret_cast<void (*)()>(proc)) {}
 
 TMarshallEvent::TMarshallEvent(QObject* receiver, IntProc proc, int a)
-    : QEvent(QEvent::Type(kMarshallEventInt)), m_receiver(receiver), m_proc(reinterpret_cast<void (*)()>(proc)) {
+    : QEvent(QEvent::Type(kMarshallEventInt)),
+      m_receiver(receiver),
+      m_proc(reinterpret_cast<void (*)()>(proc)) {
   m_args[0] = a;
 }
 
 TMarshallEvent::TMarshallEvent(QObject* receiver, UIntProc proc, unsigned a)
-    : QEvent(QEvent::Type(kMarshallEventUInt)), m_receiver(receiver), m_proc(reinterpret_cast<void (*)()>(proc)) {
+    : QEvent(QEvent::Type(kMarshallEventUInt)),
+      m_receiver(receiver),
+      m_proc(reinterpret_cast<void (*)()>(proc)) {
   m_args[0] = int(a);
 }
 
@@ -58,7 +63,9 @@ TMarshallEvent::TMarshallEvent(QObject* receiver, ObjectProc proc, QObject* obje
       m_object(new QPointer<QObject>(object)) {}
 
 TMarshallEvent::TMarshallEvent(QObject* receiver, Int3Proc proc, int a, int b, int c)
-    : QEvent(QEvent::Type(kMarshallEventInt3)), m_receiver(receiver), m_proc(reinterpret_cast<void (*)()>(proc)) {
+    : QEvent(QEvent::Type(kMarshallEventInt3)),
+      m_receiver(receiver),
+      m_proc(reinterpret_cast<void (*)()>(proc)) {
   m_args[0] = a;
   m_args[1] = b;
   m_args[2] = c;
@@ -78,8 +85,7 @@ TMarshallEvent::~TMarshallEvent() {
 
 void TMarshallEvent::process() {
   acquire();
-  if (!m_proc)
-    return;
+  if (!m_proc) return;
   QObject* r = m_receiver.data();
   switch (int(type())) {
     case kMarshallEventVoid:
@@ -106,8 +112,7 @@ void TMarshallEvent::process() {
 }
 
 void TMarshallEvent::post(QObject* target, TMarshallEvent* event) {
-  if (!event)
-    return;
+  if (!event) return;
   if (!target || !QCoreApplication::instance()) {
     delete event;
     return;
@@ -165,8 +170,7 @@ void CAppServer::release() {
     left = --m_usage;
   }
   if (left <= 0) {
-    if (g_appServer == this)
-      g_appServer = nullptr;
+    if (g_appServer == this) g_appServer = nullptr;
     delete this;
   }
 }
@@ -180,25 +184,21 @@ QCoreApplication* CAppServer::app() const { return QCoreApplication::instance();
 
 CMarshallDispatcher* CAppServer::ms() const {
   auto* d = new CMarshallDispatcher();
-  if (m_guiThread && d->thread() != m_guiThread)
-    d->moveToThread(m_guiThread);
+  if (m_guiThread && d->thread() != m_guiThread) d->moveToThread(m_guiThread);
   return d;
 }
 
 CMarshallDispatcher* CAppServer::MS() {
   std::lock_guard<std::recursive_mutex> g(instanceMutex());
-  if (!g_appServer)
-    return nullptr;
+  if (!g_appServer) return nullptr;
   return g_appServer->ms();
 }
 
 void CAppServer::PrepareForBusyAction(QObject* receiver) {
-  if (QCoreApplication::closingDown() || !QCoreApplication::instance())
-    return;
+  if (QCoreApplication::closingDown() || !QCoreApplication::instance()) return;
   if (!receiver) {
     receiver = MS();
-    if (!receiver)
-      return;
+    if (!receiver) return;
   }
   if (qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));

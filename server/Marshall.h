@@ -35,7 +35,7 @@ void forgetGuiThread();
 // A posted callback. The receiver is held through a weak guard so that a
 // receiver destroyed before delivery reaches the callback as null.
 class TMarshallEvent : public QEvent {
-public:
+ public:
   typedef void (*VoidProc)(QObject*);
   typedef void (*IntProc)(QObject*, int);
   typedef void (*UIntProc)(QObject*, unsigned);
@@ -59,9 +59,11 @@ public:
   // event. The publication makes the event's fields visible to the thread
   // that delivers it.
   static void post(QObject* target, TMarshallEvent* event);
-  static bool isMarshallType(int type) { return type >= kMarshallEventVoid && type <= kMarshallEventString; }
+  static bool isMarshallType(int type) {
+    return type >= kMarshallEventVoid && type <= kMarshallEventString;
+  }
 
-private:
+ private:
   void publish() { m_published.store(true, std::memory_order_release); }
   void acquire() const { (void)m_published.load(std::memory_order_acquire); }
 
@@ -77,7 +79,7 @@ private:
 // deletes itself.
 class CMarshallDispatcher : public QObject {
   Q_OBJECT
-public:
+ public:
   CMarshallDispatcher();
   bool event(QEvent* e) override;
 };
@@ -85,7 +87,7 @@ public:
 // The process-wide application server: remembers the GUI thread, creates the
 // application object when none exists and hands out dispatchers.
 class CAppServer {
-public:
+ public:
   static CAppServer* Instance();
   void use();
   void release();
@@ -101,7 +103,7 @@ public:
   // The singleton, without taking a reference (null when none exists).
   static CAppServer* existing();
 
-private:
+ private:
   CAppServer();
   ~CAppServer();
   qint64 m_usage = 1;

@@ -54,8 +54,7 @@ enum : unsigned {
 bool isCompElement(unsigned e) { return e == 30 || e == 44 || e == 58 || e == 70 || e == 80; }
 
 void bridgeTrigger(QObject* r, int element, int param, int channel) {
-  if (auto* s = qobject_cast<TMemAPIBasic*>(r))
-    s->trigerMemAPITask(element, param, channel);
+  if (auto* s = qobject_cast<TMemAPIBasic*>(r)) s->trigerMemAPITask(element, param, channel);
 }
 
 }  // namespace
@@ -67,8 +66,10 @@ TMemAPI::TMemAPI(IMIDIPortAccessor* accessor) : TMemAPIBasic("Tamarin", accessor
   {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     connect(m_resyncTimer, SIGNAL(timeout()), this, SLOT(externStoreProcess()));
-    registerDocumentKind(QStringLiteral(".VRX"), QCoreApplication::translate("TMemAPI", "Editor File"));
-    registerDocumentKind(smartMediaFileFormatExtension(), QCoreApplication::translate("TMemAPI", "Console File"));
+    registerDocumentKind(QStringLiteral(".VRX"),
+                         QCoreApplication::translate("TMemAPI", "Editor File"));
+    registerDocumentKind(smartMediaFileFormatExtension(),
+                         QCoreApplication::translate("TMemAPI", "Console File"));
     NS_LookupUtility::AddRef();
     // The process-wide hooks of the scene stores, link rules and effect rules
     // go in before the root creates its stores; the link rules' installer
@@ -91,8 +92,7 @@ TMemAPI::~TMemAPI() {
   // Stop MIDI input reaching the server first, then end every worker thread,
   // and only then delete what they used.
   detachTransport();
-  if (m_protocol)
-    m_protocol->shutdown();
+  if (m_protocol) m_protocol->shutdown();
   terminateMemApiTaskObject();
   requestTermination();
   delete m_protocol;
@@ -122,11 +122,9 @@ void TMemAPI::resetModel() {
         ops->SetOnLine(onlineSwitch() && consolePresent());
     }
     for (int e = int(m_memory->GetNumTotalElements()) - 1; e >= 0; --e)
-      if (CElement* el = m_memory->GetElement(uint32_t(e)))
-        el->ResetAllParamDirty(dirtyAllFlags());
+      if (CElement* el = m_memory->GetElement(uint32_t(e))) el->ResetAllParamDirty(dirtyAllFlags());
     m_internalLayer.store(0);
-    if (m_resyncTimer && mainThreadRunning())
-      m_resyncTimer->stop();
+    if (m_resyncTimer && mainThreadRunning()) m_resyncTimer->stop();
     lowerDeferredTrigger();
   }
   notifyTaskObject(-1, false);
@@ -135,8 +133,7 @@ void TMemAPI::resetModel() {
 void TMemAPI::reset2defaults() {
   TMemAPIBasic::reset2defaults();
   resetModel();
-  if (m_protocol)
-    m_protocol->resetQueue();
+  if (m_protocol) m_protocol->resetQueue();
   // The notifiers were deleted: make them again so that the internal layer
   // keeps following the console and undo is still emptied on mode changes.
   threadedConstructor();
@@ -166,14 +163,13 @@ int TMemAPI::getNumChannels(unsigned int element) const {
 }
 
 int TMemAPI::translateElementIndex(int kind, int index) const {
-  if (kind < 1 || kind > 5)
-    return -1;
+  if (kind < 1 || kind > 5) return -1;
   return kKindBase[kind] + index;
 }
 
-bool TMemAPI::getLibBaseInfo(unsigned int element, unsigned int param, NS_LookupUtility::element_s& out) const {
-  if (element >= 415)
-    return false;
+bool TMemAPI::getLibBaseInfo(unsigned int element, unsigned int param,
+                             NS_LookupUtility::element_s& out) const {
+  if (element >= 415) return false;
   int kind = element <= 104 ? 1 : element <= 127 ? 2 : element <= 257 ? 3 : 4;
   out.kind = uint8_t(kind);
   out.index = uint16_t(element - unsigned(kKindBase[kind]));
@@ -197,16 +193,15 @@ double TMemAPI::frequency() const {
 // ------------------------------------------------------------------- reads
 
 int TMemAPI::fxPosition(unsigned element, unsigned param, int unit) const {
-  if (element != kElemEffect || !m_fxDisplay)
-    return -1;
+  if (element != kElemEffect || !m_fxDisplay) return -1;
   return m_fxDisplay->position(param, unit);
 }
 
-bool TMemAPI::getFxParam(TFxDisplayInfo& info, unsigned element, unsigned param, int unit, unsigned request) const {
+bool TMemAPI::getFxParam(TFxDisplayInfo& info, unsigned element, unsigned param, int unit,
+                         unsigned request) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   const int pos = fxPosition(element, param, unit);
-  if (pos < 0)
-    return false;
+  if (pos < 0) return false;
   m_fxDisplay->getParam(unit, pos, request, info);
   return true;
 }
@@ -215,36 +210,33 @@ bool TMemAPI::setFxParam(unsigned element, unsigned param, int unit, int value, 
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   setModified(true);
   const int pos = fxPosition(element, param, unit);
-  if (pos < 0)
-    return false;
+  if (pos < 0) return false;
   m_fxDisplay->setParam(unit, pos, value, mask);
   return true;
 }
 
 int TMemAPI::getFxConfirm(int, int, int, int, int* out) const {
   const int r = fx_getConf();
-  if (out)
-    *out = r;
+  if (out) *out = r;
   return r;
 }
 
 int TMemAPI::chkHugeFxType(int unit, int type) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  if (!m_memory || unit < 0 || type < 0)
-    return 0;
+  if (!m_memory || unit < 0 || type < 0) return 0;
   return fx_chkHugeFxType(uint32_t(unit), uint32_t(type), m_memory->GetElementTable());
 }
 
 bool TMemAPI::isHiddenFxParam(int unit, int position) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  if (!m_fxDisplay)
-    return false;
+  if (!m_fxDisplay) return false;
   TFxDisplayInfo info;
   m_fxDisplay->getParam(unit, position, IEffectDisplay::kReqVisible, info);
   return !info.visible;
 }
 
-int TMemAPI::getIndParam(unsigned int element, unsigned int param, int channel, unsigned char) const {
+int TMemAPI::getIndParam(unsigned int element, unsigned int param, int channel,
+                         unsigned char) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   const int ch = absChannel(channel);
   TFxDisplayInfo info;
@@ -254,7 +246,8 @@ int TMemAPI::getIndParam(unsigned int element, unsigned int param, int channel, 
   return el ? el->GetIndParam(uint32_t(ch), param) : 0;
 }
 
-int TMemAPI::getIndParamDirectMemAPI(unsigned int element, unsigned int param, int channel, unsigned char) const {
+int TMemAPI::getIndParamDirectMemAPI(unsigned int element, unsigned int param, int channel,
+                                     unsigned char) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   CElement* el = elementAt(element);
   return el ? el->GetIndParam(uint32_t(absChannel(channel)), param) : 0;
@@ -282,21 +275,17 @@ int TMemAPI::getIndParamMin(unsigned int element, unsigned int param, int channe
 int TMemAPI::getIndParamMax(unsigned int element, unsigned int param, int channel) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   const int ch = absChannel(channel);
-  if (isCompElement(element) && param == 8 && getIndParamDirectMemAPI(element, 3, ch) < 2)
-    return 5;
+  if (isCompElement(element) && param == 8 && getIndParamDirectMemAPI(element, 3, ch) < 2) return 5;
   if (element == kElemGEQ && param >= 4 && param <= 34) {
     static const int maxs[4] = {150, 120, 60, 0};
     const int r = getIndParamDirectMemAPI(kElemGEQ, 35, ch);
-    if (r >= 0 && r <= 3)
-      return maxs[r];
+    if (r >= 0 && r <= 3) return maxs[r];
   }
   if (element == kElemEffect) {
     TFxDisplayInfo info;
-    if (getFxParam(info, element, param, ch, IEffectDisplay::kReqMax))
-      return info.maximum;
+    if (getFxParam(info, element, param, ch, IEffectDisplay::kReqMax)) return info.maximum;
   }
-  if (element == kElemBackupEffect && param == 46)
-    return 20;
+  if (element == kElemBackupEffect && param == 46) return 20;
   CElement* el = elementAt(element);
   return el ? el->GetIndParamMax(param) : 0;
 }
@@ -307,36 +296,31 @@ int TMemAPI::getIndParamDefault(unsigned int element, unsigned int param, int ch
   CElement* el = elementAt(element);
   if (element == kElemEffect) {
     TFxDisplayInfo info;
-    if (getFxParam(info, element, param, ch, IEffectDisplay::kReqDefault))
-      return info.defaultValue;
+    if (getFxParam(info, element, param, ch, IEffectDisplay::kReqDefault)) return info.defaultValue;
     return el ? el->GetIndParamDefault(param) : 0;
   }
   int preset = 0;
-  if (getIndParamDefaultFromPreset(element, param, ch, &preset))
-    return preset;
+  if (getIndParamDefaultFromPreset(element, param, ch, &preset)) return preset;
   return el ? el->GetIndParamDefault(param) : 0;
 }
 
-bool TMemAPI::getIndParamDefaultFromPreset(unsigned int element, unsigned int param, int channel, int* out) const {
-  if (out)
-    *out = 0;
-  if (element < 26 || element > 84)
-    return false;
+bool TMemAPI::getIndParamDefaultFromPreset(unsigned int element, unsigned int param, int channel,
+                                           int* out) const {
+  if (out) *out = 0;
+  if (element < 26 || element > 84) return false;
   PresetValueLookup lookup = presetValueLookup();
-  if (!lookup)
-    lookup = &srv_LookupPresetValue;
-  if (!out)
-    return false;
+  if (!lookup) lookup = &srv_LookupPresetValue;
+  if (!out) return false;
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   const int ch = absChannel(channel);
   if (isCompElement(element)) {
     const int t = getIndParamDirectMemAPI(element, 3, ch);
     return lookup(m_memory, 3, (t >= 1 && t <= 3) ? t + 1 : 1, element, param, 0, out);
   }
-  if (element == 26 || element == 84)
-    return lookup(m_memory, 0, 1, element, param, ch, out);
+  if (element == 26 || element == 84) return lookup(m_memory, 0, 1, element, param, ch, out);
   if (element == 29)
-    return lookup(m_memory, 2, getIndParamDirectMemAPI(29, 5, ch) == 1 ? 2 : 1, element, param, 0, out);
+    return lookup(m_memory, 2, getIndParamDirectMemAPI(29, 5, ch) == 1 ? 2 : 1, element, param, 0,
+                  out);
   return false;
 }
 
@@ -348,13 +332,12 @@ bool TMemAPI::getIndParamAltDefault(unsigned int element, unsigned int param, in
     alt = param >= 2 && param <= 35 && (param - 2) % 3 == 0;
   else if (element == 47 || element == 61 || element == 83)
     alt = param >= 1 && param <= 15 && (param & 1);
-  if (out)
-    *out = alt ? 823 : 0;
+  if (out) *out = alt ? 823 : 0;
   return alt;
 }
 
-bool TMemAPI::getIndParamDirty(unsigned int element, unsigned int param, int channel, unsigned int mask,
-                               unsigned char clear) {
+bool TMemAPI::getIndParamDirty(unsigned int element, unsigned int param, int channel,
+                               unsigned int mask, unsigned char clear) {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   CElement* el = elementAt(element);
   return el && el->GetIndParamDirty(uint32_t(absChannel(channel)), param, mask, clear) != 0;
@@ -368,9 +351,9 @@ bool TMemAPI::getElementDirty(unsigned int element, unsigned int mask) {
 
 // ------------------------------------------------------------------ writes
 
-int TMemAPI::setIndParam(int element, int param, int channel, int value, unsigned int mask, EPostAction post) {
-  if (element < 0 || element >= int(kNumElements) || param < 0)
-    return kMemOutOfRange;
+int TMemAPI::setIndParam(int element, int param, int channel, int value, unsigned int mask,
+                         EPostAction post) {
+  if (element < 0 || element >= int(kNumElements) || param < 0) return kMemOutOfRange;
   const unsigned e = unsigned(element), p = unsigned(param);
   const int ch = absChannel(channel);
   int status = 0;
@@ -378,14 +361,11 @@ int TMemAPI::setIndParam(int element, int param, int channel, int value, unsigne
   {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     const int before = getIndParam(e, p, ch);
-    if (before == value)
-      return 0;
+    if (before == value) return 0;
     mask &= ~smFlags();
-    if (e != kElemKeySelect && e != kElemWindow)
-      setModified(true);
+    if (e != kElemKeySelect && e != kElemWindow) setModified(true);
     CElement* el = elementAt(e);
-    if (!el)
-      return kMemOutOfRange;
+    if (!el) return kMemOutOfRange;
     if (e == kElemBackupEffect && (p == 2 || p == 3)) {
       return 0;
     } else if (e == kElemEffect && setFxParam(e, p, ch, value, mask | smFlags())) {
@@ -393,19 +373,18 @@ int TMemAPI::setIndParam(int element, int param, int channel, int value, unsigne
     } else {
       status = el->SetIndParamAndDirty(uint32_t(ch), p, value, mask);
     }
-    if (status == kMemSameParam)
-      status = 0;
+    if (status == kMemSameParam) status = 0;
     const int after = getIndParam(e, p, ch);
     changed = after != before;
     if (post == ePostSend && changed) {
       bool send = true;
       const quint8 flags = m_preferences.flags();
-      if (e == kElemKeySelect && p >= 24 && p <= 28 && !(flags & TSystemPreferences::kFlagChannelTx))
+      if (e == kElemKeySelect && p >= 24 && p <= 28 &&
+          !(flags & TSystemPreferences::kFlagChannelTx))
         send = false;
       if (e == kElemKeySelect && p == 23 && !(flags & TSystemPreferences::kFlagLayerTx))
         send = false;
-      if (send)
-        el->SetIndParamDirty(uint32_t(ch), p, mask | smFlags());
+      if (send) el->SetIndParamDirty(uint32_t(ch), p, mask | smFlags());
     }
   }
   if (triggerSuppress() <= 0) {
@@ -419,28 +398,23 @@ int TMemAPI::setIndParam(int element, int param, int channel, int value, unsigne
 
 int TMemAPI::setIndParamAndDirty(unsigned int element, unsigned int param, int channel, int value,
                                  unsigned int mask) {
-  if (element >= kNumElements)
-    return kMemOutOfRange;
+  if (element >= kNumElements) return kMemOutOfRange;
   const bool fromConsole = channel < 0;
   const int ch = fromConsole ? ~channel : channel;
   int status = 0;
   {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     CElement* el = elementAt(element);
-    if (!el)
-      return kMemOutOfRange;
-    if (element != kElemKeySelect && element != kElemWindow)
-      setModified(true);
+    if (!el) return kMemOutOfRange;
+    if (element != kElemKeySelect && element != kElemWindow) setModified(true);
     if (element == kElemEffect && param >= 16 && param <= 47 && !fromConsole) {
       const int pos = fxPosition(element, param, ch);
-      if (pos < 0)
-        return kNoDisplayPosition;
+      if (pos < 0) return kNoDisplayPosition;
       m_fxDisplay->setParam(ch, pos, value, mask);
     } else {
       status = el->SetIndParamAndDirty(uint32_t(ch), param, value, mask);
     }
-    if (status != 0 && !(status == kMemSameParam && element == kElemWindow))
-      return status;
+    if (status != 0 && !(status == kMemSameParam && element == kElemWindow)) return status;
   }
   if (memTask()) {
     if (m_memory->GetGroupPairEnable())
@@ -456,18 +430,17 @@ int TMemAPI::setIndParamAndDirty(unsigned int element, unsigned int param, int c
       std::lock_guard<std::recursive_mutex> g(m_mutex);
       const int pos = fxPosition(element, param, ch);
       for (unsigned q = 16; q <= 47; ++q)
-        if (q == param || (pos >= 0 && fxPosition(element, q, ch) == pos))
-          covered.push_back(q);
+        if (q == param || (pos >= 0 && fxPosition(element, q, ch) == pos)) covered.push_back(q);
     }
-    for (unsigned q : covered)
-      alertProxy(int(element), int(q), ch);
+    for (unsigned q : covered) alertProxy(int(element), int(q), ch);
     return status;
   }
   alertProxy(int(element), int(param), ch);
   return status;
 }
 
-int TMemAPI::pairCopy(unsigned int element, unsigned int channelA, unsigned int channelB, unsigned char mode) {
+int TMemAPI::pairCopy(unsigned int element, unsigned int channelA, unsigned int channelB,
+                      unsigned char mode) {
   int status;
   {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
@@ -478,7 +451,8 @@ int TMemAPI::pairCopy(unsigned int element, unsigned int channelA, unsigned int 
   }
   // A pair copy the model refused is not announced to the console.
   if (status == 0 && m_protocol)
-    m_protocol->postPairMessage(int(element), (unsigned short)channelA, (unsigned short)channelB, mode != 0);
+    m_protocol->postPairMessage(int(element), (unsigned short)channelA, (unsigned short)channelB,
+                                mode != 0);
   notifyTaskObject(-1, false);
   return status;
 }
@@ -492,10 +466,8 @@ bool TMemAPI::hasChannelCopyBuffer() const {
 int TMemAPI::copyChannel(int channel) {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   CChCopy* copy = m_memory ? m_memory->GetChCopy() : nullptr;
-  if (!copy)
-    return kStatusFailure;
-  if (channel < 0 || channel > 57)
-    return kMemOutOfRange;
+  if (!copy) return kStatusFailure;
+  if (channel < 0 || channel > 57) return kMemOutOfRange;
   return copy->ChannelCopy(uint16_t(channel), 0);
 }
 
@@ -504,17 +476,14 @@ int TMemAPI::pasteChannel(int channel) {
   {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     CChCopy* copy = m_memory ? m_memory->GetChCopy() : nullptr;
-    if (!copy || !copy->HasCopyData())
-      return kStatusFailure;
-    if (channel < 0 || channel > 57)
-      return kMemOutOfRange;
+    if (!copy || !copy->HasCopyData()) return kStatusFailure;
+    if (channel < 0 || channel > 57) return kMemOutOfRange;
     // Pasted values are shown but not sent one by one: the strip goes to the
     // console as one channel-library dump below.
     status = copy->ChannelPaste(uint16_t(channel), 0, dirtyAllWOsmFlags());
   }
   notifyTaskObject(-1, false);
-  if (status != 0)
-    return status;
+  if (status != 0) return status;
   if (onlineSwitch() && consolePresent() && m_protocol) {
     unsigned short module = 0, ch = 0;
     resolveSerialChannelNumber(channel, module, ch);
@@ -530,31 +499,25 @@ short TMemAPI::FaderConvertNonLinearToLinear(short element, short, int value) {
                     element == short(kElemOutFaderGrpMaster);
   const bool db00 = element == short(kElemBusFader) || element == short(kElemAUXFader) ||
                     element == short(kElemMatrixFader) || element == short(kElemStereoFader);
-  if ((!db10 && !db00) || value == 0)
-    return short(value);
+  if ((!db10 && !db00) || value == 0) return short(value);
   int32_t r = 0;
   if (db10)
     mem_downConvertFader10dB(value, &r);
   else
     mem_downConvertFader00dB(value, &r);
-  if (r < 0)
-    return 0;
-  if (r >= 255)
-    return 1023;
+  if (r < 0) return 0;
+  if (r >= 255) return 1023;
   return short(r * 4);
 }
 
 short TMemAPI::FaderConvertLinearToNonLinear(short element, short, int position) {
-  if (element == 90 || position == 0)
-    return short(position);
-  if (position == 1023)
-    return 1023;
+  if (element == 90 || position == 0) return short(position);
+  if (position == 1023) return 1023;
   const bool db10 = element == short(kElemInputFader) || element == short(kElemInFaderGrpMaster) ||
                     element == short(kElemOutFaderGrpMaster);
   const bool db00 = element == short(kElemBusFader) || element == short(kElemAUXFader) ||
                     element == short(kElemMatrixFader) || element == short(kElemStereoFader);
-  if (!db10 && !db00)
-    return short(position);
+  if (!db10 && !db00) return short(position);
   int32_t r = 0;
   if (db10)
     mem_upConvertFader10dB(position / 4, &r);
@@ -584,26 +547,37 @@ int TMemAPI::new_normalizeCh(int serial) const {
 }
 
 int TMemAPI::new_translateChannel(int serial) const {
-  if ((serial >= 0 && serial <= 39) || serial == 56 || serial == 57)
-    return serial;
-  if (serial >= 40 && serial <= 47)
-    return serial + 8;
-  if (serial >= 48 && serial <= 55)
-    return serial - 8;
+  if ((serial >= 0 && serial <= 39) || serial == 56 || serial == 57) return serial;
+  if (serial >= 40 && serial <= 47) return serial + 8;
+  if (serial >= 48 && serial <= 55) return serial - 8;
   return 0;
 }
 
 int TMemAPI::new_getChType(int serial, int* index) const {
   int type = 0, idx = 0;
-  if (serial >= 0 && serial <= 31) { type = 1; idx = serial; }
-  else if (serial >= 32 && serial <= 39) { type = 2; idx = serial - 32; }
-  else if (serial >= 40 && serial <= 47) { type = 4; idx = serial - 40; }
-  else if (serial >= 48 && serial <= 55) { type = 3; idx = serial - 48; }
-  else if (serial >= 56 && serial <= 57) { type = 6; idx = serial - 56; }
-  else if (serial >= 58 && serial <= 73) { type = 7; idx = serial - 58; }
-  else if (serial >= 74 && serial <= 85) { type = 8; idx = serial - 74; }
-  if (index)
-    *index = idx;
+  if (serial >= 0 && serial <= 31) {
+    type = 1;
+    idx = serial;
+  } else if (serial >= 32 && serial <= 39) {
+    type = 2;
+    idx = serial - 32;
+  } else if (serial >= 40 && serial <= 47) {
+    type = 4;
+    idx = serial - 40;
+  } else if (serial >= 48 && serial <= 55) {
+    type = 3;
+    idx = serial - 48;
+  } else if (serial >= 56 && serial <= 57) {
+    type = 6;
+    idx = serial - 56;
+  } else if (serial >= 58 && serial <= 73) {
+    type = 7;
+    idx = serial - 58;
+  } else if (serial >= 74 && serial <= 85) {
+    type = 8;
+    idx = serial - 74;
+  }
+  if (index) *index = idx;
   return type;
 }
 
@@ -626,10 +600,8 @@ int TMemAPI::new_layerPos2Channel(int layer, int position, int* type, int* index
     t = 7;
     i = position;
   }
-  if (type)
-    *type = t;
-  if (index)
-    *index = i;
+  if (type) *type = t;
+  if (index) *index = i;
   return serial;
 }
 
@@ -649,50 +621,56 @@ int TMemAPI::new_channel2LayerPos2(int serial, int* type, int* layer) const {
     pos = serial - 40;
     t = serial < 48 ? 4 : 3;
   }
-  if (type)
-    *type = t;
-  if (layer)
-    *layer = l;
+  if (type) *type = t;
+  if (layer) *layer = l;
   return pos;
 }
 
-int TMemAPI::translatePairCh(int channel, bool toInterleaved, int firstBlock, int secondBlock) const {
+int TMemAPI::translatePairCh(int channel, bool toInterleaved, int firstBlock,
+                             int secondBlock) const {
   const int block = channel >= 0 ? channel / 32 : -1;
-  if (!((block == 0 && firstBlock) || (block == 1 && secondBlock)))
-    return channel;
+  if (!((block == 0 && firstBlock) || (block == 1 && secondBlock))) return channel;
   const int base = block * 32, i = channel - base;
-  if (toInterleaved)
-    return base + (i < 16 ? 2 * i : 2 * i - 31);
+  if (toInterleaved) return base + (i < 16 ? 2 * i : 2 * i - 31);
   return base + i / 2 + 16 * (i & 1);
 }
 
-void TMemAPI::resolveSerialChannelNumber(int serial, unsigned short& module, unsigned short& channel) const {
+void TMemAPI::resolveSerialChannelNumber(int serial, unsigned short& module,
+                                         unsigned short& channel) const {
   module = 0;
   channel = 0;
-  if (serial >= 0 && serial <= 39) { module = 0; channel = (unsigned short)serial; }
-  else if (serial >= 40 && serial <= 47) { module = 2; channel = (unsigned short)(serial - 40); }
-  else if (serial >= 48 && serial <= 55) { module = 1; channel = (unsigned short)(serial - 48); }
-  else if (serial >= 56 && serial <= 57) { module = 4; channel = (unsigned short)(serial - 56); }
+  if (serial >= 0 && serial <= 39) {
+    module = 0;
+    channel = (unsigned short)serial;
+  } else if (serial >= 40 && serial <= 47) {
+    module = 2;
+    channel = (unsigned short)(serial - 40);
+  } else if (serial >= 48 && serial <= 55) {
+    module = 1;
+    channel = (unsigned short)(serial - 48);
+  } else if (serial >= 56 && serial <= 57) {
+    module = 4;
+    channel = (unsigned short)(serial - 56);
+  }
 }
 
 int TMemAPI::currentChannel() const { return getIndParam(kElemKeySelect, 24, 0); }
 
 void TMemAPI::setCurrentChannel(int serial) {
-  if (serial < 0 || serial > 85)
-    return;
+  if (serial < 0 || serial > 85) return;
   if (serial == 56 || serial == 57)
     setIndParam(kElemKeySelect, 33, 0, serial & 1, dirtyAllFlags(), ePostSend);
   if (serial >= 32 && serial <= 39)
     setIndParam(kElemKeySelect, 38 + (serial - 32) / 2, 0, serial & 1, dirtyAllFlags(), ePostSend);
-  if (serial == currentChannel())
-    return;
+  if (serial == currentChannel()) return;
   if (serial < 58) {
     m_internalLayer.store(qMin(serial / 16, 2));
     setIndParam(kElemKeySelect, 24, 0, serial, dirtyAllFlags(), ePostSend);
     emit channelChanged(currentChannel());
   } else {
     m_internalLayer.store((serial - 58) / 16 + 3);
-    setIndParam(kElemKeySelect, 25 + (serial - 58) / 16, 0, (serial - 58) % 16, dirtyAllFlags(), ePostSend);
+    setIndParam(kElemKeySelect, 25 + (serial - 58) / 16, 0, (serial - 58) % 16, dirtyAllFlags(),
+                ePostSend);
   }
 }
 
@@ -707,36 +685,28 @@ void TMemAPI::prevChannel() {
 }
 
 int TMemAPI::convertIndexToParamChng(int kind, unsigned short entry) const {
-  if (kind == 11)
-    return entry;
-  if (entry == 0)
-    return 8192;
-  if (kind == 2 || kind == 3 || kind == 4 || kind == 6)
-    return entry;
+  if (kind == 11) return entry;
+  if (entry == 0) return 8192;
+  if (kind == 2 || kind == 3 || kind == 4 || kind == 6) return entry;
   return entry - 1;
 }
 
 int TMemAPI::convertIndexFromParamChng(int kind, unsigned short wire) const {
-  if (kind == 11)
-    return wire;
-  if (wire == 8192)
-    return 0;
-  if (kind == 2 || kind == 3 || kind == 4 || kind == 6)
-    return wire;
+  if (kind == 11) return wire;
+  if (wire == 8192) return 0;
+  if (kind == 2 || kind == 3 || kind == 4 || kind == 6) return wire;
   return wire + 1;
 }
 
 int TMemAPI::convertChToParamChng(int kind, unsigned short module, unsigned short channel) const {
-  if (kind == 0 || (kind >= 7 && kind <= 11))
-    return 256;
-  if (kind >= 1 && kind <= 4 && module <= 4)
-    return module * 128 + channel;
+  if (kind == 0 || (kind >= 7 && kind <= 11)) return 256;
+  if (kind >= 1 && kind <= 4 && module <= 4) return module * 128 + channel;
   return channel;
 }
 
-bool TMemAPI::convertChFromParamChng(int kind, unsigned short* module, unsigned short* channel) const {
-  if (kind > 11 || !module || !channel)
-    return false;
+bool TMemAPI::convertChFromParamChng(int kind, unsigned short* module,
+                                     unsigned short* channel) const {
+  if (kind > 11 || !module || !channel) return false;
   *module = 0;
   if (kind == 0 || (kind >= 7 && kind <= 11)) {
     *channel = 256;
@@ -751,15 +721,13 @@ bool TMemAPI::convertChFromParamChng(int kind, unsigned short* module, unsigned 
 // ----------------------------------------------------------------- texts
 
 const char* const* TMemAPI::stringTable(int id) const {
-  if (id == 6 || id == 7)
-    id = id * 1000 + int(frequency() * 10.0 + 0.5) % 1000;
+  if (id == 6 || id == 7) id = id * 1000 + int(frequency() * 10.0 + 0.5) % 1000;
   const char* const* t = m_tables.table(id);
   return t ? t : m_tables.table(4);
 }
 
 int TMemAPI::maxStringIndex(int id) const {
-  if (id == 6 || id == 7)
-    id = id * 1000 + int(frequency() * 10.0 + 0.5) % 1000;
+  if (id == 6 || id == 7) id = id * 1000 + int(frequency() * 10.0 + 0.5) % 1000;
   return m_tables.count(id);
 }
 
@@ -770,8 +738,8 @@ const unsigned short* TMemAPI::meterTable(int id, int& max) const {
   return t;
 }
 
-bool TMemAPI::getDisplayStringForValue(int channel, int type, QString& text, QPixmap& picture, int value,
-                                       unsigned int flags) const {
+bool TMemAPI::getDisplayStringForValue(int channel, int type, QString& text, QPixmap& picture,
+                                       int value, unsigned int flags) const {
   if (type < -99 || type > 4095) {
     const int unit = channel == -2 ? selectedEffectUnit() : channel;
     const int position = type < 0 ? -type - 101 : (type & 0xFF);
@@ -813,8 +781,7 @@ bool TMemAPI::getDisplayStringForValue(int channel, int type, QString& text, QPi
       break;
   }
   int id = type;
-  if (type == 5)
-    id = (channel >= 40 && channel <= 57) ? 15 : 5;
+  if (type == 5) id = (channel >= 40 && channel <= 57) ? 15 : 5;
   const int n = maxStringIndex(id);
   if (value < 0 || value >= n) {
     text.clear();
@@ -824,16 +791,16 @@ bool TMemAPI::getDisplayStringForValue(int channel, int type, QString& text, QPi
   return true;
 }
 
-bool TMemAPI::getDisplayStringForEffectValue(int unit, int position, QString& text, QPixmap& picture,
-                                             int value) const {
+bool TMemAPI::getDisplayStringForEffectValue(int unit, int position, QString& text,
+                                             QPixmap& picture, int value) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   int result = 0;
   TFxDisplayInfo info;
   if (m_fxDisplay)
     result = m_fxDisplay->getParam(unit, position,
-                                   IEffectDisplay::kReqValue | IEffectDisplay::kReqMax | IEffectDisplay::kReqMin |
-                                       IEffectDisplay::kReqText | IEffectDisplay::kReqDefault |
-                                       IEffectDisplay::kReqVisible,
+                                   IEffectDisplay::kReqValue | IEffectDisplay::kReqMax |
+                                       IEffectDisplay::kReqMin | IEffectDisplay::kReqText |
+                                       IEffectDisplay::kReqDefault | IEffectDisplay::kReqVisible,
                                    info);
   if (result & 0xE0) {
     const int n = (result & 0x40) ? value + 100 : (result & 0x80) ? value + 200 : value;
@@ -849,43 +816,40 @@ bool TMemAPI::getDisplayStringForEffectValue(int unit, int position, QString& te
   return true;
 }
 
-bool TMemAPI::getDisplayStringForEffectValue(unsigned int element, unsigned int param, int channel, QString& text,
-                                             QPixmap& picture, int value) const {
+bool TMemAPI::getDisplayStringForEffectValue(unsigned int element, unsigned int param, int channel,
+                                             QString& text, QPixmap& picture, int value) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   text = QStringLiteral("None");
   const int pos = fxPosition(element, param, channel);
-  if (pos >= 0)
-    return getDisplayStringForEffectValue(channel, pos, text, picture, value);
+  if (pos >= 0) return getDisplayStringForEffectValue(channel, pos, text, picture, value);
   return true;
 }
 
 // ---------------------------------------------------------------- meters
 
-bool TMemAPI::meterState() const { return m_protocol && m_protocol->meterHub() && m_protocol->meterHub()->state(); }
+bool TMemAPI::meterState() const {
+  return m_protocol && m_protocol->meterHub() && m_protocol->meterHub()->state();
+}
 void TMemAPI::setMeterState(bool on) {
-  if (m_protocol && m_protocol->meterHub())
-    m_protocol->meterHub()->setState(on);
+  if (m_protocol && m_protocol->meterHub()) m_protocol->meterHub()->setState(on);
 }
 
 void TMemAPI::externStoreProcess() {
-  if (m_protocol)
-    m_protocol->externStoreProcess();
+  if (m_protocol) m_protocol->externStoreProcess();
 }
 
 void TMemAPI::broadcastOnlineStateTransition() {
-  if (isTerminating())
-    return;
+  if (isTerminating()) return;
   TMemAPIBasic::broadcastOnlineStateTransition();
-  if (m_protocol)
-    m_protocol->onlineStateBroadcast(onlineSwitch() && consolePresent());
+  if (m_protocol) m_protocol->onlineStateBroadcast(onlineSwitch() && consolePresent());
 }
 
 // ------------------------------------------------------------------ wire
 
-int TMemAPI::buildParamChangeMsg(unsigned char* out, int element, int param, int channel, int value) const {
+int TMemAPI::buildParamChangeMsg(unsigned char* out, int element, int param, int channel,
+                                 int value) const {
   NS_LookupUtility::element_s addr;
-  if (element < 0 || !getLibBaseInfo(unsigned(element), unsigned(param), addr))
-    return 0;
+  if (element < 0 || !getLibBaseInfo(unsigned(element), unsigned(param), addr)) return 0;
   int i = 0;
   out[i++] = 0xF0;
   out[i++] = 0x43;
@@ -915,12 +879,10 @@ int TMemAPI::buildParamChangeMsg(unsigned char* out, int element, int param, int
 void TMemAPI::postParamChangeMIDImsg(int element, int param, int channel, int value) {
   unsigned char msg[16];
   const int n = buildParamChangeMsg(msg, element, param, channel, value);
-  if (n > 0)
-    writeMidi(msg, n);
+  if (n > 0) writeMidi(msg, n);
 }
 
 long TMemAPI::read(int length, const void* bytes) {
-  if (isTerminating() || !bytes || length < 5 || !m_protocol)
-    return length;
+  if (isTerminating() || !bytes || length < 5 || !m_protocol) return length;
   return m_protocol->read(length, bytes);
 }

@@ -12,7 +12,7 @@ class TConsoleProtocol;
 
 class TMemAPI : public TMemAPIBasic {
   Q_OBJECT
-public:
+ public:
   explicit TMemAPI(IMIDIPortAccessor* accessor);
   ~TMemAPI() override;
 
@@ -46,19 +46,22 @@ public:
                                 unsigned int flags) const override;
   bool getDisplayStringForEffectValue(int unit, int param, QString& text, QPixmap& picture,
                                       int value) const override;
-  bool getDisplayStringForEffectValue(unsigned int element, unsigned int param, int channel, QString& text,
-                                      QPixmap& picture, int value) const override;
+  bool getDisplayStringForEffectValue(unsigned int element, unsigned int param, int channel,
+                                      QString& text, QPixmap& picture, int value) const override;
   int translateElementIndex(int kind, int index) const override;
-  bool getLibBaseInfo(unsigned int element, unsigned int param, NS_LookupUtility::element_s& out) const override;
+  bool getLibBaseInfo(unsigned int element, unsigned int param,
+                      NS_LookupUtility::element_s& out) const override;
 
   int currentChannel() const override;
   void setCurrentChannel(int serial) override;
   void nextChannel() override;
   void prevChannel() override;
-  void resolveSerialChannelNumber(int serial, unsigned short& module, unsigned short& channel) const override;
+  void resolveSerialChannelNumber(int serial, unsigned short& module,
+                                  unsigned short& channel) const override;
   int convertChToParamChng(int kind, unsigned short module, unsigned short channel) const override;
   int convertIndexToParamChng(int kind, unsigned short entry) const override;
-  bool convertChFromParamChng(int kind, unsigned short* module, unsigned short* channel) const override;
+  bool convertChFromParamChng(int kind, unsigned short* module,
+                              unsigned short* channel) const override;
   int convertIndexFromParamChng(int kind, unsigned short entry) const override;
 
   short FaderConvertLinearToNonLinear(short element, short unused, int position) override;
@@ -67,24 +70,30 @@ public:
   int getIndParamMin(unsigned int element, unsigned int param, int channel) const override;
   int getIndParamMax(unsigned int element, unsigned int param, int channel) const override;
   int getIndParamDefault(unsigned int element, unsigned int param, int channel) const override;
-  bool getIndParamDefaultFromPreset(unsigned int element, unsigned int param, int channel, int* out) const;
-  bool getIndParamAltDefault(unsigned int element, unsigned int param, int channel, int* out) const override;
-  int getIndParam(unsigned int element, unsigned int param, int channel, unsigned char flag = 0) const override;
+  bool getIndParamDefaultFromPreset(unsigned int element, unsigned int param, int channel,
+                                    int* out) const;
+  bool getIndParamAltDefault(unsigned int element, unsigned int param, int channel,
+                             int* out) const override;
+  int getIndParam(unsigned int element, unsigned int param, int channel,
+                  unsigned char flag = 0) const override;
   int getIndParamDirectMemAPI(unsigned int element, unsigned int param, int channel,
                               unsigned char flag = 0) const override;
-  int setIndParam(int element, int param, int channel, int value, unsigned int mask, EPostAction post) override;
+  int setIndParam(int element, int param, int channel, int value, unsigned int mask,
+                  EPostAction post) override;
   bool getIndParamDirty(unsigned int element, unsigned int param, int channel, unsigned int mask,
                         unsigned char clear) override;
   bool getElementDirty(unsigned int element, unsigned int mask) override;
   int setIndParamAndDirty(unsigned int element, unsigned int param, int channel, int value,
                           unsigned int mask) override;
-  int pairCopy(unsigned int element, unsigned int channelA, unsigned int channelB, unsigned char mode) override;
+  int pairCopy(unsigned int element, unsigned int channelA, unsigned int channelB,
+               unsigned char mode) override;
   int getNumElements() const override;
   int getNumParams(unsigned int element) const override;
   int getNumChannels(unsigned int element) const override;
 
   // Effect parameters of element 87 through the effect display.
-  bool getFxParam(TFxDisplayInfo& info, unsigned element, unsigned param, int unit, unsigned request) const;
+  bool getFxParam(TFxDisplayInfo& info, unsigned element, unsigned param, int unit,
+                  unsigned request) const;
   bool setFxParam(unsigned element, unsigned param, int unit, int value, unsigned mask);
   bool isHiddenFxParam(int unit, int position) const;
   // The confirmation hook before an effect change (always 1) and whether an
@@ -110,12 +119,12 @@ public:
   CMixerMemory* memory() const { return m_memory; }
   QTimer* resyncTimer() const { return m_resyncTimer; }
 
-public slots:
+ public slots:
   void setInternalLayer(int layer) override { m_internalLayer.store(layer); }
   // Runs the newest queued selective re-synchronisation (protocol layer).
   void externStoreProcess();
 
-protected:
+ protected:
   // Power-on reset of the model and the objects that follow it; run by the
   // constructor and by reset2defaults.
   void resetModel();

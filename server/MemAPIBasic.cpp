@@ -16,26 +16,21 @@ namespace {
 TMemAPIBasic* asServer(QObject* r) { return qobject_cast<TMemAPIBasic*>(r); }
 
 void bridgeCreateTask(QObject* r, int element) {
-  if (TMemAPIBasic* s = asServer(r))
-    s->notifyTaskObject(element, true);
+  if (TMemAPIBasic* s = asServer(r)) s->notifyTaskObject(element, true);
 }
 
 void bridgeThreadedConstructor(QObject* r) {
-  if (TMemAPIBasic* s = asServer(r))
-    s->threadedConstructor();
+  if (TMemAPIBasic* s = asServer(r)) s->threadedConstructor();
 }
 
 void bridgeChannelChanged(QObject* r) {
-  if (TMemAPIBasic* s = asServer(r))
-    s->emitChannelChanged();
+  if (TMemAPIBasic* s = asServer(r)) s->emitChannelChanged();
 }
 
 QObject* findHardwareWidget(QObject* o) {
   for (QObject* c : o->children()) {
-    if (c->inherits("CHardwareWidget"))
-      return c;
-    if (QObject* f = findHardwareWidget(c))
-      return f;
+    if (c->inherits("CHardwareWidget")) return c;
+    if (QObject* f = findHardwareWidget(c)) return f;
   }
   return nullptr;
 }
@@ -43,7 +38,10 @@ QObject* findHardwareWidget(QObject* o) {
 }  // namespace
 
 TMemAPIBasic::TMemAPIBasic(const char* moduleName, IMIDIPortAccessor* accessor)
-    : QObject(nullptr), m_moduleName(QString::fromUtf8(moduleName)), m_accessor(accessor), m_preferences(this) {
+    : QObject(nullptr),
+      m_moduleName(QString::fromUtf8(moduleName)),
+      m_accessor(accessor),
+      m_preferences(this) {
   setObjectName(m_moduleName);
   NS_Marshall::recordGuiThread(QThread::currentThread());
 }
@@ -55,30 +53,28 @@ TMemAPIBasic::~TMemAPIBasic() {
 
 // ---------------------------------------------------------------- registry
 
-void TMemAPIBasic::registerObserver(TMemProxyBasic* observer, quint32 key, TObserverProxy* proxy, bool direct) {
+void TMemAPIBasic::registerObserver(TMemProxyBasic* observer, quint32 key, TObserverProxy* proxy,
+                                    bool direct) {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  if (m_terminating.load())
-    return;
+  if (m_terminating.load()) return;
   TObserverProxy* obj = m_observers.value(key, nullptr);
   if (!obj) {
     obj = proxy ? proxy : new TObserverProxy(direct);
     m_observers.insert(key, obj);
   }
   if (QObject* o = observer ? dynamic_cast<QObject*>(observer) : nullptr)
-    QObject::connect(obj, SIGNAL(trigger(const UINT8*, int, UInt32)), o, SLOT(process(const UINT8*, int, UInt32)),
-                     Qt::DirectConnection);
+    QObject::connect(obj, SIGNAL(trigger(const UINT8*, int, UInt32)), o,
+                     SLOT(process(const UINT8*, int, UInt32)), Qt::DirectConnection);
 }
 
 void TMemAPIBasic::unregisterObserver(TMemProxyBasic* observer, quint32 key) {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   auto it = m_observers.find(key);
-  if (it == m_observers.end())
-    return;
+  if (it == m_observers.end()) return;
   if (QObject* o = observer ? dynamic_cast<QObject*>(observer) : nullptr)
     QObject::disconnect(it.value(), SIGNAL(trigger(const UINT8*, int, UInt32)), o,
                         SLOT(process(const UINT8*, int, UInt32)));
-  if (key == kMeterObserverKey)
-    m_observers.erase(it);
+  if (key == kMeterObserverKey) m_observers.erase(it);
 }
 
 TObserverProxy* TMemAPIBasic::findObserver(quint32 key) const {
@@ -92,8 +88,7 @@ int TMemAPIBasic::observerCount() const {
 }
 
 void TMemAPIBasic::postObserverEvent(TMemProxyBasic* observer) {
-  if (!observer || m_terminating.load() || observer->eventPending() >= 1)
-    return;
+  if (!observer || m_terminating.load() || observer->eventPending() >= 1) return;
   observer->setEventPending();
   TObserverEvent::post(this, new TObserverEvent(dynamic_cast<QObject*>(observer), observer));
 }
@@ -116,8 +111,7 @@ bool TMemAPIBasic::event(QEvent* e) {
 }
 
 bool TMemAPIBasic::eventFilter(QObject* watched, QEvent* event) {
-  if (m_shell && !m_terminating.load() && m_shell->doEventFilter(watched, event))
-    return true;
+  if (m_shell && !m_terminating.load() && m_shell->doEventFilter(watched, event)) return true;
   return QObject::eventFilter(watched, event);
 }
 
@@ -141,32 +135,29 @@ void TMemAPIBasic::notifyTaskObject(int element, bool direct) {
   std::shared_ptr<MemAPITask> task;
   {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
-    if (m_terminating.load())
-      return;
+    if (m_terminating.load()) return;
     if (!m_memTask) {
       if (!direct) {
         QObject* target = CAppServer::MS();
-        TMarshallEvent::post(target ? target : this, new TMarshallEvent(this, &bridgeCreateTask, element));
+        TMarshallEvent::post(target ? target : this,
+                             new TMarshallEvent(this, &bridgeCreateTask, element));
         return;
       }
       m_memTask = std::make_shared<MemAPITask>();
       m_memTask->assignServer(this, 0);
       m_memTask->start();
-      if (element >= 0)
-        m_memTask->processSingleElement(element);
+      if (element >= 0) m_memTask->processSingleElement(element);
       m_memTask->wake();
       return;
     }
     task = m_memTask;
   }
-  if (element >= 0)
-    task->processSingleElement(element);
+  if (element >= 0) task->processSingleElement(element);
   task->wake();
 }
 
 void TMemAPIBasic::trigerMemAPITask(int element, int param, int channel) {
-  if (m_terminating.load())
-    return;
+  if (m_terminating.load()) return;
   notifyTaskObject(element, false);
   alertProxy(element, param, channel);
 }
@@ -187,15 +178,13 @@ void TMemAPIBasic::terminateMemApiTaskObject() {
     task.swap(m_memTask);
   }
   // Joined outside the server mutex: the task takes it for every value.
-  if (task)
-    task->stop();
+  if (task) task->stop();
 }
 
 // ----------------------------------------------------------------- binding
 
 void TMemAPIBasic::assignServerChannel(QObject* root, int strip) const {
-  if (m_terminating.load() || !root)
-    return;
+  if (m_terminating.load() || !root) return;
   {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     auto* self = const_cast<TMemAPIBasic*>(this);
@@ -209,14 +198,11 @@ void TMemAPIBasic::assignServerChannel(QObject* root, int strip) const {
 }
 
 void TMemAPIBasic::assignServerChannel(EActionMode mode, QObject* obj, int strip) const {
-  if (!obj || m_terminating.load())
-    return;
+  if (!obj || m_terminating.load()) return;
   const QObjectList children = obj->children();
-  for (QObject* c : children)
-    assignServerChannel(mode, c, strip);
+  for (QObject* c : children) assignServerChannel(mode, c, strip);
   auto* proxy = dynamic_cast<TMemProxy*>(obj);
-  if (!proxy)
-    return;
+  if (!proxy) return;
   proxy->raiseBusy();
   switch (mode) {
     case eBlockSignals:
@@ -240,8 +226,7 @@ void TMemAPIBasic::assignServerChannel(EActionMode mode, QObject* obj, int strip
 }
 
 QWidget* TMemAPIBasic::Server(QWidget* window) {
-  if (!window)
-    return nullptr;
+  if (!window) return nullptr;
   return qobject_cast<QWidget*>(findHardwareWidget(window));
 }
 
@@ -250,12 +235,12 @@ QWidget* TMemAPIBasic::Server(QWidget* window) {
 void TMemAPIBasic::threadedConstructor() {
   if (!mainThreadRunning()) {
     QObject* target = CAppServer::MS();
-    TMarshallEvent::post(target ? target : this, new TMarshallEvent(this, &bridgeThreadedConstructor));
+    TMarshallEvent::post(target ? target : this,
+                         new TMarshallEvent(this, &bridgeThreadedConstructor));
     return;
   }
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  if (m_terminating.load())
-    return;
+  if (m_terminating.load()) return;
   if (CSimpleNotifier* n = layerNotifier()) {
     QObject::disconnect(n, SIGNAL(valueChanged(int)), this, SLOT(setInternalLayer(int)));
     QObject::connect(n, SIGNAL(valueChanged(int)), this, SLOT(setInternalLayer(int)));
@@ -267,23 +252,22 @@ void TMemAPIBasic::threadedConstructor() {
 CSimpleNotifier* TMemAPIBasic::layerNotifier() {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   if (!m_layerNotifier && !m_terminating.load())
-    m_layerNotifier =
-        CSimpleNotifier::Create(*this, nullptr, QStringLiteral("00kBackupKeySelect/kKeySelectLayer"), 0, nullptr);
+    m_layerNotifier = CSimpleNotifier::Create(
+        *this, nullptr, QStringLiteral("00kBackupKeySelect/kKeySelectLayer"), 0, nullptr);
   return m_layerNotifier;
 }
 
 void TMemAPIBasic::fsNotifier() {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  if (m_terminating.load() || m_modeNotifier)
-    return;
+  if (m_terminating.load() || m_modeNotifier) return;
   // The owner of the mode notifiers; a change of any of them empties undo.
   m_modeNotifier = new QObject();
-  static const char* const addresses[] = {"00kBackupCurrentFs/kCurrentFs", "00kSceneSurroundMode/kSurroundMode",
-                                          "00kScenePairMode/kPairMode",
-                                          "00kScenePanMode/kPanModeAUX0102", "00kScenePanMode/kPanModeAUX0304",
-                                          "00kScenePanMode/kPanModeAUX0506", "00kScenePanMode/kPanModeAUX0708",
-                                          "00kScenePanMode/kPanModeAUX0910", "00kScenePanMode/kPanModeAUX1112",
-                                          "00kScenePanMode/kPanModeChannel"};
+  static const char* const addresses[] = {
+      "00kBackupCurrentFs/kCurrentFs",   "00kSceneSurroundMode/kSurroundMode",
+      "00kScenePairMode/kPairMode",      "00kScenePanMode/kPanModeAUX0102",
+      "00kScenePanMode/kPanModeAUX0304", "00kScenePanMode/kPanModeAUX0506",
+      "00kScenePanMode/kPanModeAUX0708", "00kScenePanMode/kPanModeAUX0910",
+      "00kScenePanMode/kPanModeAUX1112", "00kScenePanMode/kPanModeChannel"};
   for (const char* a : addresses)
     CSimpleNotifier::Create(*this, m_modeNotifier, QString::fromLatin1(a), 0, nullptr);
   for (QObject* n : m_modeNotifier->children())
@@ -302,8 +286,7 @@ void TMemAPIBasic::deleteNotifiers() {
 
 void TMemAPIBasic::reset2defaults() {
   deleteNotifiers();
-  if (m_shell)
-    m_shell->setSoundMode(0);
+  if (m_shell) m_shell->setSoundMode(0);
 }
 
 void TMemAPIBasic::detachTransport() {
@@ -315,8 +298,7 @@ void TMemAPIBasic::detachTransport() {
 
 void TMemAPIBasic::requestTermination() {
   detachTransport();
-  if (m_shell)
-    m_shell->closeAllEditorWindows();
+  if (m_shell) m_shell->closeAllEditorWindows();
   QCoreApplication::removePostedEvents(this);
   terminateMemApiTaskObject();
   QHash<quint32, TObserverProxy*> observers;
@@ -330,8 +312,7 @@ void TMemAPIBasic::requestTermination() {
   delete transport;
   deleteNotifiers();
   for (auto it = observers.begin(); it != observers.end(); ++it)
-    if (it.key() != kMeterObserverKey)
-      delete it.value();
+    if (it.key() != kMeterObserverKey) delete it.value();
 }
 
 void TMemAPIBasic::emitChannelChanged() {
@@ -342,8 +323,7 @@ void TMemAPIBasic::emitChannelChanged() {
     return;
   }
   m_channelChangedPending.store(false);
-  if (!m_terminating.load())
-    emit channelChanged(currentChannel());
+  if (!m_terminating.load()) emit channelChanged(currentChannel());
 }
 
 // --------------------------------------------------- transport and online
@@ -352,8 +332,7 @@ void TMemAPIBasic::assignTransport(TMIDIProxyInOut* transport) {
   TMIDIProxyInOut* old = nullptr;
   {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
-    if (transport == m_transport)
-      return;
+    if (transport == m_transport) return;
     old = m_transport;
     m_transport = transport;
   }
@@ -362,37 +341,32 @@ void TMemAPIBasic::assignTransport(TMIDIProxyInOut* transport) {
 
 bool TMemAPIBasic::writeMidi(const unsigned char* bytes, int length) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  if (!m_transport || !bytes || length <= 0)
-    return false;
+  if (!m_transport || !bytes || length <= 0) return false;
   return m_transport->write(length, bytes);
 }
 
 bool TMemAPIBasic::isOnline() const { return m_online.load(); }
 
 void TMemAPIBasic::setOnline(bool on) {
-  if (m_online.exchange(on) == on)
-    return;
+  if (m_online.exchange(on) == on) return;
   emit onlineChanged(on);
   broadcastOnlineStateTransition();
 }
 
 void TMemAPIBasic::broadcastOnlineStateTransition() {
-  if (m_terminating.load())
-    return;
+  if (m_terminating.load()) return;
   emit onlineStateChanged(m_online.load() && m_consolePresent.load());
 }
 
 int TMemAPIBasic::calcChecksum(const unsigned char* bytes, int count) const {
   unsigned sum = 0;
-  for (int i = 0; bytes && i < count; ++i)
-    sum += bytes[i];
+  for (int i = 0; bytes && i < count; ++i) sum += bytes[i];
   return int((0u - sum) & 0x7F);
 }
 
 bool TMemAPIBasic::stringTable(int id, QStringList& out) const {
   const int n = maxStringIndex(id);
-  if (n <= 0)
-    return false;
+  if (n <= 0) return false;
   out.clear();
   QPixmap pic;
   for (int v = 0; v < n; ++v) {
@@ -406,8 +380,7 @@ bool TMemAPIBasic::stringTable(int id, QStringList& out) const {
 int TMemAPIBasic::selectedEffectUnit() const { return m_shell ? m_shell->selectedEffectUnit() : 0; }
 
 void TMemAPIBasic::killUndo() {
-  if (m_undo)
-    m_undo->killUndo();
+  if (m_undo) m_undo->killUndo();
 }
 
 QString TMemAPIBasic::componentName() const {

@@ -38,7 +38,7 @@ typedef QMap<QChar, QMap<int, bool>> TSelectiveDesc;
 
 class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities::TDocuSaveLoad {
   Q_OBJECT
-public:
+ public:
   enum EActionMode { eBlockSignals = 0, eUnblockSignals = 1, eAssign = 2, eRefresh = 3 };
 
   TMemAPIBasic(const char* moduleName, IMIDIPortAccessor* accessor);
@@ -64,16 +64,14 @@ public:
 
   // --- undo and clipboard (kept by the installed IUndoStore) ---
   virtual void killClipboard() {
-    if (m_undo)
-      m_undo->killClipboard();
+    if (m_undo) m_undo->killClipboard();
   }
   virtual void pushClipboard(QBuffer* buffer) { IUndoStore::pushClipboard(m_undo, buffer); }
   virtual bool pushUndoObject(QBuffer* snapshot, bool toUndo, bool flushRedo, bool notify) {
     return IUndoStore::pushUndoObject(m_undo, snapshot, toUndo, flushRedo, notify);
   }
   virtual void performUndoRedo(bool undo) {
-    if (m_undo)
-      m_undo->performUndoRedo(undo);
+    if (m_undo) m_undo->performUndoRedo(undo);
   }
 
   // --- values, limits and display texts ---
@@ -84,14 +82,15 @@ public:
   // Replaces out with the texts of values 0 to maxStringIndex(id) - 1 as
   // getDisplayStringForValue gives them for channel 0; false for an unknown id.
   bool stringTable(int id, QStringList& out) const;
-  virtual bool getDisplayStringForValue(int channel, int type, QString& text, QPixmap& picture, int value,
-                                        unsigned int flags) const = 0;
+  virtual bool getDisplayStringForValue(int channel, int type, QString& text, QPixmap& picture,
+                                        int value, unsigned int flags) const = 0;
   virtual bool getDisplayStringForEffectValue(int unit, int param, QString& text, QPixmap& picture,
                                               int value) const = 0;
-  virtual bool getDisplayStringForEffectValue(unsigned int element, unsigned int param, int channel, QString& text,
-                                              QPixmap& picture, int value) const = 0;
+  virtual bool getDisplayStringForEffectValue(unsigned int element, unsigned int param, int channel,
+                                              QString& text, QPixmap& picture, int value) const = 0;
   virtual int translateElementIndex(int kind, int index) const = 0;
-  virtual bool getLibBaseInfo(unsigned int element, unsigned int param, NS_LookupUtility::element_s& out) const = 0;
+  virtual bool getLibBaseInfo(unsigned int element, unsigned int param,
+                              NS_LookupUtility::element_s& out) const = 0;
   unsigned int lcdFlags() const { return 8; }
   unsigned int smFlags() const { return 32; }
   unsigned int dirtyAllFlags() const { return 8191; }
@@ -106,10 +105,13 @@ public:
   virtual void setCurrentChannel(int serial) = 0;
   virtual void nextChannel() = 0;
   virtual void prevChannel() = 0;
-  virtual void resolveSerialChannelNumber(int serial, unsigned short& module, unsigned short& channel) const = 0;
-  virtual int convertChToParamChng(int kind, unsigned short module, unsigned short channel) const = 0;
+  virtual void resolveSerialChannelNumber(int serial, unsigned short& module,
+                                          unsigned short& channel) const = 0;
+  virtual int convertChToParamChng(int kind, unsigned short module,
+                                   unsigned short channel) const = 0;
   virtual int convertIndexToParamChng(int kind, unsigned short entry) const = 0;
-  virtual bool convertChFromParamChng(int kind, unsigned short* module, unsigned short* channel) const = 0;
+  virtual bool convertChFromParamChng(int kind, unsigned short* module,
+                                      unsigned short* channel) const = 0;
   virtual int convertIndexFromParamChng(int kind, unsigned short entry) const = 0;
 
   virtual short FaderConvertLinearToNonLinear(short element, short unused, int position) = 0;
@@ -119,17 +121,21 @@ public:
   virtual int getIndParamMin(unsigned int element, unsigned int param, int channel) const = 0;
   virtual int getIndParamMax(unsigned int element, unsigned int param, int channel) const = 0;
   virtual int getIndParamDefault(unsigned int element, unsigned int param, int channel) const = 0;
-  virtual bool getIndParamAltDefault(unsigned int element, unsigned int param, int channel, int* out) const = 0;
-  virtual int getIndParam(unsigned int element, unsigned int param, int channel, unsigned char flag = 0) const = 0;
+  virtual bool getIndParamAltDefault(unsigned int element, unsigned int param, int channel,
+                                     int* out) const = 0;
+  virtual int getIndParam(unsigned int element, unsigned int param, int channel,
+                          unsigned char flag = 0) const = 0;
   virtual int getIndParamDirectMemAPI(unsigned int element, unsigned int param, int channel,
                                       unsigned char flag = 0) const = 0;
-  virtual int setIndParam(int element, int param, int channel, int value, unsigned int mask, EPostAction post) = 0;
-  virtual bool getIndParamDirty(unsigned int element, unsigned int param, int channel, unsigned int mask,
-                                unsigned char clear) = 0;
+  virtual int setIndParam(int element, int param, int channel, int value, unsigned int mask,
+                          EPostAction post) = 0;
+  virtual bool getIndParamDirty(unsigned int element, unsigned int param, int channel,
+                                unsigned int mask, unsigned char clear) = 0;
   virtual bool getElementDirty(unsigned int element, unsigned int mask) = 0;
   virtual int setIndParamAndDirty(unsigned int element, unsigned int param, int channel, int value,
                                   unsigned int mask) = 0;
-  virtual int pairCopy(unsigned int element, unsigned int channelA, unsigned int channelB, unsigned char mode) = 0;
+  virtual int pairCopy(unsigned int element, unsigned int channelA, unsigned int channelB,
+                       unsigned char mode) = 0;
   virtual int getNumElements() const = 0;
   virtual int getNumParams(unsigned int element) const = 0;
   virtual int getNumChannels(unsigned int element) const = 0;
@@ -149,7 +155,8 @@ public:
   std::recursive_mutex& mutex() const { return m_mutex; }
 
   // --- observer registry ---
-  void registerObserver(TMemProxyBasic* observer, quint32 key, TObserverProxy* proxy = nullptr, bool direct = false);
+  void registerObserver(TMemProxyBasic* observer, quint32 key, TObserverProxy* proxy = nullptr,
+                        bool direct = false);
   void unregisterObserver(TMemProxyBasic* observer, quint32 key);
   TObserverProxy* findObserver(quint32 key) const;
   void postObserverEvent(TMemProxyBasic* observer);
@@ -214,17 +221,17 @@ public:
   // The shared 512 ms blink timer, made and started on first use.
   QTimer* blinkingTimer();
 
-public slots:
+ public slots:
   virtual void setInternalLayer(int layer) = 0;
   void killUndo(int) { killUndo(); }
 
-signals:
+ signals:
   void onlineChanged(bool on);
   void onlineStateChanged(bool on);
   void mixerOnline();
   void channelChanged(int channel);
 
-protected:
+ protected:
   // Deletes the layer notifier, the mode notifiers and the notifier list.
   void deleteNotifiers();
   // Stops MIDI input reaching the server and cuts the link to the transport.

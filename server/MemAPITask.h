@@ -12,7 +12,7 @@
 #include "server/Observer.h"
 
 class MemAPITask : public TMemProxyBasic {
-public:
+ public:
   MemAPITask();
   ~MemAPITask() override;
 
@@ -34,7 +34,7 @@ public:
   // One idle pass over all elements on the calling thread (benchmarks).
   void scanOnce();
 
-private:
+ private:
   void run();
   // One ascending pass over the elements.
   void scanPass(int numElements);

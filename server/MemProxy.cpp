@@ -22,8 +22,7 @@ void readNames(const QString& text, int& pos, QString& element, QString& param) 
   const int n = text.size();
   auto readPart = [&](QString& out) {
     const int start = pos;
-    while (pos < n && text[pos] != QLatin1Char('/') && text[pos] != QLatin1Char(';'))
-      ++pos;
+    while (pos < n && text[pos] != QLatin1Char('/') && text[pos] != QLatin1Char(';')) ++pos;
     out = text.mid(start, pos - start);
   };
   readPart(element);
@@ -37,11 +36,11 @@ void readNames(const QString& text, int& pos, QString& element, QString& param) 
       readPart(ignored);
     }
   }
-  if (pos < n && text[pos] == QLatin1Char(';'))
-    ++pos;
+  if (pos < n && text[pos] == QLatin1Char(';')) ++pos;
 }
 
-bool lookupRow(const QString& element, const QString& param, TMemProxy::RangeRow& row, const QString& address) {
+bool lookupRow(const QString& element, const QString& param, TMemProxy::RangeRow& row,
+               const QString& address) {
   int kind = 0, index = 0, p = 0;
   if (!element.isEmpty() && vireo_lookupName(element, param, kind, index, p)) {
     row.element = qint16(index);
@@ -68,14 +67,14 @@ bool TMemProxy::isBound() const {
 }
 
 int TMemProxy::elementNumber() const {
-  if (!m_server || m_kind == 0 || m_element < 0)
-    return -1;
+  if (!m_server || m_kind == 0 || m_element < 0) return -1;
   return m_server->translateElementIndex(m_kind, m_element);
 }
 
 void TMemProxy::disconnectMemAPI() {
   if (isConnected() && isBound())
-    m_server->unregisterObserver(this, buildUniqueKey(unsigned(elementNumber()), m_param, unsigned(m_channel)));
+    m_server->unregisterObserver(
+        this, buildUniqueKey(unsigned(elementNumber()), m_param, unsigned(m_channel)));
   setProxyFlag(kFlagConnected, false);
 }
 
@@ -91,8 +90,7 @@ void TMemProxy::reset2defaults(unsigned flags) { process(nullptr, eProcessDefaul
 void TMemProxy::reset2AltDefaults(unsigned flags) { process(nullptr, eProcessAltDefault, flags); }
 
 bool TMemProxy::getInformation(double& value, double& min, double& max, bool& valid) {
-  if (!isBound())
-    return false;
+  if (!isBound()) return false;
   const int e = elementNumber();
   min = m_server->getIndParamMin(unsigned(e), unsigned(m_param), m_channel);
   max = m_server->getIndParamMax(unsigned(e), unsigned(m_param), m_channel);
@@ -102,9 +100,9 @@ bool TMemProxy::getInformation(double& value, double& min, double& max, bool& va
 }
 
 bool TMemProxy::setInformation(const double& v) {
-  if (!isBound())
-    return false;
-  m_server->setIndParam(elementNumber(), m_param, m_channel, int(v), m_server->dirtyAllFlags(), ePostSend);
+  if (!isBound()) return false;
+  m_server->setIndParam(elementNumber(), m_param, m_channel, int(v), m_server->dirtyAllFlags(),
+                        ePostSend);
   return true;
 }
 
@@ -126,8 +124,7 @@ void TMemProxy::parseSymbolicAddress() {
   m_kind = 1;
   const QString& text = m_namedAddress;
   if (text.size() < 2) {
-    if (!text.isEmpty())
-      qWarning("Named address \"%s\" is cut short", qPrintable(text));
+    if (!text.isEmpty()) qWarning("Named address \"%s\" is cut short", qPrintable(text));
     return;
   }
 
@@ -169,7 +166,8 @@ void TMemProxy::parseSymbolicAddress() {
     int code = 0;
     bool hasCode = false;
     QChar op = pos < n ? text[pos] : QChar();
-    if (op == QLatin1Char('#') || op == QLatin1Char('=') || op == QLatin1Char('@') || op == QLatin1Char('^'))
+    if (op == QLatin1Char('#') || op == QLatin1Char('=') || op == QLatin1Char('@') ||
+        op == QLatin1Char('^'))
       ++pos;
     else
       op = QChar();
@@ -190,18 +188,15 @@ void TMemProxy::parseSymbolicAddress() {
     } else if (!found && op == QLatin1Char('=')) {
       count *= 2;
     }
-    if (hasCode)
-      row.param = qint16(code);
+    if (hasCode) row.param = qint16(code);
 
     if (segment == 2) {
       // The third segment is discarded.
       ++segment;
       continue;
     }
-    if (segment == 4 && count == 0x60)
-      count = 16;
-    if (count < 0)
-      count = 0;
+    if (segment == 4 && count == 0x60) count = 16;
+    if (count < 0) count = 0;
     row.first = qint16(strip);
     if (segment == 1 && !segs.empty()) {
       RangeRow& firstSeg = segs.back();
@@ -227,14 +222,13 @@ void TMemProxy::parseSymbolicAddress() {
 
   // Input channel names cover the 32 channels; the stereo inputs follow.
   const bool inputNames = head.kind == 2 && head.element == 3;
-  if (inputNames)
-    head.count = 32;
+  if (inputNames) head.count = 32;
   m_rows.push_back(head);
   m_rows.insert(m_rows.end(), segs.begin(), segs.end());
   if (inputNames) {
     int kind = 0, index = 0, p = 0;
-    if (vireo_lookupName(QStringLiteral("kStereoInChannelName"), QStringLiteral("kChannelNameShort1"), kind, index,
-                         p)) {
+    if (vireo_lookupName(QStringLiteral("kStereoInChannelName"),
+                         QStringLiteral("kChannelNameShort1"), kind, index, p)) {
       RangeRow st;
       st.first = 32;
       st.count = 8;
@@ -249,16 +243,14 @@ void TMemProxy::parseSymbolicAddress() {
 
 void TMemProxy::assignServer(TMemAPIBasic* server, int strip) {
   m_server = server;
-  if (isConnected())
-    disconnectMemAPI();
+  if (isConnected()) disconnectMemAPI();
   if (m_rows.empty() || !server) {
     applyConnection(strip);
     return;
   }
   const RangeRow& head = m_rows.front();
   if (strip < 0 || head.channel != kChannelStripRelative) {
-    if (m_kind != 0)
-      setProxyFlag(kFlagConnected, true);
+    if (m_kind != 0) setProxyFlag(kFlagConnected, true);
     applyConnection(strip);
     return;
   }
@@ -287,8 +279,7 @@ void TMemProxy::assignServer(TMemAPIBasic* server, int strip) {
   m_kind = found->kind;
   good = m_kind != 0;
   const int d = strip - m_rangeBase;
-  if (m_channel == kChannelStripRelative)
-    m_channel = qint16(d);
+  if (m_channel == kChannelStripRelative) m_channel = qint16(d);
   const int code = found->param;
   if (code == -4) {
     m_param = qint16(2 * d);
@@ -298,10 +289,10 @@ void TMemProxy::assignServer(TMemAPIBasic* server, int strip) {
     m_param = qint16(d / 2);
   } else if (code <= -1000) {
     m_param = qint16((-1000 - code) + (d % 16));
-    if (m_channel + m_rangeBase >= 58)
-      m_channel = qint16((m_channel + m_rangeBase - 58) / 16);
+    if (m_channel + m_rangeBase >= 58) m_channel = qint16((m_channel + m_rangeBase - 58) / 16);
   }
-  if (m_kind == 1 && (m_element == 67 || m_element == 77) && m_param == 0 && code != -3 && (m_channel % 2) == 0)
+  if (m_kind == 1 && (m_element == 67 || m_element == 77) && m_param == 0 && code != -3 &&
+      (m_channel % 2) == 0)
     m_channel = qint16(m_channel + 1);
   const int e = good ? server->translateElementIndex(m_kind, m_element) : -1;
   if (e == 174) {
@@ -315,21 +306,18 @@ void TMemProxy::assignServer(TMemAPIBasic* server, int strip) {
     m_channel = qint16(m_channel / 2);
     handedStrip = strip / 2;
   }
-  if (good)
-    setProxyFlag(kFlagConnected, true);
+  if (good) setProxyFlag(kFlagConnected, true);
   applyConnection(handedStrip);
 }
 
 void TMemProxy::applyConnection(int strip) {
   QWidget* widget = disableAutoHide() ? nullptr : dynamic_cast<QWidget*>(this);
   if (isConnected()) {
-    if (widget)
-      widget->show();
+    if (widget) widget->show();
     connectMemAPI();
     return;
   }
-  if (!widget)
-    return;
+  if (!widget) return;
   const int meter = meterClass();
   if (meter && strip < (meter == 2 ? 40 : 58)) {
     setProxyFlag(kFlagConnected, true);
@@ -337,6 +325,5 @@ void TMemProxy::applyConnection(int strip) {
     connectMemAPI();
     return;
   }
-  if (!m_namedAddress.isEmpty())
-    widget->hide();
+  if (!m_namedAddress.isEmpty()) widget->hide();
 }

@@ -21,10 +21,11 @@ enum EProcessOperation {
 // Resolves an element name and an optional parameter name (empty: the
 // element's first parameter) to memory kind (1-5), element index within the
 // kind and parameter index. False when either name is unknown.
-bool vireo_lookupName(const QString& element, const QString& param, int& kind, int& index, int& paramIndex);
+bool vireo_lookupName(const QString& element, const QString& param, int& kind, int& index,
+                      int& paramIndex);
 
 class TMemProxy : public TMemProxyBasic {
-public:
+ public:
   struct RangeRow {
     qint16 first = 0;
     qint16 count = 0;
@@ -33,7 +34,12 @@ public:
     qint16 param = 0;
     quint8 kind = 0;
   };
-  enum { kUnboundElement = -4, kUnboundChannel = -3, kUnboundParam = -1, kChannelStripRelative = -2 };
+  enum {
+    kUnboundElement = -4,
+    kUnboundChannel = -3,
+    kUnboundParam = -1,
+    kChannelStripRelative = -2
+  };
   enum { kMaxSegmentRows = 8 };
 
   TMemProxy();
@@ -58,7 +64,9 @@ public:
   virtual int numDefaultKind() const { return m_numDefaultKind; }
   virtual void setNumDefaultKind(int n) { m_numDefaultKind = n; }
   virtual bool disabledUI() const { return m_uiFlags & 1; }
-  virtual void setDisabledUI(bool on) { m_uiFlags = on ? quint8(m_uiFlags | 1) : quint8(m_uiFlags & ~1); }
+  virtual void setDisabledUI(bool on) {
+    m_uiFlags = on ? quint8(m_uiFlags | 1) : quint8(m_uiFlags & ~1);
+  }
   virtual void parseSymbolicAddress();
   // Meter controls keep a connection on strips where their address did not
   // resolve: 1 for a meter (strips below 58), 2 for a threshold meter (below 40).
@@ -76,11 +84,10 @@ public:
   quint8 busy() const { return m_busy; }
   void raiseBusy() { ++m_busy; }
   void lowerBusy() {
-    if (m_busy)
-      --m_busy;
+    if (m_busy) --m_busy;
   }
 
-protected:
+ protected:
   quint8 m_uiFlags = 0;
   qint16 m_rangeBase = 0;
   qint16 m_element = kUnboundElement;

@@ -25,19 +25,17 @@ constexpr uint32_t kInitialScratch = 65536;
 
 // Pauses the console meter requests for the lifetime of the object.
 class TMeterHalt {
-public:
+ public:
   explicit TMeterHalt(TMemAPI& server) {
     TConsoleProtocol* p = server.protocol();
     m_hub = p ? p->meterHub() : nullptr;
-    if (m_hub)
-      m_hub->halt();
+    if (m_hub) m_hub->halt();
   }
   ~TMeterHalt() {
-    if (m_hub)
-      m_hub->resume();
+    if (m_hub) m_hub->resume();
   }
 
-private:
+ private:
   TMeterObserverProxy* m_hub = nullptr;
 };
 
@@ -45,8 +43,9 @@ QList<TLibraryInfo*> categoriesInImageOrder(TMemAPI& server) {
   TConsoleProtocol* p = server.protocol();
   TBulkCategoryTable* table = p ? p->libMapper(false) : nullptr;
   QList<TLibraryInfo*> list = table ? table->all() : QList<TLibraryInfo*>();
-  std::stable_sort(list.begin(), list.end(),
-                   [](const TLibraryInfo* a, const TLibraryInfo* b) { return a->imageOrder < b->imageOrder; });
+  std::stable_sort(list.begin(), list.end(), [](const TLibraryInfo* a, const TLibraryInfo* b) {
+    return a->imageOrder < b->imageOrder;
+  });
   return list;
 }
 
@@ -55,19 +54,18 @@ bool isCollectionLetter(QChar letter) { return QStringLiteral("SPCLVU").contains
 // The memory object behind a category (null for the plug-in card data).
 CCollectionBase* objectOf(TMemAPI& server, const TLibraryInfo* info) {
   CMixerMemory* root = server.memory();
-  if (!root || info->letter == QLatin1Char('N'))
-    return nullptr;
+  if (!root || info->letter == QLatin1Char('N')) return nullptr;
   if (isCollectionLetter(info->letter))
     return info->number >= 0 && info->number < int(CMixerMemory::kNumCollections)
                ? root->GetCollectionTable()[info->number]
                : nullptr;
-  return info->number >= 0 && info->number < int(CMixerMemory::kNumLibraries) ? root->GetLibraryTable()[info->number]
-                                                                              : nullptr;
+  return info->number >= 0 && info->number < int(CMixerMemory::kNumLibraries)
+             ? root->GetLibraryTable()[info->number]
+             : nullptr;
 }
 
 bool fail(QString* why, const QString& text) {
-  if (why)
-    *why = text;
+  if (why) *why = text;
   return false;
 }
 
@@ -83,22 +81,19 @@ QByteArray TMemoryImage::assemble() {
     std::lock_guard<std::recursive_mutex> g(m_server.mutex());
     std::vector<uint8_t> scratch(kInitialScratch);
     for (TLibraryInfo* info : categories) {
-      if (!info->accessor)
-        continue;
+      if (!info->accessor) continue;
       for (const TIndexRange* r = info->ranges; r && r->first >= 0; ++r) {
-        if (!(r->flags & kRowLibrary) || r->first == kRowEntryZero)
-          continue;
+        if (!(r->flags & kRowLibrary) || r->first == kRowEntryZero) continue;
         for (int i = r->first; i <= r->last; ++i) {
           bool current = false;
           int first = 0, second = 0;
           info->arguments(i, current, first, second);
           const unsigned size = info->accessor->getDataInfo(current, quint16(first), 0);
-          if (size == 0)
-            continue;
-          if (scratch.size() < size)
-            scratch.resize(size);
+          if (size == 0) continue;
+          if (scratch.size() < size) scratch.resize(size);
           unsigned length = size;
-          if (info->accessor->getData(current, quint16(first), 0, scratch.data(), length, 0, false) != 0)
+          if (info->accessor->getData(current, quint16(first), 0, scratch.data(), length, 0,
+                                      false) != 0)
             continue;
           const int id = i <= 255 ? i - info->idOffset : i;
           if (length && writer.SetData(info->recordCategory, id, scratch.data(), length) == 0)
@@ -132,8 +127,7 @@ int TMemoryImage::save(QDataStream& stream, int format) {
 bool TMemoryImage::readBytes(QDataStream& stream, int format, QByteArray& bytes) {
   bytes.clear();
   if (format == kFormatConsoleFile) {
-    if (!stream.device())
-      return false;
+    if (!stream.device()) return false;
     bytes = stream.device()->readAll();
     return !bytes.isEmpty();
   }
@@ -149,8 +143,7 @@ bool TMemoryImage::readBytes(QDataStream& stream, int format, QByteArray& bytes)
 
 bool TMemoryImage::parse(const QByteArray& bytes, QVector<TItem>& items, QString* why) {
   items.clear();
-  if (bytes.isEmpty())
-    return fail(why, QStringLiteral("no data"));
+  if (bytes.isEmpty()) return fail(why, QStringLiteral("no data"));
   const auto* data = reinterpret_cast<const uint8_t*>(bytes.constData());
   CPakDataDecoder reader;
   if (!reader.Start(kPakFormatWord, data, uint32_t(bytes.size()), 0) || reader.Category() != 0)
@@ -169,13 +162,15 @@ bool TMemoryImage::parse(const QByteArray& bytes, QVector<TItem>& items, QString
   while (const uint8_t* payload = reader.GetData(category, id, length)) {
     TLibraryInfo* info = nullptr;
     for (TLibraryInfo* c : categories)
-      if (c->recordCategory == category)
-        info = c;
+      if (c->recordCategory == category) info = c;
     if (!info || !info->accessor)
-      return fail(why, QStringLiteral("record of unknown category 0x%1").arg(category, 2, 16, QLatin1Char('0')));
+      return fail(
+          why,
+          QStringLiteral("record of unknown category 0x%1").arg(category, 2, 16, QLatin1Char('0')));
     const int index = id <= 255 ? id + info->idOffset : id;
     const TIndexRange* row = info->rowOf(index);
-    const bool inImage = row ? (row->flags & kRowLibrary) && row->first != kRowEntryZero : index >= 0 && index <= 255;
+    const bool inImage = row ? (row->flags & kRowLibrary) && row->first != kRowEntryZero
+                             : index >= 0 && index <= 255;
     if (!inImage)
       return fail(why, QStringLiteral("record %1 %2: no such entry").arg(info->letter).arg(id));
     TItem item;
@@ -186,26 +181,30 @@ bool TMemoryImage::parse(const QByteArray& bytes, QVector<TItem>& items, QString
     item.data = payload;
     item.length = length;
     if (length == 0 || length > info->accessor->maxEntrySize())
-      return fail(why, QStringLiteral("record %1 %2: size %3").arg(info->letter).arg(id).arg(length));
+      return fail(why,
+                  QStringLiteral("record %1 %2: size %3").arg(info->letter).arg(id).arg(length));
 
     // The payload itself: a memory blob must be one that the memory would take.
     if (CCollectionBase* object = objectOf(m_server, info)) {
       const bool library = !isCollectionLetter(info->letter);
       if (!item.current) {
-        const int count = library ? int(static_cast<CLibraryBase*>(object)->GetNumLibrary()) : object->GetNumBanks();
+        const int count = library ? int(static_cast<CLibraryBase*>(object)->GetNumLibrary())
+                                  : object->GetNumBanks();
         if (item.first < 0 || item.first >= count)
           return fail(why, QStringLiteral("record %1 %2: no such entry").arg(info->letter).arg(id));
       }
       scratch.resize(std::max(object->GetWorkSize(), object->GetDataSize()));
       MemStatus st = kMemNoError;
       if (object == scenes && !item.current)
-        st = scenes->ExpandConvertSceneToBuffer(payload, length, scratch.data(), uint32_t(scratch.size()), nullptr);
+        st = scenes->ExpandConvertSceneToBuffer(payload, length, scratch.data(),
+                                                uint32_t(scratch.size()), nullptr);
       else if (item.current || object != m_server.memory()->GetLibraryTable()[0])
         st = object->ImportData(payload, length, scratch.data(), uint32_t(scratch.size()),
                                 library ? 0 : quint16(item.first), nullptr);
       // (A stored scene without the scene store is left to the accessor.)
       if (st != kMemNoError)
-        return fail(why, QStringLiteral("record %1 %2: bad data (%3)").arg(info->letter).arg(id).arg(st));
+        return fail(
+            why, QStringLiteral("record %1 %2: bad data (%3)").arg(info->letter).arg(id).arg(st));
     } else if (item.first != 0 || item.current) {
       return fail(why, QStringLiteral("record %1 %2: no such entry").arg(info->letter).arg(id));
     }
@@ -220,11 +219,12 @@ int TMemoryImage::apply(const QVector<TItem>& items) {
   int refused = 0;
   std::lock_guard<std::recursive_mutex> g(m_server.mutex());
   for (const TItem& item : items) {
-    const int st =
-        item.info->accessor->setData(item.current, quint16(item.first), 0, item.data, item.length, false);
+    const int st = item.info->accessor->setData(item.current, quint16(item.first), 0, item.data,
+                                                item.length, false);
     if (st != 0) {
       ++refused;
-      qWarning("Memory image: %s entry %d not taken (%d)", qPrintable(item.info->name), item.index, st);
+      qWarning("Memory image: %s entry %d not taken (%d)", qPrintable(item.info->name), item.index,
+               st);
     }
   }
   return refused;
@@ -237,7 +237,8 @@ int TMemoryImage::check(QDataStream& stream, int format) {
   QVector<TItem> items;
   QString why;
   if (!readBytes(stream, format, bytes) || !parse(bytes, items, &why)) {
-    qWarning("Memory image refused: %s", qPrintable(why.isEmpty() ? QStringLiteral("cut short") : why));
+    qWarning("Memory image refused: %s",
+             qPrintable(why.isEmpty() ? QStringLiteral("cut short") : why));
     return NS_Utilities::kDocDamaged;
   }
   return NS_Utilities::kDocSuccess;
@@ -251,7 +252,8 @@ int TMemoryImage::load(QDataStream& stream, int format) {
   QVector<TItem> items;
   QString why;
   if (!readBytes(stream, format, bytes) || !parse(bytes, items, &why)) {
-    qWarning("Memory image refused: %s", qPrintable(why.isEmpty() ? QStringLiteral("cut short") : why));
+    qWarning("Memory image refused: %s",
+             qPrintable(why.isEmpty() ? QStringLiteral("cut short") : why));
     return NS_Utilities::kDocFailed;
   }
   apply(items);

@@ -18,7 +18,7 @@ class TMemAPI;
 struct TLibraryInfo;
 
 class TMemoryImage {
-public:
+ public:
   enum EFormat { kFormatConsoleFile = 1, kFormatSessionBlock = 2 };
   // The first variant of the session block.
   static QString blockTag() { return QStringLiteral("Tamarin - Binary Data"); }
@@ -60,6 +60,6 @@ public:
   // Reads and checks without applying; 0 when good.
   int check(QDataStream& stream, int format);
 
-private:
+ private:
   TMemAPI& m_server;
 };

@@ -21,15 +21,15 @@ struct MeterRow {
   int perRow;
   int requestCount;
 };
-const MeterRow kMeters[] = {{370, 0, 0, 40, 16},  {373, 1, 240, 8, 8}, {376, 2, 272, 8, 8}, {379, 3, 304, 0, 0},
-                            {382, 4, 304, 2, 2},  {396, 5, 312, 0, -1}, {387, 6, 312, 4, 4}};
+const MeterRow kMeters[] = {{370, 0, 0, 40, 16}, {373, 1, 240, 8, 8}, {376, 2, 272, 8, 8},
+                            {379, 3, 304, 0, 0}, {382, 4, 304, 2, 2}, {396, 5, 312, 0, -1},
+                            {387, 6, 312, 4, 4}};
 const int kTypeBase[7] = {0, 240, 272, 304, 304, 312, 312};
 const int kTypePerRow[7] = {40, 8, 8, 0, 2, 0, 4};
 
 const MeterRow* meterRow(unsigned element) {
   for (const MeterRow& r : kMeters)
-    if (r.element == element)
-      return &r;
+    if (r.element == element) return &r;
   return nullptr;
 }
 
@@ -37,8 +37,7 @@ bool higher(const UINT8* a, const UINT8* b) { return a[0] > b[0] || (a[0] == b[0
 
 void bridgeUpdate(QObject* r) {
   auto* s = qobject_cast<TMemAPI*>(r);
-  if (s && s->protocol() && s->protocol()->meterHub())
-    s->protocol()->meterHub()->updateMeter();
+  if (s && s->protocol() && s->protocol()->meterHub()) s->protocol()->meterHub()->updateMeter();
 }
 
 void bridgeStartTimer(QObject* r) {
@@ -51,7 +50,8 @@ void bridgeStartTimer(QObject* r) {
 
 // ---------------------------------------------------------------- element
 
-CMeterObserverElement::CMeterObserverElement(bool reversed) : TObserverProxy(false), m_reversed(reversed) {
+CMeterObserverElement::CMeterObserverElement(bool reversed)
+    : TObserverProxy(false), m_reversed(reversed) {
   m_level[0] = UINT8(restHigh());
   m_level[1] = UINT8(restLow());
 }
@@ -88,8 +88,7 @@ bool CMeterObserverElement::isDirty() const {
 void CMeterObserverElement::updateMeter() {
   {
     std::lock_guard<std::recursive_mutex> g(m_elemMutex);
-    if (!m_dirty)
-      return;
+    if (!m_dirty) return;
     m_out[0] = m_level[0];
     m_out[1] = m_level[1];
     m_out[2] = m_peak[0];
@@ -113,8 +112,7 @@ void CMeterObserverElement::resetMeter() {
 void CMeterObserverElement::peakHoldChange(int v) {
   std::lock_guard<std::recursive_mutex> g(m_elemMutex);
   m_peakHold = v;
-  if (!v)
-    m_peak[0] = m_peak[1] = 0;
+  if (!v) m_peak[0] = m_peak[1] = 0;
   m_dirty = true;
 }
 
@@ -137,19 +135,18 @@ void TMeterObserverProxy::setTiming(int repeatMs, int updateMs, int pointDelayMs
   g_pointDelayMs = pointDelayMs;
 }
 
-TMeterObserverProxy::TMeterObserverProxy(TMemAPI* server) : TObserverProxy(false), m_server(server) {
-  if (!server)
-    return;
+TMeterObserverProxy::TMeterObserverProxy(TMemAPI* server)
+    : TObserverProxy(false), m_server(server) {
+  if (!server) return;
   connect(server, SIGNAL(onlineStateChanged(bool)), this, SLOT(handleResetMeter()));
-  m_peakHold = CSimpleNotifier::Create(*server, this, QStringLiteral("00kSetupMeterSetup/kMeterSetupPeakHold"), -1,
-                                       nullptr);
-  m_inpPoint = CSimpleNotifier::Create(*server, this, QStringLiteral("00kSetupMeterSetup/kMeterSetupInpPoint"), -1,
-                                       nullptr);
-  m_outPoint = CSimpleNotifier::Create(*server, this, QStringLiteral("00kSetupMeterSetup/kMeterSetupOutPoint"), -1,
-                                       nullptr);
+  m_peakHold = CSimpleNotifier::Create(
+      *server, this, QStringLiteral("00kSetupMeterSetup/kMeterSetupPeakHold"), -1, nullptr);
+  m_inpPoint = CSimpleNotifier::Create(
+      *server, this, QStringLiteral("00kSetupMeterSetup/kMeterSetupInpPoint"), -1, nullptr);
+  m_outPoint = CSimpleNotifier::Create(
+      *server, this, QStringLiteral("00kSetupMeterSetup/kMeterSetupOutPoint"), -1, nullptr);
   for (CSimpleNotifier* n : {m_peakHold, m_inpPoint, m_outPoint})
-    if (n && mainThreadRunning())
-      server->assignServerChannel(n, 0);
+    if (n && mainThreadRunning()) server->assignServerChannel(n, 0);
   if (m_peakHold)
     connect(m_peakHold, SIGNAL(valueChanged(int)), this, SLOT(handlePeakHoldChanged(int)));
   if (m_inpPoint)
@@ -167,8 +164,7 @@ TMeterObserverProxy::~TMeterObserverProxy() {
 
 quint32 TMeterObserverProxy::groupKey(unsigned element, unsigned row, int channel) {
   const MeterRow* r = meterRow(element);
-  if (!r || r->requestCount < 0)
-    return 16;
+  if (!r || r->requestCount < 0) return 16;
   const int block = r->type == 0 ? (channel / 16) * 16 : 0;
   const int count = r->type == 0 ? 16 : r->requestCount;
   return quint32(r->type) << 24 | quint32(row & 0xFF) << 16 | quint32(block) << 8 | quint32(count);
@@ -176,23 +172,24 @@ quint32 TMeterObserverProxy::groupKey(unsigned element, unsigned row, int channe
 
 int TMeterObserverProxy::slotOf(unsigned element, unsigned row, int channel) {
   const MeterRow* r = meterRow(element);
-  if (!r)
-    return 0;
+  if (!r) return 0;
   const int s = r->slotBase + int(row) * r->perRow + channel;
   return s >= 0 && s < kSlots ? s : 0;
 }
 
 CMeterObserverElement* TMeterObserverProxy::createElement(unsigned element, unsigned row) {
-  const bool reversed = (element == 370 && (row == 3 || row == 5)) ||
-                        ((element == 373 || element == 376 || element == 379 || element == 382) && row == 3) ||
-                        (element == 387 && row >= 16 && row <= 23);
+  const bool reversed =
+      (element == 370 && (row == 3 || row == 5)) ||
+      ((element == 373 || element == 376 || element == 379 || element == 382) && row == 3) ||
+      (element == 387 && row >= 16 && row <= 23);
   auto* e = new CMeterObserverElement(reversed);
-  if (thread() != e->thread())
-    e->moveToThread(thread());
+  if (thread() != e->thread()) e->moveToThread(thread());
   connect(this, SIGNAL(meterUpdate()), e, SLOT(updateMeter()));
   connect(this, SIGNAL(meterReset()), e, SLOT(resetMeter()));
   connect(this, SIGNAL(peakHoldChanged(int)), e, SLOT(peakHoldChange(int)));
-  e->peakHoldChange(m_peakHold ? m_peakHold->cachedValue() == CSimpleNotifier::kUnread ? 0 : m_peakHold->cachedValue()
+  e->peakHoldChange(m_peakHold ? m_peakHold->cachedValue() == CSimpleNotifier::kUnread
+                                     ? 0
+                                     : m_peakHold->cachedValue()
                                : 0);
   if (element == 370 && row == 0) {
     connect(this, SIGNAL(inpPointChanged(int)), e, SLOT(positionChange(int)));
@@ -206,7 +203,8 @@ CMeterObserverElement* TMeterObserverProxy::createElement(unsigned element, unsi
   return e;
 }
 
-CMeterObserverElement* TMeterObserverProxy::channelProxy(unsigned element, unsigned row, int channel) {
+CMeterObserverElement* TMeterObserverProxy::channelProxy(unsigned element, unsigned row,
+                                                         int channel) {
   std::lock_guard<std::recursive_mutex> g(m_requestMutex);
   const int s = slotOf(element, row, channel);
   if (m_slots[s]) {
@@ -222,12 +220,13 @@ int TMeterObserverProxy::groupCount(quint32 key) const {
   return m_usage.value(key, 0);
 }
 
-void TMeterObserverProxy::reqMeterData(bool on, TMemProxyBasic* observer, unsigned element, unsigned row,
-                                       int channel) {
+void TMeterObserverProxy::reqMeterData(bool on, TMemProxyBasic* observer, unsigned element,
+                                       unsigned row, int channel) {
   CMeterObserverElement* e = channelProxy(element, row, channel);
   QObject* o = observer ? dynamic_cast<QObject*>(observer) : nullptr;
   if (o)
-    disconnect(e, SIGNAL(trigger(const UINT8*, int, UInt32)), o, SLOT(process(const UINT8*, int, UInt32)));
+    disconnect(e, SIGNAL(trigger(const UINT8*, int, UInt32)), o,
+               SLOT(process(const UINT8*, int, UInt32)));
   const quint32 key = groupKey(element, row, channel);
   int groupNow;
   {
@@ -235,8 +234,7 @@ void TMeterObserverProxy::reqMeterData(bool on, TMemProxyBasic* observer, unsign
     groupNow = (m_usage[key] += on ? 1 : -1);
   }
   if (!on) {
-    if (--m_subscriptions == 0)
-      m_server->unregisterObserver(nullptr, kMeterObserverKey);
+    if (--m_subscriptions == 0) m_server->unregisterObserver(nullptr, kMeterObserverKey);
     return;
   }
   if (m_subscriptions++ == 0) {
@@ -247,36 +245,34 @@ void TMeterObserverProxy::reqMeterData(bool on, TMemProxyBasic* observer, unsign
     postMeterRequest(key);
   }
   if (o) {
-    connect(e, SIGNAL(trigger(const UINT8*, int, UInt32)), o, SLOT(process(const UINT8*, int, UInt32)));
+    connect(e, SIGNAL(trigger(const UINT8*, int, UInt32)), o,
+            SLOT(process(const UINT8*, int, UInt32)));
     e->peakHoldChange(m_server->getIndParam(139, 6, 0));
   }
 }
 
 void TMeterObserverProxy::sendRequest(quint32 key) {
   uint8_t m[12];
-  const int n = NS_SysEx::buildMeterRequest(m, uint8_t(m_server->deviceNumber()), int(key >> 24),
-                                            int((key >> 16) & 0xFF), int((key >> 8) & 0xFF), int(key & 0xFF));
+  const int n =
+      NS_SysEx::buildMeterRequest(m, uint8_t(m_server->deviceNumber()), int(key >> 24),
+                                  int((key >> 16) & 0xFF), int((key >> 8) & 0xFF), int(key & 0xFF));
   m_server->writeMidi(m, n);
 }
 
 void TMeterObserverProxy::postMeterRequest() {
   {
     std::lock_guard<std::recursive_mutex> g(m_requestMutex);
-    if (!m_on.load() || m_halt.load() > 0 || m_subscriptions.load() <= 0)
-      return;
+    if (!m_on.load() || m_halt.load() > 0 || m_subscriptions.load() <= 0) return;
     for (auto it = m_usage.begin(); it != m_usage.end(); ++it)
-      if (it.value() > 0)
-        sendRequest(it.key());
+      if (it.value() > 0) sendRequest(it.key());
   }
   startMeterRequestTimer();
 }
 
 void TMeterObserverProxy::postMeterRequest(quint32 key) {
   std::lock_guard<std::recursive_mutex> g(m_requestMutex);
-  if (!m_on.load() || m_halt.load() > 0 || m_subscriptions.load() <= 0)
-    return;
-  if (m_usage.value(key, 0) > 0)
-    sendRequest(key);
+  if (!m_on.load() || m_halt.load() > 0 || m_subscriptions.load() <= 0) return;
+  if (m_usage.value(key, 0) > 0) sendRequest(key);
 }
 
 void TMeterObserverProxy::postMeterStopRequest() {
@@ -287,8 +283,7 @@ void TMeterObserverProxy::postMeterStopRequest() {
 }
 
 void TMeterObserverProxy::startMeterRequestTimer() {
-  if (m_subscriptions.load() <= 0)
-    return;
+  if (m_subscriptions.load() <= 0) return;
   if (!mainThreadRunning()) {
     TMarshallEvent::post(m_server, new TMarshallEvent(m_server, &bridgeStartTimer));
     return;
@@ -297,13 +292,11 @@ void TMeterObserverProxy::startMeterRequestTimer() {
     m_requestTimer = new QTimer(this);
     connect(m_requestTimer, SIGNAL(timeout()), this, SLOT(postMeterRequest()));
   }
-  if (!m_requestTimer->isActive())
-    m_requestTimer->start(g_repeatMs);
+  if (!m_requestTimer->isActive()) m_requestTimer->start(g_repeatMs);
 }
 
 void TMeterObserverProxy::updateMeter() {
-  if (m_subscriptions.load() <= 0)
-    return;
+  if (m_subscriptions.load() <= 0) return;
   if (mainThreadRunning()) {
     m_updatePosted.store(false);
     emit meterUpdate();
@@ -316,23 +309,19 @@ void TMeterObserverProxy::updateMeter() {
 }
 
 void TMeterObserverProxy::halt() {
-  if (m_on.load() && m_halt.load() == 0)
-    postMeterStopRequest();
+  if (m_on.load() && m_halt.load() == 0) postMeterStopRequest();
   ++m_halt;
 }
 
 void TMeterObserverProxy::resume() {
-  if (--m_halt == 0 && m_on.load())
-    postMeterRequest();
+  if (--m_halt == 0 && m_on.load()) postMeterRequest();
 }
 
 void TMeterObserverProxy::setState(bool on) {
-  if (m_on.load() == on)
-    return;
+  if (m_on.load() == on) return;
   if (on) {
     m_on.store(true);
-    if (m_halt.load() == 0)
-      postMeterRequest();
+    if (m_halt.load() == 0) postMeterRequest();
   } else {
     const bool active = m_halt.load() == 0;
     m_on.store(false);
@@ -344,11 +333,14 @@ void TMeterObserverProxy::setState(bool on) {
 }
 
 void TMeterObserverProxy::handlePeakHoldChanged(int) {
-  emit peakHoldChanged(m_peakHold && m_peakHold->cachedValue() != CSimpleNotifier::kUnread ? m_peakHold->cachedValue()
-                                                                                           : 0);
+  emit peakHoldChanged(m_peakHold && m_peakHold->cachedValue() != CSimpleNotifier::kUnread
+                           ? m_peakHold->cachedValue()
+                           : 0);
 }
 
-void TMeterObserverProxy::handleMeterPointChanged(int) { QTimer::singleShot(g_pointDelayMs, this, SLOT(changeMeterPoint())); }
+void TMeterObserverProxy::handleMeterPointChanged(int) {
+  QTimer::singleShot(g_pointDelayMs, this, SLOT(changeMeterPoint()));
+}
 
 void TMeterObserverProxy::changeMeterPoint() {
   emit inpPointChanged(m_inpPoint ? m_inpPoint->cachedValue() : 0);
@@ -358,23 +350,19 @@ void TMeterObserverProxy::changeMeterPoint() {
 void TMeterObserverProxy::handleResetMeter() { emit meterReset(); }
 
 void TMeterObserverProxy::activate(const UINT8* m, int length) {
-  if (!m || !m_on.load() || m_halt.load() > 0)
-    return;
+  if (!m || !m_on.load() || m_halt.load() > 0) return;
   if (length < 0) {
     length = 0;
-    while (length < 4096 && m[length] != 0xF7)
-      ++length;
+    while (length < 4096 && m[length] != 0xF7) ++length;
     ++length;
   }
   // F0 43 1n 3E 1A 21 type row first [pairs] F7.
-  if (length < 10)
-    return;
+  if (length < 10) return;
   const int type = m[6];
-  if (type > 6 || m[9] == 0xF7)
-    return;
+  if (type > 6 || m[9] == 0xF7) return;
   int index = kTypeBase[type] + m[8] + m[7] * kTypePerRow[type];
   std::lock_guard<std::recursive_mutex> g(m_requestMutex);
-  for (int i = 9; i + 1 < length && m[i] != 0xF7 && m[i + 1] != 0xF7 && index < kSlots; i += 2, ++index)
-    if (CMeterObserverElement* e = m_slots[index])
-      e->activatePair(m + i);
+  for (int i = 9; i + 1 < length && m[i] != 0xF7 && m[i + 1] != 0xF7 && index < kSlots;
+       i += 2, ++index)
+    if (CMeterObserverElement* e = m_slots[index]) e->activatePair(m + i);
 }

@@ -15,7 +15,7 @@ class CSimpleNotifier;
 
 class CMeterObserverElement : public TObserverProxy {
   Q_OBJECT
-public:
+ public:
   explicit CMeterObserverElement(bool reversed);
   // One level pair (high, low) of the console.
   void activatePair(const UINT8* pair);
@@ -24,13 +24,13 @@ public:
   void snapshot(UINT8 out[4]) const;
   bool isDirty() const;
 
-public slots:
+ public slots:
   void updateMeter();
   void resetMeter();
   void peakHoldChange(int v);
   void positionChange(int p);
 
-private:
+ private:
   int restHigh() const { return m_reversed ? 63 : 0; }
   int restLow() const { return m_reversed ? 127 : 0; }
   mutable std::recursive_mutex m_elemMutex;
@@ -46,7 +46,7 @@ private:
 
 class TMeterObserverProxy : public TObserverProxy {
   Q_OBJECT
-public:
+ public:
   enum { kSlots = 440 };
   explicit TMeterObserverProxy(TMemAPI* server);
   ~TMeterObserverProxy() override;
@@ -60,7 +60,9 @@ public:
   // A meter message with its length (-1: up to its F7).
   void activate(const UINT8* message, int length);
   CMeterObserverElement* channelProxy(unsigned element, unsigned row, int channel);
-  CMeterObserverElement* element(int slot) const { return slot >= 0 && slot < kSlots ? m_slots[slot] : nullptr; }
+  CMeterObserverElement* element(int slot) const {
+    return slot >= 0 && slot < kSlots ? m_slots[slot] : nullptr;
+  }
 
   // Subscription of a meter control (the server's reqMeterData).
   void reqMeterData(bool on, TMemProxyBasic* observer, unsigned element, unsigned row, int channel);
@@ -78,7 +80,7 @@ public:
   // Repetition period of the requests and display cycle (tests shorten them).
   static void setTiming(int repeatMs, int updateMs, int pointDelayMs);
 
-public slots:
+ public slots:
   void postMeterRequest();
   void postMeterStopRequest();
   void handlePeakHoldChanged(int);
@@ -87,14 +89,14 @@ public slots:
   void changeMeterPoint();
   void updateMeter();
 
-signals:
+ signals:
   void peakHoldChanged(int);
   void inpPointChanged(int);
   void outPointChanged(int);
   void meterReset();
   void meterUpdate();
 
-private:
+ private:
   CMeterObserverElement* createElement(unsigned element, unsigned row);
   void sendRequest(quint32 key);
 

@@ -11,17 +11,17 @@
 
 // Receives one complete message (F0 ... F7).
 class TMIDIReaderRefConInterface {
-public:
+ public:
   virtual long read(int length, const void* bytes) = 0;
 
-protected:
+ protected:
   virtual ~TMIDIReaderRefConInterface() = default;
 };
 
 // The editor's MIDI transport. The server owns the object it is given and
 // deletes it through this destructor.
 class TMIDIProxyInOut : public TMIDIReaderRefConInterface {
-public:
+ public:
   ~TMIDIProxyInOut() override = default;
   // Sends one complete SysEx message, F0 to F7, on the selected output port,
   // on the caller's thread. False (and nothing sent) while the server is
@@ -36,7 +36,7 @@ public:
 
 // Lists the MIDI ports by identity and name. Direction: false input, true output.
 class IMIDIPortAccessor {
-public:
+ public:
   // Deletes the accessor.
   virtual void Release() = 0;
   // The identity whose text ("<port id>;<name>") equals `text` exactly.
@@ -47,7 +47,7 @@ public:
   virtual int numberOfPlugs(bool output) = 0;
   virtual QMap<QUuid, QString> plugs(bool output) = 0;
 
-protected:
+ protected:
   virtual ~IMIDIPortAccessor() = default;
 };
 
@@ -56,10 +56,10 @@ protected:
 // incoming SysEx message (called on a MIDI pusher thread; the result is not
 // used) and its online switch (read on the sending thread).
 class TMIDIServerSink : public TMIDIReaderRefConInterface {
-public:
+ public:
   virtual bool isOnline() const = 0;
 
-protected:
+ protected:
   ~TMIDIServerSink() override = default;
 };
 

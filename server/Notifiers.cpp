@@ -9,28 +9,25 @@
 // ------------------------------------------------------------ CSimpleNotifier
 
 CSimpleNotifier::CSimpleNotifier(QObject* parent, const char* name) : QObject(parent) {
-  if (name)
-    setObjectName(QString::fromLatin1(name));
+  if (name) setObjectName(QString::fromLatin1(name));
 }
 
 CSimpleNotifier::~CSimpleNotifier() = default;
 
-CSimpleNotifier* CSimpleNotifier::Create(TMemAPIBasic& server, QObject* parent, const QString& address, int strip,
-                                         const char* slot) {
+CSimpleNotifier* CSimpleNotifier::Create(TMemAPIBasic& server, QObject* parent,
+                                         const QString& address, int strip, const char* slot) {
   auto* n = new CSimpleNotifier(parent, nullptr);
-  if (slot && parent)
-    QObject::connect(n, SIGNAL(valueChanged(int)), parent, slot);
+  if (slot && parent) QObject::connect(n, SIGNAL(valueChanged(int)), parent, slot);
   n->setNamedAddress(address);
-  if (strip >= 0)
-    server.assignServerChannel(n, strip);
+  if (strip >= 0) server.assignServerChannel(n, strip);
   return n;
 }
 
 void CSimpleNotifier::connectMemAPI() {
-  if (!isBound())
-    return;
+  if (!isBound()) return;
   raiseBusy();
-  m_server->registerObserver(this, buildUniqueKey(unsigned(elementNumber()), m_param, unsigned(m_channel)));
+  m_server->registerObserver(
+      this, buildUniqueKey(unsigned(elementNumber()), m_param, unsigned(m_channel)));
   lowerBusy();
 }
 
@@ -41,8 +38,7 @@ int CSimpleNotifier::getValue() {
 }
 
 void CSimpleNotifier::process(const UINT8* data, int operation, UInt32) {
-  if (!isBound())
-    return;
+  if (!isBound()) return;
   if (!mainThreadRunning()) {
     m_server->postObserverEvent(this);
     return;
@@ -67,8 +63,7 @@ void CSimpleNotifier::processOnGuiThread(const UINT8* data, int operation) {
         auto* s = reinterpret_cast<QDataStream*>(const_cast<UINT8*>(data));
         s->setVersion(6);
         TParamInfoReader r(s);
-        if (s->status() == QDataStream::Ok && r.identicalElements(m_element, m_param))
-          v = r.value;
+        if (s->status() == QDataStream::Ok && r.identicalElements(m_element, m_param)) v = r.value;
       }
       break;
     case eProcessDefault:
@@ -82,16 +77,15 @@ void CSimpleNotifier::processOnGuiThread(const UINT8* data, int operation) {
       break;
   }
   setValue(v);
-  if (busy)
-    lowerBusy();
+  if (busy) lowerBusy();
 }
 
 void CSimpleNotifier::setValue(int v) {
-  if (v == m_value)
-    return;
+  if (v == m_value) return;
   m_value = v;
   if (isBound() && m_busy == 0)
-    m_server->setIndParam(elementNumber(), m_param, m_channel, v, m_server->dirtyAllFlags(), ePostSend);
+    m_server->setIndParam(elementNumber(), m_param, m_channel, v, m_server->dirtyAllFlags(),
+                          ePostSend);
   emit valueChanged(m_value);
   emit valueChangedObj(m_value, this);
 }
@@ -102,8 +96,7 @@ CSimpleNotifierRange::CSimpleNotifierRange(QObject* parent, const char* name, in
     : CSimpleNotifier(parent, name), m_count(count) {}
 
 void CSimpleNotifierRange::connectMemAPI() {
-  if (!isBound())
-    return;
+  if (!isBound()) return;
   raiseBusy();
   const unsigned e = unsigned(elementNumber());
   for (int c = m_channel + m_count - 1; c >= m_channel; --c)
@@ -123,8 +116,7 @@ void CSimpleNotifierRange::disconnectMemAPI() {
 // ---------------------------------------------------------- COrrMngrNotifier
 
 void COrrMngrNotifier::process(const UINT8*, int operation, UInt32) {
-  if (operation != eProcessChanged || !isBound())
-    return;
+  if (operation != eProcessChanged || !isBound()) return;
   if (!mainThreadRunning()) {
     m_server->postObserverEvent(this);
     return;
@@ -136,7 +128,8 @@ void COrrMngrNotifier::process(const UINT8*, int operation, UInt32) {
 void COrrMngrNotifier::setValue(int v) {
   m_value = v;
   if (isBound() && m_busy == 0)
-    m_server->setIndParam(elementNumber(), m_param, m_channel, v, m_server->dirtyAllFlags(), ePostSend);
+    m_server->setIndParam(elementNumber(), m_param, m_channel, v, m_server->dirtyAllFlags(),
+                          ePostSend);
 }
 
 // ------------------------------------------------------------- TNameObserver
@@ -147,8 +140,7 @@ TNameObserver::TNameObserver(QObject* parent, const QString& address, int first,
 }
 
 void TNameObserver::connectMemAPI() {
-  if (!isBound() || m_first > m_last)
-    return;
+  if (!isBound() || m_first > m_last) return;
   const unsigned e = unsigned(elementNumber());
   for (int p = m_first; p <= m_last; ++p)
     m_server->registerObserver(this, buildUniqueKey(e, p, unsigned(m_channel)));
@@ -169,32 +161,27 @@ int TNameObserver::pendingReloads() const {
 }
 
 void TNameObserver::process(const UINT8*, int operation, UInt32) {
-  if (operation != eProcessChanged || !isBound())
-    return;
+  if (operation != eProcessChanged || !isBound()) return;
   std::lock_guard<std::recursive_mutex> g(m_nameMutex);
-  if (m_pending != 0)
-    return;
+  if (m_pending != 0) return;
   m_pending = 1;
   QObject* target = CAppServer::MS();
-  TMarshallEvent::post(target ? target : static_cast<QObject*>(m_server), new TMarshallEvent(this, &reloadBridge));
+  TMarshallEvent::post(target ? target : static_cast<QObject*>(m_server),
+                       new TMarshallEvent(this, &reloadBridge));
 }
 
 void TNameObserver::reloadBridge(QObject* receiver) {
   auto* o = qobject_cast<TNameObserver*>(receiver);
-  if (!o)
-    return;
+  if (!o) return;
   std::lock_guard<std::recursive_mutex> g(o->m_nameMutex);
   o->doReloadValues(false);
-  if (o->m_pending > 0)
-    --o->m_pending;
+  if (o->m_pending > 0) --o->m_pending;
 }
 
 void TNameObserver::doReloadValues(bool bump) {
   std::lock_guard<std::recursive_mutex> g(m_nameMutex);
-  if (bump)
-    ++m_pending;
-  if (!isBound())
-    return;
+  if (bump) ++m_pending;
+  if (!isBound()) return;
   const unsigned e = unsigned(elementNumber());
   auto readName = [&](int from, int count) {
     QString s;
@@ -216,12 +203,10 @@ QString TNameObserver::getName(bool isShort) const {
 }
 
 void TNameObserver::setName(bool isShort, const QString& name) {
-  if (isShort && m_last != 19)
-    return;
+  if (isShort && m_last != 19) return;
   std::lock_guard<std::recursive_mutex> g(m_nameMutex);
   QString& stored = isShort ? m_short : m_long;
-  if (name == stored)
-    return;
+  if (name == stored) return;
   stored = name;
   if (m_server && isBound()) {
     std::lock_guard<std::recursive_mutex> sg(m_server->mutex());
@@ -231,8 +216,7 @@ void TNameObserver::setName(bool isShort, const QString& name) {
     m_server->raiseDeferredTrigger();
     for (int i = 0; i < count; ++i) {
       int code = 32;
-      if (i < name.size())
-        code = name[i].unicode() > 255 ? 0 : name[i].unicode();
+      if (i < name.size()) code = name[i].unicode() > 255 ? 0 : name[i].unicode();
       m_server->setIndParam(e, first + i, m_channel, code, m_server->dirtyAllFlags(), ePostSend);
     }
     m_server->lowerDeferredTrigger();

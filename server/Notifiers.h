@@ -15,15 +15,15 @@ class CSimpleNotifier : public QObject, public TMemProxy {
   Q_PROPERTY(QString namedAddress READ namedAddress WRITE setNamedAddress)
   Q_PROPERTY(bool undoEnable READ isUndoEnable WRITE setUndoEnable)
   Q_PROPERTY(int numDefaultKind READ numDefaultKind WRITE setNumDefaultKind)
-public:
+ public:
   enum : qint32 { kUnread = qint32(0xDEADBEEF) };
   CSimpleNotifier(QObject* parent = nullptr, const char* name = nullptr);
   ~CSimpleNotifier() override;
 
   // A notifier for address; slot (if given) of parent receives valueChanged;
   // bound at once for strip when strip >= 0.
-  static CSimpleNotifier* Create(TMemAPIBasic& server, QObject* parent, const QString& address, int strip,
-                                 const char* slot);
+  static CSimpleNotifier* Create(TMemAPIBasic& server, QObject* parent, const QString& address,
+                                 int strip, const char* slot);
 
   void connectMemAPI() override;
   QString namedAddress() const override { return TMemProxy::namedAddress(); }
@@ -32,7 +32,7 @@ public:
   int getValue();
   int cachedValue() const { return m_value; }
 
-public slots:
+ public slots:
   void process(const UINT8* data, int operation, UInt32 extra) override;
   void setNamedAddress(const QString& address) override { TMemProxy::setNamedAddress(address); }
   void reloadMemoryAPIValues() { process(nullptr, eProcessChanged, 0); }
@@ -40,11 +40,11 @@ public slots:
   void setNumDefaultKind(int n) override { TMemProxy::setNumDefaultKind(n); }
   virtual void setValue(int v);
 
-signals:
+ signals:
   void valueChanged(int value);
   void valueChangedObj(int value, CSimpleNotifier* notifier);
 
-protected:
+ protected:
   // Operations 0-4 on the notifier's own binding, on the GUI thread.
   void processOnGuiThread(const UINT8* data, int operation);
   qint32 m_value = kUnread;
@@ -52,31 +52,32 @@ protected:
 
 class CSimpleNotifierRange : public CSimpleNotifier {
   Q_OBJECT
-public:
+ public:
   CSimpleNotifierRange(QObject* parent, const char* name, int count);
   void connectMemAPI() override;
   void disconnectMemAPI() override;
   int channelCount() const { return m_count; }
 
-public slots:
+ public slots:
   void setChannelCount(int count) { m_count = count; }
 
-protected:
+ protected:
   int m_count;
 };
 
 class CProxyNotifier : public CSimpleNotifierRange {
   Q_OBJECT
-public:
-  CProxyNotifier(QObject* parent, const char* name, int count) : CSimpleNotifierRange(parent, name, count) {}
+ public:
+  CProxyNotifier(QObject* parent, const char* name, int count)
+      : CSimpleNotifierRange(parent, name, count) {}
 };
 
 // Follows one window-command parameter: emits on every re-read, changed or not.
 class COrrMngrNotifier : public CSimpleNotifier {
   Q_OBJECT
-public:
+ public:
   using CSimpleNotifier::CSimpleNotifier;
-public slots:
+ public slots:
   void process(const UINT8* data, int operation, UInt32 extra) override;
   void setValue(int v) override;
 };
@@ -84,14 +85,14 @@ public slots:
 // Follows the short and long name of one channel (one character per parameter).
 class TNameObserver : public QObject, public TMemProxy {
   Q_OBJECT
-public:
+ public:
   TNameObserver(QObject* parent, const QString& address, int first, int last);
   void connectMemAPI() override;
   void disconnectMemAPI() override;
   void doReloadValues(bool bump);
   int pendingReloads() const;
 
-public slots:
+ public slots:
   void process(const UINT8* data, int operation, UInt32 extra) override;
   void setLongName(const QString& name) { setName(false, name); }
   void setShortName(const QString& name) { setName(true, name); }
@@ -99,10 +100,10 @@ public slots:
   QString getName(bool isShort) const;
   QString getName() const { return getName(false); }
 
-signals:
+ signals:
   void nameChange(bool isShort, const QString& name);
 
-private:
+ private:
   static void reloadBridge(QObject* receiver);
   quint8 m_first;
   quint8 m_last;

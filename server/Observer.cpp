@@ -6,8 +6,7 @@
 #include "server/Marshall.h"
 
 void TObserverEvent::post(QObject* target, TObserverEvent* e) {
-  if (!e)
-    return;
+  if (!e) return;
   if (!target || !QCoreApplication::instance()) {
     delete e;
     return;
@@ -19,8 +18,7 @@ void TObserverEvent::post(QObject* target, TObserverEvent* e) {
 TObserverProxy::TObserverProxy(bool direct) : QObject(nullptr), m_direct(direct) {
   // Coalesced events must be delivered by the GUI thread.
   QThread* gui = NS_Marshall::recordedGuiThread();
-  if (gui && thread() != gui)
-    moveToThread(gui);
+  if (gui && thread() != gui) moveToThread(gui);
 }
 
 TObserverProxy::~TObserverProxy() = default;
@@ -40,8 +38,7 @@ void TObserverProxy::activate(const UINT8* data) {
     return;
   }
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  if (m_pending)
-    return;
+  if (m_pending) return;
   m_pending = true;
   TObserverEvent::post(this, new TObserverEvent());
 }
@@ -54,8 +51,7 @@ bool TObserverProxy::event(QEvent* e) {
   {
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     observerEvent = int(e->type()) == kObserverEventType;
-    if (observerEvent)
-      m_pending = false;
+    if (observerEvent) m_pending = false;
   }
   if (observerEvent) {
     static const UINT8 zeros[2] = {0, 0};

@@ -12,10 +12,7 @@
 
 class TMemAPIBasic;
 
-enum : quint32 {
-  kMeterObserverKey = 0xBEAFDEADu,
-  kTimeCodeObserverKey = 0xDEADBEEFu
-};
+enum : quint32 { kMeterObserverKey = 0xBEAFDEADu, kTimeCodeObserverKey = 0xDEADBEEFu };
 enum { kObserverEventType = 1000 };
 
 // param | channel << 12 | element << 20, unmasked.
@@ -25,7 +22,7 @@ inline quint32 buildUniqueKey(unsigned element, int param, unsigned channel) {
 
 // The interface every observing object implements beside its Qt base.
 class TMemProxyBasic {
-public:
+ public:
   enum { kFlagConnected = 1, kFlagEventFilter = 2 };
   TMemProxyBasic() = default;
   virtual ~TMemProxyBasic() = default;
@@ -39,9 +36,11 @@ public:
   int eventPending() const { return m_eventPending.load(); }
   quint8 proxyFlags() const { return m_proxyFlags; }
   bool isConnected() const { return m_proxyFlags & kFlagConnected; }
-  void setProxyFlag(quint8 bit, bool on) { m_proxyFlags = on ? quint8(m_proxyFlags | bit) : quint8(m_proxyFlags & ~bit); }
+  void setProxyFlag(quint8 bit, bool on) {
+    m_proxyFlags = on ? quint8(m_proxyFlags | bit) : quint8(m_proxyFlags & ~bit);
+  }
 
-protected:
+ protected:
   TMemAPIBasic* m_server = nullptr;
   std::atomic<int> m_eventPending{0};
   quint8 m_proxyFlags = 0;
@@ -50,7 +49,7 @@ protected:
 // Event of type 1000: the coalescing event an observer object posts to
 // itself, and the event the server delivers to an observing object.
 class TObserverEvent : public QEvent {
-public:
+ public:
   TObserverEvent() : QEvent(QEvent::Type(kObserverEventType)) {}
   TObserverEvent(QObject* guard, TMemProxyBasic* observer)
       : QEvent(QEvent::Type(kObserverEventType)), m_guard(guard), m_observer(observer) {}
@@ -64,7 +63,7 @@ public:
   // Posts the event to target (publishing its fields to the delivering thread).
   static void post(QObject* target, TObserverEvent* e);
 
-private:
+ private:
   QPointer<QObject> m_guard;
   TMemProxyBasic* m_observer = nullptr;
   std::atomic<bool> m_published{false};
@@ -74,7 +73,7 @@ private:
 // GUI thread (or always, when direct) and otherwise through one coalesced event.
 class TObserverProxy : public QObject {
   Q_OBJECT
-public:
+ public:
   explicit TObserverProxy(bool direct = false);
   ~TObserverProxy() override;
   virtual void activate(const UINT8* data);
@@ -82,10 +81,10 @@ public:
   bool isPending() const;
   bool event(QEvent* e) override;
 
-signals:
+ signals:
   void trigger(const UINT8* data, int operation, UInt32 extra);
 
-protected:
+ protected:
   bool m_direct;
   bool m_pending = false;
   mutable std::recursive_mutex m_mutex;

@@ -3,12 +3,9 @@
 #include "server/MemProxy.h"
 
 bool TParamInfo::identicalElements(int e, int p) const {
-  if (e != element)
-    return false;
-  if (element == 34 && p >= 2 && p <= 35)
-    return true;
-  if (element == 86 && p >= 4 && p <= 34)
-    return true;
+  if (e != element) return false;
+  if (element == 34 && p >= 2 && p <= 35) return true;
+  if (element == 86 && p >= 4 && p <= 34) return true;
   return p == int(param);
 }
 
@@ -18,13 +15,12 @@ TParamInfoWriter::TParamInfoWriter(const TMemProxy& proxy, int v, QDataStream* s
   channel = proxy.channel();
   value = v;
   param = quint8(p < 0 ? (proxy.parameter() & 0xFF) : p);
-  if (stream)
-    write(*stream);
+  if (stream) write(*stream);
 }
 
-TParamInfoWriter::TParamInfoWriter(const TParamInfo& record, QDataStream* stream) : TParamInfo(record) {
-  if (stream)
-    write(*stream);
+TParamInfoWriter::TParamInfoWriter(const TParamInfo& record, QDataStream* stream)
+    : TParamInfo(record) {
+  if (stream) write(*stream);
 }
 
 void TParamInfoWriter::write(QDataStream& s) const {
@@ -32,8 +28,7 @@ void TParamInfoWriter::write(QDataStream& s) const {
 }
 
 TParamInfoReader::TParamInfoReader(QDataStream* stream) {
-  if (stream)
-    read(*stream);
+  if (stream) read(*stream);
 }
 
 void TParamInfoReader::read(QDataStream& s) {

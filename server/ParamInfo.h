@@ -18,7 +18,7 @@ struct TParamInfo {
 };
 
 class TParamInfoWriter : public TParamInfo {
-public:
+ public:
   // The proxy's element, kind and channel with value; param, or the proxy's
   // own parameter when negative.
   TParamInfoWriter(const TMemProxy& proxy, int value, QDataStream* stream, int param = -1);
@@ -27,7 +27,7 @@ public:
 };
 
 class TParamInfoReader : public TParamInfo {
-public:
+ public:
   explicit TParamInfoReader(QDataStream* stream);
   void read(QDataStream& stream);
 };

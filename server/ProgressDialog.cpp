@@ -9,14 +9,14 @@
 namespace {
 // Runs on the GUI thread with the dialog as receiver (null once deleted).
 void bridgeProgress(QObject* r) {
-  if (auto* d = qobject_cast<PrivateIMPClientProgressHandler*>(r))
-    d->doMPProgress();
+  if (auto* d = qobject_cast<PrivateIMPClientProgressHandler*>(r)) d->doMPProgress();
 }
 }  // namespace
 
-PrivateIMPClientProgressHandler::PrivateIMPClientProgressHandler(TConsoleProtocol* protocol, QWidget* parent)
-    : QProgressDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowSystemMenuHint |
-                                  Qt::WindowCloseButtonHint),
+PrivateIMPClientProgressHandler::PrivateIMPClientProgressHandler(TConsoleProtocol* protocol,
+                                                                 QWidget* parent)
+    : QProgressDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
+                                  Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
       m_protocol(protocol) {
   setModal(true);
   connect(this, SIGNAL(canceled()), protocol, SLOT(cancelSyncrohnization()));
@@ -77,4 +77,6 @@ void PrivateIMPClientProgressHandler::doMPProgress() {
   showProgress(p.done, p.total, p.hasText ? &p.text : nullptr);
 }
 
-void PrivateIMPClientProgressHandler::MPAbort(void*, int code) { m_protocol->terminateBulkTask(code); }
+void PrivateIMPClientProgressHandler::MPAbort(void*, int code) {
+  m_protocol->terminateBulkTask(code);
+}

@@ -7,7 +7,7 @@
 class TConsoleProtocol;
 
 class IMPClientProgressHandler {
-public:
+ public:
   virtual ~IMPClientProgressHandler() = default;
   // text may be null (no change of the label).
   virtual void MPProgress(void* caller, int done, int total, const QString* text) = 0;
@@ -16,7 +16,7 @@ public:
 
 class PrivateIMPClientProgressHandler : public QProgressDialog, public IMPClientProgressHandler {
   Q_OBJECT
-public:
+ public:
   PrivateIMPClientProgressHandler(TConsoleProtocol* protocol, QWidget* parent);
   ~PrivateIMPClientProgressHandler() override;
   void MPProgress(void* caller, int done, int total, const QString* text) override;
@@ -28,7 +28,7 @@ public:
   int shownReports() const { return m_shown; }
   QString labelShown() const { return m_label; }
 
-private:
+ private:
   void showProgress(int done, int total, const QString* text);
 
   TConsoleProtocol* m_protocol;

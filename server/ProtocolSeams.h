@@ -19,7 +19,7 @@ class QWidget;
 // headless: every action is possible, dialogs have no parent and nothing
 // is opened.
 class IProtocolShell {
-public:
+ public:
   virtual ~IProtocolShell() = default;
   // False (after the shell's own warning) while an action is not allowed now.
   virtual bool actionPossible() { return true; }
@@ -36,7 +36,7 @@ public:
 };
 
 class ISceneStoreOps {
-public:
+ public:
   virtual ~ISceneStoreOps() = default;
   virtual uint32_t indexTableSize() const = 0;
   virtual MemStatus getIndexTable(uint8_t* out) = 0;
@@ -50,8 +50,8 @@ public:
   // Largest compressed current scene; the buffer size the protocol reserves.
   virtual uint32_t compressedCapacity() const = 0;
   // The current scene collected and compressed into out; length returns its size.
-  virtual MemStatus collectCurrentCompressed(uint16_t module, uint16_t channel, uint8_t* out, uint32_t capacity,
-                                             uint32_t* length) = 0;
+  virtual MemStatus collectCurrentCompressed(uint16_t module, uint16_t channel, uint8_t* out,
+                                             uint32_t capacity, uint32_t* length) = 0;
   // A compressed scene delivered into the current scene.
   virtual MemStatus deliverCurrentCompressed(uint16_t module, uint16_t channel, const uint8_t* data,
                                              uint32_t length, uint32_t mask) = 0;
@@ -63,15 +63,15 @@ SceneStoreOpsFactory sceneStoreOpsFactory();
 // Implemented by the automix library object beside IAutomixLibrary; the
 // protocol finds it with dynamic_cast.
 class IAutomixProtocolOps {
-public:
+ public:
   virtual ~IAutomixProtocolOps() = default;
   virtual MemStatus Recall(uint16_t entry) = 0;
   virtual MemStatus GetData(uint16_t entry, void* out, uint32_t length) = 0;
   // data is an entry in the compressed form; useConsoleFigures: while online
   // the room is checked against the console's automix figures; force: a
   // protected entry is overwritten.
-  virtual MemStatus SetData(uint16_t entry, const void* data, uint32_t length, bool useConsoleFigures,
-                            uint8_t force) = 0;
+  virtual MemStatus SetData(uint16_t entry, const void* data, uint32_t length,
+                            bool useConsoleFigures, uint8_t force) = 0;
   virtual MemStatus Clear(uint16_t entry) = 0;
   virtual MemStatus SetTitle(uint16_t entry, const char* title16) = 0;
   virtual MemStatus GetTitle(uint16_t entry, char* out16) = 0;

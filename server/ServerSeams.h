@@ -12,7 +12,7 @@ class QEvent;
 // Application shell (window manager, menus, dialogs). The shell installs one
 // with TMemAPIBasic::setShell; without one the server runs headless.
 class IServerShell {
-public:
+ public:
   virtual ~IServerShell() = default;
   // Title of the window holding the document area; empty for none.
   virtual QString mainWindowTitle() const { return QString(); }
@@ -34,7 +34,7 @@ public:
 // Automix library. The server constructs it over the element array and resets
 // it with the model; by default a CAutomixLibrary (server/ServerWiring.h).
 class IAutomixLibrary {
-public:
+ public:
   virtual ~IAutomixLibrary() = default;
   virtual void setDefaults() = 0;
 };
@@ -46,7 +46,7 @@ AutomixLibraryFactory automixLibraryFactory();
 // Undo stacks and clipboard (server/UndoStore.h). killUndo empties the
 // stacks; the push operations take ownership of the buffer.
 class IUndoStore {
-public:
+ public:
   virtual ~IUndoStore() = default;
   virtual void killUndo() = 0;
   virtual void killClipboard() = 0;
@@ -55,13 +55,14 @@ public:
   virtual void performUndoRedo(bool undo) = 0;
   // Forwarders for a store that may be missing: the buffer is deleted then.
   static void pushClipboard(IUndoStore* store, QBuffer* buffer);
-  static bool pushUndoObject(IUndoStore* store, QBuffer* snapshot, bool toUndo, bool flushRedo, bool notify);
+  static bool pushUndoObject(IUndoStore* store, QBuffer* snapshot, bool toUndo, bool flushRedo,
+                             bool notify);
 };
 
 // The meter hub: built by the protocol issue. The server routes meter data
 // to it and tells it the metering state.
 class IMeterHub {
-public:
+ public:
   virtual ~IMeterHub() = default;
   virtual bool meterState() const = 0;
   virtual void setState(bool on) = 0;
@@ -79,8 +80,15 @@ struct TFxDisplayInfo {
   QString text;  // value text (8 characters: value and unit)
 };
 class IEffectDisplay {
-public:
-  enum { kReqValue = 1, kReqMax = 2, kReqMin = 4, kReqText = 16, kReqVisible = 256, kReqDefault = 4096 };
+ public:
+  enum {
+    kReqValue = 1,
+    kReqMax = 2,
+    kReqMin = 4,
+    kReqText = 16,
+    kReqVisible = 256,
+    kReqDefault = 4096
+  };
   virtual ~IEffectDisplay() = default;
   // Display position of (element 87, param) for the unit's current effect
   // type, or -1 when the parameter is not mapped.
@@ -96,7 +104,7 @@ EffectDisplayFactory effectDisplayFactory();
 // Preset defaults: the library preset lookup (library kind, preset entry,
 // element, parameter, channel) -> value; false when none. By default the
 // library's ExtractIndParam (server/ServerWiring.h).
-typedef bool (*PresetValueLookup)(CMixerMemory* memory, int kind, int preset, unsigned element, unsigned param,
-                                  int channel, int* out);
+typedef bool (*PresetValueLookup)(CMixerMemory* memory, int kind, int preset, unsigned element,
+                                  unsigned param, int channel, int* out);
 void setPresetValueLookup(PresetValueLookup lookup);
 PresetValueLookup presetValueLookup();

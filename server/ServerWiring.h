@@ -23,7 +23,7 @@ void srv_InstallModelLayers();
 // The effect display library (CEffectDisp) behind the server's effect
 // display interface; owns it.
 class TEffectDisplayAdapter : public IEffectDisplay {
-public:
+ public:
   explicit TEffectDisplayAdapter(CMixerMemory* memory);
   ~TEffectDisplayAdapter() override;
   int position(unsigned param, int unit) const override;
@@ -31,7 +31,7 @@ public:
   int setParam(int unit, int position, int value, unsigned mask) override;
   CEffectDisp* display() const { return m_disp; }
 
-private:
+ private:
   CMixerMemory* m_memory;
   CEffectDisp* m_disp = nullptr;
 };
@@ -39,7 +39,7 @@ private:
 // The automix library (CAutomixLibrary) behind the server's automix interface
 // and the protocol's automix operations; owns it.
 class TAutomixLibraryAdapter : public IAutomixLibrary, public IAutomixProtocolOps {
-public:
+ public:
   explicit TAutomixLibraryAdapter(CMixerMemory* memory);
   ~TAutomixLibraryAdapter() override;
   CAutomixLibrary& library() const { return *m_library; }
@@ -63,14 +63,14 @@ public:
   void SetOnLine(bool on) override;
   MemStatus CheckRemoteMemCapacity() override;
 
-private:
+ private:
   CAutomixLibrary* m_library;
 };
 
 // The scene memory (CSceneMemory) behind the protocol's scene operations;
 // does not own it (the memory root does).
 class TSceneStoreOpsAdapter : public ISceneStoreOps {
-public:
+ public:
   explicit TSceneStoreOpsAdapter(CSceneMemory* scenes) : m_scenes(scenes) {}
   uint32_t indexTableSize() const override;
   MemStatus getIndexTable(uint8_t* out) override;
@@ -81,12 +81,12 @@ public:
   MemStatus getInPatch(uint16_t entry, uint16_t* number) override;
   MemStatus getOutPatch(uint16_t entry, uint16_t* number) override;
   uint32_t compressedCapacity() const override;
-  MemStatus collectCurrentCompressed(uint16_t module, uint16_t channel, uint8_t* out, uint32_t capacity,
-                                     uint32_t* length) override;
-  MemStatus deliverCurrentCompressed(uint16_t module, uint16_t channel, const uint8_t* data, uint32_t length,
-                                     uint32_t mask) override;
+  MemStatus collectCurrentCompressed(uint16_t module, uint16_t channel, uint8_t* out,
+                                     uint32_t capacity, uint32_t* length) override;
+  MemStatus deliverCurrentCompressed(uint16_t module, uint16_t channel, const uint8_t* data,
+                                     uint32_t length, uint32_t mask) override;
 
-private:
+ private:
   CSceneMemory* m_scenes;
 };
 
@@ -97,5 +97,5 @@ IAutomixLibrary* srv_NewAutomixLibrary(CMixerMemory* memory);
 ISceneStoreOps* srv_NewSceneStoreOps(CSceneMemoryBase* scenes);
 // The library's ExtractIndParam on (kind, preset entry); false when the
 // library or the entry is missing or the value is not carried.
-bool srv_LookupPresetValue(CMixerMemory* memory, int kind, int preset, unsigned element, unsigned param, int channel,
-                           int* out);
+bool srv_LookupPresetValue(CMixerMemory* memory, int kind, int preset, unsigned element,
+                           unsigned param, int channel, int* out);

@@ -24,23 +24,23 @@ namespace {
 
 // Raises the server's window-command hold counter while a command runs.
 class THold {
-public:
+ public:
   explicit THold(TMemAPI* s) : m_s(s) {
-    if (m_s)
-      m_s->raiseWindowCommandHold();
+    if (m_s) m_s->raiseWindowCommandHold();
   }
   ~THold() {
-    if (m_s)
-      m_s->lowerWindowCommandHold();
+    if (m_s) m_s->lowerWindowCommandHold();
   }
 
-private:
+ private:
   TMemAPI* m_s;
 };
 
-bool addressOf(TMemAPI* server, const char* element, const char* param, int& number, int& paramIndex) {
+bool addressOf(TMemAPI* server, const char* element, const char* param, int& number,
+               int& paramIndex) {
   int kind = 0, index = 0;
-  if (!server || !vireo_lookupName(QString::fromLatin1(element), QString::fromLatin1(param), kind, index, paramIndex))
+  if (!server || !vireo_lookupName(QString::fromLatin1(element), QString::fromLatin1(param), kind,
+                                   index, paramIndex))
     return false;
   number = server->translateElementIndex(kind, index);
   return number >= 0;
@@ -72,48 +72,41 @@ TSessionDocument::TSessionDocument(TMemAPI* server, IEditorWindowManager* window
 }
 
 TSessionDocument::~TSessionDocument() {
-  if (m_server && m_server->documentHandler() == this)
-    m_server->setDocumentHandler(nullptr);
+  if (m_server && m_server->documentHandler() == this) m_server->setDocumentHandler(nullptr);
 }
 
 QString TSessionDocument::headerText() { return QStringLiteral("Version;1.00;Console;Tamarin"); }
 
 QString TSessionDocument::differentKindsText() {
   return QStringLiteral("warning;") +
-         QCoreApplication::translate("TMemAPIBasic", "Load operation not complete due to an error.\n\nDifferent Kinds of Data!");
+         QCoreApplication::translate(
+             "TMemAPIBasic",
+             "Load operation not complete due to an error.\n\nDifferent Kinds of Data!");
 }
 
 // ----------------------------------------------------------------- streams
 
 int TSessionDocument::saveViaStream(QDataStream& stream, int format) {
-  if (!m_server)
-    return kDocFailed;
-  if (format == 0)
-    return saveSessionDocument(stream);
-  if (format < 0)
-    return kDocFailed;
+  if (!m_server) return kDocFailed;
+  if (format == 0) return saveSessionDocument(stream);
+  if (format < 0) return kDocFailed;
   return m_image.save(stream, format);
 }
 
 int TSessionDocument::loadViaStream(QDataStream& stream, int format) {
-  if (!m_server)
-    return kDocFailed;
-  if (format == 0)
-    return loadSessionDocument(stream);
-  if (format < 0)
-    return kDocFailed;
+  if (!m_server) return kDocFailed;
+  if (format == 0) return loadSessionDocument(stream);
+  if (format < 0) return kDocFailed;
   const int r = m_image.load(stream, format);
   if (r == kDocSuccess && format == TMemoryImage::kFormatConsoleFile && m_windows)
     QTimer::singleShot(m_timing.mixerDelayMs, this, [this] {
-      if (m_windows)
-        m_windows->editor_mixer();
+      if (m_windows) m_windows->editor_mixer();
     });
   return r;
 }
 
 int TSessionDocument::checkViaStream(QDataStream& stream, int format) {
-  if (!m_server || format < 0)
-    return kDocDamaged;
+  if (!m_server || format < 0) return kDocDamaged;
   if (format == 0) {
     TParsed parsed;
     return parseSession(stream, parsed);
@@ -122,8 +115,7 @@ int TSessionDocument::checkViaStream(QDataStream& stream, int format) {
 }
 
 int TSessionDocument::saveSessionDocument(QDataStream& s) {
-  if (m_windows && m_windows->documentArea())
-    m_uiState->updateUIState();
+  if (m_windows && m_windows->documentArea()) m_uiState->updateUIState();
   int r;
   {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
@@ -133,11 +125,9 @@ int TSessionDocument::saveSessionDocument(QDataStream& s) {
     s << qint32(m_server->selectedEffectUnit()) << qint32(m_server->currentChannel());
     m_uiState->saveViaStream(s);
     r = m_image.save(s, TMemoryImage::kFormatSessionBlock);
-    for (const QByteArray& b : m_blobs)
-      s << QVariant(b);
+    for (const QByteArray& b : m_blobs) s << QVariant(b);
   }
-  if (r == kDocSuccess && s.status() != QDataStream::Ok)
-    r = kDocFailed;
+  if (r == kDocSuccess && s.status() != QDataStream::Ok) r = kDocFailed;
   return r;
 }
 
@@ -171,17 +161,16 @@ int TSessionDocument::parseSession(QDataStream& stream, TParsed& out) {
   const qint64 start = buffer.pos();
   {
     QVariant count;
-    if (!readCheckedVariant(s, count) || count.toInt() < 0 || count.toInt() > TSystemPreferences::kMaxStreamEntries)
+    if (!readCheckedVariant(s, count) || count.toInt() < 0 ||
+        count.toInt() > TSystemPreferences::kMaxStreamEntries)
       return damaged("preferences block");
     for (int i = count.toInt(); i > 0; --i) {
       QVariant value;
       qint32 id = 0;
-      if (!readCheckedVariant(s, value))
-        return damaged("preferences block");
+      if (!readCheckedVariant(s, value)) return damaged("preferences block");
       s >> id;
     }
-    if (s.status() != QDataStream::Ok)
-      return damaged("preferences block");
+    if (s.status() != QDataStream::Ok) return damaged("preferences block");
     buffer.seek(start);
     TSystemPreferences scratch;
     if (!scratch.loadViaStream(s, false) || s.status() != QDataStream::Ok)
@@ -189,16 +178,14 @@ int TSessionDocument::parseSession(QDataStream& stream, TParsed& out) {
   }
   out.preferences = bytes.mid(int(start), int(buffer.pos() - start));
   s >> out.effectUnit >> out.channel;
-  if (s.status() != QDataStream::Ok)
-    return damaged("selection");
+  if (s.status() != QDataStream::Ok) return damaged("selection");
 
   {
     QDataStream to(&out.layout, QIODevice::WriteOnly);
     to.setVersion(6);
     TEditorUIState::copyStream(s, to);
   }
-  if (s.status() != QDataStream::Ok || s.atEnd())
-    return damaged("window layout");
+  if (s.status() != QDataStream::Ok || s.atEnd()) return damaged("window layout");
 
   QString why;
   if (!TMemoryImage::readBytes(s, TMemoryImage::kFormatSessionBlock, out.image))
@@ -209,20 +196,17 @@ int TSessionDocument::parseSession(QDataStream& stream, TParsed& out) {
   }
   for (QByteArray& b : out.blobs) {
     QVariant v;
-    if (!readCheckedVariant(s, v))
-      return damaged("reserved blobs");
+    if (!readCheckedVariant(s, v)) return damaged("reserved blobs");
     b = v.toByteArray();
   }
-  if (s.status() != QDataStream::Ok)
-    return damaged("reserved blobs");
+  if (s.status() != QDataStream::Ok) return damaged("reserved blobs");
   return kDocSuccess;
 }
 
 int TSessionDocument::loadSessionDocument(QDataStream& stream) {
   TParsed parsed;
   const int check = parseSession(stream, parsed);
-  if (check != kDocSuccess)
-    return kDocFailed;
+  if (check != kDocSuccess) return kDocFailed;
 
   int effectElement = -1, effectParam = 0;
   addressOf(m_server, "kBackupKeySelect", "kKeySelectEffUnit", effectElement, effectParam);
@@ -236,7 +220,8 @@ int TSessionDocument::loadSessionDocument(QDataStream& stream) {
       m_server->preferences().loadViaStream(ps, true);
     }
     if (parsed.effectUnit >= 0 && parsed.effectUnit <= kMaxEffectUnit && effectElement >= 0)
-      m_server->setIndParam(effectElement, effectParam, 0, parsed.effectUnit, m_server->dirtyAllFlags(), ePostSend);
+      m_server->setIndParam(effectElement, effectParam, 0, parsed.effectUnit,
+                            m_server->dirtyAllFlags(), ePostSend);
     else
       qWarning("Session document: effect unit %d ignored", int(parsed.effectUnit));
     if (parsed.channel >= 0 && parsed.channel <= kMaxSerialChannel)
@@ -252,14 +237,11 @@ int TSessionDocument::loadSessionDocument(QDataStream& stream) {
       t->selectPorts(m_server->preferences().getGUID(false), m_server->preferences().getGUID(true));
     {
       TMeterObserverProxy* hub = m_server->protocol() ? m_server->protocol()->meterHub() : nullptr;
-      if (hub)
-        hub->halt();
+      if (hub) hub->halt();
       m_image.apply(parsed.items);
-      if (hub)
-        hub->resume();
+      if (hub) hub->resume();
     }
-    for (int i = 0; i < kReservedBlobs; ++i)
-      m_blobs[i] = parsed.blobs[i];
+    for (int i = 0; i < kReservedBlobs; ++i) m_blobs[i] = parsed.blobs[i];
   }
   if (!m_uiState->isEmpty())
     QMetaObject::invokeMethod(this, "reopenSavedEditorWindows", Qt::QueuedConnection);
@@ -269,13 +251,11 @@ int TSessionDocument::loadSessionDocument(QDataStream& stream) {
 // ------------------------------------------------------------------ erase
 
 void TSessionDocument::eraseCurrentDocument() {
-  if (!m_server)
-    return;
+  if (!m_server) return;
   CAppServer::PrepareForBusyAction(nullptr);
   const bool wasOnline = m_server->onlineSwitch();
   m_server->setOnline(false);
-  if (m_windows)
-    m_windows->window_closeAllAlsoDelete(m_libraryFlag, false);
+  if (m_windows) m_windows->window_closeAllAlsoDelete(m_libraryFlag, false);
   CAppServer::PrepareForBusyAction(nullptr);
   m_server->terminateMemApiTaskObject();
   {
@@ -299,20 +279,17 @@ void TSessionDocument::eraseCurrentDocument() {
 
 QWidget* TSessionDocument::dialogParent() const {
   QMdiArea* area = m_windows ? m_windows->documentArea() : nullptr;
-  if (!area)
-    return nullptr;
-  if (QMdiSubWindow* active = area->activeSubWindow())
-    return active;
+  if (!area) return nullptr;
+  if (QMdiSubWindow* active = area->activeSubWindow()) return active;
   return area;
 }
 
 bool TSessionDocument::performNewSession() {
-  if (!m_server)
-    return false;
-  m_libraryFlag = m_windows && m_windows->libraryWindowOpen() ? m_windows->checkForFileAbort(false) : false;
+  if (!m_server) return false;
+  m_libraryFlag =
+      m_windows && m_windows->libraryWindowOpen() ? m_windows->checkForFileAbort(false) : false;
   m_server->discardCurrentDocument(dialogParent(), 0, false);
-  if (m_server->documentDirty())
-    return false;
+  if (m_server->documentDirty()) return false;
   eraseCurrentDocument();
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());
   ++m_newSessions;
@@ -324,8 +301,7 @@ bool TSessionDocument::performNewSession() {
 
 bool TSessionDocument::newSession() {
   THold hold(m_server);
-  if (m_windows && !m_windows->actionPossible())
-    return false;
+  if (m_windows && !m_windows->actionPossible()) return false;
   return performNewSession();
 }
 
@@ -335,106 +311,89 @@ void TSessionDocument::setSampleRateOffline() {
       !addressOf(m_server, "kBackupCurrentFs", "kCurrentFs", fsElement, fsParam))
     return;
   const int v = m_server->getIndParam(unsigned(wcElement), unsigned(wcParam), 0);
-  m_server->setIndParam(fsElement, fsParam, 0, v >= 0 && v < 4 ? v : 1, m_server->dirtyAllWOsmFlags(), ePostNone);
+  m_server->setIndParam(fsElement, fsParam, 0, v >= 0 && v < 4 ? v : 1,
+                        m_server->dirtyAllWOsmFlags(), ePostNone);
 }
 
 // ---------------------------------------------------------------- commands
 
 void TSessionDocument::doNewSession() {
-  if (!m_server)
-    return;
+  if (!m_server) return;
   THold hold(m_server);
-  if (m_windows && !m_windows->actionPossible())
-    return;
+  if (m_windows && !m_windows->actionPossible()) return;
   if (performNewSession()) {
-    if (!(m_server->isOnline() && m_server->consolePresent()))
-      setSampleRateOffline();
+    if (!(m_server->isOnline() && m_server->consolePresent())) setSampleRateOffline();
     QTimer::singleShot(m_timing.mixerDelayMs, this, [this] {
-      if (m_windows)
-        m_windows->editor_mixer();
+      if (m_windows) m_windows->editor_mixer();
     });
   }
   QTimer::singleShot(m_timing.libListDelayMs, this, [this] {
-    if (m_windows)
-      m_windows->redrawLibList();
+    if (m_windows) m_windows->redrawLibList();
   });
 }
 
 void TSessionDocument::openSession() {
-  if (!m_server)
-    return;
+  if (!m_server) return;
   {
     THold hold(m_server);
     if (!m_windows || m_windows->actionPossible()) {
       if (m_server->load(dialogParent(), 0) == kDocSuccess)
         QTimer::singleShot(m_timing.autoSyncDelayMs, this, &TSessionDocument::startAutoSyncOnLoad);
       QTimer::singleShot(m_timing.libListDelayMs, this, [this] {
-        if (m_windows)
-          m_windows->redrawLibList();
+        if (m_windows) m_windows->redrawLibList();
       });
     }
   }
-  if (!(m_server->isOnline() && m_server->consolePresent()))
-    setSampleRateOffline();
+  if (!(m_server->isOnline() && m_server->consolePresent())) setSampleRateOffline();
 }
 
 void TSessionDocument::saveSession() {
-  if (!m_server)
-    return;
+  if (!m_server) return;
   THold hold(m_server);
-  if (m_windows && !m_windows->actionPossible())
-    return;
+  if (m_windows && !m_windows->actionPossible()) return;
   m_server->save(dialogParent(), 0);
 }
 
 void TSessionDocument::saveSessionAs() {
-  if (!m_server)
-    return;
+  if (!m_server) return;
   THold hold(m_server);
-  if (m_windows && !m_windows->actionPossible())
-    return;
+  if (m_windows && !m_windows->actionPossible()) return;
   m_server->saveAs(dialogParent(), 0);
 }
 
 void TSessionDocument::startAutoSyncOnLoad() {
-  if (!m_server)
-    return;
-  if (m_server->preferences().flag(TSystemPreferences::kFlagOfferSync) && m_server->onlineSwitch() &&
-      m_server->consolePresent() && m_server->protocol())
+  if (!m_server) return;
+  if (m_server->preferences().flag(TSystemPreferences::kFlagOfferSync) &&
+      m_server->onlineSwitch() && m_server->consolePresent() && m_server->protocol())
     m_server->protocol()->askUser2sync();
 }
 
 int TSessionDocument::updateUIState() {
-  if (m_windows && m_windows->documentArea())
-    m_uiState->updateUIState();
+  if (m_windows && m_windows->documentArea()) m_uiState->updateUIState();
   return 0;
 }
 
 void TSessionDocument::InitDocument() {
-  if (m_server)
-    m_server->setModified(false);
+  if (m_server) m_server->setModified(false);
 }
 
 // ---------------------------------------------------------------- windows
 
 bool TSessionDocument::reopenSavedEditorWindows() {
-  if (!m_windows || !m_windows->documentArea())
-    return false;
+  if (!m_windows || !m_windows->documentArea()) return false;
   m_windows->window_closeAllAlsoDelete(false, false);
   m_uiState->openEditorWindows();
   return true;
 }
 
 bool TSessionDocument::triggerSavedUILoading() {
-  if (m_uiState->isEmpty())
-    return false;
+  if (m_uiState->isEmpty()) return false;
   QMetaObject::invokeMethod(this, "reopenSavedEditorWindows", Qt::QueuedConnection);
   return true;
 }
 
 bool TSessionDocument::checkForPageDeactivate() {
-  if (m_windows && m_windows->libraryWindowOpen())
-    m_windows->checkForFileAbort(true);
+  if (m_windows && m_windows->libraryWindowOpen()) m_windows->checkForFileAbort(true);
   return true;
 }
 
@@ -452,9 +411,11 @@ void TSessionDocument::showMessage(const QString& message) {
       box = IDocumentDialogs::kBoxCritical;
   }
   QWidget* parent = m_windows ? m_windows->documentArea() : nullptr;
-  documentDialogs()->message(parent, box, m_server ? m_server->componentName() : QStringLiteral("Tamarin"), text);
+  documentDialogs()->message(
+      parent, box, m_server ? m_server->componentName() : QStringLiteral("Tamarin"), text);
 }
 
 void TSessionDocument::postMessage(const QString& message) {
-  QMetaObject::invokeMethod(this, [this, message] { showMessage(message); }, Qt::QueuedConnection);
+  QMetaObject::invokeMethod(
+      this, [this, message] { showMessage(message); }, Qt::QueuedConnection);
 }

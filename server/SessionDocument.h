@@ -26,14 +26,14 @@ class IEditorWindowManager;
 
 // Delays of the session commands (tests shorten them).
 struct TSessionTiming {
-  int mixerDelayMs = 50;      // mixer window after New and after a console file
-  int libListDelayMs = 50;    // Library lists after New and Open
-  int autoSyncDelayMs = 1500; // offer to synchronise after Open
+  int mixerDelayMs = 50;       // mixer window after New and after a console file
+  int libListDelayMs = 50;     // Library lists after New and Open
+  int autoSyncDelayMs = 1500;  // offer to synchronise after Open
 };
 
 class TSessionDocument : public QObject, public NS_Utilities::IDocumentHandler {
   Q_OBJECT
-public:
+ public:
   enum { kReservedBlobs = 3 };
 
   TSessionDocument(TMemAPI* server, IEditorWindowManager* windows, QObject* parent = nullptr);
@@ -64,11 +64,13 @@ public:
   IEditorWindowManager* windowManager() const { return m_windows; }
   TSessionTiming& timing() { return m_timing; }
   QVariant reservedValue(int i) const { return i == 0 ? m_reserved[0] : m_reserved[1]; }
-  QByteArray reservedBlob(int i) const { return i >= 0 && i < kReservedBlobs ? m_blobs[i] : QByteArray(); }
+  QByteArray reservedBlob(int i) const {
+    return i >= 0 && i < kReservedBlobs ? m_blobs[i] : QByteArray();
+  }
   int newSessionCount() const { return m_newSessions; }
   bool libraryWindowFlag() const { return m_libraryFlag; }
 
-public slots:
+ public slots:
   void doNewSession();
   void openSession();
   void saveSession();
@@ -77,7 +79,7 @@ public slots:
   int updateUIState();
   void InitDocument();
 
-private:
+ private:
   struct TParsed;
   // Reads and checks a whole session document; 0, kDocDamaged, or
   // kDocRefusedReported after posting the header warning.

@@ -42,12 +42,10 @@ bool walkCount(QDataStream& s, quint32& n, int minimumElement) {
 }
 
 bool walk(QDataStream& s, int depth) {
-  if (depth > kMaxDepth)
-    return false;
+  if (depth > kMaxDepth) return false;
   quint32 type = 0;
   s >> type;
-  if (s.status() != QDataStream::Ok)
-    return false;
+  if (s.status() != QDataStream::Ok) return false;
   switch (type) {
     case kInvalid:
     case kString: {
@@ -63,34 +61,28 @@ bool walk(QDataStream& s, int depth) {
     }
     case kStringList: {
       quint32 n = 0;
-      if (!walkCount(s, n, 4))
-        return false;
+      if (!walkCount(s, n, 4)) return false;
       for (quint32 i = 0; i < n; ++i) {
         QString text;
         s >> text;
-        if (s.status() != QDataStream::Ok)
-          return false;
+        if (s.status() != QDataStream::Ok) return false;
       }
       return true;
     }
     case kList: {
       quint32 n = 0;
-      if (!walkCount(s, n, 4))
-        return false;
+      if (!walkCount(s, n, 4)) return false;
       for (quint32 i = 0; i < n; ++i)
-        if (!walk(s, depth + 1))
-          return false;
+        if (!walk(s, depth + 1)) return false;
       return true;
     }
     case kMap: {
       quint32 n = 0;
-      if (!walkCount(s, n, 8))
-        return false;
+      if (!walkCount(s, n, 8)) return false;
       for (quint32 i = 0; i < n; ++i) {
         QString key;
         s >> key;
-        if (s.status() != QDataStream::Ok || !walk(s, depth + 1))
-          return false;
+        if (s.status() != QDataStream::Ok || !walk(s, depth + 1)) return false;
       }
       return true;
     }
@@ -128,16 +120,14 @@ bool readCheckedVariant(QDataStream& stream, QVariant& out) {
   }
   const qint64 start = d->pos();
   if (!walk(stream, 0)) {
-    if (stream.status() == QDataStream::Ok)
-      stream.setStatus(QDataStream::ReadCorruptData);
+    if (stream.status() == QDataStream::Ok) stream.setStatus(QDataStream::ReadCorruptData);
     return false;
   }
   const qint64 end = d->pos();
   d->seek(start);
   stream >> out;
   if (stream.status() != QDataStream::Ok || d->pos() != end) {
-    if (stream.status() == QDataStream::Ok)
-      stream.setStatus(QDataStream::ReadCorruptData);
+    if (stream.status() == QDataStream::Ok) stream.setStatus(QDataStream::ReadCorruptData);
     return false;
   }
   return true;

@@ -16,20 +16,23 @@
 #include "server/SysExProtocol.h"
 
 const TSyncListRow kSyncPrologue[55] = {
-    {293, 0, 0},   {293, 1, 0},   {267, 3, 0},   {267, 4, 0},   {267, 5, 0},   {302, 2, -1},  {302, 3, -1},
-    {302, 4, -1},  {302, 6, -1},  {302, 0, -1},  {302, 10, -1}, {305, 0, 0},   {305, 1, 0},   {305, 2, 0},
-    {305, 3, 0},   {305, 4, 0},   {209, 0, 0},   {209, 1, 0},   {209, 2, 0},   {204, 0, 0},   {205, 0, 0},
-    {205, 1, 0},   {205, 2, 0},   {206, 0, 0},   {206, 1, 0},   {206, 2, 0},   {207, 0, -1},  {207, 1, -1},
-    {208, 0, 0},   {208, 1, 0},   {150, 7, -1},  {150, 8, -1},  {147, 0, -1},  {147, 1, -1},  {210, 0, 0},
-    {210, 1, 0},   {210, 2, 0},   {210, 3, 0},   {210, 4, 0},   {144, 0, -1},  {144, 1, -1},  {144, 2, -1},
-    {144, 3, -1},  {144, 4, -1},  {144, 5, -1},  {144, 6, -1},  {337, 0, -1},  {338, 0, -1},  {339, 0, -1},
-    {340, 0, -1},  {341, 0, -1},  {342, 0, -1},  {344, 0, -1},  {345, 0, -1},  {346, 0, -1}};
+    {293, 0, 0},  {293, 1, 0},  {267, 3, 0},  {267, 4, 0},  {267, 5, 0},   {302, 2, -1},
+    {302, 3, -1}, {302, 4, -1}, {302, 6, -1}, {302, 0, -1}, {302, 10, -1}, {305, 0, 0},
+    {305, 1, 0},  {305, 2, 0},  {305, 3, 0},  {305, 4, 0},  {209, 0, 0},   {209, 1, 0},
+    {209, 2, 0},  {204, 0, 0},  {205, 0, 0},  {205, 1, 0},  {205, 2, 0},   {206, 0, 0},
+    {206, 1, 0},  {206, 2, 0},  {207, 0, -1}, {207, 1, -1}, {208, 0, 0},   {208, 1, 0},
+    {150, 7, -1}, {150, 8, -1}, {147, 0, -1}, {147, 1, -1}, {210, 0, 0},   {210, 1, 0},
+    {210, 2, 0},  {210, 3, 0},  {210, 4, 0},  {144, 0, -1}, {144, 1, -1},  {144, 2, -1},
+    {144, 3, -1}, {144, 4, -1}, {144, 5, -1}, {144, 6, -1}, {337, 0, -1},  {338, 0, -1},
+    {339, 0, -1}, {340, 0, -1}, {341, 0, -1}, {342, 0, -1}, {344, 0, -1},  {345, 0, -1},
+    {346, 0, -1}};
 
 const TSyncListRow kSyncEpilogue[27] = {
-    {173, 0, -1}, {173, 1, -1}, {174, 0, -1}, {174, 1, -1}, {246, 0, -1}, {247, 0, -1}, {247, 1, -1},
-    {302, 45, -1}, {302, 46, -1}, {266, 5, 0},  {266, 6, 0},  {266, 23, 0}, {266, 24, 0}, {266, 25, 0},
-    {266, 26, 0}, {266, 27, 0}, {266, 28, 0}, {306, -1, 0}, {307, -1, 0}, {308, -1, 0}, {309, -1, 0},
-    {310, -1, 0}, {311, -1, 0}, {312, -1, 0}, {267, 0, 0},  {267, 1, 0},  {267, 2, 0}};
+    {173, 0, -1}, {173, 1, -1},  {174, 0, -1},  {174, 1, -1}, {246, 0, -1}, {247, 0, -1},
+    {247, 1, -1}, {302, 45, -1}, {302, 46, -1}, {266, 5, 0},  {266, 6, 0},  {266, 23, 0},
+    {266, 24, 0}, {266, 25, 0},  {266, 26, 0},  {266, 27, 0}, {266, 28, 0}, {306, -1, 0},
+    {307, -1, 0}, {308, -1, 0},  {309, -1, 0},  {310, -1, 0}, {311, -1, 0}, {312, -1, 0},
+    {267, 0, 0},  {267, 1, 0},   {267, 2, 0}};
 
 namespace {
 
@@ -42,18 +45,15 @@ void defaultMessage(QWidget* parent, const QString& title, const QString& text) 
 
 void bridgeAskUser(QObject* r) {
   auto* s = qobject_cast<TMemAPI*>(r);
-  if (s && s->protocol() && !s->isTerminating())
-    s->protocol()->askUser2sync();
+  if (s && s->protocol() && !s->isTerminating()) s->protocol()->askUser2sync();
 }
 
 // Closes the progress dialog of a finished job.
 void bridgeJobFinished(QObject* r) {
   auto* s = qobject_cast<TMemAPI*>(r);
-  if (!s || !s->protocol())
-    return;
+  if (!s || !s->protocol()) return;
   if (PrivateIMPClientProgressHandler* d = s->protocol()->progressDialog())
-    if (d->isVisible())
-      d->done(QDialog::Accepted);
+    if (d->isVisible()) d->done(QDialog::Accepted);
 }
 
 inline bool letterHasIndexTable(QChar l) { return l == QLatin1Char('m') || l == QLatin1Char('a'); }
@@ -64,23 +64,24 @@ void setSyncDialogProc(SyncDialogProc proc) { g_dialogProc = proc; }
 void setSyncMessageProc(SyncMessageProc proc) { g_messageProc = proc; }
 
 QString syncFailureText(int result) {
-  if (result == 0 || result == kResultCancelled)
-    return QString();
+  if (result == 0 || result == kResultCancelled) return QString();
   if (result == kResultNoAutomixRoom)
-    return QCoreApplication::translate(
-        "TMemAPI",
-        "Synchronization failed.\n\nNot enough Automix memory is available on the console.\nPlease clear some "
-        "Automix data in the Library window and try again.");
-  return QCoreApplication::translate("TMemAPI",
-                                     "Synchronization failed.\n\nPlease ensure that your cables are connected.");
+    return QCoreApplication::translate("TMemAPI",
+                                       "Synchronization failed.\n\nNot enough Automix memory is "
+                                       "available on the console.\nPlease clear some "
+                                       "Automix data in the Library window and try again.");
+  return QCoreApplication::translate(
+      "TMemAPI", "Synchronization failed.\n\nPlease ensure that your cables are connected.");
 }
 
 // ------------------------------------------------------------------ waiter
 
-TParamChangeResponeHandler::TParamChangeResponeHandler(int element, int param, int channel, int mode)
+TParamChangeResponeHandler::TParamChangeResponeHandler(int element, int param, int channel,
+                                                       int mode)
     : m_element(element), m_param(param), m_channel(channel), m_mode(mode), m_lock(m_mutex) {}
 
-int TParamChangeResponeHandler::wait(TMemAPIBasic* server, const uint8_t* message, int length, int timeoutMs) {
+int TParamChangeResponeHandler::wait(TMemAPIBasic* server, const uint8_t* message, int length,
+                                     int timeoutMs) {
   m_result = kResultTimeout;
   if (!server->writeMidi(message, length)) {
     m_lock.unlock();
@@ -95,16 +96,15 @@ int TParamChangeResponeHandler::wait(TMemAPIBasic* server, const uint8_t* messag
 void TParamChangeResponeHandler::msgReceived(int code) {
   {
     std::lock_guard<std::mutex> g(m_mutex);
-    if (m_done)
-      return;
+    if (m_done) return;
     m_done = true;
     m_result = code;
   }
   m_cv.notify_all();
 }
 
-std::shared_ptr<TParamChangeResponeHandler> TConsoleProtocol::installWaiter(int element, int param, int channel,
-                                                                           int mode) {
+std::shared_ptr<TParamChangeResponeHandler> TConsoleProtocol::installWaiter(int element, int param,
+                                                                            int channel, int mode) {
   auto w = std::make_shared<TParamChangeResponeHandler>(element, param, channel, mode);
   std::lock_guard<std::mutex> g(m_waiterMutex);
   m_waiter = w;
@@ -113,16 +113,14 @@ std::shared_ptr<TParamChangeResponeHandler> TConsoleProtocol::installWaiter(int 
 
 void TConsoleProtocol::removeWaiter(const std::shared_ptr<TParamChangeResponeHandler>& w) {
   std::lock_guard<std::mutex> g(m_waiterMutex);
-  if (m_waiter == w)
-    m_waiter.reset();
+  if (m_waiter == w) m_waiter.reset();
 }
 
 void TConsoleProtocol::releaseWaiter(int mode, int element, int param, int channel, int code) {
   std::shared_ptr<TParamChangeResponeHandler> w;
   {
     std::lock_guard<std::mutex> g(m_waiterMutex);
-    if (!m_waiter || !m_waiter->expects(mode, element, param, channel))
-      return;
+    if (!m_waiter || !m_waiter->expects(mode, element, param, channel)) return;
     w = m_waiter;
   }
   w->msgReceived(code);
@@ -134,14 +132,13 @@ void TConsoleProtocol::releaseAnyWaiter(int code) {
     std::lock_guard<std::mutex> g(m_waiterMutex);
     w = m_waiter;
   }
-  if (w)
-    w->msgReceived(code);
+  if (w) w->msgReceived(code);
 }
 
 // --------------------------------------------------------------- the task
 
-TBulkTaskThread::TBulkTaskThread(TConsoleProtocol* protocol, IMPClientProgressHandler* handler, unsigned flags,
-                                 TSelectiveDesc* desc)
+TBulkTaskThread::TBulkTaskThread(TConsoleProtocol* protocol, IMPClientProgressHandler* handler,
+                                 unsigned flags, TSelectiveDesc* desc)
     : m_protocol(protocol), m_handler(handler), m_flags(flags), m_desc(desc) {}
 
 TBulkTaskThread::~TBulkTaskThread() {
@@ -149,11 +146,12 @@ TBulkTaskThread::~TBulkTaskThread() {
   delete m_desc;
 }
 
-void TBulkTaskThread::start() { m_thread = std::thread([this] { run(); }); }
+void TBulkTaskThread::start() {
+  m_thread = std::thread([this] { run(); });
+}
 
 void TBulkTaskThread::join() {
-  if (m_thread.joinable())
-    m_thread.join();
+  if (m_thread.joinable()) m_thread.join();
 }
 
 void TBulkTaskThread::addTotal(int n) {
@@ -182,16 +180,14 @@ void TBulkTaskThread::setStatus(const QString& text) {
 }
 
 void TBulkTaskThread::updateTimer() {
-  if (!m_handler || m_cancel.load() || m_terminate.load())
-    return;
+  if (!m_handler || m_cancel.load() || m_terminate.load()) return;
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   const QString text = m_status.size() > 511 ? QString() : m_status;
   m_handler->MPProgress(nullptr, m_done, m_total, &text);
 }
 
 bool TBulkTaskThread::terminate(int code) {
-  if (m_terminate.load() || m_cancel.load() || m_result.load() != 0)
-    return false;
+  if (m_terminate.load() || m_cancel.load() || m_result.load() != 0) return false;
   if (code == kResultCancelled)
     m_cancel.store(true);
   else if (code != 0)
@@ -202,17 +198,16 @@ bool TBulkTaskThread::terminate(int code) {
 }
 
 void TBulkTaskThread::sleepMs(int ms) {
-  if (ms <= 0)
-    return;
+  if (ms <= 0) return;
   std::unique_lock<std::mutex> lock(m_sleepMutex);
-  m_sleepCv.wait_for(lock, std::chrono::milliseconds(ms), [this] { return m_cancel.load() || m_terminate.load(); });
+  m_sleepCv.wait_for(lock, std::chrono::milliseconds(ms),
+                     [this] { return m_cancel.load() || m_terminate.load(); });
 }
 
 void TBulkTaskThread::run() {
   TMemAPI* server = m_protocol->server();
   TMeterObserverProxy* hub = m_protocol->meterHub();
-  if (hub)
-    hub->halt();
+  if (hub) hub->halt();
   TBulkCategoryTable* table = m_protocol->libMapper(false);
   const bool full = m_desc == nullptr;
   const bool fromConsole = m_flags & kFromConsole;
@@ -224,14 +219,12 @@ void TBulkTaskThread::run() {
     for (TLibraryInfo* cat : cats) {
       if (full) {
         for (const TIndexRange* r = cat->ranges; r->first >= 0; ++r)
-          if (r->last != -1)
-            m_total += r->last - r->first + 1;
+          if (r->last != -1) m_total += r->last - r->first + 1;
       } else {
         const QMap<int, bool> entries = m_desc->value(cat->letter);
         for (auto it = entries.begin(); it != entries.end(); ++it) {
           const TIndexRange* r = cat->rowOf(it.key());
-          if (it.value() && r && r->last != -1)
-            ++m_total;
+          if (it.value() && r && r->last != -1) ++m_total;
         }
       }
     }
@@ -242,8 +235,7 @@ void TBulkTaskThread::run() {
   } else {
     addTotal(55 + 27);
     const int r = m_protocol->prepareForBulkTransfer(!fromConsole, true, false);
-    if (r != 0 && m_result.load() == 0)
-      m_result.store(r);
+    if (r != 0 && m_result.load() == 0) m_result.store(r);
     if (m_result.load() == 0 && !fromConsole && !m_cancel.load())
       if (IAutomixProtocolOps* amx = m_protocol->automixOps()) {
         int st;
@@ -251,8 +243,7 @@ void TBulkTaskThread::run() {
           std::lock_guard<std::recursive_mutex> g(server->mutex());
           st = amx->CheckRemoteMemCapacity();
         }
-        if (st != 0)
-          m_result.store(st);
+        if (st != 0) m_result.store(st);
       }
   }
   addTotal(1);
@@ -265,33 +256,25 @@ void TBulkTaskThread::run() {
       for (int ri = 0; cat->ranges[ri].first >= 0 && !stopped(); ++ri) {
         const TIndexRange& row = cat->ranges[ri];
         const bool zeroRow = row.first == kRowEntryZero;
-        if (pass == 0 && (!full || !zeroRow))
-          continue;
+        if (pass == 0 && (!full || !zeroRow)) continue;
         if (pass == 1 && zeroRow) {
-          if (full)
-            break;
+          if (full) break;
           continue;
         }
         const int last = zeroRow ? kRowEntryZero : row.last;
         for (int i = row.first; i <= last; ++i) {
-          if (m_result.load() != 0)
-            m_cancel.store(true);
+          if (m_result.load() != 0) m_cancel.store(true);
           if (!full) {
-            if (!m_desc->value(cat->letter).value(i, false))
-              continue;
+            if (!m_desc->value(cat->letter).value(i, false)) continue;
             addDone(1);
           } else {
             addDone(1);
-            if (row.flags & kRowCurrent)
-              continue;
+            if (row.flags & kRowCurrent) continue;
           }
           updateTimer();
-          if (m_cancel.load() || m_terminate.load())
-            break;
-          if (!(allLibs || (row.flags & 6) == 6))
-            continue;
-          if (!runEntry(table, ci, ri, i, pass, buffer.data(), bufferSize))
-            break;
+          if (m_cancel.load() || m_terminate.load()) break;
+          if (!(allLibs || (row.flags & 6) == 6)) continue;
+          if (!runEntry(table, ci, ri, i, pass, buffer.data(), bufferSize)) break;
         }
       }
     }
@@ -300,8 +283,7 @@ void TBulkTaskThread::run() {
   setStatus(QStringLiteral("Configuring console: Epilogue"));
   if (full && m_result.load() == 0 && !m_cancel.load() && !m_terminate.load()) {
     const int r = m_protocol->prepareForBulkTransfer(!fromConsole, false, false);
-    if (r != 0 && m_result.load() == 0)
-      m_result.store(r);
+    if (r != 0 && m_result.load() == 0) m_result.store(r);
   }
   setStatus(QString());
   if (m_result.load() == 0 && !m_cancel.load()) {
@@ -311,15 +293,13 @@ void TBulkTaskThread::run() {
     }
     updateTimer();
   }
-  if (m_cancel.load() && m_result.load() == 0)
-    m_result.store(kResultCancelled);
-  if (hub)
-    hub->resume();
+  if (m_cancel.load() && m_result.load() == 0) m_result.store(kResultCancelled);
+  if (hub) hub->resume();
 }
 
 // Transfers one local index; false ends the row (the task failed or stopped).
-bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int rowIndex, int i, int pass,
-                               unsigned char*, int) {
+bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int rowIndex, int i,
+                               int pass, unsigned char*, int) {
   TMemAPI* server = m_protocol->server();
   TLibraryInfo* cat = table->ordered().at(categoryIndex);
   const TIndexRange& firstRow = cat->ranges[0];
@@ -336,10 +316,8 @@ bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int
   const int j = server->convertIndexToParamChng(cat->number, (unsigned short)i);
 
   auto fail = [this](int code) {
-    if (m_result.load() == 0)
-      m_result.store(code);
-    if (m_handler)
-      m_handler->MPAbort(nullptr, code);
+    if (m_result.load() == 0) m_result.store(code);
+    if (m_handler) m_handler->MPAbort(nullptr, code);
     return false;
   };
   auto write = [&](const uint8_t* m, int n) { return server->writeMidi(m, n); };
@@ -348,11 +326,11 @@ bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int
     if (fromConsole) {
       uint8_t req[8];
       const int n = NS_SysEx::buildIndexTableRequest(req, dev, cat->position);
-      auto waiter = m_protocol->installWaiter(cat->position, 0, 0, TParamChangeResponeHandler::kModeIndexTable);
+      auto waiter = m_protocol->installWaiter(cat->position, 0, 0,
+                                              TParamChangeResponeHandler::kModeIndexTable);
       const int r = waiter->wait(server, req, n, timeout);
       m_protocol->removeWaiter(waiter);
-      if (r != 0)
-        return fail(r);
+      if (r != 0) return fail(r);
     } else if (pass == 1) {
       m_protocol->postSetLibIndexTable(letter == QLatin1Char('m') ? 0 : 11);
       sleepMs(pause);
@@ -366,11 +344,11 @@ bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int
     }
     uint8_t req[16];
     const int n = NS_SysEx::buildBulkRequestMsg(req, dev, l, w);
-    auto waiter = m_protocol->installWaiter(int(letter.unicode()), w, 0, TParamChangeResponeHandler::kModeBulk);
+    auto waiter = m_protocol->installWaiter(int(letter.unicode()), w, 0,
+                                            TParamChangeResponeHandler::kModeBulk);
     const int r = waiter->wait(server, req, n, timeout);
     m_protocol->removeWaiter(waiter);
-    if (r != 0)
-      return r == kResultCancelled ? false : fail(r);
+    if (r != 0) return r == kResultCancelled ? false : fail(r);
     return true;
   }
 
@@ -378,30 +356,27 @@ bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int
   bool current;
   int first, second;
   cat->arguments(i, current, first, second);
-  const unsigned size = cat->accessor ? cat->accessor->getDataInfo(current, ushort(first), ushort(second)) : 0;
+  const unsigned size =
+      cat->accessor ? cat->accessor->getDataInfo(current, ushort(first), ushort(second)) : 0;
   std::vector<uint8_t> data(size > 0 ? size : 1);
   unsigned length = size;
   if (size > 0) {
-    const int st =
-        cat->accessor->getData(current, ushort(first), ushort(second), data.data(), length, 0, true);
-    if (st != 0)
-      return fail(st);
-    if (length > size)
-      length = size;
+    const int st = cat->accessor->getData(current, ushort(first), ushort(second), data.data(),
+                                          length, 0, true);
+    if (st != 0) return fail(st);
+    if (length > size) length = size;
   }
   if (letterHasIndexTable(letter) && w <= 255) {
     uint8_t m[12];
     const int n = NS_SysEx::buildProtectOff(m, dev, cat->position, j);
-    if (!write(m, n))
-      return fail(kResultWriteFailed);
+    if (!write(m, n)) return fail(kResultWriteFailed);
     sleepMs(pause);
   }
   if (length > 0) {
     const QList<QByteArray> chunks = NS_SysEx::buildBulkDump(dev, l, w, data.data(), int(length));
     addTotal(chunks.size());
     for (const QByteArray& c : chunks) {
-      if (m_cancel.load() || m_terminate.load())
-        return false;
+      if (m_cancel.load() || m_terminate.load()) return false;
       if (!write(reinterpret_cast<const uint8_t*>(c.constData()), c.size()))
         return fail(kResultWriteFailed);
       addDone(1);
@@ -413,8 +388,7 @@ bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int
     // of 128 and above clear themselves and not another entry.
     uint8_t m[12];
     const int n = NS_SysEx::buildLibraryClear(m, dev, cat->position, j);
-    if (!write(m, n))
-      return fail(kResultWriteFailed);
+    if (!write(m, n)) return fail(kResultWriteFailed);
     sleepMs(pause);
   }
   return true;
@@ -423,12 +397,10 @@ bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int
 // --------------------------------------------------- prologue, epilogue
 
 int TConsoleProtocol::prepareForBulkTransfer(bool toConsole, bool prologue, bool countOnly) {
-  if (!m_server->transport())
-    return kResultWriteFailed;
+  if (!m_server->transport()) return kResultWriteFailed;
   const TSyncListRow* rows = prologue ? kSyncPrologue : kSyncEpilogue;
   const int count = prologue ? 55 : 27;
-  if (countOnly)
-    return count;
+  if (countOnly) return count;
   const bool request = prologue || !toConsole;
   const uint8_t dev = device();
   for (int k = 0; k < count; ++k) {
@@ -441,16 +413,13 @@ int TConsoleProtocol::prepareForBulkTransfer(bool toConsole, bool prologue, bool
     if (task) {
       task->addDone(1);
       task->updateTimer();
-      if (task->stopped())
-        return task->result();
+      if (task->stopped()) return task->result();
     }
     const int P = row.param == -1 ? m_server->getNumParams(unsigned(row.element)) : 1;
     const int C = row.channel == -1 ? m_server->getNumChannels(unsigned(row.element)) : 1;
-    if (P < 1 || P > 127 || C < 1 || C > 127 || (P > 1 && C > 1))
-      continue;
+    if (P < 1 || P > 127 || C < 1 || C > 127 || (P > 1 && C > 1)) continue;
     NS_LookupUtility::element_s addr;
-    if (!m_server->getLibBaseInfo(unsigned(row.element), 0, addr))
-      continue;
+    if (!m_server->getLibBaseInfo(unsigned(row.element), 0, addr)) continue;
     const int pw = row.param == -1 ? 0x7F : row.param;
     const int cw = row.channel == -1 ? 0x7F : row.channel;
     if (request) {
@@ -459,15 +428,16 @@ int TConsoleProtocol::prepareForBulkTransfer(bool toConsole, bool prologue, bool
       auto waiter = installWaiter(row.element, pw, cw, TParamChangeResponeHandler::kModeParam);
       const int r = waiter->wait(m_server, m, n, m_timing.requestTimeoutMs);
       removeWaiter(waiter);
-      if (r != 0)
-        return r;
+      if (r != 0) return r;
     } else {
       QList<int> values;
       for (int p = 0; p < P; ++p)
         for (int c = 0; c < C; ++c)
-          values << m_server->getIndParam(unsigned(row.element), unsigned(row.param == -1 ? p : row.param),
+          values << m_server->getIndParam(unsigned(row.element),
+                                          unsigned(row.param == -1 ? p : row.param),
                                           row.channel == -1 ? c : row.channel);
-      const QByteArray m = NS_SysEx::buildParamChangeRun(dev, addr.kind, addr.index, pw, cw, values);
+      const QByteArray m =
+          NS_SysEx::buildParamChangeRun(dev, addr.kind, addr.index, pw, cw, values);
       if (!writeMidi(reinterpret_cast<const uint8_t*>(m.constData()), m.size()))
         return kResultWriteFailed;
     }
@@ -477,7 +447,8 @@ int TConsoleProtocol::prepareForBulkTransfer(bool toConsole, bool prologue, bool
 
 // ------------------------------------------------------------ the entries
 
-int TConsoleProtocol::sync(bool fromConsole, bool allLibs, IMPClientProgressHandler* handler, TSelectiveDesc* desc) {
+int TConsoleProtocol::sync(bool fromConsole, bool allLibs, IMPClientProgressHandler* handler,
+                           TSelectiveDesc* desc) {
   std::lock_guard<std::recursive_mutex> bulk(m_bulkMutex);
   if (!m_server->transport() || m_shutdown.load()) {
     delete desc;
@@ -492,8 +463,7 @@ int TConsoleProtocol::sync(bool fromConsole, bool allLibs, IMPClientProgressHand
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
     m_bulkTask = task;
   }
-  if (m_cancelPending.exchange(false))
-    task->terminate(kResultCancelled);
+  if (m_cancelPending.exchange(false)) task->terminate(kResultCancelled);
   task->start();
   task->join();
   const int r = task->result();
@@ -505,14 +475,16 @@ int TConsoleProtocol::sync(bool fromConsole, bool allLibs, IMPClientProgressHand
   return r;
 }
 
-int TConsoleProtocol::syncPcWithConsole(bool allLibs, IMPClientProgressHandler* handler, TSelectiveDesc* desc) {
+int TConsoleProtocol::syncPcWithConsole(bool allLibs, IMPClientProgressHandler* handler,
+                                        TSelectiveDesc* desc) {
   m_server->killUndo();
   const int r = sync(true, allLibs, handler, desc);
   refreshWindows();
   return r;
 }
 
-int TConsoleProtocol::syncConsoleWithPc(bool allLibs, IMPClientProgressHandler* handler, TSelectiveDesc* desc) {
+int TConsoleProtocol::syncConsoleWithPc(bool allLibs, IMPClientProgressHandler* handler,
+                                        TSelectiveDesc* desc) {
   return sync(false, allLibs, handler, desc);
 }
 
@@ -530,13 +502,14 @@ void TConsoleProtocol::terminateBulkTask(int code) {
     else if (m_jobActive.load() && code == kResultCancelled)
       m_cancelPending.store(true);
   }
-  if (acted)
-    releaseAnyWaiter(code);
+  if (acted) releaseAnyWaiter(code);
 }
 
 void TConsoleProtocol::cancelSyncrohnization() { terminateBulkTask(kResultCancelled); }
 
-PrivateIMPClientProgressHandler* TConsoleProtocol::progressDialog() const { return m_dialog.data(); }
+PrivateIMPClientProgressHandler* TConsoleProtocol::progressDialog() const {
+  return m_dialog.data();
+}
 
 int TConsoleProtocol::spawnSyncJob(bool toConsole, bool allLibs, TSelectiveDesc* desc) {
   {
@@ -555,7 +528,8 @@ int TConsoleProtocol::spawnSyncJob(bool toConsole, bool allLibs, TSelectiveDesc*
   }
   if (!mainThreadRunning() || !QCoreApplication::instance()) {
     // No GUI thread to show progress on: run the job here.
-    const int r = toConsole ? syncConsoleWithPc(allLibs, nullptr, desc) : syncPcWithConsole(allLibs, nullptr, desc);
+    const int r = toConsole ? syncConsoleWithPc(allLibs, nullptr, desc)
+                            : syncPcWithConsole(allLibs, nullptr, desc);
     m_jobActive.store(false);
     m_cancelPending.store(false);
     return r;
@@ -569,18 +543,17 @@ int TConsoleProtocol::spawnSyncJob(bool toConsole, bool allLibs, TSelectiveDesc*
   m_dialog = dialog;
   std::atomic<int> jobResult{0};
   std::thread job([&] {
-    const int r = toConsole ? syncConsoleWithPc(allLibs, dialog, desc) : syncPcWithConsole(allLibs, dialog, desc);
+    const int r = toConsole ? syncConsoleWithPc(allLibs, dialog, desc)
+                            : syncPcWithConsole(allLibs, dialog, desc);
     jobResult.store(r);
     TMarshallEvent::post(m_server, new TMarshallEvent(m_server, &bridgeJobFinished));
   });
   dialog->exec();
   const bool cancelled = dialog->wasCanceled();
-  if (cancelled)
-    terminateBulkTask(kResultCancelled);
+  if (cancelled) terminateBulkTask(kResultCancelled);
   job.join();
   int r = jobResult.load();
-  if (r == 0 && cancelled)
-    r = kResultCancelled;
+  if (r == 0 && cancelled) r = kResultCancelled;
   m_jobActive.store(false);
   m_cancelPending.store(false);
   m_dialog = nullptr;
@@ -589,10 +562,12 @@ int TConsoleProtocol::spawnSyncJob(bool toConsole, bool allLibs, TSelectiveDesc*
   return r;
 }
 
-int TConsoleProtocol::selectiveSync(bool toConsole, TSelectiveDesc* desc) { return spawnSyncJob(toConsole, true, desc); }
+int TConsoleProtocol::selectiveSync(bool toConsole, TSelectiveDesc* desc) {
+  return spawnSyncJob(toConsole, true, desc);
+}
 
-int TConsoleProtocol::syncCurrentData(bool toConsole, int kind, unsigned short module, unsigned short channel,
-                                      bool flag) {
+int TConsoleProtocol::syncCurrentData(bool toConsole, int kind, unsigned short module,
+                                      unsigned short channel, bool flag) {
   auto* desc = new TSelectiveDesc;
   (*desc)[getBulkCategoryID(kind)][getIndexForCurrentDataBulk(kind, module, channel, flag)] = true;
   return selectiveSync(toConsole, desc);
@@ -603,10 +578,10 @@ void TConsoleProtocol::askUser2sync() {
     TMarshallEvent::post(m_server, new TMarshallEvent(m_server, &bridgeAskUser));
     return;
   }
-  if (m_syncReentry > 0 || !g_dialogProc || (m_shell && !m_shell->actionPossible()))
-    return;
+  if (m_syncReentry > 0 || !g_dialogProc || (m_shell && !m_shell->actionPossible())) return;
   ++m_syncReentry;
-  const QString title = m_server->componentName() + QCoreApplication::translate("TMemAPI", " - Synchronization");
+  const QString title =
+      m_server->componentName() + QCoreApplication::translate("TMemAPI", " - Synchronization");
   QWidget* parent = m_shell ? m_shell->dialogParent() : nullptr;
   bool toConsole = false, allLibs = false;
   if (g_dialogProc(parent, title, &toConsole, &allLibs)) {
@@ -616,8 +591,7 @@ void TConsoleProtocol::askUser2sync() {
       (g_messageProc ? g_messageProc : &defaultMessage)(parent, title, text);
     else if (r == 0 && m_shell)
       m_shell->synchronisationSucceeded();
-    if (m_meterHub)
-      m_meterHub->handlePeakHoldChanged(0);
+    if (m_meterHub) m_meterHub->handlePeakHoldChanged(0);
   }
   --m_syncReentry;
 }

@@ -23,7 +23,7 @@ extern const TSyncListRow kSyncPrologue[55];
 extern const TSyncListRow kSyncEpilogue[27];
 
 class TBulkTaskThread {
-public:
+ public:
   enum EFlags { kFromConsole = 1, kAllLibs = 2, kTerminate = 4, kCancelled = 8 };
   TBulkTaskThread(TConsoleProtocol* protocol, IMPClientProgressHandler* handler, unsigned flags,
                   TSelectiveDesc* desc);
@@ -45,7 +45,7 @@ public:
   int total() const;
   void setStatus(const QString& text);
 
-private:
+ private:
   bool runEntry(TBulkCategoryTable* table, int categoryIndex, int rowIndex, int index, int pass,
                 unsigned char* buffer, int bufferSize);
   void sleepMs(int ms);

@@ -9,7 +9,12 @@
 namespace NS_SysEx {
 
 // Status nibbles of byte 2.
-enum : uint8_t { kStatusDump = 0x00, kStatusChange = 0x10, kStatusBulkRequest = 0x20, kStatusRequest = 0x30 };
+enum : uint8_t {
+  kStatusDump = 0x00,
+  kStatusChange = 0x10,
+  kStatusBulkRequest = 0x20,
+  kStatusRequest = 0x30
+};
 
 // Library function codes.
 enum LibraryFunctionCode : uint16_t {
@@ -23,7 +28,7 @@ enum LibraryFunctionCode : uint16_t {
 };
 
 enum : int {
-  kBulkChunkBytes = 3072,   // data bytes of one dump chunk before packing
+  kBulkChunkBytes = 3072,  // data bytes of one dump chunk before packing
   kBulkRequestLength = 16,
   kHeartbeatLength = 7,
   kMaxHeaderLength = 25,
@@ -56,7 +61,8 @@ int calcChecksum(const uint8_t* bytes, int count);
 
 // ---- builders (each returns the message length written into out) ----
 // Element address as on the wire: kind 1-5 and index within the kind (from 0).
-int buildParamChange(uint8_t* out, uint8_t device, int kind, int index, int param, int channel, int value);
+int buildParamChange(uint8_t* out, uint8_t device, int kind, int index, int param, int channel,
+                     int value);
 // Parameter change carrying a run of values (param or channel 0x7F).
 QByteArray buildParamChangeRun(uint8_t device, int kind, int index, int param, int channel,
                                const QList<int>& values);
@@ -71,18 +77,21 @@ int buildProtectOff(uint8_t* out, uint8_t device, int position, int entryNumber)
 int buildPair(uint8_t* out, uint8_t device, int mode, int first, int second);
 QByteArray buildIndexTable(uint8_t device, int position, const uint8_t* table, int length);
 int buildIndexTableRequest(uint8_t* out, uint8_t device, int position);
-int buildBulkRequestMsg(uint8_t* out, uint8_t device, char letter, int entry, const char* tag = nullptr);
+int buildBulkRequestMsg(uint8_t* out, uint8_t device, char letter, int entry,
+                        const char* tag = nullptr);
 // Header of one dump chunk; returns 19, 21 or 25.
-int buildBulkSendMsg(uint8_t* out, uint8_t device, char letter, int entry, int chunkIndex, int chunkCountMinus1,
-                     int byteCount, const char* tag = nullptr);
+int buildBulkSendMsg(uint8_t* out, uint8_t device, char letter, int entry, int chunkIndex,
+                     int chunkCountMinus1, int byteCount, const char* tag = nullptr);
 // One complete dump chunk of data (at most kBulkChunkBytes bytes).
 QByteArray buildBulkChunk(uint8_t device, char letter, int entry, int chunkIndex, int chunkCount,
                           const uint8_t* data, int length);
 // Every chunk of one entry (an empty entry is one chunk with an empty payload).
-QList<QByteArray> buildBulkDump(uint8_t device, char letter, int entry, const uint8_t* data, int length);
+QList<QByteArray> buildBulkDump(uint8_t device, char letter, int entry, const uint8_t* data,
+                                int length);
 int chunkCount(int length);
 // Meter request (12 bytes) and its stop form.
-int buildMeterRequest(uint8_t* out, uint8_t device, int groupType, int row, int firstChannel, int count);
+int buildMeterRequest(uint8_t* out, uint8_t device, int groupType, int row, int firstChannel,
+                      int count);
 int buildMeterStop(uint8_t* out, uint8_t device);
 int buildTimeCodeRequest(uint8_t* out, uint8_t device, bool on);
 int buildHeartbeat(uint8_t* out, uint8_t device);
@@ -96,10 +105,10 @@ bool isHeartbeat(const uint8_t* m, int length, uint8_t device);
 
 struct ParamAddress {
   int kind = 0;
-  int index = 0;        // within the kind, from 0
+  int index = 0;  // within the kind, from 0
   int param = 0;
   int channel = 0;
-  int valuesOffset = 0; // first value group
+  int valuesOffset = 0;  // first value group
 };
 // Decodes the address of a parameter change or request starting at byte 5;
 // false when the message is too short for it.
@@ -111,8 +120,8 @@ struct BulkChunk {
   char letter = 0;
   int entry = 0;
   int chunkIndex = 0;
-  int chunkCount = 0;   // count (not count - 1)
-  int dataOffset = 0;   // first packed byte
+  int chunkCount = 0;  // count (not count - 1)
+  int dataOffset = 0;  // first packed byte
   int packedLength = 0;
 };
 enum EBulkParse { kBulkOk = 0, kBulkTooShort, kBulkBadCount, kBulkBadChecksum, kBulkBadTerminator };

@@ -28,13 +28,11 @@ TConsoleProtocol* protocolOf(QObject* r) {
 }
 
 void bridgeHardOnline(QObject* r) {
-  if (TConsoleProtocol* p = protocolOf(r))
-    p->setHardOnline();
+  if (TConsoleProtocol* p = protocolOf(r)) p->setHardOnline();
 }
 
 void bridgeHardOffline(QObject* r) {
-  if (TConsoleProtocol* p = protocolOf(r))
-    p->setHardOffline();
+  if (TConsoleProtocol* p = protocolOf(r)) p->setHardOffline();
 }
 
 void bridgeRestartResyncTimer(QObject* r) {
@@ -46,8 +44,7 @@ void bridgeRestartResyncTimer(QObject* r) {
 }
 
 void bridgeRefresh(QObject* r) {
-  if (TConsoleProtocol* p = protocolOf(r))
-    p->refreshWindows();
+  if (TConsoleProtocol* p = protocolOf(r)) p->refreshWindows();
 }
 
 }  // namespace
@@ -79,8 +76,7 @@ void TConsoleProtocol::shutdown() {
   terminateBulkTask(kResultCancelled);
   // sync() owns the task and joins it; taking the bulk mutex waits it out.
   std::lock_guard<std::recursive_mutex> g(m_bulkMutex);
-  if (m_heartbeatTimer && mainThreadRunning())
-    m_heartbeatTimer->stop();
+  if (m_heartbeatTimer && mainThreadRunning()) m_heartbeatTimer->stop();
 }
 
 IAutomixProtocolOps* TConsoleProtocol::automixOps() const {
@@ -89,26 +85,24 @@ IAutomixProtocolOps* TConsoleProtocol::automixOps() const {
 
 TBulkCategoryTable* TConsoleProtocol::libMapper(bool reset) {
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());
-  if (!m_categories)
-    m_categories = new TBulkCategoryTable(m_server);
-  if (reset)
-    m_categories->resetAssemblies();
+  if (!m_categories) m_categories = new TBulkCategoryTable(m_server);
+  if (reset) m_categories->resetAssemblies();
   return m_categories;
 }
 
 uint8_t TConsoleProtocol::device() const { return uint8_t(m_server->deviceNumber()); }
 
-bool TConsoleProtocol::writeMidi(const uint8_t* bytes, int length) const { return m_server->writeMidi(bytes, length); }
+bool TConsoleProtocol::writeMidi(const uint8_t* bytes, int length) const {
+  return m_server->writeMidi(bytes, length);
+}
 
 void TConsoleProtocol::refreshWindows() {
-  if (m_server->isTerminating())
-    return;
+  if (m_server->isTerminating()) return;
   if (!mainThreadRunning()) {
     TMarshallEvent::post(m_server, new TMarshallEvent(m_server, &bridgeRefresh));
     return;
   }
-  if (IServerShell* shell = m_server->shell())
-    shell->refreshAllWindows();
+  if (IServerShell* shell = m_server->shell()) shell->refreshAllWindows();
 }
 
 // ---------------------------------------------------------- online state
@@ -129,8 +123,7 @@ void TConsoleProtocol::setHardOnline() {
   }
   QTimer* t = hardOnlineTimer();
   t->stop();
-  if (m_server->isTerminating())
-    return;
+  if (m_server->isTerminating()) return;
   emit m_server->mixerOnline();
   t->start(m_timing.heartbeatTimeoutMs);
   if (!m_server->consolePresent()) {
@@ -163,17 +156,14 @@ void TConsoleProtocol::reqAutomixSeqStatus() { postParamRequest(343, 0, 0); }
 void TConsoleProtocol::reqSampleFreq() { postParamRequest(293, 0, 0); }
 
 void TConsoleProtocol::setupSampleFreq() {
-  if (m_server->onlineSwitch() && m_server->consolePresent())
-    return;
+  if (m_server->onlineSwitch() && m_server->consolePresent()) return;
   int v = m_server->getIndParamDirectMemAPI(162, 0, 0);
-  if (v < 0 || v > 3)
-    v = 1;
+  if (v < 0 || v > 3) v = 1;
   m_server->setIndParam(293, 0, 0, v, m_server->dirtyAllWOsmFlags(), ePostNone);
 }
 
 void TConsoleProtocol::setSysexInterval(int ms) {
-  if (ms >= 0 && ms <= 300)
-    m_server->setSysExInterval(unsigned(ms));
+  if (ms >= 0 && ms <= 300) m_server->setSysExInterval(unsigned(ms));
 }
 
 void TConsoleProtocol::toggleOnlineState() { m_server->setOnline(!m_server->onlineSwitch()); }
@@ -188,8 +178,7 @@ bool TConsoleProtocol::connectOnlineOfflineMenuItem(QObject* receiver, const cha
 
 void TConsoleProtocol::postParamRequest(int element, int param, int channel) {
   NS_LookupUtility::element_s addr;
-  if (element < 0 || !m_server->getLibBaseInfo(unsigned(element), unsigned(param), addr))
-    return;
+  if (element < 0 || !m_server->getLibBaseInfo(unsigned(element), unsigned(param), addr)) return;
   uint8_t m[12];
   const int n = NS_SysEx::buildParamRequest(m, device(), addr.kind, addr.index, param, channel);
   writeMidi(m, n);
@@ -198,11 +187,9 @@ void TConsoleProtocol::postParamRequest(int element, int param, int channel) {
 int TConsoleProtocol::postFunctionRequest(int kind, unsigned short module, unsigned short channel,
                                           unsigned short entry, unsigned short code) {
   using namespace NS_SysEx;
-  if (code == LibFuncSort)
-    return 0;
+  if (code == LibFuncSort) return 0;
   const int position = libraryPosition(code, kind);
-  if (position < 0)
-    return 0;
+  if (position < 0) return 0;
   const int j = m_server->convertIndexToParamChng(kind, entry);
   uint8_t ops[16] = {};
   int nops = 0;
@@ -231,8 +218,7 @@ int TConsoleProtocol::postFunctionRequest(int kind, unsigned short module, unsig
         else
           return 0;
         // A SysEx body carries seven bits per byte.
-        for (int k = 0; k < 16; ++k)
-          ops[k] = uint8_t(title[k] & 0x7F);
+        for (int k = 0; k < 16; ++k) ops[k] = uint8_t(title[k] & 0x7F);
         nops = 16;
         break;
       }
@@ -252,7 +238,8 @@ int TConsoleProtocol::postFunctionRequest(int kind, unsigned short module, unsig
       case LibFuncPatchLink: {
         ISceneStoreOps* s = sceneOps();
         uint16_t in = 0, out = 0;
-        if (!s || s->getInPatch(entry, &in) != kMemNoError || s->getOutPatch(entry, &out) != kMemNoError)
+        if (!s || s->getInPatch(entry, &in) != kMemNoError ||
+            s->getOutPatch(entry, &out) != kMemNoError)
           return 0;
         ops[0] = uint8_t((in >> 7) & 1);
         ops[1] = uint8_t(in & 0x7F);
@@ -277,37 +264,46 @@ int TConsoleProtocol::postSetLibIndexTable(int kind) {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
     if (kind == 0) {
       ISceneStoreOps* s = sceneOps();
-      if (!s)
-        return 0;
+      if (!s) return 0;
       table.resize(int(s->indexTableSize()));
-      if (s->getIndexTable(reinterpret_cast<uint8_t*>(table.data())) != kMemNoError)
-        return 0;
+      if (s->getIndexTable(reinterpret_cast<uint8_t*>(table.data())) != kMemNoError) return 0;
     } else if (kind == 11) {
       IAutomixProtocolOps* a = automixOps();
-      if (!a)
-        return 0;
+      if (!a) return 0;
       table.resize(int(a->GetLibIndexTableSize()));
-      if (a->GetLibIndexTable(reinterpret_cast<uint8_t*>(table.data())) != kMemNoError)
-        return 0;
+      if (a->GetLibIndexTable(reinterpret_cast<uint8_t*>(table.data())) != kMemNoError) return 0;
     } else {
       return 0;
     }
   }
-  const QByteArray m = NS_SysEx::buildIndexTable(device(), kind == 0 ? 0 : 11,
-                                                 reinterpret_cast<const uint8_t*>(table.constData()), table.size());
+  const QByteArray m =
+      NS_SysEx::buildIndexTable(device(), kind == 0 ? 0 : 11,
+                                reinterpret_cast<const uint8_t*>(table.constData()), table.size());
   writeMidi(reinterpret_cast<const uint8_t*>(m.constData()), m.size());
   return 0;
 }
 
-int TConsoleProtocol::postPairMessage(int element, unsigned short first, unsigned short second, unsigned char mode) {
+int TConsoleProtocol::postPairMessage(int element, unsigned short first, unsigned short second,
+                                      unsigned char mode) {
   int base;
   switch (element) {
-    case 23: base = 0; break;
-    case 38: base = 128; break;
-    case 51: base = 256; break;
-    case 64: base = 384; break;
-    case 74: base = 512; break;
-    default: return 0;
+    case 23:
+      base = 0;
+      break;
+    case 38:
+      base = 128;
+      break;
+    case 51:
+      base = 256;
+      break;
+    case 64:
+      base = 384;
+      break;
+    case 74:
+      base = 512;
+      break;
+    default:
+      return 0;
   }
   uint8_t m[12];
   const int n = NS_SysEx::buildPair(m, device(), mode, first + base, second + base);
@@ -320,8 +316,7 @@ int TConsoleProtocol::postPairMessage(int element, unsigned short first, unsigne
 namespace {
 CLibraryBase* libraryOf(TMemAPI* server, int kind) {
   CMixerMemory* root = server->memory();
-  if (!root || kind < 0 || kind >= int(CMixerMemory::kNumLibraries))
-    return nullptr;
+  if (!root || kind < 0 || kind >= int(CMixerMemory::kNumLibraries)) return nullptr;
   return root->GetLibraryTable()[kind];
 }
 }  // namespace
@@ -331,8 +326,9 @@ CLibraryBase* libraryOf(TMemAPI* server, int kind) {
 void TConsoleProtocol::inPatchAutoSetup() {
   // Input patch of the 40 input channels: 1-16, 41-48, 25-32, then the
   // digital and two-track inputs.
-  static const int kPorts[40] = {1,  2,  3,  4,  5,  6,  7,  8,  9,   10,  11,  12,  13,  14,  15,  16,  41, 42, 43, 44,
-                                 45, 46, 47, 48, 25, 26, 27, 28, 29, 30, 31, 32, 121, 122, 129, 130, 137, 138, 139, 140};
+  static const int kPorts[40] = {1,  2,  3,  4,  5,   6,   7,   8,   9,   10,  11,  12, 13, 14,
+                                 15, 16, 41, 42, 43,  44,  45,  46,  47,  48,  25,  26, 27, 28,
+                                 29, 30, 31, 32, 121, 122, 129, 130, 137, 138, 139, 140};
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());
   for (int c = 0; c < 40; ++c)
     m_server->setIndParam(105, 0, c, kPorts[c], m_server->dirtyAllFlags(), ePostSend);
@@ -342,12 +338,9 @@ void TConsoleProtocol::outPatchAutoSetup() {
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());
   const unsigned mask = m_server->dirtyAllFlags();
   for (int c = 0; c < 2; ++c)
-    for (int p = 0; p < 16; ++p)
-      m_server->setIndParam(109, p, c, (p & 7) + 1, mask, ePostSend);
-  for (int c = 0; c < 4; ++c)
-    m_server->setIndParam(110, 0, c, 9 + c, mask, ePostSend);
-  for (int c = 0; c < 2; ++c)
-    m_server->setIndParam(116, 0, c, 29 + c, mask, ePostSend);
+    for (int p = 0; p < 16; ++p) m_server->setIndParam(109, p, c, (p & 7) + 1, mask, ePostSend);
+  for (int c = 0; c < 4; ++c) m_server->setIndParam(110, 0, c, 9 + c, mask, ePostSend);
+  for (int c = 0; c < 2; ++c) m_server->setIndParam(116, 0, c, 29 + c, mask, ePostSend);
 }
 
 int TConsoleProtocol::getData(int kind, unsigned short entry, void* buffer, unsigned int length) {
@@ -376,14 +369,12 @@ int TConsoleProtocol::clear(int kind, unsigned short entry, unsigned int mask) {
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());
   if (kind == 11) {
     IAutomixProtocolOps* amx = automixOps();
-    if (!amx)
-      return kMemNotAvailable;
+    if (!amx) return kMemNotAvailable;
     const int st = amx->SetProtect(entry, false);
     return st != kMemNoError ? st : amx->Clear(entry);
   }
   CLibraryBase* lib = libraryOf(m_server, kind);
-  if (!lib)
-    return kMemNotAvailable;
+  if (!lib) return kMemNotAvailable;
   const int st = lib->SetProtect(entry, 0, mask);
   return st != kMemNoError ? st : lib->Clear(entry, mask);
 }
@@ -401,8 +392,7 @@ bool TConsoleProtocol::hasValidData(int kind, unsigned short entry) {
 // ------------------------------------------------------ selective queue
 
 void TConsoleProtocol::pushSelectiveGroupElement(int kind, int entry) {
-  if (m_server->isTerminating())
-    return;
+  if (m_server->isTerminating()) return;
   std::lock_guard<std::recursive_mutex> g(m_queueMutex);
   if (!m_queue.empty()) {
     (*m_queue.back())[getBulkCategoryID(kind)][entry] = true;
@@ -414,8 +404,7 @@ void TConsoleProtocol::pushSelectiveGroupElement(int kind, int entry) {
 }
 
 void TConsoleProtocol::pushSelectiveDesc(TSelectiveDesc* desc) {
-  if (!desc)
-    return;
+  if (!desc) return;
   {
     std::lock_guard<std::recursive_mutex> g(m_queueMutex);
     m_queue.push_back(desc);
@@ -431,12 +420,10 @@ void TConsoleProtocol::externStoreProcess() {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
     std::lock_guard<std::recursive_mutex> q(m_queueMutex);
     if (m_bulkTask) {
-      if (QTimer* t = resyncTimer())
-        t->start(m_timing.resyncDelayMs);
+      if (QTimer* t = resyncTimer()) t->start(m_timing.resyncDelayMs);
       return;
     }
-    if (m_queue.empty())
-      return;
+    if (m_queue.empty()) return;
     desc = m_queue.back();
     m_queue.pop_back();
   }
@@ -450,8 +437,7 @@ void TConsoleProtocol::externStoreProcess() {
 
 void TConsoleProtocol::resetQueue() {
   std::lock_guard<std::recursive_mutex> g(m_queueMutex);
-  for (TSelectiveDesc* d : m_queue)
-    delete d;
+  for (TSelectiveDesc* d : m_queue) delete d;
   m_queue.clear();
 }
 

@@ -53,7 +53,8 @@ struct TProtocolTiming {
 
 // The shell's synchronisation dialog: fills the direction and "All Libs";
 // false when it was not accepted.
-typedef bool (*SyncDialogProc)(QWidget* parent, const QString& title, bool* toConsole, bool* allLibs);
+typedef bool (*SyncDialogProc)(QWidget* parent, const QString& title, bool* toConsole,
+                               bool* allLibs);
 // Shows a failure message (title, text); the default is a warning box.
 typedef void (*SyncMessageProc)(QWidget* parent, const QString& title, const QString& text);
 void setSyncDialogProc(SyncDialogProc proc);
@@ -64,7 +65,7 @@ QString syncFailureText(int result);
 // Waits for one answer of the console. Construction locks its mutex, so an
 // answer is recorded only once the request has gone out and the wait began.
 class TParamChangeResponeHandler {
-public:
+ public:
   enum EMode { kModeParam = 0, kModeBulk = 1, kModeIndexTable = 2 };
   TParamChangeResponeHandler(int element, int param, int channel, int mode);
   // Writes the message and waits; 0 answered, 1460 no answer in time,
@@ -76,7 +77,7 @@ public:
   }
   int mode() const { return m_mode; }
 
-private:
+ private:
   const int m_element, m_param, m_channel, m_mode;
   std::mutex m_mutex;
   std::unique_lock<std::mutex> m_lock;
@@ -87,7 +88,7 @@ private:
 
 class TConsoleProtocol : public QObject {
   Q_OBJECT
-public:
+ public:
   explicit TConsoleProtocol(TMemAPI* server);
   ~TConsoleProtocol() override;
   // Cancels and joins a running synchronisation and stops the timers; run
@@ -131,8 +132,8 @@ public:
 
   // ---- messages to the console ----
   void postParamRequest(int element, int param, int channel);
-  int postFunctionRequest(int kind, unsigned short module, unsigned short channel, unsigned short entry,
-                          unsigned short code);
+  int postFunctionRequest(int kind, unsigned short module, unsigned short channel,
+                          unsigned short entry, unsigned short code);
   int postSetLibIndexTable(int kind);
   int postPairMessage(int element, unsigned short first, unsigned short second, unsigned char mode);
   // Patch presets of the patch editor; every value is also sent to the console.
@@ -141,8 +142,8 @@ public:
 
   // ---- entry access by library kind (11 = automix) ----
   int getData(int kind, unsigned short entry, void* buffer, unsigned int length);
-  int setData(int kind, unsigned short entry, const void* data, unsigned int length, unsigned int mask,
-              unsigned char a, unsigned char b);
+  int setData(int kind, unsigned short entry, const void* data, unsigned int length,
+              unsigned int mask, unsigned char a, unsigned char b);
   int clear(int kind, unsigned short entry, unsigned int mask);
   bool hasValidData(int kind, unsigned short entry);
 
@@ -164,12 +165,14 @@ public:
   // GUI entry with the modal progress dialog; takes ownership of desc.
   int spawnSyncJob(bool toConsole, bool allLibs, TSelectiveDesc* desc);
   int selectiveSync(bool toConsole, TSelectiveDesc* desc);
-  int syncCurrentData(bool toConsole, int kind, unsigned short module, unsigned short channel, bool flag);
+  int syncCurrentData(bool toConsole, int kind, unsigned short module, unsigned short channel,
+                      bool flag);
   int prepareForBulkTransfer(bool toConsole, bool prologue, bool countOnly);
   PrivateIMPClientProgressHandler* progressDialog() const;
 
   // ---- waiter ----
-  std::shared_ptr<TParamChangeResponeHandler> installWaiter(int element, int param, int channel, int mode);
+  std::shared_ptr<TParamChangeResponeHandler> installWaiter(int element, int param, int channel,
+                                                            int mode);
   void removeWaiter(const std::shared_ptr<TParamChangeResponeHandler>& w);
   // Releases the pending waiter when it expects this answer.
   void releaseWaiter(int mode, int element, int param, int channel, int code = 0);
@@ -182,14 +185,14 @@ public:
   // Opens the editor of an effect unit through the shell (on the GUI thread).
   void activateEffectUnitEditor(int unit);
 
-public slots:
+ public slots:
   void askUser2sync();
   void cancelSyncrohnization();
 
-signals:
+ signals:
   void syncStarted();
 
-private:
+ private:
   void processLibraryFunction(const uint8_t* m, int length);
   void processIndexTable(const uint8_t* m, int length);
   void processBulkChunk(const uint8_t* m, int length);

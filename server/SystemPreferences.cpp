@@ -4,7 +4,9 @@
 
 #include "server/DocuSaveLoad.h"
 
-TSystemPreferences::TSystemPreferences(NS_Utilities::TDocuSaveLoad* owner) : m_owner(owner) { initDefaults(); }
+TSystemPreferences::TSystemPreferences(NS_Utilities::TDocuSaveLoad* owner) : m_owner(owner) {
+  initDefaults();
+}
 
 void TSystemPreferences::initDefaults() {
   const QString nullId = QUuid().toString();
@@ -26,8 +28,7 @@ void TSystemPreferences::setDefault(int id, const QVariant& value) { m_defaults[
 
 QVariant TSystemPreferences::getProperty(int id) const {
   auto it = m_values.constFind(id);
-  if (it != m_values.constEnd())
-    return *it;
+  if (it != m_values.constEnd()) return *it;
   return getDefault(id);
 }
 
@@ -54,8 +55,7 @@ void TSystemPreferences::setProperty(int id, const QVariant& given) {
     }
   }
   auto it = m_values.constFind(id);
-  if (it != m_values.constEnd() && *it == value)
-    return;
+  if (it != m_values.constEnd() && *it == value) return;
   m_values[id] = value;
   switch (id) {
     case ePrefConsoleDeviceId:
@@ -82,8 +82,7 @@ void TSystemPreferences::setProperty(int id, const QVariant& given) {
     default:
       break;
   }
-  if (m_owner && m_loading == 0)
-    m_owner->setModified(true);
+  if (m_owner && m_loading == 0) m_owner->setModified(true);
 }
 
 QUuid TSystemPreferences::getGUID(bool output) const {
@@ -109,7 +108,8 @@ bool TSystemPreferences::loadViaStream(QDataStream& stream, bool keepPorts) {
     good = false;
     count = 0;
   } else if (count > kMaxStreamEntries) {
-    qWarning("System preferences: %d entries claimed, reading at most %d", count, int(kMaxStreamEntries));
+    qWarning("System preferences: %d entries claimed, reading at most %d", count,
+             int(kMaxStreamEntries));
     count = kMaxStreamEntries;
     good = false;
   }
@@ -123,8 +123,7 @@ bool TSystemPreferences::loadViaStream(QDataStream& stream, bool keepPorts) {
       good = false;
       break;
     }
-    if (keepPorts && (id == ePrefInputPortId || id == ePrefOutputPortId))
-      continue;
+    if (keepPorts && (id == ePrefInputPortId || id == ePrefOutputPortId)) continue;
     setProperty(id, value);
   }
   if (keepPorts) {

@@ -29,7 +29,7 @@ enum ESystemPreference {
 };
 
 class TSystemPreferences {
-public:
+ public:
   enum {
     kFlagChannelTx = 0x01,
     kFlagChannelRx = 0x02,
@@ -65,7 +65,7 @@ public:
 
   QMap<int, QVariant> values() const { return m_values; }
 
-private:
+ private:
   void setFlag(int bit, bool on);
   std::atomic<quint8> m_flags{kInitialFlags};
   std::atomic<quint8> m_device{0};

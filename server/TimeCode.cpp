@@ -19,14 +19,12 @@ QElapsedTimer& requestClock() {
 }  // namespace
 
 void reqTimeCodeCounter(TMemAPIBasic* server, bool on, TMemProxyBasic* observer) {
-  if (!server)
-    return;
+  if (!server) return;
   uint8_t m[8];
   const int n = NS_SysEx::buildTimeCodeRequest(m, uint8_t(server->deviceNumber()), on);
   server->writeMidi(m, n);
   server->unregisterObserver(observer, kTimeCodeObserverKey);
-  if (on)
-    server->registerObserver(observer, kTimeCodeObserverKey, nullptr, true);
+  if (on) server->registerObserver(observer, kTimeCodeObserverKey, nullptr, true);
 }
 
 void CCurrentTime::setTiming(int tickMs, int renewMs) {
@@ -35,12 +33,12 @@ void CCurrentTime::setTiming(int tickMs, int renewMs) {
 }
 
 int CCurrentTime::counterOf(const UINT8* m) {
-  if (m[6] != 0)
-    return 0;
+  if (m[6] != 0) return 0;
   return int((quint32(m[7]) << 24) | (quint32(m[8]) << 16) | (quint32(m[9]) << 8) | quint32(m[10]));
 }
 
-CCurrentTime::CCurrentTime(TMemAPIBasic& server, QObject* parent) : CSimpleNotifier(parent, nullptr) {
+CCurrentTime::CCurrentTime(TMemAPIBasic& server, QObject* parent)
+    : CSimpleNotifier(parent, nullptr) {
   m_server = &server;
   requestClock().start();
   reqTimeCodeCounter(&server, true, this);
@@ -49,8 +47,7 @@ CCurrentTime::CCurrentTime(TMemAPIBasic& server, QObject* parent) : CSimpleNotif
 
 CCurrentTime* CCurrentTime::Create(TMemAPIBasic& server, QObject* parent, const char* slot) {
   auto* t = new CCurrentTime(server, parent);
-  if (slot && parent)
-    connect(t, SIGNAL(valueChanged(int)), parent, slot);
+  if (slot && parent) connect(t, SIGNAL(valueChanged(int)), parent, slot);
   return t;
 }
 
@@ -79,15 +76,13 @@ void CCurrentTime::process(const UINT8* message, int operation, UInt32) {
     m_received.store(true);
   }
   if (mainThreadRunning()) {
-    if (requestClock().elapsed() > g_renewMs)
-      renew();
+    if (requestClock().elapsed() > g_renewMs) renew();
   } else if (m_server) {
     m_server->postObserverEvent(this);
   }
 }
 
 void CCurrentTime::timerEvent(QTimerEvent*) {
-  if (!m_received.load() && mainThreadRunning())
-    renew();
+  if (!m_received.load() && mainThreadRunning()) renew();
   m_received.store(false);
 }

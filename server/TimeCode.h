@@ -7,7 +7,7 @@ class TMemAPIBasic;
 
 class CCurrentTime : public CSimpleNotifier {
   Q_OBJECT
-public:
+ public:
   CCurrentTime(TMemAPIBasic& server, QObject* parent);
   static CCurrentTime* Create(TMemAPIBasic& server, QObject* parent, const char* slot);
   // Timer period and the least time between renewals while messages flow
@@ -16,13 +16,13 @@ public:
   // The counter of a time-code message (0 unless the status byte is 0).
   static int counterOf(const UINT8* message);
 
-public slots:
+ public slots:
   void process(const UINT8* message, int operation, UInt32 extra) override;
 
-protected:
+ protected:
   void timerEvent(QTimerEvent* e) override;
 
-private:
+ private:
   void renew();
   UINT8 m_last[5] = {0, 0, 0, 0, 0};
   std::atomic<bool> m_received{false};

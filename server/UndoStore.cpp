@@ -17,9 +17,9 @@ void IUndoStore::pushClipboard(IUndoStore* store, QBuffer* buffer) {
     delete buffer;
 }
 
-bool IUndoStore::pushUndoObject(IUndoStore* store, QBuffer* snapshot, bool toUndo, bool flushRedo, bool notify) {
-  if (store)
-    return store->pushUndoObject(snapshot, toUndo, flushRedo, notify);
+bool IUndoStore::pushUndoObject(IUndoStore* store, QBuffer* snapshot, bool toUndo, bool flushRedo,
+                                bool notify) {
+  if (store) return store->pushUndoObject(snapshot, toUndo, flushRedo, notify);
   delete snapshot;
   return false;
 }
@@ -29,18 +29,16 @@ TUndoStore::TUndoStore(TMemAPIBasic* server, QObject* parent) : QObject(parent),
   m_groupTimer->setSingleShot(true);
   connect(m_groupTimer, &QTimer::timeout, this, &TUndoStore::newUndoAction);
   int kind = 0, index = 0, param = 0;
-  if (m_server && vireo_lookupName(QStringLiteral("kBackupKeySelect"), QStringLiteral("kKeySelectSelCh"), kind, index,
-                                   param)) {
+  if (m_server && vireo_lookupName(QStringLiteral("kBackupKeySelect"),
+                                   QStringLiteral("kKeySelectSelCh"), kind, index, param)) {
     m_selChannelElement = m_server->translateElementIndex(kind, index);
     m_selChannelParam = param;
   }
-  if (m_server)
-    m_server->setUndoStore(this);
+  if (m_server) m_server->setUndoStore(this);
 }
 
 TUndoStore::~TUndoStore() {
-  if (m_server)
-    m_server->setUndoStore(nullptr);
+  if (m_server) m_server->setUndoStore(nullptr);
   qDeleteAll(m_undo);
   qDeleteAll(m_redo);
   delete m_clipboard;
@@ -70,8 +68,7 @@ QBuffer* TUndoStore::save4undo(TMemProxy* const* controls, int count, unsigned m
   {
     QDataStream s(b);
     s.setVersion(6);
-    for (int i = 0; controls && i < count && controls[i]; ++i)
-      controls[i]->copyParameters(s, mask);
+    for (int i = 0; controls && i < count && controls[i]; ++i) controls[i]->copyParameters(s, mask);
   }
   b->close();
   return b;
@@ -80,11 +77,9 @@ QBuffer* TUndoStore::save4undo(TMemProxy* const* controls, int count, unsigned m
 // ------------------------------------------------------------------ stacks
 
 bool TUndoStore::pushUndoObject(QBuffer* snapshot, bool toUndo, bool flushRedo, bool notify) {
-  if (!snapshot)
-    return false;
+  if (!snapshot) return false;
   if (flushRedo) {
-    while (!m_redo.isEmpty())
-      delete m_redo.takeLast();
+    while (!m_redo.isEmpty()) delete m_redo.takeLast();
     emit undoStackFlushRedo();
   }
   QList<QBuffer*>& target = toUndo ? m_undo : m_redo;
@@ -99,8 +94,7 @@ bool TUndoStore::pushUndoObject(QBuffer* snapshot, bool toUndo, bool flushRedo, 
     }
   }
   target.append(snapshot);
-  if (toUndo)
-    emit undoStackChange(true, notify);
+  if (toUndo) emit undoStackChange(true, notify);
   if (target.size() > kMaxSnapshots) {
     delete target.takeFirst();
     emit undoStackRebuild();
@@ -110,8 +104,7 @@ bool TUndoStore::pushUndoObject(QBuffer* snapshot, bool toUndo, bool flushRedo, 
 
 void TUndoStore::performUndoRedo(bool undo) {
   QList<QBuffer*>& source = undo ? m_undo : m_redo;
-  if (source.isEmpty() || !m_server)
-    return;
+  if (source.isEmpty() || !m_server) return;
   QBuffer* taken = source.takeLast();
 
   // Read the records once; a record cut short ends the snapshot.
@@ -123,8 +116,7 @@ void TUndoStore::performUndoRedo(bool undo) {
     s.setVersion(6);
     while (!s.atEnd()) {
       TParamInfoReader r(&s);
-      if (s.status() != QDataStream::Ok)
-        break;
+      if (s.status() != QDataStream::Ok) break;
       records << r;
     }
   }
@@ -143,8 +135,7 @@ void TUndoStore::performUndoRedo(bool undo) {
   }
   opposite->close();
   pushUndoObject(opposite, !undo, false, true);
-  if (undo)
-    emit undoStackChange(false, false);
+  if (undo) emit undoStackChange(false, false);
 
   for (const TParamInfo& r : records) {
     const int e = m_server->translateElementIndex(r.kind, r.element);
@@ -160,16 +151,15 @@ void TUndoStore::performUndoRedo(bool undo) {
 }
 
 void TUndoStore::killUndoNow() {
-  while (!m_undo.isEmpty())
-    delete m_undo.takeLast();
-  while (!m_redo.isEmpty())
-    delete m_redo.takeLast();
+  while (!m_undo.isEmpty()) delete m_undo.takeLast();
+  while (!m_redo.isEmpty()) delete m_redo.takeLast();
   emit undoStackRebuild();
 }
 
 void TUndoStore::killUndo() {
   if (!mainThreadRunning()) {
-    QMetaObject::invokeMethod(this, [this] { killUndoNow(); }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        this, [this] { killUndoNow(); }, Qt::QueuedConnection);
     return;
   }
   killUndoNow();
@@ -183,8 +173,7 @@ void TUndoStore::killClipboard() {
 }
 
 void TUndoStore::pushClipboard(QBuffer* buffer) {
-  if (buffer == m_clipboard)
-    return;
+  if (buffer == m_clipboard) return;
   delete m_clipboard;
   m_clipboard = buffer;
 }

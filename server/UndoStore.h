@@ -18,7 +18,7 @@ class TMemProxy;
 
 class TUndoStore : public QObject, public IUndoStore {
   Q_OBJECT
-public:
+ public:
   enum { kMaxSnapshots = 1024 };
 
   // Installs itself as the server's undo store; uninstalls on destruction.
@@ -49,17 +49,17 @@ public:
   // Restarts the group timer with half the cursor flash time plus 1 ms.
   void restartUndoGroupTimer();
 
-public slots:
+ public slots:
   void doUndo() { performUndoRedo(true); }
   void doRedo() { performUndoRedo(false); }
   void newUndoAction() { m_group = nullptr; }
 
-signals:
+ signals:
   void undoStackChange(bool pushed, bool notify);
   void undoStackRebuild();
   void undoStackFlushRedo();
 
-private:
+ private:
   static QBuffer* newSnapshot();
   void killUndoNow();
 

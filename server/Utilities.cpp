@@ -17,11 +17,9 @@ namespace NS_Utilities {
 const char* const kDisabledOverlayName = "1976_disabled_widget_name_1965";
 
 void changeFontPointSize(int from, int to, QWidget* root) {
-  if (to <= 0 || !root)
-    return;
+  if (to <= 0 || !root) return;
   for (QObject* child : root->children())
-    if (child->isWidgetType())
-      changeFontPointSize(from, to, static_cast<QWidget*>(child));
+    if (child->isWidgetType()) changeFontPointSize(from, to, static_cast<QWidget*>(child));
   if (root->testAttribute(Qt::WA_SetFont)) {
     QFont f = root->font();
     if (from == 0 || f.pointSize() == from) {
@@ -32,10 +30,8 @@ void changeFontPointSize(int from, int to, QWidget* root) {
 }
 
 bool cancelPopupWidgets() {
-  if (!mainThreadRunning())
-    return QApplication::activePopupWidget() == nullptr;
-  if (QWidget* popup = QApplication::activePopupWidget())
-    popup->close();
+  if (!mainThreadRunning()) return QApplication::activePopupWidget() == nullptr;
+  if (QWidget* popup = QApplication::activePopupWidget()) popup->close();
   return QApplication::activePopupWidget() == nullptr;
 }
 
@@ -47,8 +43,7 @@ Qt::KeyboardModifiers modifierState() {
 bool checkSystemResources() { return true; }
 
 void hideShowWidgets(bool disable, QWidget* editor, bool destroy) {
-  if (!editor)
-    return;
+  if (!editor) return;
   QWidget* overlay = editor->findChild<QWidget*>(QLatin1String(kDisabledOverlayName));
   if (destroy && overlay) {
     delete overlay;
@@ -59,11 +54,9 @@ void hideShowWidgets(bool disable, QWidget* editor, bool destroy) {
       editor->show();
       return;
     }
-    if (overlay)
-      overlay->hide();
+    if (overlay) overlay->hide();
     for (QObject* c : editor->children())
-      if (c->isWidgetType() && c != overlay)
-        static_cast<QWidget*>(c)->show();
+      if (c->isWidgetType() && c != overlay) static_cast<QWidget*>(c)->show();
     return;
   }
   if (destroy) {
@@ -90,13 +83,11 @@ void hideShowWidgets(bool disable, QWidget* editor, bool destroy) {
   overlay->show();
   overlay->raise();
   for (QObject* c : editor->children())
-    if (c->isWidgetType() && c != overlay)
-      static_cast<QWidget*>(c)->hide();
+    if (c->isWidgetType() && c != overlay) static_cast<QWidget*>(c)->hide();
 }
 
 void createDisabledImage(QWidget* widget, QPixmap* out) {
-  if (!widget || !out)
-    return;
+  if (!widget || !out) return;
   QImage img = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < img.height(); ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
@@ -115,14 +106,14 @@ void createDisabledImage(QWidget* widget, QPixmap* out) {
 
 QPixmap loadPixmap(const QString& name, const QString* folder) {
   QPixmap p;
-  if (p.load(name))
-    return p;
+  if (p.load(name)) return p;
   const QString prefix = folder ? *folder : QStringLiteral("./images/");
   p.load(prefix + name);
   return p;
 }
 
-void convertOnFly(QPixmap& out, const QPixmap& reference, const QPixmap& source, const QString& key) {
+void convertOnFly(QPixmap& out, const QPixmap& reference, const QPixmap& source,
+                  const QString& key) {
   if (source.size() == reference.size()) {
     out = source;
     return;
@@ -140,8 +131,7 @@ void convertOnFly(QPixmap& out, const QPixmap& reference, const QPixmap& source,
 }
 
 void milisecondDelay(long ms) {
-  if (ms > 0)
-    QThread::msleep(static_cast<unsigned long>(ms));
+  if (ms > 0) QThread::msleep(static_cast<unsigned long>(ms));
 }
 
 }  // namespace NS_Utilities

@@ -19,7 +19,8 @@ bool checkSystemResources();
 void hideShowWidgets(bool disable, QWidget* editor, bool destroy);
 void createDisabledImage(QWidget* widget, QPixmap* out);
 QPixmap loadPixmap(const QString& name, const QString* folder = nullptr);
-void convertOnFly(QPixmap& out, const QPixmap& reference, const QPixmap& source, const QString& key);
+void convertOnFly(QPixmap& out, const QPixmap& reference, const QPixmap& source,
+                  const QString& key);
 void milisecondDelay(long ms);
 
 }  // namespace NS_Utilities

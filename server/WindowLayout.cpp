@@ -19,8 +19,7 @@ void writeEndMarker(QDataStream& s) { s << QVariant() << QVariant() << QVariant(
 
 bool readRecord(QDataStream& s, QVariant (&f)[4]) {
   for (QVariant& v : f)
-    if (!NS_Utilities::readCheckedVariant(s, v))
-      return false;
+    if (!NS_Utilities::readCheckedVariant(s, v)) return false;
   return true;
 }
 
@@ -35,8 +34,7 @@ TEditorUIState::~TEditorUIState() = default;
 
 void TEditorUIState::resetBuffer(bool emptyLayout) {
   m_bytes.clear();
-  if (!emptyLayout)
-    return;
+  if (!emptyLayout) return;
   QDataStream s(&m_bytes, QIODevice::WriteOnly);
   s.setVersion(6);
   writeEndMarker(s);
@@ -49,11 +47,9 @@ bool TEditorUIState::initUIState() {
 }
 
 bool TEditorUIState::isEmpty() const {
-  if (!m_server)
-    return true;
+  if (!m_server) return true;
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());
-  if (m_bytes.isEmpty())
-    return true;
+  if (m_bytes.isEmpty()) return true;
   QDataStream s(m_bytes);
   s.setVersion(6);
   QVariant first;
@@ -80,21 +76,16 @@ int TEditorUIState::pendingCount() const {
 // -------------------------------------------------------------- recording
 
 QVariant TEditorUIState::saveEditorWindowInfoProperty(QWidget* window) {
-  if (!window)
-    return QVariant();
-  if (window->inherits("MainMixerLayerWindow"))
-    return window->property("layerId");
-  if (window->inherits("SelectedChannel"))
-    return window->property("channelId");
+  if (!window) return QVariant();
+  if (window->inherits("MainMixerLayerWindow")) return window->property("layerId");
+  if (window->inherits("SelectedChannel")) return window->property("channelId");
   return window->property("effectUnitId");
 }
 
 void TEditorUIState::saveEditorWindowInfo(QWidget* window, QDataStream& stream) {
-  if (!window || window->isHidden())
-    return;
+  if (!window || window->isHidden()) return;
   QWidget* frame = window->parentWidget();
-  if (qobject_cast<QMdiSubWindow*>(frame) && frame->isHidden())
-    return;
+  if (qobject_cast<QMdiSubWindow*>(frame) && frame->isHidden()) return;
   const QString name = window->objectName();
   QString id;
   if (name.isEmpty()) {
@@ -105,14 +96,13 @@ void TEditorUIState::saveEditorWindowInfo(QWidget* window, QDataStream& stream) 
   }
   const QRect geometry = frame ? frame->geometry() : window->geometry();
   QVariant privateValue;
-  if (auto* persist = dynamic_cast<IPersistPrivateData*>(window))
-    persist->ppd_save(privateValue);
-  stream << QVariant(id) << QVariant(geometry) << privateValue << saveEditorWindowInfoProperty(window);
+  if (auto* persist = dynamic_cast<IPersistPrivateData*>(window)) persist->ppd_save(privateValue);
+  stream << QVariant(id) << QVariant(geometry) << privateValue
+         << saveEditorWindowInfoProperty(window);
 }
 
 void TEditorUIState::updateUIState() {
-  if (!m_server)
-    return;
+  if (!m_server) return;
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());
   m_pending.clear();
   m_bytes.clear();
@@ -137,23 +127,19 @@ int TEditorUIState::copyStream(QDataStream& from, QDataStream& to) {
   int copied = 0;
   while (!from.atEnd()) {
     QVariant f[4];
-    if (!readRecord(from, f))
-      break;
+    if (!readRecord(from, f)) break;
     to << f[0] << f[1] << f[2] << f[3];
     ++copied;
-    if (f[0].isNull())
-      break;
+    if (f[0].isNull()) break;
   }
   return copied;
 }
 
 int TEditorUIState::saveViaStream(QDataStream& stream) {
-  if (!m_server)
-    return NS_Utilities::kDocFailed;
+  if (!m_server) return NS_Utilities::kDocFailed;
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());
   m_pending.clear();
-  if (m_bytes.isEmpty())
-    resetBuffer(true);
+  if (m_bytes.isEmpty()) resetBuffer(true);
   QDataStream from(m_bytes);
   from.setVersion(6);
   copyStream(from, stream);
@@ -161,8 +147,7 @@ int TEditorUIState::saveViaStream(QDataStream& stream) {
 }
 
 int TEditorUIState::loadViaStream(QDataStream& stream) {
-  if (!m_server)
-    return NS_Utilities::kDocFailed;
+  if (!m_server) return NS_Utilities::kDocFailed;
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());
   m_pending.clear();
   m_bytes.clear();
@@ -172,16 +157,14 @@ int TEditorUIState::loadViaStream(QDataStream& stream) {
     to.setVersion(6);
     copied = copyStream(stream, to);
   }
-  if (copied == 0)
-    resetBuffer(true);
+  if (copied == 0) resetBuffer(true);
   return NS_Utilities::kDocSuccess;
 }
 
 // -------------------------------------------------------------- reopening
 
 void TEditorUIState::openEditorWindows() {
-  if (!m_server)
-    return;
+  if (!m_server) return;
   {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
     m_pending.clear();
@@ -189,22 +172,18 @@ void TEditorUIState::openEditorWindows() {
     s.setVersion(6);
     while (!s.atEnd()) {
       QVariant f[4];
-      if (!readRecord(s, f) || f[0].isNull())
-        break;
-      for (const QVariant& v : f)
-        m_pending << v;
+      if (!readRecord(s, f) || f[0].isNull()) break;
+      for (const QVariant& v : f) m_pending << v;
     }
   }
   QMetaObject::invokeMethod(this, "openPendingEditorWindows", Qt::QueuedConnection);
 }
 
 int TEditorUIState::checkedArgument(int editor, const QVariant& argument) {
-  if (argument.isNull())
-    return -1;
+  if (argument.isNull()) return -1;
   bool ok = false;
   const int value = argument.toInt(&ok);
-  if (!ok)
-    return -1;
+  if (!ok) return -1;
   int last = -1;
   if (isEffectEditor(editor) || editor == 23)
     last = 3;  // effect unit or layer
@@ -214,44 +193,39 @@ int TEditorUIState::checkedArgument(int editor, const QVariant& argument) {
 }
 
 QRect TEditorUIState::checkedGeometry(const QVariant& geometry, const QRect& bounds) {
-  if (geometry.userType() != QMetaType::QRect)
-    return QRect();
+  if (geometry.userType() != QMetaType::QRect) return QRect();
   const QRect r = geometry.toRect();
   const qint64 left = r.left(), top = r.top();
   qint64 width = qint64(r.right()) - left + 1, height = qint64(r.bottom()) - top + 1;
-  if (width <= 0 || height <= 0)
-    return QRect();
-  if (bounds.isEmpty())
-    return width <= 0xFFFF && height <= 0xFFFF ? r : QRect();
+  if (width <= 0 || height <= 0) return QRect();
+  if (bounds.isEmpty()) return width <= 0xFFFF && height <= 0xFFFF ? r : QRect();
   width = std::min<qint64>(width, bounds.width());
   height = std::min<qint64>(height, bounds.height());
-  const qint64 x = std::max<qint64>(bounds.left(), std::min<qint64>(left, bounds.left() + bounds.width() - width));
-  const qint64 y = std::max<qint64>(bounds.top(), std::min<qint64>(top, bounds.top() + bounds.height() - height));
+  const qint64 x = std::max<qint64>(bounds.left(),
+                                    std::min<qint64>(left, bounds.left() + bounds.width() - width));
+  const qint64 y = std::max<qint64>(bounds.top(),
+                                    std::min<qint64>(top, bounds.top() + bounds.height() - height));
   return QRect(int(x), int(y), int(width), int(height));
 }
 
 QRect TEditorUIState::screenBounds() const {
   if (QMdiArea* area = m_windows ? m_windows->documentArea() : nullptr) {
     const QRect r = area->viewport() ? area->viewport()->rect() : area->rect();
-    if (!r.isEmpty())
-      return r;
+    if (!r.isEmpty()) return r;
   }
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    return screen->availableGeometry();
+  if (QScreen* screen = QGuiApplication::primaryScreen()) return screen->availableGeometry();
   return QRect();
 }
 
 void TEditorUIState::openPendingEditorWindows() {
-  if (!m_server)
-    return;
+  if (!m_server) return;
   QList<QVariant> pending;
   {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
     pending.swap(m_pending);
   }
   QMdiArea* area = m_windows ? m_windows->documentArea() : nullptr;
-  if (!area)
-    return;
+  if (!area) return;
   const QRect bounds = screenBounds();
   for (int i = 0; i + kFieldsPerRecord <= pending.size(); i += kFieldsPerRecord) {
     bool ok = false;

@@ -20,7 +20,7 @@ class TMemAPIBasic;
 
 // Editor windows that keep private state in the saved layout.
 class IPersistPrivateData {
-public:
+ public:
   virtual ~IPersistPrivateData() = default;
   virtual void ppd_save(QVariant& value) = 0;
   virtual void ppd_load(const QVariant& value) = 0;
@@ -29,7 +29,7 @@ public:
 // What the documents need of the shell's window manager. The shell installs
 // one; tests use a recording one.
 class IEditorWindowManager {
-public:
+ public:
   virtual ~IEditorWindowManager() = default;
   // The document area holding the editor sub-windows; null for none.
   virtual QMdiArea* documentArea() const = 0;
@@ -57,7 +57,7 @@ public:
 
 class TEditorUIState : public QObject {
   Q_OBJECT
-public:
+ public:
   enum { kMinEditor = 1, kMaxEditor = 35, kFieldsPerRecord = 4 };
 
   TEditorUIState(TMemAPIBasic* server, IEditorWindowManager* windows, QObject* parent = nullptr);
@@ -91,10 +91,10 @@ public:
   static int checkedArgument(int editor, const QVariant& argument);
   static QRect checkedGeometry(const QVariant& geometry, const QRect& bounds);
 
-public slots:
+ public slots:
   void openPendingEditorWindows();
 
-private:
+ private:
   void resetBuffer(bool emptyLayout);
   QRect screenBounds() const;
 

@@ -8,19 +8,19 @@
 
 // Library kinds as the library window numbers them.
 enum : int32_t {
-    kLibKindScene = 0,
-    kLibKindChannel = 1,
-    kLibKindGate = 2,
-    kLibKindComp = 3,
-    kLibKindEQ = 4,
-    kLibKindGEQ = 5,
-    kLibKindEffect = 6,
-    kLibKindInPatch = 7,
-    kLibKindOutPatch = 8,
-    kLibKindBusToStereo = 9,
-    kLibKindSurroundMonitor = 10,
-    kLibKindAutomix = 11,
-    kLibKindCount = 12,
+  kLibKindScene = 0,
+  kLibKindChannel = 1,
+  kLibKindGate = 2,
+  kLibKindComp = 3,
+  kLibKindEQ = 4,
+  kLibKindGEQ = 5,
+  kLibKindEffect = 6,
+  kLibKindInPatch = 7,
+  kLibKindOutPatch = 8,
+  kLibKindBusToStereo = 9,
+  kLibKindSurroundMonitor = 10,
+  kLibKindAutomix = 11,
+  kLibKindCount = 12,
 };
 
 // Container category of a library kind; 0 for kinds without one.
@@ -34,8 +34,8 @@ int32_t libraryReadOnlyCount(int32_t kind);
 bool libraryItemLengthValid(int32_t kind, uint32_t length);
 
 struct LibraryDiskLayout {
-    int32_t kind;
-    int32_t items;
+  int32_t kind;
+  int32_t items;
 };
 // The disks of the library window's file lists, in order.
 constexpr int kLibraryWindowDiskCount = 10;

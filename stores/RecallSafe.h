@@ -19,13 +19,14 @@
 using RecallSafePairCheck = bool (*)(ElementTable table, uint32_t channel);
 
 struct RecallSafeRow {
-    uint16_t element;
-    uint8_t firstParam;
-    uint8_t lastParam;
-    uint8_t category;  // 0x20: follows the all mode; bits 0-4: individual category 1-10 or 0
-    uint8_t module;    // bits 0-3: module slot 0-13; bits 4-7: 0 value's channel, 1 channel 0, 2 channel / 2
-    uint16_t reserved;
-    RecallSafePairCheck pairCheck;  // null: never linked
+  uint16_t element;
+  uint8_t firstParam;
+  uint8_t lastParam;
+  uint8_t category;  // 0x20: follows the all mode; bits 0-4: individual category 1-10 or 0
+  uint8_t module;    // bits 0-3: module slot 0-13; bits 4-7: 0 value's channel, 1 channel 0, 2
+                     // channel / 2
+  uint16_t reserved;
+  RecallSafePairCheck pairCheck;  // null: never linked
 };
 
 constexpr uint32_t kRecallSafeRowCount = 161;
@@ -58,7 +59,7 @@ uint8_t mem_SceneRecallSafe(ElementTable table, uint32_t element, uint32_t param
 // Global paste deliver filter: 1 pastes the value, 0 leaves the destination's.
 // Installed as the model's mem_GlobalPasteFilter (model/Seams.h).
 uint8_t mem_GlobalPasteFilterImpl(ElementTable table, uint32_t element, uint32_t param,
-                              uint32_t channel, int32_t value, DirtyMask mask);
+                                  uint32_t channel, int32_t value, DirtyMask mask);
 
 // 1 when the global paste setting selects at least one value, else 0.
 uint8_t mem_CheckPasteSettingValidity(ElementTable table);

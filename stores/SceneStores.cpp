@@ -9,38 +9,33 @@
 namespace {
 CSceneMemoryBase* NewSceneMemory(CMixerMemory* root) { return new CSceneMemory(root); }
 
-CGlobalCopy* NewGlobalCopy(CMixerMemory* root)
-{
-    CSceneGlobalCopy* copy = new CSceneGlobalCopy(root);
-    copy->Initialize();
-    return copy;
+CGlobalCopy* NewGlobalCopy(CMixerMemory* root) {
+  CSceneGlobalCopy* copy = new CSceneGlobalCopy(root);
+  copy->Initialize();
+  return copy;
 }
 
 CSceneMemory* AsScenes(CLibraryBase* library) { return dynamic_cast<CSceneMemory*>(library); }
 
-int32_t FreeRatio(CLibraryBase* library)
-{
-    CSceneMemory* scenes = AsScenes(library);
-    return scenes ? scenes->FreeMemRatio() : 0;
+int32_t FreeRatio(CLibraryBase* library) {
+  CSceneMemory* scenes = AsScenes(library);
+  return scenes ? scenes->FreeMemRatio() : 0;
 }
 
-MemStatus CopyShadow(CLibraryBase* library, uint16_t direction)
-{
-    CSceneMemory* scenes = AsScenes(library);
-    return scenes ? scenes->CopySceneShadow(direction) : kMemNotAvailable;
+MemStatus CopyShadow(CLibraryBase* library, uint16_t direction) {
+  CSceneMemory* scenes = AsScenes(library);
+  return scenes ? scenes->CopySceneShadow(direction) : kMemNotAvailable;
 }
 
-MemStatus FreeShadows(CLibraryBase* library)
-{
-    CSceneMemory* scenes = AsScenes(library);
-    return scenes ? scenes->FreeShadow() : kMemNotAvailable;
+MemStatus FreeShadows(CLibraryBase* library) {
+  CSceneMemory* scenes = AsScenes(library);
+  return scenes ? scenes->FreeShadow() : kMemNotAvailable;
 }
 }  // namespace
 
-void mem_InstallSceneStores()
-{
-    mem_SetSceneMemoryFactory(NewSceneMemory);
-    mem_SetGlobalCopyFactory(NewGlobalCopy);
-    mem_SetGlobalPasteFilter(mem_GlobalPasteFilterImpl);
-    mem_SetSceneShadowOps(SceneShadowOps{FreeRatio, CopyShadow, FreeShadows});
+void mem_InstallSceneStores() {
+  mem_SetSceneMemoryFactory(NewSceneMemory);
+  mem_SetGlobalCopyFactory(NewGlobalCopy);
+  mem_SetGlobalPasteFilter(mem_GlobalPasteFilterImpl);
+  mem_SetSceneShadowOps(SceneShadowOps{FreeRatio, CopyShadow, FreeShadows});
 }

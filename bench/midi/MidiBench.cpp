@@ -21,10 +21,10 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 class DiscardingParser : public Orr2Host::TMIDIByteParser {
-public:
+ public:
   std::uint64_t events = 0;
 
-protected:
+ protected:
   void pushEvent(Orr2Host::tagMPEVENT& event) override {
     delete takeLongData(event);
     ++events;
@@ -35,14 +35,25 @@ protected:
 std::vector<std::uint8_t> mixedStream() {
   std::vector<std::uint8_t> s;
   for (int i = 0; i < 2000; ++i) {
-    const std::uint8_t sysex[14] = {0xF0, 0x43, 0x10, 0x3E, 0x7F, 0x01, 0x23, 0x00,
-                                    0x04, 0x00, 0x00, 0x00, std::uint8_t(i & 0x7F), 0xF7};
+    const std::uint8_t sysex[14] = {0xF0,
+                                    0x43,
+                                    0x10,
+                                    0x3E,
+                                    0x7F,
+                                    0x01,
+                                    0x23,
+                                    0x00,
+                                    0x04,
+                                    0x00,
+                                    0x00,
+                                    0x00,
+                                    std::uint8_t(i & 0x7F),
+                                    0xF7};
     s.insert(s.end(), sysex, sysex + 14);
     s.insert(s.end(), {0x90, 0x40, 0x7F, 0xB1, 0x07, 0x64, 0xC2, 0x05, 0xE0, 0x00, 0x40});
     if (i % 10 == 0) {
       s.push_back(0xF0);
-      for (int k = 0; k < 298; ++k)
-        s.push_back(std::uint8_t(k & 0x7F));
+      for (int k = 0; k < 298; ++k) s.push_back(std::uint8_t(k & 0x7F));
       s.push_back(0xF7);
     }
   }
@@ -63,7 +74,7 @@ void BM_ParserThroughput(benchmark::State& state) {
 BENCHMARK(BM_ParserThroughput)->Arg(256)->Arg(4096);
 
 class TimingServer : public TMIDIServerSink {
-public:
+ public:
   long read(int, const void*) override {
     std::lock_guard<std::mutex> lock(mutex);
     arrived = Clock::now();
@@ -79,8 +90,7 @@ public:
 };
 
 double median(std::vector<double> v) {
-  if (v.empty())
-    return 0;
+  if (v.empty()) return 0;
   std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
   return v[v.size() / 2];
 }
@@ -98,7 +108,7 @@ void BM_SysExDelivery(benchmark::State& state) {
       std::lock_guard<std::mutex> lock(outMutex);
       delivered = Clock::now();
     }
-    backend.inject(source, bytes, length); // and straight back in
+    backend.inject(source, bytes, length);  // and straight back in
   });
 
   TimingServer server;
@@ -128,7 +138,8 @@ void BM_SysExDelivery(benchmark::State& state) {
       break;
     }
     std::unique_lock<std::mutex> lock(server.mutex);
-    if (!server.cv.wait_for(lock, std::chrono::seconds(2), [&] { return server.count >= expected; })) {
+    if (!server.cv.wait_for(lock, std::chrono::seconds(2),
+                            [&] { return server.count >= expected; })) {
       state.SkipWithError("message lost");
       break;
     }
@@ -143,6 +154,6 @@ void BM_SysExDelivery(benchmark::State& state) {
 }
 BENCHMARK(BM_SysExDelivery)->Iterations(2000)->Unit(benchmark::kMicrosecond);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

@@ -9,50 +9,46 @@
 namespace {
 
 struct Root {
-    Root()
-    {
-        memory.Initialize();
-        memory.PowerOnReset();
-    }
-    CMixerMemory memory;
+  Root() {
+    memory.Initialize();
+    memory.PowerOnReset();
+  }
+  CMixerMemory memory;
 };
 
-void BM_EffectSweepAllTypes(benchmark::State &state)
-{
-    Root root;
-    ElementTable table = root.memory.GetElementTable();
-    CEffectDisp disp(table);
-    CElement *effect = table[fx::kElemEffect];
-    const uint32_t flags = kFxValue | kFxText | kFxName | kFxMax;
-    int64_t calls = 0;
-    for (auto _ : state) {
-        for (int type = 0; type < fx::kNumTypes; ++type) {
-            effect->SetIndParamCoreComp(0, fx::kPrmEffectType, type, 0);
-            for (int pos = 0; pos < 132; ++pos) {
-                if (pos == 32)
-                    pos = 64;
-                FX_PRMINFO info;
-                benchmark::DoNotOptimize(disp.GetParam(0, pos, &info, flags));
-                benchmark::DoNotOptimize(info.text[0]);
-                ++calls;
-            }
-        }
+void BM_EffectSweepAllTypes(benchmark::State& state) {
+  Root root;
+  ElementTable table = root.memory.GetElementTable();
+  CEffectDisp disp(table);
+  CElement* effect = table[fx::kElemEffect];
+  const uint32_t flags = kFxValue | kFxText | kFxName | kFxMax;
+  int64_t calls = 0;
+  for (auto _ : state) {
+    for (int type = 0; type < fx::kNumTypes; ++type) {
+      effect->SetIndParamCoreComp(0, fx::kPrmEffectType, type, 0);
+      for (int pos = 0; pos < 132; ++pos) {
+        if (pos == 32) pos = 64;
+        FX_PRMINFO info;
+        benchmark::DoNotOptimize(disp.GetParam(0, pos, &info, flags));
+        benchmark::DoNotOptimize(info.text[0]);
+        ++calls;
+      }
     }
-    state.counters["calls"] = benchmark::Counter(double(calls), benchmark::Counter::kIsRate);
+  }
+  state.counters["calls"] = benchmark::Counter(double(calls), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_EffectSweepAllTypes)->Unit(benchmark::kMillisecond);
 
-void BM_EffectSetMainParam(benchmark::State &state)
-{
-    Root root;
-    ElementTable table = root.memory.GetElementTable();
-    CEffectDisp disp(table);
-    table[fx::kElemEffect]->SetIndParam(0, fx::kPrmEffectType, 7, kDirtyAll);  // MONO DELAY
-    int32_t v = 0;
-    for (auto _ : state) {
-        v = (v + 37) % 27300;
-        benchmark::DoNotOptimize(disp.SetParam(0, 0, v, kDirtyAll));
-    }
+void BM_EffectSetMainParam(benchmark::State& state) {
+  Root root;
+  ElementTable table = root.memory.GetElementTable();
+  CEffectDisp disp(table);
+  table[fx::kElemEffect]->SetIndParam(0, fx::kPrmEffectType, 7, kDirtyAll);  // MONO DELAY
+  int32_t v = 0;
+  for (auto _ : state) {
+    v = (v + 37) % 27300;
+    benchmark::DoNotOptimize(disp.SetParam(0, 0, v, kDirtyAll));
+  }
 }
 BENCHMARK(BM_EffectSetMainParam)->Unit(benchmark::kMicrosecond);
 

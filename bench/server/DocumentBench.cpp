@@ -22,13 +22,15 @@
 namespace {
 
 class FixedDialogs : public NS_Utilities::IDocumentDialogs {
-public:
+ public:
   QString file, filter;
-  QString getSaveFileName(const QString&, const QString&, const QString&, QString* selected) override {
+  QString getSaveFileName(const QString&, const QString&, const QString&,
+                          QString* selected) override {
     *selected = filter;
     return file;
   }
-  QString getOpenFileName(const QString&, const QString&, const QString&, QString* selected) override {
+  QString getOpenFileName(const QString&, const QString&, const QString&,
+                          QString* selected) override {
     *selected = filter;
     return file;
   }
@@ -38,14 +40,14 @@ public:
 
 // Editor windows of the benchmark: plain widgets in a document area.
 class BenchEditor : public QWidget, public IPersistPrivateData {
-public:
+ public:
   QVariant value;
   void ppd_save(QVariant& v) override { v = value; }
   void ppd_load(const QVariant& v) override { value = v; }
 };
 
 class BenchWindows : public IEditorWindowManager {
-public:
+ public:
   BenchWindows() {
     area.resize(1400, 900);
     area.show();
@@ -57,13 +59,11 @@ public:
     e->setProperty("effectUnitId", argument);
     QMdiSubWindow* sub = area.addSubWindow(e);
     sub->show();
-    if (geometry.isValid())
-      sub->setGeometry(geometry);
+    if (geometry.isValid()) sub->setGeometry(geometry);
     return e;
   }
   void window_closeAllAlsoDelete(bool, bool) override {
-    for (QMdiSubWindow* sub : area.subWindowList())
-      delete sub;
+    for (QMdiSubWindow* sub : area.subWindowList()) delete sub;
   }
   QMdiArea area;
 };
@@ -89,7 +89,8 @@ struct FullSession {
   void setFader(int channel, int value) {
     int kind = 0, index = 0, param = 0;
     vireo_lookupName(QStringLiteral("kInputFader"), QString(), kind, index, param);
-    server->setIndParam(server->translateElementIndex(kind, index), param, channel, value, 8191, ePostNone);
+    server->setIndParam(server->translateElementIndex(kind, index), param, channel, value, 8191,
+                        ePostNone);
   }
 
   // Every user entry of every library and every scene slot gets data.
@@ -101,15 +102,14 @@ struct FullSession {
     }
     for (int kind = 1; kind < int(CMixerMemory::kNumLibraries); ++kind) {
       CLibraryBase* lib = libs[kind];
-      if (!lib || !lib->IsReady())
-        continue;
+      if (!lib || !lib->IsReady()) continue;
       for (uint32_t entry = 1; entry < lib->GetNumLibrary(); ++entry)
-        if (!lib->IsReadOnly(uint16_t(entry)))
-          lib->Store(0, 0, uint16_t(entry), 8191);
+        if (!lib->IsReadOnly(uint16_t(entry))) lib->Store(0, 0, uint16_t(entry), 8191);
     }
     for (int i = 0; i < 10; ++i)
-      static_cast<BenchEditor*>(windows->open_any_editor(11 + i, QRect(20 * i, 15 * i, 400, 300), i % 4))->value =
-          QStringLiteral("state %1").arg(i);
+      static_cast<BenchEditor*>(
+          windows->open_any_editor(11 + i, QRect(20 * i, 15 * i, 400, 300), i % 4))
+          ->value = QStringLiteral("state %1").arg(i);
   }
 
   QTemporaryDir dir;
@@ -129,8 +129,7 @@ void saveAs(benchmark::State& state, const char* name, const char* filter) {
   f.dialogs.file = f.dir.path() + QLatin1Char('/') + QLatin1String(name);
   f.dialogs.filter = QLatin1String(filter);
   for (auto _ : state) {
-    if (f.server->saveAs(nullptr, 0) != 0)
-      state.SkipWithError("save failed");
+    if (f.server->saveAs(nullptr, 0) != 0) state.SkipWithError("save failed");
   }
   state.counters["file_bytes"] = double(QFileInfo(f.dialogs.file).size());
 }
@@ -139,21 +138,25 @@ void open(benchmark::State& state, const char* name, const char* filter) {
   FullSession& f = full();
   f.dialogs.file = f.dir.path() + QLatin1Char('/') + QLatin1String(name);
   f.dialogs.filter = QLatin1String(filter);
-  if (!QFileInfo::exists(f.dialogs.file))
-    f.server->saveAs(nullptr, 0);
+  if (!QFileInfo::exists(f.dialogs.file)) f.server->saveAs(nullptr, 0);
   for (auto _ : state) {
-    if (f.server->load(nullptr, 0) != 0)
-      state.SkipWithError("open failed");
+    if (f.server->load(nullptr, 0) != 0) state.SkipWithError("open failed");
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
   }
   state.counters["file_bytes"] = double(QFileInfo(f.dialogs.file).size());
 }
 
-void BM_SaveFullSession(benchmark::State& state) { saveAs(state, "full.VRX", "Editor File( *.VRX)"); }
+void BM_SaveFullSession(benchmark::State& state) {
+  saveAs(state, "full.VRX", "Editor File( *.VRX)");
+}
 void BM_OpenFullSession(benchmark::State& state) { open(state, "full.VRX", "Editor File( *.VRX)"); }
-void BM_SaveFullConsoleFile(benchmark::State& state) { saveAs(state, "full.TMF", "Console File( *.TMF)"); }
-void BM_OpenFullConsoleFile(benchmark::State& state) { open(state, "full.TMF", "Console File( *.TMF)"); }
+void BM_SaveFullConsoleFile(benchmark::State& state) {
+  saveAs(state, "full.TMF", "Console File( *.TMF)");
+}
+void BM_OpenFullConsoleFile(benchmark::State& state) {
+  open(state, "full.TMF", "Console File( *.TMF)");
+}
 
 BENCHMARK(BM_SaveFullSession)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OpenFullSession)->Unit(benchmark::kMillisecond);

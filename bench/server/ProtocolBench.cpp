@@ -94,8 +94,7 @@ void BM_FullSync(benchmark::State& state) {
     const int received = sim.received().size();
     const int r = toConsole ? s.protocol()->syncConsoleWithPc(true, nullptr, nullptr)
                             : s.protocol()->syncPcWithConsole(true, nullptr, nullptr);
-    if (r != 0)
-      state.SkipWithError("synchronisation failed");
+    if (r != 0) state.SkipWithError("synchronisation failed");
     sim.flush();
     bytes = sim.bytesReceived() + sim.bytesSent() - before;
     const QList<QByteArray> got = sim.takeReceived();
@@ -104,7 +103,8 @@ void BM_FullSync(benchmark::State& state) {
       const QByteArray& m = got[i];
       if ((uint8_t(m[2]) & 0xF0) == 0x00)
         ++chunksOut;
-      else if ((uint8_t(m[2]) & 0xF0) == 0x10 && uint8_t(m[4]) == 0x7F && (uint8_t(m[5]) == 0x10 || uint8_t(m[5]) == 0x14))
+      else if ((uint8_t(m[2]) & 0xF0) == 0x10 && uint8_t(m[4]) == 0x7F &&
+               (uint8_t(m[5]) == 0x10 || uint8_t(m[5]) == 0x14))
         ++pauses;
       else if ((uint8_t(m[2]) & 0xF0) == 0x10 && uint8_t(m[4]) == 0x1A && uint8_t(m[5]) == 0x13)
         ++pauses;

@@ -13,7 +13,7 @@
 namespace {
 
 class NullTransport : public TMIDIProxyInOut {
-public:
+ public:
   long read(int length, const void*) override { return length; }
   bool write(int length, const void*) override {
     bytes += length;
@@ -34,7 +34,8 @@ TMemAPI* makeServer() {
 void BM_SetIndParamInputFader(benchmark::State& state) {
   TMemAPI* s = makeServer();
   QObject owner;
-  CSimpleNotifier* n = CSimpleNotifier::Create(*s, &owner, QStringLiteral("05kInputFader/kFader"), 0, nullptr);
+  CSimpleNotifier* n =
+      CSimpleNotifier::Create(*s, &owner, QStringLiteral("05kInputFader/kFader"), 0, nullptr);
   int v = 0;
   for (auto _ : state) {
     v = (v + 1) & 1023;
@@ -48,8 +49,7 @@ BENCHMARK(BM_SetIndParamInputFader);
 void BM_IdleMemoryScan(benchmark::State& state) {
   TMemAPI* s = makeServer();
   MemAPITask* task = s->memTask();
-  for (auto _ : state)
-    task->scanOnce();
+  for (auto _ : state) task->scanOnce();
   delete s;
 }
 BENCHMARK(BM_IdleMemoryScan);

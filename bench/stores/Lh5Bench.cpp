@@ -18,36 +18,33 @@ using Bytes = std::vector<uint8_t>;
 Bytes mixedBlock() { return mixedData(65536, 42); }
 
 // The part of a scene that its stored form compresses: bytes 20 to L − 3.
-Bytes sceneStreamInput()
-{
-    const Bytes image = factorySceneImage();
-    return Bytes(image.begin() + 20, image.end() - 2);
+Bytes sceneStreamInput() {
+  const Bytes image = factorySceneImage();
+  return Bytes(image.begin() + 20, image.end() - 2);
 }
 
-void compress(benchmark::State& state, const Bytes& in)
-{
-    Bytes out(size_t(mem_Lh5CompBound(int32_t(in.size()))));
-    int32_t n = 0;
-    for (auto _ : state) {
-        n = mem_Lh5Comp(in.data(), int32_t(in.size()), out.data());
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
-    state.counters["ratio"] = double(n) / double(in.size());
+void compress(benchmark::State& state, const Bytes& in) {
+  Bytes out(size_t(mem_Lh5CompBound(int32_t(in.size()))));
+  int32_t n = 0;
+  for (auto _ : state) {
+    n = mem_Lh5Comp(in.data(), int32_t(in.size()), out.data());
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
+  state.counters["ratio"] = double(n) / double(in.size());
 }
 
-void expand(benchmark::State& state, const Bytes& in)
-{
-    Bytes stream(size_t(mem_Lh5CompBound(int32_t(in.size()))));
-    const int32_t n = mem_Lh5Comp(in.data(), int32_t(in.size()), stream.data());
-    Bytes out(in.size());
-    for (auto _ : state) {
-        if (mem_Lh5Decomp(stream.data(), n, out.data(), int32_t(out.size())) != int32_t(in.size()))
-            state.SkipWithError("expansion failed");
-        benchmark::DoNotOptimize(out.data());
-    }
-    state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
-    state.counters["ratio"] = double(n) / double(in.size());
+void expand(benchmark::State& state, const Bytes& in) {
+  Bytes stream(size_t(mem_Lh5CompBound(int32_t(in.size()))));
+  const int32_t n = mem_Lh5Comp(in.data(), int32_t(in.size()), stream.data());
+  Bytes out(in.size());
+  for (auto _ : state) {
+    if (mem_Lh5Decomp(stream.data(), n, out.data(), int32_t(out.size())) != int32_t(in.size()))
+      state.SkipWithError("expansion failed");
+    benchmark::DoNotOptimize(out.data());
+  }
+  state.SetBytesProcessed(int64_t(state.iterations()) * int64_t(in.size()));
+  state.counters["ratio"] = double(n) / double(in.size());
 }
 
 void BM_CompressMixed64K(benchmark::State& state) { compress(state, mixedBlock()); }
@@ -60,6 +57,6 @@ BENCHMARK(BM_ExpandMixed64K);
 BENCHMARK(BM_CompressFactoryScene);
 BENCHMARK(BM_ExpandFactoryScene);
 
-} // namespace
+}  // namespace
 
 BENCHMARK_MAIN();

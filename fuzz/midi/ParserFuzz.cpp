@@ -9,10 +9,10 @@
 
 namespace {
 class CheckingParser : public Orr2Host::TMIDIByteParser {
-public:
+ public:
   using TMIDIByteParser::TMIDIByteParser;
 
-protected:
+ protected:
   void pushEvent(Orr2Host::tagMPEVENT& event) override {
     LongData* owner = takeLongData(event);
     if (Orr2Host::isLongEvent(event.type)) {
@@ -20,15 +20,14 @@ protected:
       if (!owner || owner->size() < 2 || owner->back() != 0xF7 || event.length != owner->size() - 1)
         std::abort();
       for (size_t i = 1; i + 1 < owner->size(); ++i)
-        if ((*owner)[i] >= 0x80)
-          std::abort();
+        if ((*owner)[i] >= 0x80) std::abort();
     } else if (owner || event.shortData[0] >= 0x80 || event.shortData[1] >= 0x80) {
       std::abort();
     }
     delete owner;
   }
 };
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   CheckingParser host(false);

@@ -25,7 +25,7 @@ struct World {
   VirtualMidiEnvironment env;
   TMidiRuntime runtime;
 };
-} // namespace
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static World* world = new World;

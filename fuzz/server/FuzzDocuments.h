@@ -14,9 +14,13 @@
 #include "stores/SceneStores.h"
 
 class SilentDialogs : public NS_Utilities::IDocumentDialogs {
-public:
-  QString getSaveFileName(const QString&, const QString&, const QString&, QString*) override { return QString(); }
-  QString getOpenFileName(const QString&, const QString&, const QString&, QString*) override { return QString(); }
+ public:
+  QString getSaveFileName(const QString&, const QString&, const QString&, QString*) override {
+    return QString();
+  }
+  QString getOpenFileName(const QString&, const QString&, const QString&, QString*) override {
+    return QString();
+  }
   int question(QWidget*, const QString&, const QString&, bool) override { return kAnswerCancel; }
   void message(QWidget*, int, const QString&, const QString&) override {}
 };
@@ -59,8 +63,7 @@ inline int fuzzLoad(const uint8_t* data, size_t size, int format) {
     s.setVersion(6);
     const int loaded = session->loadViaStream(s, format);
     // The check and the load agree on what is good.
-    if ((r == NS_Utilities::kDocSuccess) != (loaded == NS_Utilities::kDocSuccess))
-      abort();
+    if ((r == NS_Utilities::kDocSuccess) != (loaded == NS_Utilities::kDocSuccess)) abort();
     r = loaded;
   }
   QCoreApplication::sendPostedEvents();

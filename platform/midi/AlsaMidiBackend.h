@@ -16,4 +16,4 @@ namespace vireo::pmidi {
 // device is not there or does not open.
 std::unique_ptr<Backend> openAlsaBackend(const char* name);
 
-} // namespace vireo::pmidi
+}  // namespace vireo::pmidi

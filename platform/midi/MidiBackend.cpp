@@ -12,7 +12,7 @@ namespace vireo::pmidi {
 namespace {
 std::mutex g_clientMutex;
 std::unique_ptr<Backend> g_client;
-} // namespace
+}  // namespace
 
 Backend* client() {
   std::lock_guard<std::mutex> lock(g_clientMutex);
@@ -21,13 +21,10 @@ Backend* client() {
 
 Backend* createClient(const char* name) {
   std::lock_guard<std::mutex> lock(g_clientMutex);
-  if (g_client)
-    return g_client.get();
+  if (g_client) return g_client.get();
   const char* forced = std::getenv("VIREO_MIDI_BACKEND");
-  if (!forced || std::strcmp(forced, "virtual") != 0)
-    g_client = openAlsaBackend(name);
-  if (!g_client)
-    g_client = std::make_unique<VirtualBackend>();
+  if (!forced || std::strcmp(forced, "virtual") != 0) g_client = openAlsaBackend(name);
+  if (!g_client) g_client = std::make_unique<VirtualBackend>();
   return g_client.get();
 }
 
@@ -38,10 +35,9 @@ void installClient(std::unique_ptr<Backend> backend) {
     old = std::move(g_client);
     g_client = std::move(backend);
   }
-  if (old)
-    old->shutdown();
+  if (old) old->shutdown();
 }
 
 void disposeClient() { installClient(nullptr); }
 
-} // namespace vireo::pmidi
+}  // namespace vireo::pmidi

@@ -28,11 +28,11 @@ using Endpoint = std::uint32_t;
 using Status = int;
 enum : Status {
   kOk = 0,
-  kErrNoEndpoint = -10830,   // the endpoint is not (or no longer) there
-  kErrInvalidArgs = -10831,  // null callback, empty packet, bad length
-  kErrSendFailed = -10832,   // the platform refused the packet
-  kErrNotConnected = -10833, // disconnect of a connection that does not exist
-  kErrShutDown = -10834,     // the backend has been shut down
+  kErrNoEndpoint = -10830,    // the endpoint is not (or no longer) there
+  kErrInvalidArgs = -10831,   // null callback, empty packet, bad length
+  kErrSendFailed = -10832,    // the platform refused the packet
+  kErrNotConnected = -10833,  // disconnect of a connection that does not exist
+  kErrShutDown = -10834,      // the backend has been shut down
 };
 
 // Names of one endpoint. A missing name has its flag cleared.
@@ -48,7 +48,7 @@ struct EndpointNames {
 using ReadProc = void (*)(void* connectionContext, const std::uint8_t* bytes, int length);
 
 class Backend {
-public:
+ public:
   virtual ~Backend() = default;
 
   // "alsa" or "virtual".
@@ -95,4 +95,4 @@ void installClient(std::unique_ptr<Backend> backend);
 // Shuts down and destroys the process-wide client.
 void disposeClient();
 
-} // namespace vireo::pmidi
+}  // namespace vireo::pmidi

@@ -17,7 +17,7 @@ EndpointNames makeNames(const char* device, const char* name) {
   }
   return n;
 }
-} // namespace
+}  // namespace
 
 VirtualBackend::VirtualBackend() : m_thread([this] { run(); }) {}
 
@@ -57,8 +57,7 @@ void VirtualBackend::removeEndpoint(Endpoint endpoint) {
   {
     std::lock_guard<std::mutex> lock(m_mutex);
     auto it = m_endpoints.find(endpoint);
-    if (it == m_endpoints.end())
-      return;
+    if (it == m_endpoints.end()) return;
     it->second.present = false;
   }
   std::lock_guard<std::mutex> lock(m_deliveryMutex);
@@ -70,18 +69,17 @@ void VirtualBackend::removeEndpoint(Endpoint endpoint) {
 void VirtualBackend::setSendFailure(Endpoint destination, bool fail) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_endpoints.find(destination);
-  if (it != m_endpoints.end())
-    it->second.failSend = fail;
+  if (it != m_endpoints.end()) it->second.failSend = fail;
 }
 
 void VirtualBackend::setConnectFailure(Endpoint source, bool fail) {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_endpoints.find(source);
-  if (it != m_endpoints.end())
-    it->second.failConnect = fail;
+  if (it != m_endpoints.end()) it->second.failConnect = fail;
 }
 
-const VirtualBackend::EndpointInfo* VirtualBackend::liveEndpoint(Endpoint endpoint, bool source) const {
+const VirtualBackend::EndpointInfo* VirtualBackend::liveEndpoint(Endpoint endpoint,
+                                                                 bool source) const {
   auto it = m_endpoints.find(endpoint);
   if (it == m_endpoints.end() || it->second.isSource != source || !it->second.present)
     return nullptr;
@@ -89,13 +87,10 @@ const VirtualBackend::EndpointInfo* VirtualBackend::liveEndpoint(Endpoint endpoi
 }
 
 Status VirtualBackend::inject(Endpoint source, const std::uint8_t* bytes, int length) {
-  if (!bytes || length <= 0)
-    return kErrInvalidArgs;
+  if (!bytes || length <= 0) return kErrInvalidArgs;
   std::lock_guard<std::mutex> lock(m_mutex);
-  if (m_stop)
-    return kErrShutDown;
-  if (!liveEndpoint(source, true))
-    return kErrNoEndpoint;
+  if (m_stop) return kErrShutDown;
+  if (!liveEndpoint(source, true)) return kErrNoEndpoint;
   m_queue.push_back(Packet{source, std::vector<std::uint8_t>(bytes, bytes + length)});
   m_wake.notify_one();
   return kOk;
@@ -117,8 +112,7 @@ void VirtualBackend::snapshot() {
   m_sources.clear();
   m_destinations.clear();
   for (const auto& [e, info] : m_endpoints) {
-    if (!info.present)
-      continue;
+    if (!info.present) continue;
     (info.isSource ? m_sources : m_destinations).push_back(e);
   }
 }
@@ -146,30 +140,23 @@ Endpoint VirtualBackend::destination(int index) const {
 bool VirtualBackend::names(Endpoint endpoint, EndpointNames* out) const {
   std::lock_guard<std::mutex> lock(m_mutex);
   auto it = m_endpoints.find(endpoint);
-  if (it == m_endpoints.end())
-    return false;
-  if (out)
-    *out = it->second.names;
+  if (it == m_endpoints.end()) return false;
+  if (out) *out = it->second.names;
   return true;
 }
 
 Status VirtualBackend::connect(Endpoint source, ReadProc proc, void* context) {
-  if (!proc)
-    return kErrInvalidArgs;
+  if (!proc) return kErrInvalidArgs;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_stop)
-      return kErrShutDown;
+    if (m_stop) return kErrShutDown;
     const EndpointInfo* info = liveEndpoint(source, true);
-    if (!info)
-      return kErrNoEndpoint;
-    if (info->failConnect)
-      return kErrSendFailed;
+    if (!info) return kErrNoEndpoint;
+    if (info->failConnect) return kErrSendFailed;
   }
   std::lock_guard<std::mutex> lock(m_deliveryMutex);
   for (const Connection& c : m_connections)
-    if (c.source == source && c.context == context)
-      return kErrInvalidArgs;
+    if (c.source == source && c.context == context) return kErrInvalidArgs;
   m_connections.push_back(Connection{source, proc, context});
   return kOk;
 }
@@ -179,33 +166,26 @@ Status VirtualBackend::disconnect(Endpoint source, void* context) {
   auto it = std::find_if(m_connections.begin(), m_connections.end(), [&](const Connection& c) {
     return c.source == source && c.context == context;
   });
-  if (it == m_connections.end())
-    return kErrNotConnected;
+  if (it == m_connections.end()) return kErrNotConnected;
   m_connections.erase(it);
   return kOk;
 }
 
 Status VirtualBackend::send(Endpoint destination, const std::uint8_t* bytes, int length) {
-  if (!bytes || length <= 0)
-    return kErrInvalidArgs;
+  if (!bytes || length <= 0) return kErrInvalidArgs;
   Receiver receiver;
   Endpoint loop = 0;
   {
     std::lock_guard<std::mutex> lock(m_mutex);
-    if (m_stop)
-      return kErrShutDown;
+    if (m_stop) return kErrShutDown;
     const EndpointInfo* info = liveEndpoint(destination, false);
-    if (!info)
-      return kErrNoEndpoint;
-    if (info->failSend)
-      return kErrSendFailed;
+    if (!info) return kErrNoEndpoint;
+    if (info->failSend) return kErrSendFailed;
     receiver = info->receiver;
     loop = info->loopSource;
   }
-  if (receiver)
-    receiver(bytes, length);
-  if (loop)
-    return inject(loop, bytes, length);
+  if (receiver) receiver(bytes, length);
+  if (loop) return inject(loop, bytes, length);
   return kOk;
 }
 
@@ -217,8 +197,7 @@ void VirtualBackend::shutdown() {
   }
   m_wake.notify_all();
   m_drained.notify_all();
-  if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id())
-    m_thread.join();
+  if (m_thread.joinable() && m_thread.get_id() != std::this_thread::get_id()) m_thread.join();
   std::lock_guard<std::mutex> lock(m_deliveryMutex);
   m_connections.clear();
 }
@@ -227,8 +206,7 @@ void VirtualBackend::run() {
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
     m_wake.wait(lock, [this] { return m_stop || !m_queue.empty(); });
-    if (m_stop)
-      break;
+    if (m_stop) break;
     Packet packet = std::move(m_queue.front());
     m_queue.pop_front();
     m_delivering = true;
@@ -241,11 +219,10 @@ void VirtualBackend::run() {
     }
     lock.lock();
     m_delivering = false;
-    if (m_queue.empty())
-      m_drained.notify_all();
+    if (m_queue.empty()) m_drained.notify_all();
   }
   m_delivering = false;
   m_drained.notify_all();
 }
 
-} // namespace vireo::pmidi
+}  // namespace vireo::pmidi

@@ -18,7 +18,7 @@
 namespace vireo::pmidi {
 
 class VirtualBackend : public Backend {
-public:
+ public:
   using Receiver = std::function<void(const std::uint8_t* bytes, int length)>;
 
   VirtualBackend();
@@ -60,7 +60,7 @@ public:
   Status send(Endpoint destination, const std::uint8_t* bytes, int length) override;
   void shutdown() override;
 
-private:
+ private:
   struct EndpointInfo {
     bool isSource = false;
     bool present = true;
@@ -84,9 +84,9 @@ private:
   // The present endpoint of that direction, or null; m_mutex held.
   const EndpointInfo* liveEndpoint(Endpoint endpoint, bool source) const;
 
-  mutable std::mutex m_mutex;            // endpoints, snapshot, queue
-  std::condition_variable m_wake;        // queue has packets / stop
-  std::condition_variable m_drained;     // queue became empty
+  mutable std::mutex m_mutex;         // endpoints, snapshot, queue
+  std::condition_variable m_wake;     // queue has packets / stop
+  std::condition_variable m_drained;  // queue became empty
   std::map<Endpoint, EndpointInfo> m_endpoints;
   std::vector<Endpoint> m_sources;       // snapshot
   std::vector<Endpoint> m_destinations;  // snapshot
@@ -98,9 +98,9 @@ private:
   // Held while a packet is delivered, so that `disconnect` waits for a
   // delivery in progress. Never taken while m_mutex is held.
   mutable std::mutex m_deliveryMutex;
-  std::vector<Connection> m_connections; // guarded by m_deliveryMutex
+  std::vector<Connection> m_connections;  // guarded by m_deliveryMutex
 
   std::thread m_thread;
 };
 
-} // namespace vireo::pmidi
+}  // namespace vireo::pmidi

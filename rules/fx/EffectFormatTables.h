@@ -6,22 +6,22 @@
 namespace fx {
 
 struct FxTextTable {
-    const char *const *texts;  // 6-character entries
-    uint16_t count;
+  const char* const* texts;  // 6-character entries
+  uint16_t count;
 };
 
 // Text table of a formatter function index, count 0 when the index has none.
-const FxTextTable &TextTableOf(int func);
+const FxTextTable& TextTableOf(int func);
 
-extern const char *const fxFreqListA[137];  // 5-character frequency texts
-extern const char *const fxFreqListB[61];
-extern const char *const fxEqQTexts[41];
+extern const char* const fxFreqListA[137];  // 5-character frequency texts
+extern const char* const fxFreqListB[61];
+extern const char* const fxEqQTexts[41];
 
 // Number tables (values are console data; see the generator for what is fixed).
-extern const uint16_t fxRevTimeTable[84];     // tenths of a second
-extern const uint32_t fxHoldTable44[216];     // hundredths of a millisecond
+extern const uint16_t fxRevTimeTable[84];  // tenths of a second
+extern const uint32_t fxHoldTable44[216];  // hundredths of a millisecond
 extern const uint32_t fxHoldTable48[216];
-extern const uint32_t fxDecayTable44[160];    // milliseconds
+extern const uint32_t fxDecayTable44[160];  // milliseconds
 extern const uint32_t fxDecayTable48[160];
 extern const uint16_t fxVuzeIoTable[201];
 extern const uint16_t fxVuzeAttackTable[201];
@@ -39,8 +39,8 @@ extern const uint16_t fxDepthATable[91];
 // The number table that a kind-0 table row reads (functions 0, 49, 61);
 // count 0 for any other index.
 struct FxNumberTable {
-    const uint16_t *values;
-    uint16_t count;
+  const uint16_t* values;
+  uint16_t count;
 };
 FxNumberTable fxPrmTable(int func);
 

@@ -25,8 +25,8 @@ constexpr uint32_t kInputPair = 23, kInputInsert = 24, kInputChannelOn = 25, kIn
 constexpr uint32_t kBusPair = 38, kBusInsert = 39, kBusChannelOn = 40, kBusFader = 42,
                    kBusAttenuator = 43, kBusComp = 44, kBusEQ = 45, kBusDelay = 46,
                    kBusToMatrix = 47, kBusToStereo = 49, kBusOutGroup = 50;
-constexpr uint32_t kAUXPair = 51, kAUXInsert = 52, kAUXChannelOn = 53, kAUXType = 54, kAUXFader = 56,
-                   kAUXAttenuator = 57, kAUXComp = 58, kAUXEQ = 59, kAUXDelay = 60,
+constexpr uint32_t kAUXPair = 51, kAUXInsert = 52, kAUXChannelOn = 53, kAUXType = 54,
+                   kAUXFader = 56, kAUXAttenuator = 57, kAUXComp = 58, kAUXEQ = 59, kAUXDelay = 60,
                    kAUXToMatrix = 61, kAUXOutGroup = 63;
 constexpr uint32_t kMatrixPair = 64, kMatrixInsert = 65, kMatrixChannelOn = 66, kMatrixBalance = 67,
                    kMatrixFader = 68, kMatrixAttenuator = 69, kMatrixComp = 70, kMatrixEQ = 71,
@@ -50,19 +50,20 @@ constexpr uint32_t kSetupPreference = 128, kSetupKite = 134, kSetupRemoteFunc = 
                    kSetupMachineControl = 140, kSetupMachineConfig = 144, kSetupPluginUDTPort = 147,
                    kSetupPluginUDFKnob = 149, kSetupRemote = 150, kSetupRemoteFreeChAss = 154,
                    kSetupPortNameAD = 155, kSetupPortNameSlotIn = 156, kSetupPortNameD2TrIn = 157,
-                   kSetupPortNameA2Tr = 158, kSetupPortNameSlotOut = 159, kSetupPortNameOmniOut = 160,
-                   kSetupPortNameD2TrOut = 161, kSetupDIOParam = 162, kSetupSolo = 172,
-                   kSetupSoloChOn = 173, kSetupSoloMasterOn = 174, kSetupSurrMonitor = 175,
-                   kSetupSurrMoniBus = 177, kSetupSurrMonitorPatch = 178, kSetupAutomixSetup = 184,
-                   kAutomixEdit = 194, kSetupNameAutoCopy = 203, kSetupToHostSerial = 204,
-                   kSetupMIDIRx = 205, kSetupMIDITx = 206, kSetupMIDIThruPort = 207,
-                   kSetupProToolsPort = 208, kSetupOrreryMgrPort = 209, kSetupTimeReference = 210,
-                   kSetupSurrBusAssign = 219, kUserAssignableLayer = 222, kSetupMIDICasLink = 224,
-                   kGlobalRecallSafeIn = 227, kGlobalRecallSafeBus = 228, kGlobalRecallSafeAUX = 229,
-                   kGlobalRecallSafeEnable = 234, kGlobalInputFadeTime = 235,
-                   kGlobalBusFadeTime = 236, kGlobalAUXFadeTime = 237, kGlobalMatrixFadeTime = 238,
-                   kGlobalStereoFadeTime = 239, kSetupGroupSoloChOn = 246,
-                   kSetupGroupSoloMasterOn = 247, kEsamSetup = 255, kEsamMachine = 256;
+                   kSetupPortNameA2Tr = 158, kSetupPortNameSlotOut = 159,
+                   kSetupPortNameOmniOut = 160, kSetupPortNameD2TrOut = 161, kSetupDIOParam = 162,
+                   kSetupSolo = 172, kSetupSoloChOn = 173, kSetupSoloMasterOn = 174,
+                   kSetupSurrMonitor = 175, kSetupSurrMoniBus = 177, kSetupSurrMonitorPatch = 178,
+                   kSetupAutomixSetup = 184, kAutomixEdit = 194, kSetupNameAutoCopy = 203,
+                   kSetupToHostSerial = 204, kSetupMIDIRx = 205, kSetupMIDITx = 206,
+                   kSetupMIDIThruPort = 207, kSetupProToolsPort = 208, kSetupOrreryMgrPort = 209,
+                   kSetupTimeReference = 210, kSetupSurrBusAssign = 219, kUserAssignableLayer = 222,
+                   kSetupMIDICasLink = 224, kGlobalRecallSafeIn = 227, kGlobalRecallSafeBus = 228,
+                   kGlobalRecallSafeAUX = 229, kGlobalRecallSafeEnable = 234,
+                   kGlobalInputFadeTime = 235, kGlobalBusFadeTime = 236, kGlobalAUXFadeTime = 237,
+                   kGlobalMatrixFadeTime = 238, kGlobalStereoFadeTime = 239,
+                   kSetupGroupSoloChOn = 246, kSetupGroupSoloMasterOn = 247, kEsamSetup = 255,
+                   kEsamMachine = 256;
 // backup and not backed up
 constexpr uint32_t kBackupLCD = 258, kBackupLCDPage = 259, kBackupLCDCursorPos = 260,
                    kBackupKeySelect = 266, kBackupMemoryEfLibrary = 274, kBackupMonitor = 278,
@@ -133,37 +134,33 @@ constexpr uint32_t kMonitorStdStOut = 0, kMonitorStdCr = 1, kMonitorStdAUX11 = 2
                    kMonitorStdAUX12Bak = 26;
 
 // ---- accessors -------------------------------------------------------------------------------
-inline int32_t Get(ElementTable t, uint32_t e, uint32_t ch, uint32_t p)
-{
-    return t[e]->GetIndParam(ch, p);
+inline int32_t Get(ElementTable t, uint32_t e, uint32_t ch, uint32_t p) {
+  return t[e]->GetIndParam(ch, p);
 }
 // The related write: range-checked, unchanged test on, marks with mask. The
 // value is first brought inside the target's limits: rules copy values
 // between modules whose limits differ, and a value stored outside its limits
 // would read back as the default.
-inline MemStatus Set(ElementTable t, uint32_t e, uint32_t ch, uint32_t p, int32_t v, DirtyMask m)
-{
-    CElement* target = t[e];
-    if (target->GetIndParamKind(p) != kKindU32) {
-        const int32_t lo = target->GetIndParamMin(p, ch), hi = target->GetIndParamMax(p, ch);
-        v = v < lo ? lo : v > hi ? hi : v;
-    }
-    return target->SetRelatedParam(e, ch, p, v, m);
+inline MemStatus Set(ElementTable t, uint32_t e, uint32_t ch, uint32_t p, int32_t v, DirtyMask m) {
+  CElement* target = t[e];
+  if (target->GetIndParamKind(p) != kKindU32) {
+    const int32_t lo = target->GetIndParamMin(p, ch), hi = target->GetIndParamMax(p, ch);
+    v = v < lo ? lo : v > hi ? hi : v;
+  }
+  return target->SetRelatedParam(e, ch, p, v, m);
 }
 inline uint32_t NumCh(ElementTable t, uint32_t e) { return t[e]->GetNumChannels(); }
 inline bool Recalling(ElementTable t) { return t[0]->GetRecalling() != 0; }
 inline bool SceneRecalling(ElementTable t) { return t[0]->GetSceneRecalling() != 0; }
-inline bool Paired(ElementTable t, uint32_t pairElement, uint32_t ch)
-{
-    return Get(t, pairElement, ch, kPair) != 0;
+inline bool Paired(ElementTable t, uint32_t pairElement, uint32_t ch) {
+  return Get(t, pairElement, ch, kPair) != 0;
 }
 // The full write of another value (its own rule runs); when it stores, the
 // value is marked with markMask as well.
 inline void FullWrite(ElementTable t, uint32_t e, uint32_t ch, uint32_t p, int32_t v,
-                      DirtyMask writeMask, DirtyMask markMask)
-{
-    if (t[e]->SetIndParam(ch, p, v, writeMask) == kMemNoError)
-        t[e]->SetIndParamDirty(ch, p, markMask);
+                      DirtyMask writeMask, DirtyMask markMask) {
+  if (t[e]->SetIndParam(ch, p, v, writeMask) == kMemNoError)
+    t[e]->SetIndParamDirty(ch, p, markMask);
 }
 
-} // namespace lk
+}  // namespace lk

@@ -20,31 +20,31 @@ using GroupMasterSetProc = void (*)(ElementTable table, const GroupMaster& maste
 
 // One member kind of a master.
 struct GroupMasterMember {
-    uint16_t sourceElement, sourceParam;
-    uint16_t resultElement, resultParam;
-    uint16_t assignElement, assignParam;
-    uint32_t offset; // added to the channel to address source and result of solo members
-    const GroupMaster* master;
-    GroupMemberProc proc;
+  uint16_t sourceElement, sourceParam;
+  uint16_t resultElement, resultParam;
+  uint16_t assignElement, assignParam;
+  uint32_t offset;  // added to the channel to address source and result of solo members
+  const GroupMaster* master;
+  GroupMemberProc proc;
 };
 
 // One group-master function.
 struct GroupMaster {
-    uint16_t enableElement, enableParam;
-    uint16_t masterElement, masterParam;
-    uint32_t memberCount;
-    const GroupMasterMember* const* members;
-    GroupAssignProc assign;
-    GroupMasterSetProc masterSet;
+  uint16_t enableElement, enableParam;
+  uint16_t masterElement, masterParam;
+  uint32_t memberCount;
+  const GroupMasterMember* const* members;
+  GroupAssignProc assign;
+  GroupMasterSetProc masterSet;
 };
 
 // One kind of group for one module kind.
 struct GroupDesc {
-    uint16_t moduleElement, pairElement, numGroups;
-    uint16_t enableElement, firstEnableParam;
-    uint16_t memberElement, firstMemberParam;
-    uint16_t levelParam;
-    const GroupMasterMember* member;
+  uint16_t moduleElement, pairElement, numGroups;
+  uint16_t enableElement, firstEnableParam;
+  uint16_t memberElement, firstMemberParam;
+  uint16_t levelParam;
+  const GroupMasterMember* member;
 };
 
 // Module order of the output descriptors: bus, AUX, matrix, stereo.
@@ -59,12 +59,12 @@ extern const GroupMasterMember GroupMasterInputChannelOn, GroupMasterBusChannelO
 
 void GroupMuteAssign(ElementTable table, const GroupMaster& master, const GroupMasterMember& member,
                      bool assigned, uint32_t channel, uint32_t group, DirtyMask mask);
-void GroupMuteMasterSet(ElementTable table, const GroupMaster& master, uint32_t group, int32_t value,
-                        DirtyMask mask);
+void GroupMuteMasterSet(ElementTable table, const GroupMaster& master, uint32_t group,
+                        int32_t value, DirtyMask mask);
 void GroupSoloAssign(ElementTable table, const GroupMaster& master, const GroupMasterMember& member,
                      bool assigned, uint32_t channel, uint32_t group, DirtyMask mask);
-void GroupSoloMasterSet(ElementTable table, const GroupMaster& master, uint32_t group, int32_t value,
-                        DirtyMask mask);
+void GroupSoloMasterSet(ElementTable table, const GroupMaster& master, uint32_t group,
+                        int32_t value, DirtyMask mask);
 void GroupMuteMemberProc(ElementTable table, const GroupMasterMember& member, uint32_t channel,
                          int32_t value, DirtyMask mask);
 void GroupSoloMemberProc(ElementTable table, const GroupMasterMember& member, uint32_t channel,

@@ -20,10 +20,10 @@ class CLibraryBase;
 
 // ---- installation ----------------------------------------------------------------------------
 struct GroupProcRow {
-    uint64_t element;
-    GroupProc proc;
+  uint64_t element;
+  GroupProc proc;
 };
-extern const uint64_t gGroupProcTableCount; // 164
+extern const uint64_t gGroupProcTableCount;  // 164
 extern const GroupProcRow gGroupProcTable[164];
 
 // Installs every proc of the table into the element table.
@@ -44,8 +44,8 @@ uint8_t ModulePairProcCommon(ElementTable table, ElementParams& params, uint32_t
 
 // ---- fader laws and groups -------------------------------------------------------------------
 // Level in 0.01 dB of each fader index 0-1023 (index 0 = -32768).
-extern const int16_t* const _fad_p10dB; // input faders, +10 dB top
-extern const int16_t* const _fad_p00dB; // output faders, 0 dB top
+extern const int16_t* const _fad_p10dB;  // input faders, +10 dB top
+extern const int16_t* const _fad_p00dB;  // output faders, 0 dB top
 // Index of the law nearest to level (ties to the upper index).
 int32_t mem_SerachFromFaderTable(int32_t level, const int16_t* law);
 // New level of a group member: moved fader's new index v, its reference ref,
@@ -82,7 +82,7 @@ MemStatus mem_AmxChannelOnGroupRule(ElementTable table, uint32_t element, uint32
 
 // ---- surround pattern tables -----------------------------------------------------------------
 struct SurrParams {
-    int8_t direction, pattern, x, y, width, depth, offsetX, offsetY;
+  int8_t direction, pattern, x, y, width, depth, offsetX, offsetY;
 };
 // Partner direction into out.direction (pattern 0-7, direction 0-6; else untouched).
 void SurroudDirectionSet(const SurrParams& in, SurrParams& out);
@@ -101,7 +101,8 @@ void mem_LimitSurMonitorPrmToTHXPreset(ElementTable table, DirtyMask mask);
 // 1 when the patch value may be written at (element, param), else 0.
 uint8_t mem_PatchValueAllowed(uint32_t element, uint32_t param, int32_t value);
 
-// ---- solo ----------------------------------------------------------------------------------------
+// ---- solo
+// ----------------------------------------------------------------------------------------
 void SoloClearAll(ElementTable table, DirtyMask mask);
 void UserLayerSoloRelease(ElementTable table, uint32_t layer, uint32_t slot, DirtyMask mask,
                           bool checkOthers);
@@ -112,9 +113,9 @@ void UserLayerSoloRelease(ElementTable table, uint32_t layer, uint32_t slot, Dir
 // The scene memory layer installs these; without them the ratio reads 0 (so
 // the preference stays off) and the other two do nothing.
 struct SceneShadowOps {
-    int32_t (*freeMemRatio)(CLibraryBase* sceneMemory);
-    MemStatus (*copySceneShadow)(CLibraryBase* sceneMemory, uint16_t slot);
-    MemStatus (*freeShadow)(CLibraryBase* sceneMemory);
+  int32_t (*freeMemRatio)(CLibraryBase* sceneMemory);
+  MemStatus (*copySceneShadow)(CLibraryBase* sceneMemory, uint16_t slot);
+  MemStatus (*freeShadow)(CLibraryBase* sceneMemory);
 };
 void mem_SetSceneShadowOps(const SceneShadowOps& ops);
 void mem_ResetSceneShadowOps();

@@ -13,7 +13,7 @@ namespace {
 const Bytes kMessage = {0xF0, 0x43, 0x10, 0x3E, 0x7F, 0xF7};
 
 class Adapter : public HostFixture {
-protected:
+ protected:
   void SetUp() override {
     HostFixture::SetUp();
     addPorts();
@@ -32,7 +32,7 @@ protected:
 };
 
 TEST_F(Adapter, WritesSysExToTheSelectedOutput) {
-  EXPECT_FALSE(write(kMessage)); // no output selected yet
+  EXPECT_FALSE(write(kMessage));  // no output selected yet
   adapter()->selectPorts(port(0, 0), port(1, 1));
   EXPECT_EQ(adapter()->selectedPortId(1), 2u);
   EXPECT_EQ(adapter()->portIdentity(1), port(1, 1));
@@ -43,7 +43,7 @@ TEST_F(Adapter, WritesSysExToTheSelectedOutput) {
   EXPECT_FALSE(write(kMessage));
   server.online = true;
   env.backend().setSendFailure(destinations[1], true);
-  EXPECT_FALSE(write(kMessage)); // a failed send is not reported as success
+  EXPECT_FALSE(write(kMessage));  // a failed send is not reported as success
   EXPECT_EQ(recorders[1].packets().size(), 1u);
 }
 
@@ -66,9 +66,9 @@ TEST_F(Adapter, ListsPortsByText) {
 
 TEST_F(Adapter, OnlySysExOfTheSelectedInputReachesTheServer) {
   adapter()->selectPorts(port(0, 1), port(1, 0));
-  inject(0, kMessage);                  // another input
-  inject(1, {0x90, 0x40, 0x7F});        // a channel message
-  inject(1, {0xF7, 0x01, 0xF7});        // a continuation
+  inject(0, kMessage);            // another input
+  inject(1, {0x90, 0x40, 0x7F});  // a channel message
+  inject(1, {0xF7, 0x01, 0xF7});  // a continuation
   inject(1, kMessage);
   ASSERT_TRUE(eventually([&] { return server.messages().size() == 1; }));
   env.backend().flush();
@@ -107,13 +107,13 @@ TEST_F(Adapter, AdvisesItsSelectionsWhenGivenClientServices) {
   void* services = nullptr;
   ASSERT_EQ(client()->QueryInterface(IID_IMPClientServices2, &services), S_OK);
   adapter()->setClientServices(static_cast<IMPClientServices2*>(services));
-  adapter()->selectPorts(port(0, 0), port(1, 0)); // add
+  adapter()->selectPorts(port(0, 0), port(1, 0));  // add
   EXPECT_TRUE(client()->portInUse(port(0, 0)));
   EXPECT_TRUE(client()->portInUse(port(1, 0)));
-  adapter()->selectPorts(port(0, 1), port(1, 0)); // change; the output stays
+  adapter()->selectPorts(port(0, 1), port(1, 0));  // change; the output stays
   EXPECT_FALSE(client()->portInUse(port(0, 0)));
   EXPECT_TRUE(client()->portInUse(port(0, 1)));
-  adapter()->selectPorts(QUuid::createUuid(), port(1, 0)); // remove
+  adapter()->selectPorts(QUuid::createUuid(), port(1, 0));  // remove
   EXPECT_FALSE(client()->portInUse(port(0, 1)));
   EXPECT_TRUE(client()->portInUse(port(1, 0)));
 
@@ -131,7 +131,7 @@ TEST_F(Adapter, ShutdownStopsInputThenCutsTheAdapterOff) {
   inject(0, kMessage);
   env.backend().flush();
   EXPECT_TRUE(server.messages().empty());
-  EXPECT_TRUE(write(kMessage)); // outputs still work until the end
+  EXPECT_TRUE(write(kMessage));  // outputs still work until the end
 
   TInputOutput_Editor* kept = adapter();
   runtime->shutdown();
@@ -140,8 +140,7 @@ TEST_F(Adapter, ShutdownStopsInputThenCutsTheAdapterOff) {
 }
 
 TEST(Runtime, WithoutASequencerStartsWithNoPortsAndNoError) {
-  if (::access("/dev/snd/seq", F_OK) == 0)
-    GTEST_SKIP() << "this machine has a sequencer";
+  if (::access("/dev/snd/seq", F_OK) == 0) GTEST_SKIP() << "this machine has a sequencer";
   QTemporaryDir settings;
   QSettings::setPath(QSettings::IniFormat, QSettings::SystemScope, settings.path());
   QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, settings.path());
@@ -167,7 +166,7 @@ TEST(Runtime, WithoutASequencerStartsWithNoPortsAndNoError) {
 // --- the editor side's port listing ---
 
 class MapAccessor : public IMIDIPortAccessor {
-public:
+ public:
   void Release() override {}
   QUuid portIdentity(const QString&, bool) override { return QUuid(); }
   QString portName(const QUuid&) override { return QString(); }
@@ -189,7 +188,7 @@ TEST(PortListing, SortsByTextAndFillsOnce) {
   EXPECT_EQ(fromUUIDBytes(list.ports[0].identity), a);
   EXPECT_EQ(list.ports[1].portId, 2u);
   tagMPPORTENTRY* first = list.ports;
-  ::TMIDITransport::MIDIPorts(&accessor, false, &list); // already filled
+  ::TMIDITransport::MIDIPorts(&accessor, false, &list);  // already filled
   EXPECT_EQ(list.ports, first);
   freePortData(&list);
 
@@ -213,10 +212,10 @@ TEST(PortListing, SortsByTextAndFillsOnce) {
 }
 
 class FixedPorts : public UniIMIDIPortAccessor {
-public:
+ public:
   QStringList identifiers[2];
 
-protected:
+ protected:
   QString identifierForIndex(int d, int i) override { return identifiers[d].value(i); }
   int getNumPorts(int d) override { return identifiers[d].size(); }
 };
@@ -232,7 +231,7 @@ TEST(PortListing, EditorAccessorKeepsIdentitiesThroughTheStore) {
   ASSERT_FALSE(a.isNull());
   EXPECT_EQ(first->numberOfPlugs(false), 2);
   EXPECT_EQ(first->portName(a), "1;Synth Port A");
-  first->Release(); // persists
+  first->Release();  // persists
 
   auto* second = new FixedPorts;
   second->identifiers[0] = QStringList{"Synth Port A"};
@@ -241,4 +240,4 @@ TEST(PortListing, EditorAccessorKeepsIdentitiesThroughTheStore) {
   second->Release();
 }
 
-} // namespace
+}  // namespace

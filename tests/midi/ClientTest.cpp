@@ -12,7 +12,7 @@ namespace {
 
 // Records what reaches it through an input, with a private copy of long data.
 class RecordingFilter : public ComImpl<IMPEventFilter> {
-public:
+ public:
   RecordingFilter()
       : ComImpl(nullptr, &queryOwnInterface<RecordingFilter, IMPEventFilter, IID_IMPEventFilter>) {}
   HRESULT MPOnEvents(IMPEventQueue* queue, const tagMPQSTATUS* status) override {
@@ -29,14 +29,16 @@ public:
     if (number) {
       events.push_back(seen(event));
       if (isLongEvent(event.type) && event.longData) {
-        event.longData[0] ^= 0xFF; // the copy is ours to change
+        event.longData[0] ^= 0xFF;  // the copy is ours to change
         std::free(event.longData);
       }
     }
     calls.fetch_add(1);
     return S_OK;
   }
-  HRESULT MPGetSupportedTimeFormats(_MPTIME_FORMAT*, _MPTIME_FORMAT*, UInt32*) override { return S_OK; }
+  HRESULT MPGetSupportedTimeFormats(_MPTIME_FORMAT*, _MPTIME_FORMAT*, UInt32*) override {
+    return S_OK;
+  }
   HRESULT MPSetTimeFormat(_MPTIME_FORMAT) override { return S_OK; }
 
   UInt32 portFilter = 0;
@@ -48,7 +50,7 @@ public:
 };
 
 class Client : public HostFixture {
-protected:
+ protected:
   void SetUp() override {
     HostFixture::SetUp();
     addPorts();
@@ -71,10 +73,10 @@ TEST_F(Client, OutputPortLifecycleAndDispatchResults) {
   noteOn.type = kMPEventNoteOn;
   noteOn.shortData[0] = 0x3C;
   noteOn.shortData[1] = 0x64;
-  EXPECT_TRUE(client()->requestPort(1, 2)); // already open
+  EXPECT_TRUE(client()->requestPort(1, 2));  // already open
   EXPECT_FALSE(client()->requestPort(1, 0));
   EXPECT_FALSE(client()->requestPort(1, 9));
-  EXPECT_EQ(client()->midiOutDispatch(&noteOn, _MPASYNC_MODE(0)), S_OK); // mode without "send"
+  EXPECT_EQ(client()->midiOutDispatch(&noteOn, _MPASYNC_MODE(0)), S_OK);  // mode without "send"
   EXPECT_TRUE(recorders[1].packets().empty());
 
   client()->releasePort(1, 2);
@@ -117,28 +119,72 @@ TEST_P(OutputTable, ConvertsEventsToBytes) {
 INSTANTIATE_TEST_SUITE_P(
     Client, OutputTable,
     ::testing::Values(
-        OutputCase{"NoteOn", kMPEventNoteOn, 3, {0x3C, 0x64, 0, 0}, {}, 0, S_OK, {{0x93, 0x3C, 0x64}}},
+        OutputCase{
+            "NoteOn", kMPEventNoteOn, 3, {0x3C, 0x64, 0, 0}, {}, 0, S_OK, {{0x93, 0x3C, 0x64}}},
         OutputCase{"NoteOnWithLength", kMPEventNoteOn, 3, {0x3C, 0x64, 0, 0}, {}, 1, E_FAIL, {}},
-        OutputCase{"NoteOff", kMPEventNoteOff, 0, {0x3C, 0x00, 0, 0}, {}, 0, S_OK, {{0x80, 0x3C, 0x00}}},
-        OutputCase{"ProgramChange", kMPEventProgramChange, 15, {0x05, 0x7F, 0, 0}, {}, 0, S_OK, {{0xCF, 0x05}}},
-        OutputCase{"PitchBend", kMPEventPitchBend, 1, {0x00, 0x40, 0, 0}, {}, 0, S_OK, {{0xE1, 0x00, 0x40}}},
-        OutputCase{"RPN", kMPEventRPN, 0, {0x00, 0x00, 0x0C, 0x00}, {}, 0, S_OK,
-                   {{0xB0, 0x65, 0x00}, {0xB0, 0x64, 0x00}, {0xB0, 0x06, 0x0C}, {0xB0, 0x26, 0x00}}},
-        OutputCase{"NRPN", kMPEventNRPN, 2, {0x01, 0x02, 0x03, 0x04}, {}, 0, S_OK,
-                   {{0xB2, 0x63, 0x01}, {0xB2, 0x62, 0x02}, {0xB2, 0x06, 0x03}, {0xB2, 0x26, 0x04}}},
-        OutputCase{"BankProgram", kMPEventBankProgram, 4, {0x01, 0x02, 0x03, 0}, {}, 0, S_OK,
+        OutputCase{
+            "NoteOff", kMPEventNoteOff, 0, {0x3C, 0x00, 0, 0}, {}, 0, S_OK, {{0x80, 0x3C, 0x00}}},
+        OutputCase{"ProgramChange",
+                   kMPEventProgramChange,
+                   15,
+                   {0x05, 0x7F, 0, 0},
+                   {},
+                   0,
+                   S_OK,
+                   {{0xCF, 0x05}}},
+        OutputCase{"PitchBend",
+                   kMPEventPitchBend,
+                   1,
+                   {0x00, 0x40, 0, 0},
+                   {},
+                   0,
+                   S_OK,
+                   {{0xE1, 0x00, 0x40}}},
+        OutputCase{
+            "RPN",
+            kMPEventRPN,
+            0,
+            {0x00, 0x00, 0x0C, 0x00},
+            {},
+            0,
+            S_OK,
+            {{0xB0, 0x65, 0x00}, {0xB0, 0x64, 0x00}, {0xB0, 0x06, 0x0C}, {0xB0, 0x26, 0x00}}},
+        OutputCase{
+            "NRPN",
+            kMPEventNRPN,
+            2,
+            {0x01, 0x02, 0x03, 0x04},
+            {},
+            0,
+            S_OK,
+            {{0xB2, 0x63, 0x01}, {0xB2, 0x62, 0x02}, {0xB2, 0x06, 0x03}, {0xB2, 0x26, 0x04}}},
+        OutputCase{"BankProgram",
+                   kMPEventBankProgram,
+                   4,
+                   {0x01, 0x02, 0x03, 0},
+                   {},
+                   0,
+                   S_OK,
                    {{0xB4, 0x00, 0x01}, {0xB4, 0x20, 0x02}, {0xC4, 0x03}}},
-        OutputCase{"SysEx", kMPEventSysEx, 0, {}, {0x43, 0x10, 0xF7}, 3, S_OK, {{0xF0, 0x43, 0x10, 0xF7}}},
-        OutputCase{"Continuation", kMPEventSysExContinuation, 0, {}, {0x01, 0xF7}, 2, S_OK, {{0xF7, 0x01, 0xF7}}},
+        OutputCase{
+            "SysEx", kMPEventSysEx, 0, {}, {0x43, 0x10, 0xF7}, 3, S_OK, {{0xF0, 0x43, 0x10, 0xF7}}},
+        OutputCase{"Continuation",
+                   kMPEventSysExContinuation,
+                   0,
+                   {},
+                   {0x01, 0xF7},
+                   2,
+                   S_OK,
+                   {{0xF7, 0x01, 0xF7}}},
         OutputCase{"Idle", kMPEventIdle, 0, {}, {}, 0, E_FAIL, {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Client, FiltersSeeEventsThroughTheQueue) {
   RecordingFilter first, second;
-  first.portFilter = 2; // hides port 1's events from itself only
+  first.portFilter = 2;  // hides port 1's events from itself only
   client()->attachEventFilter(&first);
   client()->attachEventFilter(&second);
-  client()->attachEventFilter(&second); // once only
+  client()->attachEventFilter(&second);  // once only
   inject(0, {0xF0, 0x43, 0x10, 0xF7});
   ASSERT_TRUE(eventually([&] { return second.calls.load() == 1; }));
   EXPECT_TRUE(first.events.empty());
@@ -148,7 +194,7 @@ TEST_F(Client, FiltersSeeEventsThroughTheQueue) {
   EXPECT_EQ(second.statuses[0].flags, kMPQStatusLive);
   EXPECT_EQ(second.statuses[0].last, second.statuses[0].first + 1);
 
-  second.mask = kMPEventLongMask; // a note-on is not a long event
+  second.mask = kMPEventLongMask;  // a note-on is not a long event
   inject(1, {0x90, 0x40, 0x7F});
   ASSERT_TRUE(eventually([&] { return second.calls.load() == 2; }));
   EXPECT_EQ(second.events.size(), 1u);
@@ -243,13 +289,14 @@ TEST_F(Client, AdviceRecords) {
   IUnknown* a = client();
   IUnknown* b = client()->asyncOutput();
   const CFUUIDBytes none{};
-  auto advise = [&](EIMPPortUsageOp op, const QUuid& port, const char16_t* nick, IUnknown* who, int key) {
+  auto advise = [&](EIMPPortUsageOp op, const QUuid& port, const char16_t* nick, IUnknown* who,
+                    int key) {
     return services->MPAdvisePortName(op, toUUIDBytes(port), nick, none, who, key);
   };
   EXPECT_EQ(advise(kMPPortAdd, QUuid::createUuid(), u"X", a, 0), E_INVALIDARG);
-  EXPECT_EQ(advise(kMPPortRemove, ins[0], nullptr, a, 0), E_INVALIDARG); // unknown client
+  EXPECT_EQ(advise(kMPPortRemove, ins[0], nullptr, a, 0), E_INVALIDARG);  // unknown client
   EXPECT_EQ(advise(kMPPortAdd, ins[0], u"A", a, 0), S_OK);
-  EXPECT_EQ(advise(kMPPortAdd, ins[1], u"A2", a, 0), E_FAIL); // same key and direction
+  EXPECT_EQ(advise(kMPPortAdd, ins[1], u"A2", a, 0), E_FAIL);  // same key and direction
   EXPECT_EQ(advise(kMPPortRename, ins[1], u"Z", a, 0), E_FAIL);
   EXPECT_EQ(advise(kMPPortAdd, ins[0], u"B", b, 0), S_OK);
   // Advices are listed in the order of the advising clients' addresses.
@@ -270,12 +317,13 @@ TEST_F(Client, AdviceRecords) {
 // --- connection points ---
 
 class Sink : public ComImpl<IMPNotifySink> {
-public:
+ public:
   explicit Sink(std::vector<int>* log, int id)
-      : ComImpl(nullptr, &queryOwnInterface<Sink, IMPNotifySink, IID_IMPNotifySink>), log(log), id(id) {}
+      : ComImpl(nullptr, &queryOwnInterface<Sink, IMPNotifySink, IID_IMPNotifySink>),
+        log(log),
+        id(id) {}
   HRESULT MPOnNotify(const tagMPMSG& message) override {
-    if (Orr2Host::IsEqualIID(message.message, kMPMsgPortsChanged))
-      log->push_back(id);
+    if (Orr2Host::IsEqualIID(message.message, kMPMsgPortsChanged)) log->push_back(id);
     return S_OK;
   }
   std::vector<int>* log;
@@ -350,11 +398,11 @@ TEST_F(Client, ConnectionPointEnumeration) {
 TEST_F(Client, ThruForwardsChannelMessagesOnlyOncePerPair) {
   ASSERT_TRUE(client()->setMIDIThroughPort(1, 2));
   ASSERT_TRUE(client()->setMIDIThroughPort(1, 3));
-  ASSERT_TRUE(client()->setMIDIThroughPort(1, 3)); // already set: changes nothing
+  ASSERT_TRUE(client()->setMIDIThroughPort(1, 3));  // already set: changes nothing
   EXPECT_FALSE(client()->setMIDIThroughPort(2, 9));
   EXPECT_EQ(client()->throughFilter(2), nullptr);
 
-  inject(0, {0xF0, 0x43, 0xF7}); // not forwarded
+  inject(0, {0xF0, 0x43, 0xF7});  // not forwarded
   inject(0, {0x95, 0x40, 0x7F});
   ASSERT_TRUE(recorders[2].waitFor(1));
   ASSERT_TRUE(recorders[1].waitFor(1));
@@ -372,7 +420,7 @@ TEST_F(Client, ThruForwardsChannelMessagesOnlyOncePerPair) {
 TEST_F(Client, RemovingThruSendsAllNotesOff) {
   ASSERT_TRUE(client()->setMIDIThroughPort(1, 2));
   ASSERT_TRUE(client()->setMIDIThroughPort(1, 3));
-  client()->changeConvertedChAllMIDIThroughFilter(17); // out of range: notes off, channel kept
+  client()->changeConvertedChAllMIDIThroughFilter(17);  // out of range: notes off, channel kept
   EXPECT_EQ(recorders[1].packets().size(), 16u);
   EXPECT_EQ(recorders[1].packets()[15], (Bytes{0xBF, 123, 0}));
   EXPECT_EQ(client()->throughFilter(1)->convertedChannel(), 0);
@@ -397,7 +445,7 @@ TEST_F(Client, RemovingThruSendsAllNotesOff) {
 
   EXPECT_TRUE(client()->unsetMIDIThroughPort(1, 2));
   EXPECT_EQ(client()->throughFilter(1), nullptr);
-  EXPECT_TRUE(client()->unsetMIDIThroughPort(1, 2)); // nothing left: still true
+  EXPECT_TRUE(client()->unsetMIDIThroughPort(1, 2));  // nothing left: still true
 }
 
 TEST(HostUtilities, CountsAndStrings) {
@@ -410,7 +458,8 @@ TEST(HostUtilities, CountsAndStrings) {
   EXPECT_EQ(empty[0], 0);
   std::free(empty);
   EXPECT_EQ(Orr2Host::CreateIUnknown(IID_IUnknown, IID_IUnknown), nullptr);
-  EXPECT_EQ(Orr2Host_NS_Utilities::CFStringToQString("Gr\xc3\xbc\xc3\x9f"), QString::fromUtf8("Grüß"));
+  EXPECT_EQ(Orr2Host_NS_Utilities::CFStringToQString("Gr\xc3\xbc\xc3\x9f"),
+            QString::fromUtf8("Grüß"));
 }
 
-} // namespace
+}  // namespace

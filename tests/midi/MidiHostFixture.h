@@ -16,7 +16,7 @@
 #include <memory>
 
 class FakeServer : public TMIDIServerSink {
-public:
+ public:
   long read(int length, const void* bytes) override {
     std::lock_guard<std::mutex> lock(mutex);
     const auto* p = static_cast<const std::uint8_t*>(bytes);
@@ -34,7 +34,7 @@ public:
 };
 
 class HostFixture : public ::testing::Test {
-protected:
+ protected:
   static constexpr int kPorts = 3;
 
   void SetUp() override { Orr2Host::TMacMIDI::setChunkPause(std::chrono::milliseconds(1)); }
@@ -44,23 +44,23 @@ protected:
   // Sources "Synth In 1..n" and destinations "Synth Out 1..n" (each with a recorder).
   void addPorts(int inputs = kPorts, int outputs = kPorts) {
     for (int i = 0; i < inputs; ++i)
-      sources[i] = env.backend().addSource("Synth", QStringLiteral("In %1").arg(i + 1).toUtf8().constData());
+      sources[i] =
+          env.backend().addSource("Synth", QStringLiteral("In %1").arg(i + 1).toUtf8().constData());
     for (int i = 0; i < outputs; ++i)
       destinations[i] = env.backend().addDestination(
-          "Synth", QStringLiteral("Out %1").arg(i + 1).toUtf8().constData(), recorders[i].receiver());
+          "Synth", QStringLiteral("Out %1").arg(i + 1).toUtf8().constData(),
+          recorders[i].receiver());
   }
 
   // Start-up as the application does it: every port opened, thru off.
   void startRuntime(bool openPorts = true) {
     runtime = std::make_unique<TMidiRuntime>();
     runtime->start();
-    if (openPorts)
-      runtime->openPorts();
+    if (openPorts) runtime->openPorts();
   }
 
   void stopRuntime() {
-    if (!runtime)
-      return;
+    if (!runtime) return;
     TInputOutput_Editor* adapter = runtime->adapter();
     runtime.reset();
     delete adapter;

@@ -31,8 +31,7 @@ inline SeenEvent seen(const Orr2Host::tagMPEVENT& e) {
   s.channel = e.channel;
   s.portId = e.portId;
   if (Orr2Host::isLongEvent(e.type)) {
-    if (e.longData)
-      s.data.assign(e.longData, e.longData + e.length);
+    if (e.longData) s.data.assign(e.longData, e.longData + e.length);
   } else {
     s.data.assign(e.shortData, e.shortData + 4);
   }
@@ -50,7 +49,7 @@ inline SeenEvent longEvent(Orr2Host::UInt32 type, Bytes data) {
 
 // A gate a test thread opens to let another thread go on.
 class Gate {
-public:
+ public:
   void open() {
     std::lock_guard<std::mutex> lock(m_mutex);
     m_open = true;
@@ -61,7 +60,7 @@ public:
     m_cv.wait(lock, [this] { return m_open; });
   }
 
-private:
+ private:
   std::mutex m_mutex;
   std::condition_variable m_cv;
   bool m_open = false;
@@ -72,8 +71,7 @@ template <class F>
 bool eventually(F done, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
-    if (std::chrono::steady_clock::now() > end)
-      return false;
+    if (std::chrono::steady_clock::now() > end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;

@@ -13,15 +13,16 @@ using namespace Orr2Host;
 namespace {
 
 class Registry : public HostFixture {
-protected:
-  std::unique_ptr<TMIDIPortAccessor> build() { return std::unique_ptr<TMIDIPortAccessor>(MIDIPortAccessor()); }
+ protected:
+  std::unique_ptr<TMIDIPortAccessor> build() {
+    return std::unique_ptr<TMIDIPortAccessor>(MIDIPortAccessor());
+  }
   QStringList stored(const char* key) { return systemSettings().value(key).toStringList(); }
   QStringList portNames(const TMIDIPortAccessor& r, int d) {
     QList<QUuid> ids;
     r.qUuids(d, ids);
     QStringList names;
-    for (const QUuid& id : ids)
-      names << r.encodedName(id);
+    for (const QUuid& id : ids) names << r.encodedName(id);
     return names;
   }
 };
@@ -72,8 +73,7 @@ TEST_F(Registry, EqualIdentifiersKeepIdentitiesByOrder) {
   QList<QUuid> first;
   build()->qUuids(0, first);
   auto& next = env.restart();
-  for (int i = 0; i < 3; ++i)
-    next.addSource("Synth", "Port");
+  for (int i = 0; i < 3; ++i) next.addSource("Synth", "Port");
   QList<QUuid> second;
   build()->qUuids(0, second);
   ASSERT_EQ(second.size(), 3);
@@ -83,8 +83,7 @@ TEST_F(Registry, EqualIdentifiersKeepIdentitiesByOrder) {
 }
 
 TEST_F(Registry, MissingNamesAreFilledIn) {
-  for (int i = 0; i < 4; ++i)
-    env.backend().addDestination("Synth", "X");
+  for (int i = 0; i < 4; ++i) env.backend().addDestination("Synth", "X");
   env.backend().addDestination("Synth", nullptr);
   env.backend().addDestination(nullptr, "Lonely");
   auto registry = build();
@@ -105,7 +104,8 @@ TEST_F(Registry, InconsistentStoredListsStartAfresh) {
   }
   env.backend().addSource("Synth", "Port A");
   build();
-  EXPECT_EQ(stored("/preferences/SystemPorts/Input/portNames"), QStringList{"1;Synth Port A<[Inp]>"});
+  EXPECT_EQ(stored("/preferences/SystemPorts/Input/portNames"),
+            QStringList{"1;Synth Port A<[Inp]>"});
   EXPECT_EQ(stored("/preferences/SystemPorts/Input/portIds").size(), 1);
 }
 
@@ -133,4 +133,4 @@ TEST_F(Registry, UnwritableSystemScopeFallsBackToTheUserScope) {
   EXPECT_EQ(second, first);
 }
 
-} // namespace
+}  // namespace

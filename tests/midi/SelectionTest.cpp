@@ -13,8 +13,9 @@ using namespace Orr2Host;
 namespace {
 
 class CountingSink : public ComImpl<IMPNotifySink> {
-public:
-  CountingSink() : ComImpl(nullptr, &queryOwnInterface<CountingSink, IMPNotifySink, IID_IMPNotifySink>) {}
+ public:
+  CountingSink()
+      : ComImpl(nullptr, &queryOwnInterface<CountingSink, IMPNotifySink, IID_IMPNotifySink>) {}
   HRESULT MPOnNotify(const tagMPMSG&) override {
     ++count;
     return S_OK;
@@ -23,7 +24,7 @@ public:
 };
 
 class Selection : public HostFixture {
-protected:
+ protected:
   void SetUp() override {
     HostFixture::SetUp();
     addPorts();
@@ -62,12 +63,10 @@ protected:
     out << qint32(maps.size());
     for (const auto& [id, candidates] : maps) {
       out << id << qint32(candidates.size());
-      for (const QUuid& c : candidates)
-        out << c;
+      for (const QUuid& c : candidates) out << c;
     }
     out << qint32(0) << qint32(ports.size());
-    for (const auto& [id, name] : ports)
-      out << id << name;
+    for (const auto& [id, name] : ports) out << id << name;
     out << qint32(0);
     return data;
   }
@@ -85,7 +84,7 @@ TEST_F(Selection, RepublishesOnlyOnChangeOrWhenForced) {
 TEST_F(Selection, DeselectingClosesAndUnpublishes) {
   EXPECT_TRUE(select({0, 2}, {0, 1, 2}, false, false));
   EXPECT_FALSE(client()->isPortActive(0, 2));
-  EXPECT_TRUE(layer()->wsPorts(0).contains(sys(0, 1))); // kept without sync
+  EXPECT_TRUE(layer()->wsPorts(0).contains(sys(0, 1)));  // kept without sync
   EXPECT_FALSE(layer()->ports(0).contains(sys(0, 1)));
   EXPECT_EQ(sink->count, 1);
 
@@ -107,7 +106,7 @@ TEST_F(Selection, PortThatFailsToOpenIsRetried) {
   EXPECT_EQ(layer()->openFailureReport(),
             "Following MIDI ports can not be opened at this time.\nInput:\nSynth In 2");
   EXPECT_FALSE(layer()->ports(0).contains(sys(0, 1)));
-  EXPECT_EQ(layer()->selectedPorts(0), (QList<int>{0, 1})); // stays selected
+  EXPECT_EQ(layer()->selectedPorts(0), (QList<int>{0, 1}));  // stays selected
 
   env.backend().setConnectFailure(sources[1], false);
   const int before = sink->count;
@@ -188,7 +187,7 @@ TEST_F(Selection, SavedSettingRoundTripsOnTheSameSystem) {
   const QByteArray saved = save();
   select({0, 1, 2}, {0, 1, 2}, true, false);
   ASSERT_TRUE(load(saved));
-  EXPECT_EQ(layer()->wsPorts(0), (QList<QUuid>{sys(0, 0), sys(0, 2)})); // by recorded port id
+  EXPECT_EQ(layer()->wsPorts(0), (QList<QUuid>{sys(0, 0), sys(0, 2)}));  // by recorded port id
   EXPECT_EQ(client()->openPorts(0), (QList<UInt32>{1, 3}));
   EXPECT_EQ(client()->openPorts(1), (QList<UInt32>{2}));
   EXPECT_TRUE(layer()->wsPortNames(0).isEmpty());
@@ -216,7 +215,8 @@ TEST_F(Selection, UnresolvedLoadsChangeNoPort) {
 
 TEST_F(Selection, RemapAfterAnUnresolvedLoad) {
   const QUuid u = QUuid::createUuid(), v = QUuid::createUuid(), w = QUuid::createUuid();
-  ASSERT_FALSE(load(record({}, {{u, "1;Gone"}, {v, "2;Synth In 2 [Editor]"}, {w, "3;Synth In 3"}})));
+  ASSERT_FALSE(
+      load(record({}, {{u, "1;Gone"}, {v, "2;Synth In 2 [Editor]"}, {w, "3;Synth In 3"}})));
   QStringList names;
   layer()->unavailablePortNames(0, names);
   EXPECT_EQ(names, (QStringList{"Gone", "Synth In 2 [Editor]", "Synth In 3"}));
@@ -225,12 +225,12 @@ TEST_F(Selection, RemapAfterAnUnresolvedLoad) {
   QList<int> mapping;
   layer()->remapInfo(true, 0, &systemNames, &workspaceNames, mapping);
   EXPECT_EQ(systemNames, (QStringList{"Synth In 1", "Synth In 2", "Synth In 3"}));
-  EXPECT_EQ(mapping, (QList<int>{-1, 1, 2})); // found by name
+  EXPECT_EQ(mapping, (QList<int>{-1, 1, 2}));  // found by name
 
   QMap<int, int> maps[2];
   maps[0] = {{0, -1}, {1, 1}, {2, 1}};
   EXPECT_TRUE(layer()->remapPorts(nullptr, maps));
-  EXPECT_EQ(layer()->wsPorts(0), (QList<QUuid>{v, w})); // u assigned to no port: removed
+  EXPECT_EQ(layer()->wsPorts(0), (QList<QUuid>{v, w}));  // u assigned to no port: removed
   EXPECT_EQ(layer()->ws2sysPort(0, w), sys(0, 1));
   EXPECT_EQ(client()->openPorts(0), QList<UInt32>{2});
   EXPECT_TRUE(layer()->wsPortNames(0).isEmpty());
@@ -249,14 +249,13 @@ TEST_F(Selection, RemapAfterAnUnresolvedLoad) {
 
   QMap<int, int> bad[2];
   bad[0] = {{9, 0}, {0, 7}};
-  EXPECT_FALSE(layer()->remapPorts(nullptr, bad)); // out of range: ignored
+  EXPECT_FALSE(layer()->remapPorts(nullptr, bad));  // out of range: ignored
 }
 
 TEST_F(Selection, MalformedRecordsChangeNothing) {
   const QByteArray good = save();
   const QList<QUuid> before = layer()->wsPorts(0);
-  for (int cut : {1, 4, 21, good.size() - 1})
-    EXPECT_FALSE(load(good.left(cut))) << cut;
+  for (int cut : {1, 4, 21, good.size() - 1}) EXPECT_FALSE(load(good.left(cut))) << cut;
   QByteArray huge;
   {
     QDataStream out(&huge, QIODevice::WriteOnly);
@@ -275,4 +274,4 @@ TEST_F(Selection, MalformedRecordsChangeNothing) {
   EXPECT_FALSE(layer()->loadMIDIThruSetting(nullptr, in));
 }
 
-} // namespace
+}  // namespace

@@ -17,12 +17,12 @@ namespace {
 
 // Collects the parser's events, taking ownership of their long data.
 class CollectingParser : public TMIDIByteParser {
-public:
+ public:
   explicit CollectingParser(bool realtimeCloses = false) : TMIDIByteParser(realtimeCloses) {}
   std::vector<SeenEvent> events;
   void feed(const Bytes& packet) { parse(packet.data(), int(packet.size())); }
 
-protected:
+ protected:
   void pushEvent(tagMPEVENT& event) override {
     std::unique_ptr<LongData> owner(takeLongData(event));
     if (owner) {
@@ -43,8 +43,7 @@ class ParserVectors : public ::testing::TestWithParam<ParserCase> {};
 
 TEST_P(ParserVectors, ProducesExpectedEvents) {
   CollectingParser parser;
-  for (const Bytes& packet : GetParam().packets)
-    parser.feed(packet);
+  for (const Bytes& packet : GetParam().packets) parser.feed(packet);
   EXPECT_EQ(parser.events, GetParam().expected);
 }
 
@@ -63,11 +62,15 @@ INSTANTIATE_TEST_SUITE_P(
                    {{0xB3, 0x07, 0x64, 0xE0, 0x00, 0x40}},
                    {shortEvent(kMPEventControlChange, 3, 0x07, 0x64),
                     shortEvent(kMPEventPitchBend, 0, 0x00, 0x40)}},
-        ParserCase{"SysExOnePacket", {{0xF0, 0x43, 0x10, 0xF7}}, {longEvent(kMPEventSysEx, {0x43, 0x10, 0xF7})}},
+        ParserCase{"SysExOnePacket",
+                   {{0xF0, 0x43, 0x10, 0xF7}},
+                   {longEvent(kMPEventSysEx, {0x43, 0x10, 0xF7})}},
         ParserCase{"SysExOverThreePackets",
                    {{0xF0}, {0x43, 0x10}, {0xF7}},
                    {longEvent(kMPEventSysEx, {0x43, 0x10, 0xF7})}},
-        ParserCase{"Continuation", {{0xF7, 0x01, 0xF7}}, {longEvent(kMPEventSysExContinuation, {0x01, 0xF7})}},
+        ParserCase{"Continuation",
+                   {{0xF7, 0x01, 0xF7}},
+                   {longEvent(kMPEventSysExContinuation, {0x01, 0xF7})}},
         ParserCase{"RealtimeInsideSysExDropped",
                    {{0xF0, 0x43, 0xF8, 0x10, 0xF7}},
                    {longEvent(kMPEventSysEx, {0x43, 0x10, 0xF7})}},
@@ -77,10 +80,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParserCase{"StatusClosesSysEx",
                    {{0xF0, 0x43}, {0x90, 0x40, 0x7F}},
                    {longEvent(kMPEventSysEx, {0x43, 0xF7}), kNoteOn}},
-        ParserCase{"EachSysExItsOwnEvent",
-                   {{0xF0, 0x01, 0xF7, 0xF0, 0x02, 0xF7}},
-                   {longEvent(kMPEventSysEx, {0x01, 0xF7}), longEvent(kMPEventSysEx, {0x02, 0xF7})}},
-        ParserCase{"SystemCommonAndRealtimeBetweenMessages", {{0xF1, 0xFE, 0x90, 0x40, 0x7F}}, {kNoteOn}}),
+        ParserCase{
+            "EachSysExItsOwnEvent",
+            {{0xF0, 0x01, 0xF7, 0xF0, 0x02, 0xF7}},
+            {longEvent(kMPEventSysEx, {0x01, 0xF7}), longEvent(kMPEventSysEx, {0x02, 0xF7})}},
+        ParserCase{
+            "SystemCommonAndRealtimeBetweenMessages", {{0xF1, 0xFE, 0x90, 0x40, 0x7F}}, {kNoteOn}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(Transport, OversizedSysExIsDroppedWholeAndCounted) {
@@ -100,13 +105,14 @@ TEST(Transport, OversizedSysExIsDroppedWholeAndCounted) {
 TEST(Transport, EditorSideParserClosesSysExOnRealtime) {
   CollectingParser parser(true);
   parser.feed({0xF0, 0x43, 0xF8, 0x90, 0x40, 0x7F});
-  EXPECT_EQ(parser.events, (std::vector<SeenEvent>{longEvent(kMPEventSysEx, {0x43, 0xF7}), kNoteOn}));
+  EXPECT_EQ(parser.events,
+            (std::vector<SeenEvent>{longEvent(kMPEventSysEx, {0x43, 0xF7}), kNoteOn}));
 }
 
 TEST(Transport, MessageLengthTable) {
-  const std::pair<int, int> table[] = {{0x00, 1}, {0x80, 3}, {0xB0, 3}, {0xC0, 2}, {0xD0, 2},
-                                       {0xE0, 3}, {0xF0, 1}, {0xF1, 1}, {0xF2, 3}, {0xF3, 2},
-                                       {0xF4, 1}, {0xFF, 1}};
+  const std::pair<int, int> table[] = {{0x00, 1}, {0x80, 3}, {0xB0, 3}, {0xC0, 2},
+                                       {0xD0, 2}, {0xE0, 3}, {0xF0, 1}, {0xF1, 1},
+                                       {0xF2, 3}, {0xF3, 2}, {0xF4, 1}, {0xFF, 1}};
   for (auto [status, length] : table)
     EXPECT_EQ(TMIDIByteParser::midi_msg_length(std::uint8_t(status)), length) << status;
 }
@@ -116,8 +122,8 @@ TEST(Ring, ClipsToSpaceWrapsAndDiscards) {
   std::uint8_t in[10] = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10};
   std::uint8_t out[10] = {};
   ASSERT_EQ(ring.write(in, 5), 5);
-  ASSERT_EQ(ring.read(nullptr, 3), 3); // discarded
-  EXPECT_EQ(ring.write(in, 10), 6);    // 8 - 2 left
+  ASSERT_EQ(ring.read(nullptr, 3), 3);  // discarded
+  EXPECT_EQ(ring.write(in, 10), 6);     // 8 - 2 left
   EXPECT_EQ(ring.space(), 0);
   ASSERT_EQ(ring.read(out, 10), 8);
   const std::uint8_t expected[8] = {4, 5, 1, 2, 3, 4, 5, 6};
@@ -132,7 +138,7 @@ TEST(Ring, ClipsToSpaceWrapsAndDiscards) {
 // --- pusher thread ---
 
 class LocalTransport : public Orr2Host::TMIDITransport {
-public:
+ public:
   bool openInput(UInt32, Orr2Host::TMIDIReaderRefConInterface* reader) override {
     m_reader = reader;
     return startPusherThread();
@@ -145,11 +151,10 @@ public:
 };
 
 class RecordingReader : public Orr2Host::TMIDIReaderRefConInterface {
-public:
+ public:
   void midiIn(tagMPEVENT* event) override {
     entered.fetch_add(1);
-    if (gate)
-      gate->wait();
+    if (gate) gate->wait();
     std::lock_guard<std::mutex> lock(mutex);
     events.push_back(seen(*event));
     threads.push_back(std::this_thread::get_id());
@@ -190,18 +195,17 @@ TEST(Pusher, FullRingDropsWithCountAndStillStops) {
   transport.feed({0x90, 0x40, 0x7F});
   ASSERT_TRUE(eventually([&] { return reader.entered.load() == 1; }));
   // 959 records fit (one record's room stays free for the quit record).
-  for (int i = 0; i < 959 + 5; ++i)
-    transport.feed({0xF0, 0x01, 0xF7});
+  for (int i = 0; i < 959 + 5; ++i) transport.feed({0xF0, 0x01, 0xF7});
   EXPECT_EQ(transport.droppedEvents(), 5u);
   gate.open();
-  transport.closeInput(); // the quit record still fits
+  transport.closeInput();  // the quit record still fits
   EXPECT_EQ(reader.count(), 960u);
 }
 
 // --- platform transport over the virtual MIDI system ---
 
 class PlatformTransport : public ::testing::Test {
-protected:
+ protected:
   void SetUp() override {
     TMacMIDI::setChunkPause(std::chrono::milliseconds(100));
     source = env.backend().addSource("Synth", "Out");
@@ -230,7 +234,7 @@ TEST_F(PlatformTransport, ReceivesPacketsThroughThePusher) {
 TEST_F(PlatformTransport, FailedOpensLeaveNoPusher) {
   RecordingReader reader;
   TMacMIDI transport;
-  EXPECT_FALSE(transport.openInput(2, &reader)); // beyond the sources
+  EXPECT_FALSE(transport.openInput(2, &reader));  // beyond the sources
   EXPECT_FALSE(transport.pusherRunning());
   env.backend().setConnectFailure(source, true);
   EXPECT_FALSE(transport.openInput(1, &reader));
@@ -245,9 +249,8 @@ TEST_F(PlatformTransport, FloodNeverBlocksTheBackendThread) {
   TMacMIDI transport;
   ASSERT_TRUE(transport.openInput(1, &reader));
   const Bytes packet = {0x90, 0x40, 0x7F};
-  for (int i = 0; i < 3000; ++i)
-    env.backend().inject(source, packet.data(), int(packet.size()));
-  env.backend().flush(); // returns although the reader is blocked
+  for (int i = 0; i < 3000; ++i) env.backend().inject(source, packet.data(), int(packet.size()));
+  env.backend().flush();  // returns although the reader is blocked
   EXPECT_GT(transport.droppedEvents(), 0u);
   gate.open();
   transport.closeInput();
@@ -269,8 +272,7 @@ TEST_F(PlatformTransport, LongStreamGoesOutInPacedChunks) {
   TMacMIDI transport;
   ASSERT_TRUE(transport.openOutput(1));
   Bytes stream(5000);
-  for (size_t i = 0; i < stream.size(); ++i)
-    stream[i] = std::uint8_t(i & 0x7F);
+  for (size_t i = 0; i < stream.size(); ++i) stream[i] = std::uint8_t(i & 0x7F);
   ASSERT_TRUE(transport.outputData(int(stream.size()), stream.data(), 0));
   const auto packets = recorder.packets();
   const auto times = recorder.times();
@@ -316,7 +318,7 @@ TEST_F(PlatformTransport, SinglePacketSendIsBounded) {
 // --- the editor side's transport copy ---
 
 class EditorLocalTransport : public ::TMIDITransport {
-public:
+ public:
   EditorLocalTransport() : ::TMIDITransport(nullptr) {}
   bool openInput(int) override { return true; }
   void closeInput() override {}
@@ -326,7 +328,7 @@ public:
 };
 
 class EditorObserver : public ::TMIDIReaderRefConInterface {
-public:
+ public:
   long read(int length, const void* bytes) override {
     EXPECT_EQ(length, 0);
     std::lock_guard<std::mutex> lock(mutex);
@@ -345,12 +347,11 @@ TEST(EditorTransport, PusherDeliversToObserversAndStops) {
   EditorObserver observer;
   auto* transport = new EditorLocalTransport;
   transport->registerMIDIobserver(&observer);
-  transport->registerMIDIobserver(&observer); // once only
+  transport->registerMIDIobserver(&observer);  // once only
   const Bytes packet = {0xF0, 0x43, 0xF7, 0x90, 0x40, 0x7F};
-  transport->read(int(packet.size()), packet.data()); // no pusher: nothing queued
+  transport->read(int(packet.size()), packet.data());  // no pusher: nothing queued
   transport->startPusherThread();
-  for (int i = 0; i < 50; ++i)
-    transport->read(int(packet.size()), packet.data());
+  for (int i = 0; i < 50; ++i) transport->read(int(packet.size()), packet.data());
   ASSERT_TRUE(eventually([&] { return observer.count() == 100; }));
   EXPECT_EQ(observer.events[0], longEvent(kMPEventSysEx, {0x43, 0xF7}));
   EXPECT_EQ(observer.events[1], kNoteOn);
@@ -358,4 +359,4 @@ TEST(EditorTransport, PusherDeliversToObserversAndStops) {
   EXPECT_EQ(transport->Release(), 0);
 }
 
-} // namespace
+}  // namespace

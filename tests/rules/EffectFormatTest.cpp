@@ -10,202 +10,190 @@
 using namespace fx;
 
 namespace {
-std::string Decimal(const char *six, int decimals)
-{
-    char t[7];
-    std::memcpy(t, six, 7);
-    y_decimal(6, decimals, t);
-    return t;
+std::string Decimal(const char* six, int decimals) {
+  char t[7];
+  std::memcpy(t, six, 7);
+  y_decimal(6, decimals, t);
+  return t;
 }
 
-FxCtlRow Row(uint16_t func, const char *unit = "  ", int32_t max = 100, int16_t offset = 0)
-{
-    FxCtlRow r{};
-    std::memcpy(r.name, "TEST    ", 9);
-    std::memcpy(r.unit, unit, 3);
-    r.max = max;
-    r.offset = offset;
-    r.format = 0x006B;
-    r.func = func;
-    return r;
+FxCtlRow Row(uint16_t func, const char* unit = "  ", int32_t max = 100, int16_t offset = 0) {
+  FxCtlRow r{};
+  std::memcpy(r.name, "TEST    ", 9);
+  std::memcpy(r.unit, unit, 3);
+  r.max = max;
+  r.offset = offset;
+  r.format = 0x006B;
+  r.func = func;
+  return r;
 }
 }  // namespace
 
-TEST(EffectFormat, DecimalPointRule)
-{
-    EXPECT_EQ(Decimal("    83", 1), "   8.3");
-    EXPECT_EQ(Decimal("     5", 2), "  0.05");
-    EXPECT_EQ(Decimal("  -120", 1), "  12.0");  // the sign is lost
-    EXPECT_EQ(Decimal("   -60", 0), "    60");
-    EXPECT_EQ(Decimal("    22", 3), " 0.022");
-    EXPECT_EQ(Decimal("     0", 1), "   0.0");
+TEST(EffectFormat, DecimalPointRule) {
+  EXPECT_EQ(Decimal("    83", 1), "   8.3");
+  EXPECT_EQ(Decimal("     5", 2), "  0.05");
+  EXPECT_EQ(Decimal("  -120", 1), "  12.0");  // the sign is lost
+  EXPECT_EQ(Decimal("   -60", 0), "    60");
+  EXPECT_EQ(Decimal("    22", 3), " 0.022");
+  EXPECT_EQ(Decimal("     0", 1), "   0.0");
 }
 
 class EffectFormatMemory : public EffectMemoryTest {
-protected:
-    std::string Text(const FxCtlRow &row, int32_t v, int *result = nullptr)
-    {
-        char t[9];
-        std::memset(t, '#', 8);
-        t[8] = 0;
-        const int r = fxPrmFunc(v, t, &row, table);
-        if (result)
-            *result = r;
-        return t;
-    }
-    void SetFrames(int code) { E(kElemTimeRef)->SetIndParam(0, kPrmTimeRefFrames, code, kDirtyAll); }
+ protected:
+  std::string Text(const FxCtlRow& row, int32_t v, int* result = nullptr) {
+    char t[9];
+    std::memset(t, '#', 8);
+    t[8] = 0;
+    const int r = fxPrmFunc(v, t, &row, table);
+    if (result) *result = r;
+    return t;
+  }
+  void SetFrames(int code) { E(kElemTimeRef)->SetIndParam(0, kPrmTimeRefFrames, code, kDirtyAll); }
 };
 
-TEST_F(EffectFormatMemory, DocumentedTexts)
-{
-    const FxCtlRow gate = Row(1, "dB", 61);
-    EXPECT_EQ(Text(gate, 0), "   OFF  ");
-    EXPECT_EQ(Text(gate, 1), "-   60dB");
-    EXPECT_EQ(Text(gate, 61), "     0dB");
-    const FxCtlRow lpf = Row(2, "Hz", 101);
-    EXPECT_EQ(Text(lpf, 101), "  Thru  ");
-    EXPECT_EQ(Text(lpf, 0), " 50.0 Hz");
-    EXPECT_EQ(Text(Row(3, "Hz"), 0), "  Thru  ");
-    const FxCtlRow eqg = Row(11, "dB", 48, -24);
-    EXPECT_EQ(Text(eqg, -24), "- 12.0dB");
-    EXPECT_EQ(Text(eqg, 0), "   0.0dB");
-    EXPECT_EQ(Text(eqg, 1), "+  0.5dB");
-    const FxCtlRow inflx = Row(72, "m ", 6400);
-    EXPECT_EQ(Text(inflx, 3200), "CENTER  ");
-    EXPECT_EQ(Text(inflx, 3255), "  R5.5m ");
-    EXPECT_EQ(Text(inflx, 1000), "L220.0m ");
-    EXPECT_EQ(Text(Row(73, "m "), 3100), " R10.0m ");
-    EXPECT_EQ(Text(Row(8, "Hz", 799, 1), 1), "  0.05Hz");
-    EXPECT_EQ(Text(Row(8, "Hz", 799, 1), 800), " 40.00Hz");
-    EXPECT_EQ(Text(Row(36), 15), "  oo:1  ");
-    EXPECT_EQ(Text(Row(19), 63), "CENTER  ");
-    EXPECT_EQ(Text(Row(31), 62), "   ALL  ");
+TEST_F(EffectFormatMemory, DocumentedTexts) {
+  const FxCtlRow gate = Row(1, "dB", 61);
+  EXPECT_EQ(Text(gate, 0), "   OFF  ");
+  EXPECT_EQ(Text(gate, 1), "-   60dB");
+  EXPECT_EQ(Text(gate, 61), "     0dB");
+  const FxCtlRow lpf = Row(2, "Hz", 101);
+  EXPECT_EQ(Text(lpf, 101), "  Thru  ");
+  EXPECT_EQ(Text(lpf, 0), " 50.0 Hz");
+  EXPECT_EQ(Text(Row(3, "Hz"), 0), "  Thru  ");
+  const FxCtlRow eqg = Row(11, "dB", 48, -24);
+  EXPECT_EQ(Text(eqg, -24), "- 12.0dB");
+  EXPECT_EQ(Text(eqg, 0), "   0.0dB");
+  EXPECT_EQ(Text(eqg, 1), "+  0.5dB");
+  const FxCtlRow inflx = Row(72, "m ", 6400);
+  EXPECT_EQ(Text(inflx, 3200), "CENTER  ");
+  EXPECT_EQ(Text(inflx, 3255), "  R5.5m ");
+  EXPECT_EQ(Text(inflx, 1000), "L220.0m ");
+  EXPECT_EQ(Text(Row(73, "m "), 3100), " R10.0m ");
+  EXPECT_EQ(Text(Row(8, "Hz", 799, 1), 1), "  0.05Hz");
+  EXPECT_EQ(Text(Row(8, "Hz", 799, 1), 800), " 40.00Hz");
+  EXPECT_EQ(Text(Row(36), 15), "  oo:1  ");
+  EXPECT_EQ(Text(Row(19), 63), "CENTER  ");
+  EXPECT_EQ(Text(Row(31), 62), "   ALL  ");
+  int r = 0;
+  EXPECT_EQ(Text(Row(62), 120, &r), "########");
+  EXPECT_EQ(r, kFxInfinite);
+}
+
+TEST_F(EffectFormatMemory, FreezeTimesUseTheSampleRateAndNeverOverflow) {
+  const FxCtlRow start = fx_prmCtl[kRowFrzStart];
+  SetRate(1);
+  EXPECT_EQ(Text(start, 48000), "1000.0ms");
+  // 262000 x 10000 does not fit 32 bits; the time is still right.
+  SetRate(0);
+  EXPECT_EQ(Text(start, 262000), "5941.0ms");
+  SetRate(3);
+  EXPECT_EQ(Text(start, 262000), "2729.2ms");
+}
+
+TEST_F(EffectFormatMemory, FramesFollowTheFrameRate) {
+  const FxCtlRow frames = Row(69);
+  SetFrames(0);
+  EXPECT_EQ(Text(frames, 100), "003.10  ");
+  SetFrames(4);
+  EXPECT_EQ(Text(frames, 100), "004.00  ");
+  SetFrames(5);
+  EXPECT_EQ(Text(frames, 100), "004.04  ");
+}
+
+TEST_F(EffectFormatMemory, IndexesWithoutFormatterOrOutsideATableAnswerFour) {
+  for (uint16_t f : {0, 45, 49, 61, 96, 255}) {
     int r = 0;
-    EXPECT_EQ(Text(Row(62), 120, &r), "########");
-    EXPECT_EQ(r, kFxInfinite);
-}
-
-TEST_F(EffectFormatMemory, FreezeTimesUseTheSampleRateAndNeverOverflow)
-{
-    const FxCtlRow start = fx_prmCtl[kRowFrzStart];
-    SetRate(1);
-    EXPECT_EQ(Text(start, 48000), "1000.0ms");
-    // 262000 x 10000 does not fit 32 bits; the time is still right.
-    SetRate(0);
-    EXPECT_EQ(Text(start, 262000), "5941.0ms");
-    SetRate(3);
-    EXPECT_EQ(Text(start, 262000), "2729.2ms");
-}
-
-TEST_F(EffectFormatMemory, FramesFollowTheFrameRate)
-{
-    const FxCtlRow frames = Row(69);
-    SetFrames(0);
-    EXPECT_EQ(Text(frames, 100), "003.10  ");
-    SetFrames(4);
-    EXPECT_EQ(Text(frames, 100), "004.00  ");
-    SetFrames(5);
-    EXPECT_EQ(Text(frames, 100), "004.04  ");
-}
-
-TEST_F(EffectFormatMemory, IndexesWithoutFormatterOrOutsideATableAnswerFour)
-{
-    for (uint16_t f : {0, 45, 49, 61, 96, 255}) {
-        int r = 0;
-        EXPECT_EQ(Text(Row(f), 1, &r), "########") << f;
-        EXPECT_EQ(r, kFxNoParam);
-    }
-    for (int v : {-1, 3, 1000000}) {
-        int r = 0;
-        Text(Row(9), v, &r);
-        EXPECT_EQ(r, kFxNoParam) << v;
-    }
-    int r = 0;
-    Text(Row(10, "Hz"), 105, &r);  // past the end of the frequency list
+    EXPECT_EQ(Text(Row(f), 1, &r), "########") << f;
     EXPECT_EQ(r, kFxNoParam);
+  }
+  for (int v : {-1, 3, 1000000}) {
+    int r = 0;
+    Text(Row(9), v, &r);
+    EXPECT_EQ(r, kFxNoParam) << v;
+  }
+  int r = 0;
+  Text(Row(10, "Hz"), 105, &r);  // past the end of the frequency list
+  EXPECT_EQ(r, kFxNoParam);
 }
 
-TEST_F(EffectFormatMemory, EveryRowFormatsItsWholeRangeInsideEightCharacters)
-{
-    FX_PRM b{};
-    b.type = 58;
-    for (int r = 0; r < kNumCtlRows; ++r) {
-        const FxCtlRow &row = fx_prmCtl[r];
-        for (int32_t v : {int32_t(0), row.max / 2, row.max}) {
-            char t[12];
-            std::memset(t, '#', sizeof t);
-            t[8] = 0;
-            const int k = FormatKind(row.format);
-            if (k == kDispFunc || k == kDispFuncNoUnit) {
-                const int res = fxPrmFunc(v + row.offset, t, &row, table);
-                EXPECT_TRUE(res == kFxOk || res == kFxInfinite) << "row " << r << " value " << v;
-            } else if (k == kDispFunc2) {
-                EXPECT_EQ(fxPrmFunc2(v + row.offset, t, &row, &b, table), kFxOk) << r;
-            }
-            EXPECT_EQ(t[8], 0);
-            EXPECT_EQ(t[9], '#');
-        }
+TEST_F(EffectFormatMemory, EveryRowFormatsItsWholeRangeInsideEightCharacters) {
+  FX_PRM b{};
+  b.type = 58;
+  for (int r = 0; r < kNumCtlRows; ++r) {
+    const FxCtlRow& row = fx_prmCtl[r];
+    for (int32_t v : {int32_t(0), row.max / 2, row.max}) {
+      char t[12];
+      std::memset(t, '#', sizeof t);
+      t[8] = 0;
+      const int k = FormatKind(row.format);
+      if (k == kDispFunc || k == kDispFuncNoUnit) {
+        const int res = fxPrmFunc(v + row.offset, t, &row, table);
+        EXPECT_TRUE(res == kFxOk || res == kFxInfinite) << "row " << r << " value " << v;
+      } else if (k == kDispFunc2) {
+        EXPECT_EQ(fxPrmFunc2(v + row.offset, t, &row, &b, table), kFxOk) << r;
+      }
+      EXPECT_EQ(t[8], 0);
+      EXPECT_EQ(t[9], '#');
     }
+  }
 }
 
-TEST_F(EffectFormatMemory, LumenReverbTimeFollowsTheRoomSize)
-{
-    const FxCtlRow &row = fx_prmCtl[206];
-    FX_PRM b{};
-    b.type = 58;
-    b.prm[5] = 30;  // room size at the base: the table time itself
-    char t[9];
-    EXPECT_EQ(fxPrmFunc2(0, t, &row, &b, table), kFxOk);
-    EXPECT_STREQ(t, "  0.30s ");
-    b.prm[5] = 31;  // one step larger: x 1.035
-    fxPrmFunc2(10, t, &row, &b, table);
-    const double expect = fxPrmTable(0).values[10] * 10 * 1.035 + 0.5;
-    char want[9];
-    PutNumber(want, int64_t(expect), 2);
-    PutUnit(want, &row);
-    EXPECT_STREQ(t, want);
-    b.type = 57;
-    EXPECT_EQ(fxPrmFunc2(0, t, &row, &b, table), kFxBadType);
-    EXPECT_EQ(fxPrmFunc2(0, t, &fx_prmCtl[0], &b, table), kFxNoParam);
+TEST_F(EffectFormatMemory, LumenReverbTimeFollowsTheRoomSize) {
+  const FxCtlRow& row = fx_prmCtl[206];
+  FX_PRM b{};
+  b.type = 58;
+  b.prm[5] = 30;  // room size at the base: the table time itself
+  char t[9];
+  EXPECT_EQ(fxPrmFunc2(0, t, &row, &b, table), kFxOk);
+  EXPECT_STREQ(t, "  0.30s ");
+  b.prm[5] = 31;  // one step larger: x 1.035
+  fxPrmFunc2(10, t, &row, &b, table);
+  const double expect = fxPrmTable(0).values[10] * 10 * 1.035 + 0.5;
+  char want[9];
+  PutNumber(want, int64_t(expect), 2);
+  PutUnit(want, &row);
+  EXPECT_STREQ(t, want);
+  b.type = 57;
+  EXPECT_EQ(fxPrmFunc2(0, t, &row, &b, table), kFxBadType);
+  EXPECT_EQ(fxPrmFunc2(0, t, &fx_prmCtl[0], &b, table), kFxNoParam);
 }
 
-TEST_F(EffectFormatMemory, TypeTexts)
-{
-    char t[32];
-    EXPECT_EQ(fx_getTypeName(41, t), kFxOk);
-    EXPECT_STREQ(t, "FREEZE          ");
-    EXPECT_EQ(fx_getTypeName(68, t), kFxBadType);
-    EXPECT_EQ(fx_getIOType(table, 0, t), kFxOk);
-    EXPECT_STREQ(t, "1IN/2OUT");
-    EXPECT_EQ(fx_getIOType(table, 44, t), kFxOk);
-    EXPECT_STREQ(t, "8IN/8OUT");
-    EXPECT_EQ(fx_getIOType(table, 68, t), kFxBadType);
-    // Surround codes take their count from the surround mode.
-    E(kElemSurroundMode)->SetIndParam(0, 0, 1, kDirtyAll);
-    fx_getIOType(table, 64, t);
-    EXPECT_STREQ(t, "4IN/4OUT");
-    E(kElemSurroundMode)->SetIndParam(0, 0, 3, kDirtyAll);
-    fx_getIOType(table, 64, t);
-    EXPECT_STREQ(t, "7IN/7OUT");
+TEST_F(EffectFormatMemory, TypeTexts) {
+  char t[32];
+  EXPECT_EQ(fx_getTypeName(41, t), kFxOk);
+  EXPECT_STREQ(t, "FREEZE          ");
+  EXPECT_EQ(fx_getTypeName(68, t), kFxBadType);
+  EXPECT_EQ(fx_getIOType(table, 0, t), kFxOk);
+  EXPECT_STREQ(t, "1IN/2OUT");
+  EXPECT_EQ(fx_getIOType(table, 44, t), kFxOk);
+  EXPECT_STREQ(t, "8IN/8OUT");
+  EXPECT_EQ(fx_getIOType(table, 68, t), kFxBadType);
+  // Surround codes take their count from the surround mode.
+  E(kElemSurroundMode)->SetIndParam(0, 0, 1, kDirtyAll);
+  fx_getIOType(table, 64, t);
+  EXPECT_STREQ(t, "4IN/4OUT");
+  E(kElemSurroundMode)->SetIndParam(0, 0, 3, kDirtyAll);
+  fx_getIOType(table, 64, t);
+  EXPECT_STREQ(t, "7IN/7OUT");
 
-    EXPECT_EQ(fx_getTypeName2(table, 0, t), kFxOk);
-    EXPECT_STREQ(t, "REVERB HALL ");
-    SetType(1, 56);
-    fx_getTypeName2(table, 1, t);
-    EXPECT_STREQ(t, "WREN601     ");
-    SetPrm(2, kPrmEffectUtility, 0);
-    fx_getTypeName2(table, 2, t);
-    EXPECT_STREQ(t, "Not Work !! ");
+  EXPECT_EQ(fx_getTypeName2(table, 0, t), kFxOk);
+  EXPECT_STREQ(t, "REVERB HALL ");
+  SetType(1, 56);
+  fx_getTypeName2(table, 1, t);
+  EXPECT_STREQ(t, "WREN601     ");
+  SetPrm(2, kPrmEffectUtility, 0);
+  fx_getTypeName2(table, 2, t);
+  EXPECT_STREQ(t, "Not Work !! ");
 
-    FX_CHN chn;
-    EXPECT_EQ(fx_getFxChInfo(table, 0, &chn), kFxOk);  // 0x11 in, 0x02 out
-    const uint8_t in[4] = {0, 1, 0, 255}, out[4] = {0, 1, 8, 9};
-    EXPECT_EQ(0, std::memcmp(chn.in, in, 4));
-    EXPECT_EQ(0, std::memcmp(chn.out, out, 4));
-    SetType(0, 45);
-    EXPECT_EQ(fx_getFxChInfo(table, 0, &chn), kFxBadType);
-    const uint8_t idle[4] = {0, 1, 255, 255};
-    fx_getFxChInfo(table, 2, &chn);
-    EXPECT_EQ(0, std::memcmp(chn.in, idle, 4));
-    EXPECT_EQ(fx_getConf(), kFxOk);
+  FX_CHN chn;
+  EXPECT_EQ(fx_getFxChInfo(table, 0, &chn), kFxOk);  // 0x11 in, 0x02 out
+  const uint8_t in[4] = {0, 1, 0, 255}, out[4] = {0, 1, 8, 9};
+  EXPECT_EQ(0, std::memcmp(chn.in, in, 4));
+  EXPECT_EQ(0, std::memcmp(chn.out, out, 4));
+  SetType(0, 45);
+  EXPECT_EQ(fx_getFxChInfo(table, 0, &chn), kFxBadType);
+  const uint8_t idle[4] = {0, 1, 255, 255};
+  fx_getFxChInfo(table, 2, &chn);
+  EXPECT_EQ(0, std::memcmp(chn.in, idle, 4));
+  EXPECT_EQ(fx_getConf(), kFxOk);
 }

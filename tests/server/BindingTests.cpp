@@ -12,21 +12,21 @@
 namespace {
 
 class Binding : public ::testing::Test, public ServerFixture {
-protected:
+ protected:
   // Element number, parameter, channel of address at strip, or {-1,..} when
   // the strip does not bind.
   std::array<int, 3> bind(const QString& address, int strip) {
     CountingProxy p;
     p.setNamedAddress(address);
     p.assignServer(server.get(), strip);
-    if (!p.isConnected() || !p.isBound())
-      return {-1, -1, -1};
+    if (!p.isConnected() || !p.isBound()) return {-1, -1, -1};
     return {p.elementNumber(), p.parameter(), p.channel()};
   }
 };
 
 TEST_F(Binding, GenericFaderAddress) {
-  const QString a = QStringLiteral("FEkInputFader;08FEkBusFader;0CFEkAUXFader;08FEkMatrixFader;02FEkStereoFader");
+  const QString a =
+      QStringLiteral("FEkInputFader;08FEkBusFader;0CFEkAUXFader;08FEkMatrixFader;02FEkStereoFader");
   EXPECT_EQ((std::array<int, 3>{27, 0, 3}), bind(a, 3));
   EXPECT_EQ((std::array<int, 3>{56, 0, 2}), bind(a, 42));
   EXPECT_EQ((std::array<int, 3>{42, 0, 2}), bind(a, 50));
@@ -38,7 +38,8 @@ TEST_F(Binding, GenericFaderAddress) {
 }
 
 TEST_F(Binding, BalanceChannelNamesAndFixedChannels) {
-  const QString bal = QStringLiteral("FE;08FE;0CFE;08FEkMatrixBalance/kBalance;02FEkStereoBalance/kBalance");
+  const QString bal =
+      QStringLiteral("FE;08FE;0CFE;08FEkMatrixBalance/kBalance;02FEkStereoBalance/kBalance");
   EXPECT_EQ((std::array<int, 3>{77, 0, 1}), bind(bal, 56));
   EXPECT_EQ((std::array<int, 3>{77, 0, 1}), bind(bal, 57));
   EXPECT_EQ((std::array<int, 3>{-1, -1, -1}), bind(bal, 10));
@@ -63,7 +64,11 @@ TEST_F(Binding, BalanceChannelNamesAndFixedChannels) {
 }
 
 TEST_F(Binding, BadAddressesBindNothing) {
-  const char* bad[] = {"03kNoSuchElement", "03kInputFader/kNoSuchParam", "F", "FEkInputFader;0", "",
+  const char* bad[] = {"03kNoSuchElement",
+                       "03kInputFader/kNoSuchParam",
+                       "F",
+                       "FEkInputFader;0",
+                       "",
                        "zzkInputFader;08FE#kNoSuch;FFFF"};
   for (const char* a : bad) {
     SCOPED_TRACE(a);

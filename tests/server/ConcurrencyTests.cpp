@@ -18,8 +18,7 @@ TEST(Concurrency, ActivationsOffTheGuiThreadCoalesce) {
   TObserverProxy* proxy = f.server->findObserver(buildUniqueKey(27, 0, 7));
   ASSERT_NE(nullptr, proxy);
   std::thread([&] {
-    for (int i = 0; i < 10; ++i)
-      proxy->activate(nullptr);
+    for (int i = 0; i < 10; ++i) proxy->activate(nullptr);
   }).join();
   EXPECT_TRUE(proxy->isPending());
   QCoreApplication::sendPostedEvents();
@@ -37,8 +36,7 @@ TEST(Concurrency, ActivationsOffTheGuiThreadCoalesce) {
 
   // postObserverEvent absorbs repeats until delivery.
   std::thread([&] {
-    for (int i = 0; i < 5; ++i)
-      f.server->postObserverEvent(&obs);
+    for (int i = 0; i < 5; ++i) f.server->postObserverEvent(&obs);
   }).join();
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(4, obs.calls.load());
@@ -77,7 +75,9 @@ TEST(Concurrency, FirstEditOffTheGuiThreadCreatesTheTaskThere) {
   CapturingAdapter* midi = CapturingAdapter::make();
   server->assignTransport(midi);
   EXPECT_EQ(nullptr, server->memTask());
-  std::thread([&] { server->setIndParam(27, 0, 1, 55, server->dirtyAllFlags(), ePostSend); }).join();
+  std::thread([&] {
+    server->setIndParam(27, 0, 1, 55, server->dirtyAllFlags(), ePostSend);
+  }).join();
   EXPECT_EQ(nullptr, server->memTask());
   EXPECT_TRUE(midi->messages().isEmpty());
   ASSERT_TRUE(waitFor([&] { return midi->messages().size() == 1; }));
@@ -91,8 +91,7 @@ TEST(Concurrency, FirstEditOffTheGuiThreadCreatesTheTaskThere) {
 }
 
 void countCall(QObject* r, int) {
-  if (!r)
-    return;
+  if (!r) return;
   r->setProperty("calls", r->property("calls").toInt() + 1);
 }
 

@@ -39,8 +39,10 @@ TEST_F(DocumentBaseTest, FileTypesAndNames) {
   EXPECT_TRUE(TDocuSaveLoad::checkFileFormat(1.0, good));
   EXPECT_FALSE(TDocuSaveLoad::checkFileFormat(1.0, QStringLiteral("Version;2.00;Console;Tamarin")));
   EXPECT_FALSE(TDocuSaveLoad::checkFileFormat(1.0, QStringLiteral("Version;0.9;Console;Tamarin")));
-  EXPECT_FALSE(TDocuSaveLoad::checkFileFormat(QStringLiteral("Tamarin"), QStringLiteral("Version;1.00;Console")));
-  EXPECT_FALSE(TDocuSaveLoad::checkFileFormat(QStringLiteral("Tamarin"), QStringLiteral("Version;1.00;Console;tamarin")));
+  EXPECT_FALSE(TDocuSaveLoad::checkFileFormat(QStringLiteral("Tamarin"),
+                                              QStringLiteral("Version;1.00;Console")));
+  EXPECT_FALSE(TDocuSaveLoad::checkFileFormat(QStringLiteral("Tamarin"),
+                                              QStringLiteral("Version;1.00;Console;tamarin")));
 }
 
 TEST_F(DocumentBaseTest, SaveProposesUntitledAndWritesTheChosenType) {
@@ -113,8 +115,9 @@ TEST_F(DocumentBaseTest, FailedWriteKeepsThePreviousFile) {
   // A folder that does not exist: the file cannot be opened for writing.
   dialogs.saveAnswers << qMakePair(path(QStringLiteral("missing/show.VRX")), kSessionFilter);
   EXPECT_EQ(server->save(nullptr, 0), kDocFailed);
-  EXPECT_TRUE(dialogs.messages.last().text.startsWith(
-      QStringLiteral("Could not open '%1' for writing: ").arg(path(QStringLiteral("missing/show.VRX")))));
+  EXPECT_TRUE(
+      dialogs.messages.last().text.startsWith(QStringLiteral("Could not open '%1' for writing: ")
+                                                  .arg(path(QStringLiteral("missing/show.VRX")))));
   EXPECT_TRUE(server->documentDirty());
 }
 

@@ -12,13 +12,12 @@
 
 namespace {
 class DocumentEnvironment : public ::testing::Environment {
-public:
+ public:
   void SetUp() override {
     static int argc = 1;
     static char name[] = "test_server_documents";
     static char* argv[] = {name, nullptr};
-    if (!QCoreApplication::instance())
-      new QApplication(argc, argv);
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
     CAppServer::Instance();
     mem_InstallSceneStores();
   }
@@ -33,20 +32,17 @@ const QString DocumentFixture::kConsoleFilter = QStringLiteral("Console File( *.
 QString RecordingDialogs::getSaveFileName(const QString&, const QString& proposal, const QString&,
                                           QString* selectedFilter) {
   proposals << proposal;
-  if (saveAnswers.isEmpty())
-    return QString();
+  if (saveAnswers.isEmpty()) return QString();
   const auto a = saveAnswers.takeFirst();
-  if (selectedFilter && !a.second.isEmpty())
-    *selectedFilter = a.second;
+  if (selectedFilter && !a.second.isEmpty()) *selectedFilter = a.second;
   return a.first;
 }
 
-QString RecordingDialogs::getOpenFileName(const QString&, const QString&, const QString&, QString* selectedFilter) {
-  if (openAnswers.isEmpty())
-    return QString();
+QString RecordingDialogs::getOpenFileName(const QString&, const QString&, const QString&,
+                                          QString* selectedFilter) {
+  if (openAnswers.isEmpty()) return QString();
   const auto a = openAnswers.takeFirst();
-  if (selectedFilter && !a.second.isEmpty())
-    *selectedFilter = a.second;
+  if (selectedFilter && !a.second.isEmpty()) *selectedFilter = a.second;
   return a.first;
 }
 
@@ -90,8 +86,7 @@ int DocumentFixture::element(const char* name, const char* param, int* paramInde
   int kind = 0, index = 0, p = 0;
   if (!vireo_lookupName(QString::fromLatin1(name), QString::fromLatin1(param), kind, index, p))
     return -1;
-  if (paramIndex)
-    *paramIndex = p;
+  if (paramIndex) *paramIndex = p;
   return server->translateElementIndex(kind, index);
 }
 

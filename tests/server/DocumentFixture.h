@@ -17,7 +17,7 @@
 
 // Answers the document dialogs from queues and records what was shown.
 class RecordingDialogs : public NS_Utilities::IDocumentDialogs {
-public:
+ public:
   struct Message {
     int box;
     QString caption;
@@ -27,7 +27,8 @@ public:
                           QString* selectedFilter) override;
   QString getOpenFileName(const QString& caption, const QString& directory, const QString& filter,
                           QString* selectedFilter) override;
-  int question(QWidget* parent, const QString& caption, const QString& text, bool withCancel) override;
+  int question(QWidget* parent, const QString& caption, const QString& text,
+               bool withCancel) override;
   void message(QWidget* parent, int box, const QString& caption, const QString& text) override;
 
   // File answers: name and filter (empty filter: keep the one offered).

@@ -10,7 +10,7 @@
 namespace {
 
 class LayoutTest : public ::testing::Test, public DocumentFixture {
-protected:
+ protected:
   TEditorUIState* ui() const { return session->uiState(); }
   // The records of the layout as lists of four variants, end marker excluded.
   QList<QVariantList> records() const {
@@ -24,8 +24,7 @@ protected:
         s >> v;
         r << v;
       }
-      if (s.status() != QDataStream::Ok || r[0].isNull())
-        break;
+      if (s.status() != QDataStream::Ok || r[0].isNull()) break;
       out << r;
     }
     return out;
@@ -72,11 +71,21 @@ TEST_F(LayoutTest, EntriesAreCheckedBeforeUse) {
     int expected;
   };
   const ArgumentCase arguments[] = {
-      {11, 2, 2},  {11, 4, -1},  {33, 3, 3},   {23, 3, 3},    {23, 7, -1},         {24, 57, 57},
-      {24, 58, -1}, {24, -5, -1}, {5, 2, -1},   {24, QVariant(), -1}, {24, QStringLiteral("x"), -1},
+      {11, 2, 2},
+      {11, 4, -1},
+      {33, 3, 3},
+      {23, 3, 3},
+      {23, 7, -1},
+      {24, 57, 57},
+      {24, 58, -1},
+      {24, -5, -1},
+      {5, 2, -1},
+      {24, QVariant(), -1},
+      {24, QStringLiteral("x"), -1},
   };
   for (const ArgumentCase& c : arguments)
-    EXPECT_EQ(TEditorUIState::checkedArgument(c.editor, c.argument), c.expected) << c.editor << " " << c.argument.toString().toStdString();
+    EXPECT_EQ(TEditorUIState::checkedArgument(c.editor, c.argument), c.expected)
+        << c.editor << " " << c.argument.toString().toStdString();
 
   const QRect screen(0, 0, 1000, 700);
   struct RectCase {
@@ -87,7 +96,8 @@ TEST_F(LayoutTest, EntriesAreCheckedBeforeUse) {
       {QRect(10, 20, 300, 200), QRect(10, 20, 300, 200)},
       {QRect(-5000, 900, 300, 200), QRect(0, 500, 300, 200)},
       {QRect(900, 650, 300, 200), QRect(700, 500, 300, 200)},
-      {QRect(QPoint(-2147483647, -2147483647), QPoint(2147483646, 2147483646)), QRect(0, 0, 1000, 700)},
+      {QRect(QPoint(-2147483647, -2147483647), QPoint(2147483646, 2147483646)),
+       QRect(0, 0, 1000, 700)},
       {QRect(10, 10, 0, 100), QRect()},
       {QStringLiteral("10,10,20,20"), QRect()},
       {QVariant(), QRect()},
@@ -101,9 +111,12 @@ TEST_F(LayoutTest, EntriesAreCheckedBeforeUse) {
   {
     QDataStream s(&bytes, QIODevice::WriteOnly);
     s.setVersion(6);
-    s << QVariant(QStringLiteral("36")) << QVariant(QRect(0, 0, 10, 10)) << QVariant() << QVariant(1);
-    s << QVariant(QStringLiteral("abc")) << QVariant(QRect(0, 0, 10, 10)) << QVariant() << QVariant(1);
-    s << QVariant(QStringLiteral("24")) << QVariant(QRect(90000, 90000, 300, 200)) << QVariant() << QVariant(200);
+    s << QVariant(QStringLiteral("36")) << QVariant(QRect(0, 0, 10, 10)) << QVariant()
+      << QVariant(1);
+    s << QVariant(QStringLiteral("abc")) << QVariant(QRect(0, 0, 10, 10)) << QVariant()
+      << QVariant(1);
+    s << QVariant(QStringLiteral("24")) << QVariant(QRect(90000, 90000, 300, 200)) << QVariant()
+      << QVariant(200);
     s << QVariant() << QVariant() << QVariant() << QVariant();
   }
   ui()->setLayout(bytes);
@@ -121,7 +134,8 @@ TEST_F(LayoutTest, BlockWithoutEndMarkerIsReadToTheEnd) {
   {
     QDataStream s(&bytes, QIODevice::WriteOnly);
     s.setVersion(6);
-    s << QVariant(QStringLiteral("12")) << QVariant(QRect(1, 2, 30, 40)) << QVariant() << QVariant(0);
+    s << QVariant(QStringLiteral("12")) << QVariant(QRect(1, 2, 30, 40)) << QVariant()
+      << QVariant(0);
   }
   QDataStream in(bytes);
   in.setVersion(6);

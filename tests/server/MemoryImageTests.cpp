@@ -16,16 +16,17 @@ using namespace NS_Utilities;
 namespace {
 
 quint32 be32(const QByteArray& b, int at) {
-  return quint32(quint8(b[at])) << 24 | quint32(quint8(b[at + 1])) << 16 | quint32(quint8(b[at + 2])) << 8 |
-         quint8(b[at + 3]);
+  return quint32(quint8(b[at])) << 24 | quint32(quint8(b[at + 1])) << 16 |
+         quint32(quint8(b[at + 2])) << 8 | quint8(b[at + 3]);
 }
 
 class MemoryImageTest : public ::testing::Test, public DocumentFixture {
-protected:
+ protected:
   static QMap<QPair<int, int>, QByteArray> records(const QByteArray& image) {
     QMap<QPair<int, int>, QByteArray> m;
     CPakDataDecoder r;
-    r.Start(kPakFormatWord, reinterpret_cast<const uint8_t*>(image.constData()), uint32_t(image.size()), 0);
+    r.Start(kPakFormatWord, reinterpret_cast<const uint8_t*>(image.constData()),
+            uint32_t(image.size()), 0);
     uint8_t c;
     int32_t id;
     uint32_t l;
@@ -69,14 +70,14 @@ TEST_F(MemoryImageTest, ConsoleFileRecordsAndRoundTrip) {
   QSet<QPair<int, int>> written;
   QList<int> order;
   CPakDataDecoder reader;
-  ASSERT_TRUE(reader.Start(kPakFormatWord, reinterpret_cast<const uint8_t*>(file.constData()), uint32_t(file.size()), 0));
+  ASSERT_TRUE(reader.Start(kPakFormatWord, reinterpret_cast<const uint8_t*>(file.constData()),
+                           uint32_t(file.size()), 0));
   uint8_t category;
   int32_t id;
   uint32_t length;
   while (reader.GetData(category, id, length)) {
     written.insert(qMakePair(int(category), int(id)));
-    if (order.isEmpty() || order.last() != category)
-      order << category;
+    if (order.isEmpty() || order.last() != category) order << category;
   }
   EXPECT_FALSE(reader.HasError());
   EXPECT_TRUE(written.contains(qMakePair(0x35, 2)));    // channel library entry 3
@@ -121,7 +122,8 @@ TEST_F(MemoryImageTest, DamagedImagesAreRefusedWhole) {
     QByteArray bytes;
   };
   QList<Case> cases;
-  cases << Case{"empty", QByteArray()} << Case{"foreign", QByteArray("Version;1.00;Console;Tamarin, not a file")}
+  cases << Case{"empty", QByteArray()}
+        << Case{"foreign", QByteArray("Version;1.00;Console;Tamarin, not a file")}
         << Case{"header only", good.left(11)} << Case{"cut in half", good.left(good.size() / 2)}
         << Case{"last byte missing", good.left(good.size() - 1)};
   QByteArray b = good;
@@ -171,7 +173,9 @@ TEST_F(MemoryImageTest, OpeningADamagedFileChangesNothing) {
   ASSERT_EQ(dialogs.messages.size(), 1);
   EXPECT_EQ(dialogs.messages[0].box, IDocumentDialogs::kBoxCritical);
   EXPECT_EQ(dialogs.messages[0].text,
-            QStringLiteral("Could not open '%1' for reading: The file is damaged or is not a Tamarin file.").arg(damaged));
+            QStringLiteral(
+                "Could not open '%1' for reading: The file is damaged or is not a Tamarin file.")
+                .arg(damaged));
   EXPECT_EQ(fingerprint(), before);
   EXPECT_EQ(server->documentPath(), path(QStringLiteral("mine.VRX")));
   EXPECT_TRUE(server->documentDirty());

@@ -13,11 +13,9 @@ TEST(ProtocolConcurrency, IncomingChangesWhileTheGuiThreadReads) {
   SimServer s;
   std::atomic<bool> stop{false};
   std::thread reader([&] {
-    while (!stop.load())
-      (void)s.server->getIndParam(27, 0, 1);
+    while (!stop.load()) (void)s.server->getIndParam(27, 0, 1);
   });
-  for (int i = 0; i < 200; ++i)
-    s.sim.sendParamChange(1, 27, 0, 1, {i});
+  for (int i = 0; i < 200; ++i) s.sim.sendParamChange(1, 27, 0, 1, {i});
   s.heartbeat();
   s.sim.flush();
   stop.store(true);

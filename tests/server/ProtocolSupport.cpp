@@ -13,18 +13,18 @@
 
 namespace {
 class QtEnvironment : public ::testing::Environment {
-public:
+ public:
   void SetUp() override { CAppServer::Instance(); }
 };
-[[maybe_unused]] ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] ::testing::Environment* const g_env =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 ISceneStoreOps* makeFakeScene(CSceneMemoryBase*) { return new FakeSceneOps; }
 }  // namespace
 
 QByteArray bytes(std::initializer_list<int> list) {
   QByteArray b;
-  for (int v : list)
-    b.append(char(v));
+  for (int v : list) b.append(char(v));
   return b;
 }
 
@@ -35,19 +35,18 @@ unsigned int ByteStoreAccessor::getDataInfo(bool, unsigned short, unsigned short
   return unsigned(entries.value(second).size());
 }
 
-int ByteStoreAccessor::getData(bool, unsigned short, unsigned short second, void* buffer, unsigned int& length,
-                               unsigned short, bool) {
+int ByteStoreAccessor::getData(bool, unsigned short, unsigned short second, void* buffer,
+                               unsigned int& length, unsigned short, bool) {
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());
   const QByteArray e = entries.value(second);
-  if (length < unsigned(e.size()))
-    return kMemBufferTooSmall;
+  if (length < unsigned(e.size())) return kMemBufferTooSmall;
   std::memcpy(buffer, e.constData(), size_t(e.size()));
   length = unsigned(e.size());
   return 0;
 }
 
-int ByteStoreAccessor::setData(bool, unsigned short, unsigned short second, const void* data, unsigned int length,
-                               bool) {
+int ByteStoreAccessor::setData(bool, unsigned short, unsigned short second, const void* data,
+                               unsigned int length, bool) {
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());
   entries[second] = QByteArray(static_cast<const char*>(data), int(length));
   writes << int(length);
@@ -60,8 +59,7 @@ FakeSceneOps* FakeSceneOps::last = nullptr;
 
 FakeSceneOps::FakeSceneOps() {
   last = this;
-  for (int i = 0; i < 101; ++i)
-    table.append(char(0)).append(char(i));
+  for (int i = 0; i < 101; ++i) table.append(char(0)).append(char(i));
 }
 
 MemStatus FakeSceneOps::getIndexTable(uint8_t* out) {
@@ -92,11 +90,15 @@ MemStatus FakeSceneOps::getOutPatch(uint16_t e, uint16_t* n) {
   *n = uint16_t(patches.value(e).second);
   return 0;
 }
-MemStatus FakeSceneOps::collectCurrentCompressed(uint16_t, uint16_t, uint8_t*, uint32_t, uint32_t* length) {
+MemStatus FakeSceneOps::collectCurrentCompressed(uint16_t, uint16_t, uint8_t*, uint32_t,
+                                                 uint32_t* length) {
   *length = 0;
   return 0;
 }
-MemStatus FakeSceneOps::deliverCurrentCompressed(uint16_t, uint16_t, const uint8_t*, uint32_t, uint32_t) { return 0; }
+MemStatus FakeSceneOps::deliverCurrentCompressed(uint16_t, uint16_t, const uint8_t*, uint32_t,
+                                                 uint32_t) {
+  return 0;
+}
 
 // ---------------------------------------------------------------- server
 
@@ -153,8 +155,7 @@ SimServer::~SimServer() {
 QList<QByteArray> SimServer::receivedWithStatus(int status) const {
   QList<QByteArray> out;
   for (const QByteArray& m : sim.received())
-    if (m.size() > 3 && (uint8_t(m[2]) & 0xF0) == status)
-      out << m;
+    if (m.size() > 3 && (uint8_t(m[2]) & 0xF0) == status) out << m;
   return out;
 }
 

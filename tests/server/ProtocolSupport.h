@@ -19,20 +19,21 @@ QByteArray bytes(std::initializer_list<int> list);
 // An accessor over plain byte entries (any length), for categories whose
 // model objects do not hold data in these tests.
 class ByteStoreAccessor : public TGetSetDataInterface {
-public:
+ public:
   explicit ByteStoreAccessor(TMemAPI* server) : TGetSetDataInterface(server) {}
   QMap<int, QByteArray> entries;  // by the accessor's second argument
   QList<int> writes;              // lengths of every setData
   unsigned int getDataInfo(bool, unsigned short, unsigned short second) override;
-  int getData(bool, unsigned short, unsigned short second, void* buffer, unsigned int& length, unsigned short,
+  int getData(bool, unsigned short, unsigned short second, void* buffer, unsigned int& length,
+              unsigned short, bool) override;
+  int setData(bool, unsigned short, unsigned short second, const void* data, unsigned int length,
               bool) override;
-  int setData(bool, unsigned short, unsigned short second, const void* data, unsigned int length, bool) override;
   unsigned int maxEntrySize() const override { return 64 * 1024; }
 };
 
 // A scene store double: index table of 202 bytes, patch links, sort log.
 class FakeSceneOps : public ISceneStoreOps {
-public:
+ public:
   static FakeSceneOps* last;
   FakeSceneOps();
   QByteArray table;
@@ -47,8 +48,10 @@ public:
   MemStatus getInPatch(uint16_t e, uint16_t* n) override;
   MemStatus getOutPatch(uint16_t e, uint16_t* n) override;
   uint32_t compressedCapacity() const override { return 0; }
-  MemStatus collectCurrentCompressed(uint16_t, uint16_t, uint8_t*, uint32_t, uint32_t* length) override;
-  MemStatus deliverCurrentCompressed(uint16_t, uint16_t, const uint8_t*, uint32_t, uint32_t) override;
+  MemStatus collectCurrentCompressed(uint16_t, uint16_t, uint8_t*, uint32_t,
+                                     uint32_t* length) override;
+  MemStatus deliverCurrentCompressed(uint16_t, uint16_t, const uint8_t*, uint32_t,
+                                     uint32_t) override;
 };
 
 struct SimServer {
@@ -70,6 +73,6 @@ struct SimServer {
   bool m_sceneOps;
   bool m_createdStores = false;
 
-private:
+ private:
   void dropServer();
 };

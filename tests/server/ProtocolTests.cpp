@@ -22,7 +22,9 @@ namespace {
 QByteArray msg(const uint8_t* m, int n) { return QByteArray(reinterpret_cast<const char*>(m), n); }
 
 // Wire number of a received bulk request or dump.
-QPair<char, int> requestOf(const QByteArray& m) { return qMakePair(char(m[12]), (uint8_t(m[13]) << 7) | uint8_t(m[14])); }
+QPair<char, int> requestOf(const QByteArray& m) {
+  return qMakePair(char(m[12]), (uint8_t(m[13]) << 7) | uint8_t(m[14]));
+}
 
 int unpackedChunkSize(const QByteArray& chunk) {
   const int count = (uint8_t(chunk[4]) << 7) | uint8_t(chunk[5]);
@@ -41,35 +43,43 @@ TEST(SysExMessages, BuildsTheMessageVectors) {
   };
   const Case cases[] = {
       // Element index 126 in one byte, 127 in the long form; -1 as 7F 7F 7F 7F.
-      {buildParamChange(m, 0, 1, 126, 2, 3, -1), bytes({0xF0, 0x43, 0x10, 0x3E, 0x7F, 0x01, 0x7F, 0x02, 0x03, 0x7F,
-                                                        0x7F, 0x7F, 0x7F, 0xF7})},
+      {buildParamChange(m, 0, 1, 126, 2, 3, -1),
+       bytes({0xF0, 0x43, 0x10, 0x3E, 0x7F, 0x01, 0x7F, 0x02, 0x03, 0x7F, 0x7F, 0x7F, 0x7F, 0xF7})},
       {0, {}},
   };
   EXPECT_EQ(msg(m, cases[0].n), cases[0].expected);
   EXPECT_EQ(msg(m, buildParamChange(m, 1, 4, 127, 0, 0, 5)),
-            bytes({0xF0, 0x43, 0x11, 0x3E, 0x1A, 0x04, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x05, 0xF7}));
+            bytes({0xF0, 0x43, 0x11, 0x3E, 0x1A, 0x04, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00,
+                   0x00, 0x05, 0xF7}));
   // The two requests of the online transition.
   EXPECT_EQ(msg(m, buildParamRequest(m, 0, 4, 85, 0, 0)),
             bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x04, 0x56, 0x00, 0x00, 0xF7}));
   EXPECT_EQ(msg(m, buildParamRequest(m, 0, 4, 35, 0, 0)),
             bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x04, 0x24, 0x00, 0x00, 0xF7}));
   EXPECT_EQ(msg(m, buildBulkRequestMsg(m, 2, 'S', 256)),
-            bytes({0xF0, 0x43, 0x22, 0x7E, 'L', 'M', ' ', ' ', '8', 'C', '9', '3', 'S', 0x02, 0x00, 0xF7}));
+            bytes({0xF0, 0x43, 0x22, 0x7E, 'L', 'M', ' ', ' ', '8', 'C', '9', '3', 'S', 0x02, 0x00,
+                   0xF7}));
   EXPECT_EQ(msg(m, buildPair(m, 0, 1, 3 + 256, 4 + 256)),
             bytes({0xF0, 0x43, 0x10, 0x3E, 0x7F, 0x11, 0x01, 0x02, 0x03, 0x02, 0x04, 0xF7}));
-  EXPECT_EQ(msg(m, buildMeterStop(m, 0)), bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x21, 0x7F, 0, 0, 0, 0, 0xF7}));
-  EXPECT_EQ(msg(m, buildTimeCodeRequest(m, 0, true)), bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x22, 0x00, 0xF7}));
-  EXPECT_EQ(msg(m, buildTimeCodeRequest(m, 0, false)), bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x22, 0x7F, 0xF7}));
+  EXPECT_EQ(msg(m, buildMeterStop(m, 0)),
+            bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x21, 0x7F, 0, 0, 0, 0, 0xF7}));
+  EXPECT_EQ(msg(m, buildTimeCodeRequest(m, 0, true)),
+            bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x22, 0x00, 0xF7}));
+  EXPECT_EQ(msg(m, buildTimeCodeRequest(m, 0, false)),
+            bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x22, 0x7F, 0xF7}));
   // The library clear carries the entry as hi, lo.
-  EXPECT_EQ(msg(m, buildLibraryClear(m, 0, 2, 128)), bytes({0xF0, 0x43, 0x10, 0x3E, 0x7F, 0x10, 0x62, 0x01, 0x00, 0xF7}));
+  EXPECT_EQ(msg(m, buildLibraryClear(m, 0, 2, 128)),
+            bytes({0xF0, 0x43, 0x10, 0x3E, 0x7F, 0x10, 0x62, 0x01, 0x00, 0xF7}));
   EXPECT_EQ(msg(m, buildProtectOff(m, 0, 0, 4)),
             bytes({0xF0, 0x43, 0x10, 0x3E, 0x7F, 0x14, 0x00, 0x00, 0x04, 0x00, 0x00, 0xF7}));
 }
 
 TEST(SysExMessages, ParsesAddressesAndValues) {
-  const QByteArray longForm = bytes({0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x04, 0x00, 0x00, 0x01, 0x02, 0x03, 0x40, 0, 0, 0, 0xF7});
+  const QByteArray longForm = bytes(
+      {0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x04, 0x00, 0x00, 0x01, 0x02, 0x03, 0x40, 0, 0, 0, 0xF7});
   ParamAddress a;
-  ASSERT_TRUE(parseParamAddress(reinterpret_cast<const uint8_t*>(longForm.constData()), longForm.size(), a));
+  ASSERT_TRUE(parseParamAddress(reinterpret_cast<const uint8_t*>(longForm.constData()),
+                                longForm.size(), a));
   EXPECT_EQ(a.index, 127);
   EXPECT_EQ(a.param, 2);
   EXPECT_EQ(a.channel, 3);
@@ -88,12 +98,12 @@ TEST(SysExMessages, ParsesAddressesAndValues) {
 
 TEST(SysExMessages, PacksAndUnpacksSevenBitGroups) {
   uint8_t src[64], packed[80], out[64];
-  for (int i = 0; i < 64; ++i)
-    src[i] = uint8_t(i * 37 + 128);
+  for (int i = 0; i < 64; ++i) src[i] = uint8_t(i * 37 + 128);
   EXPECT_EQ(convert8to7(src, 7, packed), 8);
   EXPECT_EQ(convert8to7(src, 8, packed), 10);
   const int n = convert8to7(src, 64, packed);
-  EXPECT_EQ(QByteArray(reinterpret_cast<char*>(packed), n), ConsoleSimulator::pack(QByteArray(reinterpret_cast<char*>(src), 64)));
+  EXPECT_EQ(QByteArray(reinterpret_cast<char*>(packed), n),
+            ConsoleSimulator::pack(QByteArray(reinterpret_cast<char*>(src), 64)));
   EXPECT_EQ(convert7to8(packed, n, out), 64);
   EXPECT_EQ(std::memcmp(src, out, 64), 0);
   // In place, and bounded by the capacity.
@@ -125,7 +135,9 @@ TEST(SysExMessages, ChunksEntriesAndChecksDumps) {
     EXPECT_EQ(unpackedChunkSize(three[c]), c < 2 ? 3072 : 856);
     EXPECT_EQ(three[c], ConsoleSimulator::dumpChunks(0, 'm', 1, data).at(c));
     BulkChunk bc;
-    EXPECT_EQ(parseBulkChunk(reinterpret_cast<const uint8_t*>(three[c].constData()), three[c].size(), bc), kBulkOk);
+    EXPECT_EQ(
+        parseBulkChunk(reinterpret_cast<const uint8_t*>(three[c].constData()), three[c].size(), bc),
+        kBulkOk);
   }
   // The "a" and "N" forms carry 14-bit chunk fields.
   uint8_t h[32];
@@ -138,13 +150,16 @@ TEST(SysExMessages, ChunksEntriesAndChecksDumps) {
   // A byte count that disagrees with the length, or a bad checksum, is refused.
   QByteArray bad = three[2];
   BulkChunk bc;
-  EXPECT_EQ(parseBulkChunk(reinterpret_cast<const uint8_t*>(bad.constData()), bad.size() - 1, bc), kBulkBadCount);
+  EXPECT_EQ(parseBulkChunk(reinterpret_cast<const uint8_t*>(bad.constData()), bad.size() - 1, bc),
+            kBulkBadCount);
   bad[5] = char(0);
   bad[4] = char(0);
-  EXPECT_EQ(parseBulkChunk(reinterpret_cast<const uint8_t*>(bad.constData()), bad.size(), bc), kBulkBadCount);
+  EXPECT_EQ(parseBulkChunk(reinterpret_cast<const uint8_t*>(bad.constData()), bad.size(), bc),
+            kBulkBadCount);
   bad = three[2];
   bad[30] = char(uint8_t(bad[30]) ^ 1);
-  EXPECT_EQ(parseBulkChunk(reinterpret_cast<const uint8_t*>(bad.constData()), bad.size(), bc), kBulkBadChecksum);
+  EXPECT_EQ(parseBulkChunk(reinterpret_cast<const uint8_t*>(bad.constData()), bad.size(), bc),
+            kBulkBadChecksum);
 }
 
 TEST(SysExMessages, LibraryPositions) {
@@ -209,12 +224,10 @@ TEST(Incoming, ParameterChangesAndRunsApplyWithoutEcho) {
   const int C = s.server->getNumChannels(27);
   ASSERT_GE(C, 10);
   QList<int> ten;
-  for (int c = 0; c < 10; ++c)
-    ten << 100 + c;
+  for (int c = 0; c < 10; ++c) ten << 100 + c;
   s.sim.sendParamChange(1, 27, 0, 0x7F, ten);
   s.sim.flush();
-  for (int c = 0; c < 10; ++c)
-    EXPECT_EQ(s.server->getIndParam(27, 0, c), 100 + c);
+  for (int c = 0; c < 10; ++c) EXPECT_EQ(s.server->getIndParam(27, 0, c), 100 + c);
   EXPECT_NE(s.server->getIndParam(27, 0, 10), 110);
   // Parameter 7F together with channel 7F changes nothing.
   s.sim.sendParamChange(1, 27, 0x7F, 0x7F, {1, 2, 3});
@@ -268,10 +281,10 @@ TEST(LibraryFunctions, MessagesToTheConsole) {
   p->postFunctionRequest(0, 0, 0, 5, LibFuncRecall);
   p->postFunctionRequest(4, 0, 0, 41, LibFuncTitle);
   p->postFunctionRequest(4, 0, 0, 41, LibFuncPatchLink);  // EQ has no patch link: nothing
-  p->postSetLibIndexTable(4);                              // nothing
+  p->postSetLibIndexTable(4);                             // nothing
   p->postSetLibIndexTable(0);
   p->postPairMessage(38, 1, 2, 0);
-  p->postPairMessage(27, 1, 2, 0);                         // not a pair element: nothing
+  p->postPairMessage(27, 1, 2, 0);  // not a pair element: nothing
   const QList<QByteArray> m = s.sim.received();
   ASSERT_EQ(m.size(), 5);
   EXPECT_EQ(m[0], bytes({0xF0, 0x43, 0x10, 0x3E, 0x7F, 0x10, 0x22, 0x00, 0x07, 0x00, 0x03, 0xF7}));
@@ -288,17 +301,16 @@ TEST(LibraryFunctions, PatchPresetsAreSetAndSent) {
   p->inPatchAutoSetup();
   p->outPatchAutoSetup();
   s.sim.flush();
-  const int in[40] = {1,  2,  3,  4,  5,  6,  7,  8,  9,  10, 11, 12, 13,  14,  15,  16,  41,  42,  43,  44,
-                      45, 46, 47, 48, 25, 26, 27, 28, 29, 30, 31, 32, 121, 122, 129, 130, 137, 138, 139, 140};
+  const int in[40] = {1,  2,  3,  4,  5,   6,   7,   8,   9,   10,  11,  12, 13, 14,
+                      15, 16, 41, 42, 43,  44,  45,  46,  47,  48,  25,  26, 27, 28,
+                      29, 30, 31, 32, 121, 122, 129, 130, 137, 138, 139, 140};
   for (int c = 0; c < 40; ++c) {
     EXPECT_EQ(s.server->getIndParam(105, 0, c), in[c]) << c;
     EXPECT_EQ(s.sim.value(2, 0, 0, c), in[c]) << c;
   }
   for (int c = 0; c < 2; ++c)
-    for (int q = 0; q < 16; ++q)
-      EXPECT_EQ(s.sim.value(2, 109 - 105, q, c), (q & 7) + 1);
-  for (int c = 0; c < 4; ++c)
-    EXPECT_EQ(s.sim.value(2, 110 - 105, 0, c), 9 + c);
+    for (int q = 0; q < 16; ++q) EXPECT_EQ(s.sim.value(2, 109 - 105, q, c), (q & 7) + 1);
+  for (int c = 0; c < 4; ++c) EXPECT_EQ(s.sim.value(2, 110 - 105, 0, c), 9 + c);
   EXPECT_EQ(s.sim.value(2, 116 - 105, 0, 1), 30);
 }
 
@@ -413,21 +425,18 @@ TEST(BulkInput, ChunksAssembleOnlyInOrderAndNeverSplice) {
   auto* store = new ByteStoreAccessor(s.server.get());
   s.protocol()->libMapper(false)->replaceAccessor('m', store);
   QByteArray a(7000, 'a'), b(7000, 'b');
-  for (int i = 0; i < a.size(); ++i)
-    a[i] = char(i * 7);
+  for (int i = 0; i < a.size(); ++i) a[i] = char(i * 7);
   const QList<QByteArray> ca = ConsoleSimulator::dumpChunks(0, 'm', 1, a);
   const QList<QByteArray> cb = ConsoleSimulator::dumpChunks(0, 'm', 2, b);
   // Chunk 1 first: dropped; then chunk 0 of entry 1, chunk 1 of entry 2: the
   // assembly is discarded, nothing spliced.
-  for (const QByteArray& m : {ca[1], ca[0], cb[1], ca[2], cb[0], cb[1], cb[2]})
-    s.sim.send(m);
+  for (const QByteArray& m : {ca[1], ca[0], cb[1], ca[2], cb[0], cb[1], cb[2]}) s.sim.send(m);
   s.sim.flush();
   // Keys are local indexes: wire 1 is scene slot 2.
   EXPECT_FALSE(store->entries.contains(2));
   ASSERT_TRUE(store->entries.contains(3));
   EXPECT_EQ(store->entries[3], b);
-  for (const QByteArray& m : ca)
-    s.sim.send(m);
+  for (const QByteArray& m : ca) s.sim.send(m);
   s.sim.flush();
   EXPECT_EQ(store->entries[2], a);
   // A truncated or corrupted chunk changes nothing.
@@ -467,11 +476,11 @@ TEST(BulkInput, AssemblyBeyondTheLargestEntryIsDropped) {
   auto* store = new ByteStoreAccessor(s.server.get());  // largest entry 64 KiB
   s.protocol()->libMapper(false)->replaceAccessor('m', store);
   // Every chunk fits, the whole does not.
-  for (const QByteArray& m : ConsoleSimulator::dumpChunks(0, 'm', 1, QByteArray(64 * 1024 + 1, 'x')))
+  for (const QByteArray& m :
+       ConsoleSimulator::dumpChunks(0, 'm', 1, QByteArray(64 * 1024 + 1, 'x')))
     s.sim.send(m);
   const QByteArray fits(64 * 1024, 'y');
-  for (const QByteArray& m : ConsoleSimulator::dumpChunks(0, 'm', 2, fits))
-    s.sim.send(m);
+  for (const QByteArray& m : ConsoleSimulator::dumpChunks(0, 'm', 2, fits)) s.sim.send(m);
   s.sim.flush();
   EXPECT_FALSE(store->entries.contains(2));
   EXPECT_EQ(store->entries.value(3), fits);
@@ -490,9 +499,9 @@ TEST(Incoming, LibraryFunctionsShortOfTheirOperandsAreDropped) {
     QByteArray operands;
   };
   // Each one byte short: protect on, sort, patch link.
-  const Case cases[] = {{0x14, 0x00, bytes({0})}, {0x14, 0x40, bytes({0})}, {0x14, 0x20, bytes({1, 2, 0})}};
-  for (const Case& c : cases)
-    s.sim.sendFunction(c.high, c.low, 0, 4, c.operands);
+  const Case cases[] = {
+      {0x14, 0x00, bytes({0})}, {0x14, 0x40, bytes({0})}, {0x14, 0x20, bytes({1, 2, 0})}};
+  for (const Case& c : cases) s.sim.sendFunction(c.high, c.low, 0, 4, c.operands);
   s.sim.flush();
   EXPECT_TRUE(FakeSceneOps::last->sorts.isEmpty());
   EXPECT_TRUE(FakeSceneOps::last->patches.isEmpty());
@@ -518,8 +527,7 @@ QList<QPair<char, int>> dumpsOf(const QList<QByteArray>& chunks) {
   QList<QPair<char, int>> out;
   for (const QByteArray& m : chunks) {
     const QPair<char, int> e = qMakePair(char(m[14]), (uint8_t(m[15]) << 7) | uint8_t(m[16]));
-    if (out.isEmpty() || out.last() != e)
-      out << e;
+    if (out.isEmpty() || out.last() != e) out << e;
   }
   return out;
 }
@@ -527,12 +535,10 @@ QList<QPair<char, int>> dumpsOf(const QList<QByteArray>& chunks) {
 QList<QPair<char, int>> expectedFull(bool allLibs) {
   QList<QPair<char, int>> e;
   if (allLibs)
-    for (char l : {'m', 'Q', 'G', 'Y', 'H', 'E', 'R', 'O'})
-      e << qMakePair(l, 8192);
+    for (char l : {'m', 'Q', 'G', 'Y', 'H', 'E', 'R', 'O'}) e << qMakePair(l, 8192);
   e << qMakePair('S', 256);
   auto range = [&](char l, int first, int last) {
-    for (int i = first; i <= last; ++i)
-      e << qMakePair(l, i);
+    for (int i = first; i <= last; ++i) e << qMakePair(l, i);
   };
   if (allLibs) {
     range('m', 1, 99);
@@ -548,8 +554,7 @@ QList<QPair<char, int>> expectedFull(bool allLibs) {
     range('R', 1, 32);
   }
   e << qMakePair('R', 256);
-  if (allLibs)
-    range('O', 1, 32);
+  if (allLibs) range('O', 1, 32);
   e << qMakePair('O', 256);
   range('L', 0, 3);
   range('V', 0, 7);
@@ -590,8 +595,7 @@ TEST(Synchronisation, ToTheConsoleDumpsChunksAndClearsEmptyEntries) {
   SimServer s;
   auto* scenes = new ByteStoreAccessor(s.server.get());
   QByteArray scene(7000, char(0));
-  for (int i = 0; i < scene.size(); ++i)
-    scene[i] = char(i * 13);
+  for (int i = 0; i < scene.size(); ++i) scene[i] = char(i * 13);
   scenes->entries[2] = scene;  // scene 1: local index 2, wire 1
   s.protocol()->libMapper(false)->replaceAccessor('m', scenes);
   s.protocol()->pluginCardData()->append("card");
@@ -600,8 +604,7 @@ TEST(Synchronisation, ToTheConsoleDumpsChunksAndClearsEmptyEntries) {
   EXPECT_EQ(s.sim.payload('N', 0), QByteArray("card"));
   QList<QByteArray> sceneChunks;
   for (const QByteArray& m : s.receivedWithStatus(0x00))
-    if (m[14] == 'm' && uint8_t(m[16]) == 1)
-      sceneChunks << m;
+    if (m[14] == 'm' && uint8_t(m[16]) == 1) sceneChunks << m;
   ASSERT_EQ(sceneChunks.size(), 3);
   EXPECT_EQ(unpackedChunkSize(sceneChunks[0]), 3072);
   EXPECT_EQ(unpackedChunkSize(sceneChunks[2]), 856);
@@ -609,7 +612,8 @@ TEST(Synchronisation, ToTheConsoleDumpsChunksAndClearsEmptyEntries) {
   const QByteArray clear128 = bytes({0xF0, 0x43, 0x10, 0x3E, 0x7F, 0x10, 0x62, 0x01, 0x00, 0xF7});
   EXPECT_TRUE(s.sim.received().contains(clear128));
   // Protect-off before the scene, the index table once, pass 0 requests of 8192.
-  EXPECT_TRUE(s.sim.received().contains(bytes({0xF0, 0x43, 0x10, 0x3E, 0x7F, 0x14, 0x00, 0x00, 0x01, 0x00, 0x00, 0xF7})));
+  EXPECT_TRUE(s.sim.received().contains(
+      bytes({0xF0, 0x43, 0x10, 0x3E, 0x7F, 0x14, 0x00, 0x00, 0x01, 0x00, 0x00, 0xF7})));
   int tables = 0;
   for (const QByteArray& m : s.receivedWithStatus(0x10))
     tables += uint8_t(m[4]) == 0x1A && uint8_t(m[5]) == 0x13;
@@ -632,21 +636,24 @@ TEST(Synchronisation, RoundTripLeavesBothSidesHoldingTheSameContent) {
     QByteArray b(int(info->accessor->getDataInfo(cur, ushort(first), ushort(second))), '\0');
     unsigned len = unsigned(b.size());
     if (!b.isEmpty())
-      EXPECT_EQ(info->accessor->getData(cur, ushort(first), ushort(second), b.data(), len, 0, true), 0);
+      EXPECT_EQ(info->accessor->getData(cur, ushort(first), ushort(second), b.data(), len, 0, true),
+                0);
     return b.left(int(len));
   };
-  const QList<QPair<char, int>> moved = {{'S', 256}, {'L', 0}, {'L', 3}, {'V', 7}, {'U', 1},
-                                         {'P', 256}, {'C', 256}, {'N', 0}};
+  const QList<QPair<char, int>> moved = {{'S', 256}, {'L', 0},   {'L', 3},   {'V', 7},
+                                         {'U', 1},   {'P', 256}, {'C', 256}, {'N', 0}};
   const QByteArray initialSetup = editorEntry('S', 256);
   // One editor changes its setup side and writes it to the console.
   for (unsigned e = 128; e <= 257; ++e)
     if (s.server->getNumParams(e) > 0)
-      s.server->setIndParam(int(e), 0, 0, s.server->getIndParamMax(e, 0, 0), s.server->dirtyAllFlags(), ePostNone);
+      s.server->setIndParam(int(e), 0, 0, s.server->getIndParamMax(e, 0, 0),
+                            s.server->dirtyAllFlags(), ePostNone);
   s.protocol()->pluginCardData()->append(QByteArray(5000, 'p'));
   ASSERT_EQ(s.protocol()->syncConsoleWithPc(false, nullptr, nullptr), 0);
   for (const auto& e : moved) {
     ASSERT_TRUE(s.sim.hasPayload(e.first, e.second)) << e.first << e.second;
-    EXPECT_EQ(s.sim.payload(e.first, e.second), editorEntry(e.first, e.second)) << e.first << e.second;
+    EXPECT_EQ(s.sim.payload(e.first, e.second), editorEntry(e.first, e.second))
+        << e.first << e.second;
   }
   EXPECT_NE(s.sim.payload('S', 256), initialSetup);
   // The console changes the card data; a fresh editor reads everything back.
@@ -657,11 +664,13 @@ TEST(Synchronisation, RoundTripLeavesBothSidesHoldingTheSameContent) {
   ASSERT_EQ(editorEntry('S', 256), initialSetup);
   ASSERT_EQ(s.protocol()->syncPcWithConsole(false, nullptr, nullptr), 0);
   for (const auto& e : moved) {
-    const QByteArray mine = editorEntry(e.first, e.second), theirs = s.sim.payload(e.first, e.second);
+    const QByteArray mine = editorEntry(e.first, e.second),
+                     theirs = s.sim.payload(e.first, e.second);
     EXPECT_EQ(mine, theirs) << e.first << e.second;
     for (int i = 0; i < qMin(mine.size(), theirs.size()); ++i)
       if (mine[i] != theirs[i])
-        ADD_FAILURE() << "offset " << i << " " << int(uint8_t(mine[i])) << " " << int(uint8_t(theirs[i]));
+        ADD_FAILURE() << "offset " << i << " " << int(uint8_t(mine[i])) << " "
+                      << int(uint8_t(theirs[i]));
   }
 }
 
@@ -711,15 +720,13 @@ TEST(Synchronisation, CancelEndsWith1223AndAppliesOnlyWholeEntries) {
   s.sim.setPayload('m', 8192, QByteArray(7000, 'z'));
   TConsoleProtocol* p = s.protocol();
   s.sim.setChunkHook([p](int chunk) {
-    if (chunk == 0)
-      p->terminateBulkTask(kResultCancelled);
+    if (chunk == 0) p->terminateBulkTask(kResultCancelled);
   });
   s.sim.setAnswerDelay(5);
   EXPECT_EQ(p->spawnSyncJob(false, true, nullptr), kResultCancelled);
   s.sim.setChunkHook(nullptr);
   s.sim.flush();
-  for (int w : scenes->writes)
-    EXPECT_EQ(w, 7000);
+  for (int w : scenes->writes) EXPECT_EQ(w, 7000);
   EXPECT_EQ(s.sim.bulkRequests().size(), 1);
 }
 
@@ -759,11 +766,13 @@ TEST(Synchronisation, SelectiveAutomixTransfersNothing) {
 
 class MeterControl : public QObject, public TMemProxyBasic {
   Q_OBJECT
-public:
+ public:
   void assignServer(TMemAPIBasic*, int) override {}
   QList<QByteArray> got;
-public slots:
-  void process(const UINT8* data, int, UInt32) override { got << QByteArray(reinterpret_cast<const char*>(data), 4); }
+ public slots:
+  void process(const UINT8* data, int, UInt32) override {
+    got << QByteArray(reinterpret_cast<const char*>(data), 4);
+  }
 };
 
 TEST(Meters, RequestsAndDataMatchTheVectors) {
@@ -774,13 +783,17 @@ TEST(Meters, RequestsAndDataMatchTheVectors) {
   hub->reqMeterData(true, &b, 370, 0, 21);  // same group: nothing new
   QList<QByteArray> req = s.receivedWithStatus(0x30);
   ASSERT_EQ(req.size(), 1);
-  EXPECT_EQ(req[0], bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x21, 0x00, 0x00, 0x10, 0x00, 0x10, 0xF7}));
+  EXPECT_EQ(req[0],
+            bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x21, 0x00, 0x00, 0x10, 0x00, 0x10, 0xF7}));
   // Row 1 data from channel 16: slots 56, 57 ...; rows 0 for channels 20, 21.
   hub->reqMeterData(true, &b, 370, 1, 17);
-  s.sim.send(bytes({0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x21, 0x00, 0x01, 0x10, 0x05, 0x01, 0x06, 0x02, 0xF7}));
-  s.sim.send(bytes({0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x21, 0x00, 0x00, 0x14, 0x03, 0x00, 0x02, 0x00, 0xF7}));
+  s.sim.send(
+      bytes({0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x21, 0x00, 0x01, 0x10, 0x05, 0x01, 0x06, 0x02, 0xF7}));
+  s.sim.send(
+      bytes({0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x21, 0x00, 0x00, 0x14, 0x03, 0x00, 0x02, 0x00, 0xF7}));
   s.sim.send(bytes({0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x21, 0x00, 0x00, 0x14, 0x01, 0x00, 0xF7}));
-  s.sim.send(bytes({0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x21, 0x09, 0x00, 0x14, 0x01, 0x00, 0xF7}));  // type > 6
+  s.sim.send(
+      bytes({0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x21, 0x09, 0x00, 0x14, 0x01, 0x00, 0xF7}));  // type > 6
   s.sim.flush();
   UINT8 snap[4];
   hub->element(TMeterObserverProxy::slotOf(370, 1, 17))->snapshot(snap);
@@ -821,7 +834,8 @@ TEST(TimeCode, CounterMessagesEmitOnChangeAndRenewTheRequest) {
   auto* t = new CCurrentTime(*s.server, nullptr);
   QSignalSpy values(t, SIGNAL(valueChanged(int)));
   EXPECT_TRUE(s.sim.received().contains(bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x22, 0x00, 0xF7})));
-  const QByteArray tc = bytes({0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x22, 0x00, 0x01, 0x02, 0x03, 0x04, 0xF7});
+  const QByteArray tc =
+      bytes({0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x22, 0x00, 0x01, 0x02, 0x03, 0x04, 0xF7});
   s.sim.send(tc);
   s.sim.send(tc);
   s.sim.send(bytes({0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x22, 0x01, 0x01, 0x02, 0x03, 0x04, 0xF7}));

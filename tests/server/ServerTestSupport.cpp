@@ -8,18 +8,18 @@
 
 namespace {
 class QtEnvironment : public ::testing::Environment {
-public:
+ public:
   void SetUp() override { m_app = CAppServer::Instance(); }
   void TearDown() override {}
   CAppServer* m_app = nullptr;
 };
-[[maybe_unused]] ::testing::Environment* const g_env = ::testing::AddGlobalTestEnvironment(new QtEnvironment);
+[[maybe_unused]] ::testing::Environment* const g_env =
+    ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 }  // namespace
 
 void CountingProxy::process(const UINT8*, int, UInt32) {
   calls.fetch_add(1);
-  if (!mainThreadRunning())
-    offGuiCalls.fetch_add(1);
+  if (!mainThreadRunning()) offGuiCalls.fetch_add(1);
 }
 
 ServerFixture::ServerFixture() {
@@ -39,8 +39,7 @@ void ServerFixture::settle() {
   QCoreApplication::sendPostedEvents();
   waitFor([&] { return server->memTask() != nullptr; });
   MemAPITask* t = server->memTask();
-  if (!t)
-    return;
+  if (!t) return;
   // The second wake-up starts a whole scan after the first one ended.
   for (int i = 0; i < 2; ++i) {
     const unsigned start = t->scanCount();

@@ -17,14 +17,15 @@
 // Counts process calls; registers the key of its binding.
 class CountingProxy : public QObject, public TMemProxy {
   Q_OBJECT
-public:
+ public:
   std::atomic<int> calls{0};
   std::atomic<int> offGuiCalls{0};
   void connectMemAPI() override {
     if (isBound())
-      m_server->registerObserver(this, buildUniqueKey(unsigned(elementNumber()), m_param, unsigned(m_channel)));
+      m_server->registerObserver(
+          this, buildUniqueKey(unsigned(elementNumber()), m_param, unsigned(m_channel)));
   }
-public slots:
+ public slots:
   void process(const UINT8*, int, UInt32) override;
 };
 

@@ -14,8 +14,7 @@ namespace {
 
 QByteArray bytes(std::initializer_list<int> b) {
   QByteArray a;
-  for (int v : b)
-    a.append(char(v));
+  for (int v : b) a.append(char(v));
   return a;
 }
 
@@ -30,8 +29,8 @@ TEST_F(ServerWrite, FaderWriteSendsOneMessageAndAlertsOnce) {
   EXPECT_EQ(0, server->setIndParam(27, 0, 3, 600, server->dirtyAllFlags(), ePostSend));
   settle();
   // Kind 1, element 27 -> N 28, parameter 0, channel 3, value 600 = 4 x 128 + 88.
-  EXPECT_EQ(midi->take(), QList<QByteArray>{bytes({0xF0, 0x43, 0x10, 0x3E, 0x7F, 0x01, 0x1C, 0x00, 0x03, 0x00,
-                                                   0x00, 0x04, 0x58, 0xF7})});
+  EXPECT_EQ(midi->take(), QList<QByteArray>{bytes({0xF0, 0x43, 0x10, 0x3E, 0x7F, 0x01, 0x1C, 0x00,
+                                                   0x03, 0x00, 0x00, 0x04, 0x58, 0xF7})});
   EXPECT_GE(obs.calls.load(), 1);
   EXPECT_EQ(600, server->getIndParam(27, 0, 3));
 
@@ -135,19 +134,23 @@ TEST_F(ServerWrite, OutOfRangeParametersAndChannelsTouchNothing) {
     int param, channel;
   };
   const int channels = server->getNumChannels(27), params = server->getNumParams(27);
-  const Case cases[] = {{params, 0}, {-1, 0}, {100000, 0}, {0, channels}, {0, -(1 << 20)}, {0, 1 << 20}, {0, INT_MIN}};
+  const Case cases[] = {{params, 0},     {-1, 0},      {100000, 0}, {0, channels},
+                        {0, -(1 << 20)}, {0, 1 << 20}, {0, INT_MIN}};
   const int before = server->getIndParam(27, 0, 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.param << "/" << c.channel);
-    EXPECT_NE(0, server->setIndParam(27, c.param, c.channel, 5, server->dirtyAllFlags(), ePostSend));
-    EXPECT_NE(0, server->setIndParamAndDirty(27, unsigned(c.param), c.channel, 5, server->dirtyAllFlags()));
+    EXPECT_NE(0,
+              server->setIndParam(27, c.param, c.channel, 5, server->dirtyAllFlags(), ePostSend));
+    EXPECT_NE(0, server->setIndParamAndDirty(27, unsigned(c.param), c.channel, 5,
+                                             server->dirtyAllFlags()));
     EXPECT_EQ(0, server->getIndParam(27, unsigned(c.param), c.channel));
     (void)server->getIndParamMin(27, unsigned(c.param), c.channel);
     (void)server->getIndParamMax(27, unsigned(c.param), c.channel);
     (void)server->getIndParamDefault(27, unsigned(c.param), c.channel);
     int alt = 0;
     (void)server->getIndParamAltDefault(27, unsigned(c.param), c.channel, &alt);
-    EXPECT_FALSE(server->getIndParamDirty(27, unsigned(c.param), c.channel, server->dirtyAllFlags(), 1));
+    EXPECT_FALSE(
+        server->getIndParamDirty(27, unsigned(c.param), c.channel, server->dirtyAllFlags(), 1));
   }
   settle();
   EXPECT_TRUE(midi->take().isEmpty());
@@ -267,26 +270,36 @@ TEST(DisplayTables, CountsAndFixedRows) {
     const char* last;
   };
   const Row rows[] = {
-      {4, 127, "L63", "R63"},         {5, 1024, "-INF", "10.00dB"},  {509, 1024, "-INF", "10.00dB"},
-      {15, 1024, "-INF", "0.00dB"},   {6480, 216, "0.02ms", "1.96s"}, {6441, 216, "0.02ms", "2.13 s"},
-      {6882, 216, "0.01ms", "1.06s"}, {6960, 216, "0.01ms", "981ms"}, {7480, 160, "5ms", "42.3s"},
-      {7441, 160, "6ms", "46.0s"},    {7882, 160, "3ms", "23.0s"},   {7960, 160, "3ms", "21.1s"},
-      {8, 16, "1:1", "INF:1"},        {9, 361, "-18.0dB", "18.0dB"}, {91, 361, "-18.0dB", "18.0dB"},
-      {90, 181, "0.0dB", "18.0dB"},   {11, 45, "10.0", "HPF"},       {12, 128, "16.0Hz", "23.6kHz"},
-      {19, 179, "NONE", "AUX12"},     {20, 155, "NONE", "FX8-2"},    {21, 155, "NONE", "FX8-2"},
-      {22, 155, "NONE", "FX8-2"},     {23, 155, "NONE", "FX8-2"},    {24, 111, "NONE", "2TD3R"},
-      {2100, 251, "NONE", "FX8-2"},   {2101, 251, "NONE", "FX8-2"},  {2102, 251, "NONE", "FX8-2"},
-      {2103, 251, "NONE", "FX8-2"},   {50, 58, "CH1", "STEREO-R"},   {51, 58, "CH1", "STEREO-R"},
-      {37, 74, "CH1", "RMT-16"},      {38, 82, "CH1", "RMT1-16"},    {39, 8, "MTX1 L", "MTX4 R"},
-      {40, 12, "GrpA", "GrpT"},       {41, 12, "GroupA", "GroupT"},  {42, 8, "ST1L", "ST4R"},
-      {130, 40, "CH1", "ST IN 4R"},   {131, 40, "CH1", "ST IN 4R"},  {138, 56, "CH1", "CH56"},
-      {148, 28, "BUS 1", "CR R"},     {508, 256, "-INF", "10.00dB"}, {1000, 21, "Self", "AUX8"},
-      {1001, 21, "Self", "AUX8"},     {1002, 17, "Self", "AUX8"},    {1010, 21, "Self", "AUX8"},
-      {1011, 21, "Self", "AUX8"},     {1012, 17, "Self", "AUX8"},    {140, 6, nullptr, "CAS SOLO;2;LR"},
-      {141, 7, nullptr, nullptr},     {142, 4, nullptr, nullptr},    {143, 4, nullptr, nullptr},
-      {144, 1, nullptr, nullptr},     {150, 9, nullptr, nullptr},    {151, 5, nullptr, nullptr},
-      {152, 9, nullptr, nullptr},     {153, 9, nullptr, nullptr},    {154, 5, nullptr, nullptr},
-      {160, 17, nullptr, nullptr},    {161, 10, nullptr, nullptr},   {162, 17, nullptr, nullptr},
+      {4, 127, "L63", "R63"},         {5, 1024, "-INF", "10.00dB"},
+      {509, 1024, "-INF", "10.00dB"}, {15, 1024, "-INF", "0.00dB"},
+      {6480, 216, "0.02ms", "1.96s"}, {6441, 216, "0.02ms", "2.13 s"},
+      {6882, 216, "0.01ms", "1.06s"}, {6960, 216, "0.01ms", "981ms"},
+      {7480, 160, "5ms", "42.3s"},    {7441, 160, "6ms", "46.0s"},
+      {7882, 160, "3ms", "23.0s"},    {7960, 160, "3ms", "21.1s"},
+      {8, 16, "1:1", "INF:1"},        {9, 361, "-18.0dB", "18.0dB"},
+      {91, 361, "-18.0dB", "18.0dB"}, {90, 181, "0.0dB", "18.0dB"},
+      {11, 45, "10.0", "HPF"},        {12, 128, "16.0Hz", "23.6kHz"},
+      {19, 179, "NONE", "AUX12"},     {20, 155, "NONE", "FX8-2"},
+      {21, 155, "NONE", "FX8-2"},     {22, 155, "NONE", "FX8-2"},
+      {23, 155, "NONE", "FX8-2"},     {24, 111, "NONE", "2TD3R"},
+      {2100, 251, "NONE", "FX8-2"},   {2101, 251, "NONE", "FX8-2"},
+      {2102, 251, "NONE", "FX8-2"},   {2103, 251, "NONE", "FX8-2"},
+      {50, 58, "CH1", "STEREO-R"},    {51, 58, "CH1", "STEREO-R"},
+      {37, 74, "CH1", "RMT-16"},      {38, 82, "CH1", "RMT1-16"},
+      {39, 8, "MTX1 L", "MTX4 R"},    {40, 12, "GrpA", "GrpT"},
+      {41, 12, "GroupA", "GroupT"},   {42, 8, "ST1L", "ST4R"},
+      {130, 40, "CH1", "ST IN 4R"},   {131, 40, "CH1", "ST IN 4R"},
+      {138, 56, "CH1", "CH56"},       {148, 28, "BUS 1", "CR R"},
+      {508, 256, "-INF", "10.00dB"},  {1000, 21, "Self", "AUX8"},
+      {1001, 21, "Self", "AUX8"},     {1002, 17, "Self", "AUX8"},
+      {1010, 21, "Self", "AUX8"},     {1011, 21, "Self", "AUX8"},
+      {1012, 17, "Self", "AUX8"},     {140, 6, nullptr, "CAS SOLO;2;LR"},
+      {141, 7, nullptr, nullptr},     {142, 4, nullptr, nullptr},
+      {143, 4, nullptr, nullptr},     {144, 1, nullptr, nullptr},
+      {150, 9, nullptr, nullptr},     {151, 5, nullptr, nullptr},
+      {152, 9, nullptr, nullptr},     {153, 9, nullptr, nullptr},
+      {154, 5, nullptr, nullptr},     {160, 17, nullptr, nullptr},
+      {161, 10, nullptr, nullptr},    {162, 17, nullptr, nullptr},
       {163, 12, nullptr, nullptr},    {164, 6, nullptr, nullptr},
   };
   for (const Row& r : rows) {
@@ -294,10 +307,8 @@ TEST(DisplayTables, CountsAndFixedRows) {
     ASSERT_EQ(r.count, t.count(r.id));
     const char* const* list = t.table(r.id);
     EXPECT_EQ(nullptr, list[r.count]);
-    if (r.first)
-      EXPECT_STREQ(r.first, list[0]);
-    if (r.last)
-      EXPECT_STREQ(r.last, list[r.count - 1]);
+    if (r.first) EXPECT_STREQ(r.first, list[0]);
+    if (r.last) EXPECT_STREQ(r.last, list[r.count - 1]);
   }
   EXPECT_STREQ("Center", t.table(4)[63]);
   EXPECT_STREQ("0.00dB", t.table(5)[823]);
@@ -308,14 +319,13 @@ TEST(DisplayTables, CountsAndFixedRows) {
   EXPECT_STREQ("0.10", t.table(11)[40]);
   EXPECT_STREQ("L.SHELF", t.table(11)[41]);
 
-  const int meters[][2] = {{1, 99}, {2, 99}, {11, 13}, {12, 13}, {32, 33}, {1100, 41},
+  const int meters[][2] = {{1, 99},    {2, 99},    {11, 13},   {12, 13},   {32, 33},   {1100, 41},
                            {1101, 52}, {1110, 20}, {1120, 18}, {1121, 60}, {1130, 12}, {1140, 51}};
   for (auto& m : meters) {
     int n = 0;
     const unsigned short* v = t.meter(m[0], &n);
     ASSERT_EQ(m[1], n) << m[0];
-    for (int i = 1; i < n; ++i)
-      EXPECT_LE(v[i - 1], v[i]) << m[0];
+    for (int i = 1; i < n; ++i) EXPECT_LE(v[i - 1], v[i]) << m[0];
   }
 }
 
@@ -364,7 +374,8 @@ TEST_F(ServerWrite, SampleRateChangesStillEmptyUndoAfterAReset) {
     settle();
     EXPECT_GE(undo.kills, 1);
     undo.kills = 0;
-    server->setIndParam(27, 0, 0, 300 + round, server->dirtyAllFlags(), ePostNone);  // a fader: kept
+    server->setIndParam(27, 0, 0, 300 + round, server->dirtyAllFlags(),
+                        ePostNone);  // a fader: kept
     settle();
     EXPECT_EQ(0, undo.kills);
   }

@@ -15,7 +15,7 @@ using namespace NS_Utilities;
 namespace {
 
 class UnitShell : public IServerShell {
-public:
+ public:
   int selectedEffectUnit() const override { return 2; }
 };
 
@@ -23,7 +23,7 @@ const QString kPortA = QStringLiteral("{0000000a-0000-0000-0000-000000000000}");
 const QString kPortB = QStringLiteral("{0000000b-0000-0000-0000-000000000000}");
 
 class SessionTest : public ::testing::Test, public DocumentFixture {
-protected:
+ protected:
   QByteArray sessionBytes() {
     QByteArray bytes;
     QDataStream s(&bytes, QIODevice::WriteOnly);
@@ -109,8 +109,8 @@ TEST_F(SessionTest, OtherModelsAndVersionsAreRefused) {
   setValue("kInputFader", "", 2, 222);
   server->updateDocumentStatus(path(QStringLiteral("mine.VRX")));
   const QByteArray before = fingerprint();
-  const char* refused[] = {"Version;2.00;Console;Tamarin", "Version;1.00;Console;Osprey", "Version;1.00;Console",
-                           "Version;0.90;Console;Tamarin"};
+  const char* refused[] = {"Version;2.00;Console;Tamarin", "Version;1.00;Console;Osprey",
+                           "Version;1.00;Console", "Version;0.90;Console;Tamarin"};
   for (const char* header : refused) {
     dialogs.messages.clear();
     const QString file = path(QStringLiteral("other.VRX"));
@@ -119,8 +119,9 @@ TEST_F(SessionTest, OtherModelsAndVersionsAreRefused) {
     ASSERT_EQ(dialogs.messages.size(), 1) << header;
     EXPECT_EQ(dialogs.messages[0].box, IDocumentDialogs::kBoxWarning);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Tamarin"));
-    EXPECT_EQ(dialogs.messages[0].text,
-              QStringLiteral("Load operation not complete due to an error.\n\nDifferent Kinds of Data!"));
+    EXPECT_EQ(
+        dialogs.messages[0].text,
+        QStringLiteral("Load operation not complete due to an error.\n\nDifferent Kinds of Data!"));
     EXPECT_EQ(fingerprint(), before);
     EXPECT_EQ(server->documentPath(), path(QStringLiteral("mine.VRX")));
   }
@@ -143,7 +144,9 @@ TEST_F(SessionTest, TruncatedDocumentsAreRefused) {
     EXPECT_EQ(open(file), kDocFailed) << cut;
     ASSERT_EQ(dialogs.messages.size(), 1) << cut;
     EXPECT_EQ(dialogs.messages[0].text,
-              QStringLiteral("Could not open '%1' for reading: The file is damaged or is not a Tamarin file.").arg(file));
+              QStringLiteral(
+                  "Could not open '%1' for reading: The file is damaged or is not a Tamarin file.")
+                  .arg(file));
     EXPECT_EQ(fingerprint(), before) << cut;
   }
   EXPECT_TRUE(windows->opened.isEmpty());
@@ -192,9 +195,12 @@ TEST_F(SessionTest, ForeignAndReorderedFilesAreRefused) {
     EXPECT_EQ(open(file), kDocFailed) << c.what;
     ASSERT_EQ(dialogs.messages.size(), 1) << c.what;
     const QString& text = dialogs.messages[0].text;
-    EXPECT_TRUE(text == damaged ||
-                text == QStringLiteral("Could not open '%1' for reading: The file is damaged or is not a Tamarin file.")
-                            .arg(file))
+    EXPECT_TRUE(
+        text == damaged ||
+        text ==
+            QStringLiteral(
+                "Could not open '%1' for reading: The file is damaged or is not a Tamarin file.")
+                .arg(file))
         << c.what << ": " << text.toStdString();
     EXPECT_EQ(fingerprint(), before) << c.what;
     EXPECT_EQ(server->documentPath(), path(QStringLiteral("mine.VRX"))) << c.what;
@@ -247,7 +253,8 @@ TEST_F(SessionTest, ReservedBlocksAreKeptAndWrittenBack) {
   ASSERT_TRUE(session->performNewSession());
   EXPECT_TRUE(session->reservedValue(0).isNull());
   EXPECT_EQ(session->reservedBlob(2), QByteArray("too"));
-  EXPECT_TRUE(sessionBytes().endsWith(withBlob.right(withBlob.size() - fresh.size() + emptyBlobs.size())));
+  EXPECT_TRUE(
+      sessionBytes().endsWith(withBlob.right(withBlob.size() - fresh.size() + emptyBlobs.size())));
 }
 
 TEST_F(SessionTest, NewSessionNamesUntitledAndCanBeCancelled) {

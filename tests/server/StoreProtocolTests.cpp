@@ -40,8 +40,7 @@ struct StoreServer : SimServer {
     std::lock_guard<std::recursive_mutex> g(server->mutex());
     const uint8_t* p = nullptr;
     uint32_t size = 0;
-    if (scenes()->GetDataInfo(uint16_t(slot), &p, &size) != kMemNoError)
-      return QByteArray();
+    if (scenes()->GetDataInfo(uint16_t(slot), &p, &size) != kMemNoError) return QByteArray();
     return QByteArray(reinterpret_cast<const char*>(p), int(size));
   }
   QByteArray sceneTable() const {
@@ -55,7 +54,8 @@ struct StoreServer : SimServer {
     std::lock_guard<std::recursive_mutex> g(server->mutex());
     QByteArray b(int(ops->compressedCapacity()), '\0');
     uint32_t n = 0;
-    if (ops->collectCurrentCompressed(0, 0, reinterpret_cast<uint8_t*>(b.data()), uint32_t(b.size()), &n) != 0)
+    if (ops->collectCurrentCompressed(0, 0, reinterpret_cast<uint8_t*>(b.data()),
+                                      uint32_t(b.size()), &n) != 0)
       return QByteArray();
     return b.left(int(n));
   }
@@ -101,8 +101,7 @@ QByteArray swapped(const QByteArray& table, int a, int b) {
 
 QByteArray identityTable(int entries) {
   QByteArray t;
-  for (int i = 0; i < entries; ++i)
-    t.append(char(i >> 8)).append(char(i & 0xFF));
+  for (int i = 0; i < entries; ++i) t.append(char(i >> 8)).append(char(i & 0xFF));
   return t;
 }
 
@@ -115,16 +114,15 @@ QByteArray automixBlob(const char* title, int body, int seed) {
   b[38] = char((body >> 8) & 0xFF);
   b[39] = char(body & 0xFF);
   std::memcpy(b.data() + 40, title16(title).constData(), 16);
-  for (int i = 0; i < body; ++i)
-    b[1024 + i] = char((i * seed + i / 7) & 0xFF);
+  for (int i = 0; i < body; ++i) b[1024 + i] = char((i * seed + i / 7) & 0xFF);
   return b;
 }
 
 QByteArray compressed(CAutomixLibrary* lib, const QByteArray& expanded) {
   std::vector<uint8_t> out(CAutomixLibrary::CompressBound(uint32_t(expanded.size())));
   uint32_t n = 0;
-  EXPECT_EQ(lib->CompressData(reinterpret_cast<const uint8_t*>(expanded.constData()), uint32_t(expanded.size()),
-                              out.data(), &n, uint32_t(out.size())),
+  EXPECT_EQ(lib->CompressData(reinterpret_cast<const uint8_t*>(expanded.constData()),
+                              uint32_t(expanded.size()), out.data(), &n, uint32_t(out.size())),
             0);
   return QByteArray(reinterpret_cast<const char*>(out.data()), int(n));
 }
@@ -300,12 +298,17 @@ TEST(SceneStoreProtocol, StoreWithoutSourceFetchesTheSceneFromTheConsole) {
 TEST(AutomixProtocol, ConsoleFunctionsApplyToTheAutomixLibrary) {
   StoreServer s;
   CAutomixLibrary* amx = s.automix();
-  const QByteArray first = automixBlob("Take one", 5000, 3), second = automixBlob("Take two", 3000, 5);
+  const QByteArray first = automixBlob("Take one", 5000, 3),
+                   second = automixBlob("Take two", 3000, 5);
   {
     std::lock_guard<std::recursive_mutex> g(s.server->mutex());
     const QByteArray a = compressed(amx, first), b = compressed(amx, second);
-    ASSERT_EQ(amx->SetData(1, reinterpret_cast<const uint8_t*>(a.constData()), uint32_t(a.size()), 0, 0), 0);
-    ASSERT_EQ(amx->SetData(2, reinterpret_cast<const uint8_t*>(b.constData()), uint32_t(b.size()), 0, 0), 0);
+    ASSERT_EQ(
+        amx->SetData(1, reinterpret_cast<const uint8_t*>(a.constData()), uint32_t(a.size()), 0, 0),
+        0);
+    ASSERT_EQ(
+        amx->SetData(2, reinterpret_cast<const uint8_t*>(b.constData()), uint32_t(b.size()), 0, 0),
+        0);
   }
   // Automix entries keep their numbers on the wire (position 11).
   s.function(0x10, 0x40, 11, 1, title16("Mix A"));
@@ -347,7 +350,7 @@ TEST(AutomixProtocol, ConsoleFunctionsApplyToTheAutomixLibrary) {
 // fail: this console reports no automix figures of its own (element 343 has
 // no channels), so the library only ever sees the defaults.
 class ConsoleWithoutRoom : public TAutomixLibraryAdapter {
-public:
+ public:
   using TAutomixLibraryAdapter::TAutomixLibraryAdapter;
   static std::atomic<bool> room;
   MemStatus CheckRemoteMemCapacity() override {
@@ -358,7 +361,8 @@ public:
 std::atomic<bool> ConsoleWithoutRoom::room{true};
 
 TEST(AutomixProtocol, TooLittleAutomixMemoryOnTheConsoleStopsTheTransfer) {
-  setAutomixLibraryFactory([](CMixerMemory* m) -> IAutomixLibrary* { return new ConsoleWithoutRoom(m); });
+  setAutomixLibraryFactory(
+      [](CMixerMemory* m) -> IAutomixLibrary* { return new ConsoleWithoutRoom(m); });
   StoreServer s;
   setAutomixLibraryFactory(nullptr);
   ASSERT_NE(dynamic_cast<ConsoleWithoutRoom*>(s.server->automixLibrary()), nullptr);

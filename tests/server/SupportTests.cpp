@@ -148,8 +148,10 @@ TEST(Marshall, GuardsDispatchersAndOwnedStrings) {
   EXPECT_EQ(nullptr, g_receiver);
 
   // An unprocessed string event still frees its string (leak check).
-  delete new TMarshallEvent(nullptr, [](QObject*, QString*) {}, new QString(QStringLiteral("x")));
-  TMarshallEvent::post(nullptr, new TMarshallEvent(nullptr, [](QObject*, QString*) {}, new QString()));
+  delete new TMarshallEvent(
+      nullptr, [](QObject*, QString*) {}, new QString(QStringLiteral("x")));
+  TMarshallEvent::post(nullptr, new TMarshallEvent(
+                                    nullptr, [](QObject*, QString*) {}, new QString()));
 }
 
 TEST(Marshall, NotRecordedMeansNoGuiThread) {

@@ -11,7 +11,7 @@
 namespace {
 
 class UndoTest : public ::testing::Test, public DocumentFixture {
-protected:
+ protected:
   TUndoStore* undo() const { return session->undoStore(); }
   static QBuffer* snapshot(const QByteArray& bytes) {
     auto* b = new QBuffer;

@@ -20,9 +20,11 @@
 namespace {
 
 class ServerWiring : public ::testing::Test, public ServerFixture {
-protected:
+ protected:
   int get(int e, int p, int ch) { return server->getIndParam(unsigned(e), unsigned(p), ch); }
-  int edit(int e, int p, int ch, int v) { return server->setIndParam(e, p, ch, v, server->dirtyAllFlags(), ePostSend); }
+  int edit(int e, int p, int ch, int v) {
+    return server->setIndParam(e, p, ch, v, server->dirtyAllFlags(), ePostSend);
+  }
   CLibraryBase* library(int kind) { return server->memory()->GetLibraryTable()[kind]; }
 };
 
@@ -140,15 +142,15 @@ TEST_F(ServerWiring, LibraryPresetsGiveTheDefaults) {
     const uint16_t preset = uint16_t(type >= 1 ? type + 1 : 1);
     for (unsigned p = 0; p < comp->GetNumParams(); ++p) {
       int32_t v = 0;
-      if (library(3)->ExtractIndParam(preset, 30u, p, uint16_t(0), &v) != 0)
-        continue;
+      if (library(3)->ExtractIndParam(preset, 30u, p, uint16_t(0), &v) != 0) continue;
       EXPECT_EQ(v, server->getIndParamDefault(30, p, 5)) << type << "/" << p;
       differing += v != comp->GetIndParamDefault(p);
     }
   }
   EXPECT_GT(differing, 0);
   // Elements without presets keep their own defaults.
-  EXPECT_EQ(server->memory()->GetElement(27)->GetIndParamDefault(0), server->getIndParamDefault(27, 0, 3));
+  EXPECT_EQ(server->memory()->GetElement(27)->GetIndParamDefault(0),
+            server->getIndParamDefault(27, 0, 3));
 }
 
 TEST_F(ServerWiring, SceneStoreAndRecall) {
@@ -177,7 +179,8 @@ TEST_F(ServerWiring, SceneStoreAndRecall) {
   EXPECT_EQ(0, ops->getIndexTable(table.data()));
   std::vector<uint8_t> packed(ops->compressedCapacity());
   uint32_t length = 0;
-  EXPECT_EQ(0, ops->collectCurrentCompressed(0, 0, packed.data(), uint32_t(packed.size()), &length));
+  EXPECT_EQ(0,
+            ops->collectCurrentCompressed(0, 0, packed.data(), uint32_t(packed.size()), &length));
   EXPECT_GT(length, 0u);
   EXPECT_NE(0, ops->collectCurrentCompressed(0, 0, packed.data(), 16, &length));
 }
@@ -234,8 +237,10 @@ TEST_F(ServerWiring, AutomixLibraryExistsAndResets) {
     // Entries are set in their compressed form.
     std::vector<uint8_t> packed(CAutomixLibrary::CompressBound(uint32_t(blob.size())));
     uint32_t size = 0;
-    CAutomixLibrary& lib = dynamic_cast<TAutomixLibraryAdapter*>(server->automixLibrary())->library();
-    ASSERT_EQ(0, lib.CompressData(blob.data(), uint32_t(blob.size()), packed.data(), &size, uint32_t(packed.size())));
+    CAutomixLibrary& lib =
+        dynamic_cast<TAutomixLibraryAdapter*>(server->automixLibrary())->library();
+    ASSERT_EQ(0, lib.CompressData(blob.data(), uint32_t(blob.size()), packed.data(), &size,
+                                  uint32_t(packed.size())));
     ASSERT_EQ(0, amx->SetData(3, packed.data(), size, false, 0));
     char title[16];
     EXPECT_EQ(0, amx->GetTitle(3, title));

@@ -8,11 +8,10 @@
 #include <cstdint>
 #include <vector>
 
-inline std::vector<uint8_t> factorySceneImage()
-{
-    CMixerMemory memory;
-    memory.Initialize();
-    memory.PowerOnReset();
-    const uint8_t* scene = memory.GetSceneBase();
-    return std::vector<uint8_t>(scene, scene + memory.GetMemorySize(0));
+inline std::vector<uint8_t> factorySceneImage() {
+  CMixerMemory memory;
+  memory.Initialize();
+  memory.PowerOnReset();
+  const uint8_t* scene = memory.GetSceneBase();
+  return std::vector<uint8_t>(scene, scene + memory.GetMemorySize(0));
 }

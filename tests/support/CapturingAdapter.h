@@ -9,7 +9,7 @@
 #include "server/MidiInterfaces.h"
 
 class CapturingAdapter : public TMIDIProxyInOut {
-public:
+ public:
   CapturingAdapter() = default;
   ~CapturingAdapter() override { alive().fetch_sub(1); }
   // Number of adapters alive (to see that the server deleted its transport).
@@ -24,8 +24,7 @@ public:
 
   long read(int length, const void*) override { return length; }
   bool write(int length, const void* bytes) override {
-    if (!m_online.load() || !m_hasOutput.load())
-      return false;
+    if (!m_online.load() || !m_hasOutput.load()) return false;
     std::lock_guard<std::mutex> g(m_mutex);
     m_messages << QByteArray(static_cast<const char*>(bytes), length);
     return true;
@@ -51,7 +50,7 @@ public:
   void setOnline(bool on) { m_online.store(on); }
   void setHasOutput(bool on) { m_hasOutput.store(on); }
 
-private:
+ private:
   mutable std::mutex m_mutex;
   QList<QByteArray> m_messages;
   QUuid m_selectedIn, m_selectedOut;

@@ -27,8 +27,7 @@ void ConsoleSimulator::stop() {
     m_stop = true;
   }
   m_cv.notify_all();
-  if (m_thread.joinable())
-    m_thread.join();
+  if (m_thread.joinable()) m_thread.join();
 }
 
 void ConsoleSimulator::setSink(Sink sink) {
@@ -123,8 +122,7 @@ QByteArray ConsoleSimulator::pack(const QByteArray& data) {
     QByteArray body;
     for (int j = 0; j < k; ++j) {
       const int b = uint8_t(data.at(g + j));
-      if (b & 0x80)
-        head = char(head | (1 << (6 - j)));
+      if (b & 0x80) head = char(head | (1 << (6 - j)));
       body.append(char(b & 0x7F));
     }
     out.append(head).append(body);
@@ -138,8 +136,7 @@ QByteArray ConsoleSimulator::unpack(const QByteArray& packed) {
     const int head = uint8_t(packed.at(g));
     for (int j = 1; j < 8 && g + j < packed.size(); ++j) {
       int b = uint8_t(packed.at(g + j)) & 0x7F;
-      if (head & (1 << (7 - j)))
-        b |= 0x80;
+      if (head & (1 << (7 - j))) b |= 0x80;
       out.append(char(b));
     }
   }
@@ -148,23 +145,25 @@ QByteArray ConsoleSimulator::unpack(const QByteArray& packed) {
 
 int ConsoleSimulator::checksum(const char* bytes, int count) {
   int sum = 0;
-  for (int i = 0; i < count; ++i)
-    sum += uint8_t(bytes[i]);
+  for (int i = 0; i < count; ++i) sum += uint8_t(bytes[i]);
   return (128 - (sum & 0x7F)) & 0x7F;
 }
 
-QList<QByteArray> ConsoleSimulator::dumpChunks(int device, char letter, int entry, const QByteArray& data) {
+QList<QByteArray> ConsoleSimulator::dumpChunks(int device, char letter, int entry,
+                                               const QByteArray& data) {
   QList<QByteArray> chunks;
   const int n = data.isEmpty() ? 1 : (data.size() + 3071) / 3072;
   for (int c = 0; c < n; ++c) {
     const QByteArray packed = pack(data.mid(c * 3072, 3072));
     QByteArray body;  // from offset 6
-    body.append(kTag, 8).append(letter).append(char((entry >> 7) & 0x7F)).append(char(entry & 0x7F));
+    body.append(kTag, 8)
+        .append(letter)
+        .append(char((entry >> 7) & 0x7F))
+        .append(char(entry & 0x7F));
     if (letter == 'a' || letter == 'N') {
       body.append(char((c >> 7) & 0x7F)).append(char(c & 0x7F));
       body.append(char(((n - 1) >> 7) & 0x7F)).append(char((n - 1) & 0x7F));
-      if (letter == 'N')
-        body.append(QByteArray(4, '\0'));
+      if (letter == 'N') body.append(QByteArray(4, '\0'));
     } else {
       body.append(char((n - 1) & 0x7F)).append(char(c & 0x7F));
     }
@@ -181,7 +180,10 @@ QList<QByteArray> ConsoleSimulator::dumpChunks(int device, char letter, int entr
 QByteArray ConsoleSimulator::encodeValue(int v) {
   const unsigned x = unsigned(v);
   QByteArray b;
-  b.append(char((x >> 21) & 0x7F)).append(char((x >> 14) & 0x7F)).append(char((x >> 7) & 0x7F)).append(char(x & 0x7F));
+  b.append(char((x >> 21) & 0x7F))
+      .append(char((x >> 14) & 0x7F))
+      .append(char((x >> 7) & 0x7F))
+      .append(char(x & 0x7F));
   return b;
 }
 
@@ -199,8 +201,7 @@ void ConsoleSimulator::run() {
   std::unique_lock<std::mutex> lock(m_mutex);
   for (;;) {
     m_cv.wait(lock, [this] { return m_stop || !m_queue.empty(); });
-    if (m_stop)
-      break;
+    if (m_stop) break;
     const long long due = m_queue.front().due;
     const long long now = nowMs();
     if (due > now) {
@@ -214,14 +215,11 @@ void ConsoleSimulator::run() {
     std::function<void(int)> hook = m_chunkHook;
     lock.unlock();
     m_bytesOut.fetch_add(q.message.size());
-    if (sink)
-      sink(q.message);
-    if (hook && q.chunk >= 0)
-      hook(q.chunk);
+    if (sink) sink(q.message);
+    if (hook && q.chunk >= 0) hook(q.chunk);
     lock.lock();
     m_busy = false;
-    if (m_queue.empty())
-      m_idle.notify_all();
+    if (m_queue.empty()) m_idle.notify_all();
   }
   m_queue.clear();
   m_busy = false;
@@ -245,7 +243,8 @@ void ConsoleSimulator::sendHeartbeat() {
   enqueue(m, 0);
 }
 
-void ConsoleSimulator::sendParamChange(int kind, int index, int param, int channel, const QList<int>& values) {
+void ConsoleSimulator::sendParamChange(int kind, int index, int param, int channel,
+                                       const QList<int>& values) {
   QByteArray m;
   m.append(char(0xF0)).append(char(0x43)).append(char(0x10 | m_device)).append(char(0x3E));
   m.append(char(kind == 1 ? 0x7F : 0x1A)).append(char(kind));
@@ -255,15 +254,19 @@ void ConsoleSimulator::sendParamChange(int kind, int index, int param, int chann
   else
     m.append(char(0)).append(char(((n - 127) >> 7) & 0x7F)).append(char((n - 127) & 0x7F));
   m.append(char(param)).append(char(channel));
-  for (int v : values)
-    m.append(encodeValue(v));
+  for (int v : values) m.append(encodeValue(v));
   m.append(char(0xF7));
   enqueue(m, 0);
 }
 
-void ConsoleSimulator::sendFunction(int codeHigh, int codeLow, int position, int entry, const QByteArray& operands) {
+void ConsoleSimulator::sendFunction(int codeHigh, int codeLow, int position, int entry,
+                                    const QByteArray& operands) {
   QByteArray m;
-  m.append(char(0xF0)).append(char(0x43)).append(char(0x10 | m_device)).append(char(0x3E)).append(char(0x7F));
+  m.append(char(0xF0))
+      .append(char(0x43))
+      .append(char(0x10 | m_device))
+      .append(char(0x3E))
+      .append(char(0x7F));
   m.append(char(codeHigh)).append(char(codeLow | position));
   m.append(char((entry >> 7) & 0x7F)).append(char(entry & 0x7F));
   m.append(operands).append(char(0xF7));
@@ -279,7 +282,9 @@ void ConsoleSimulator::sendIndexTable(int position) {
   enqueue(m, m_delayMs.load());
 }
 
-void ConsoleSimulator::sendDump(char letter, int wireEntry) { queueDump(letter, wireEntry, payload(letter, wireEntry)); }
+void ConsoleSimulator::sendDump(char letter, int wireEntry) {
+  queueDump(letter, wireEntry, payload(letter, wireEntry));
+}
 
 void ConsoleSimulator::queueDump(char letter, int entry, const QByteArray& data) {
   QList<QByteArray> chunks = dumpChunks(m_device, letter, entry, data);
@@ -287,11 +292,9 @@ void ConsoleSimulator::queueDump(char letter, int entry, const QByteArray& data)
   const int corrupt = m_corruptChunk.exchange(-1);
   const int delay = m_delayMs.load();
   for (int c = 0; c < chunks.size(); ++c) {
-    if (c == drop)
-      continue;
+    if (c == drop) continue;
     QByteArray m = chunks[c];
-    if (c == corrupt && m.size() > 21)
-      m[20] = char((uint8_t(m[20]) ^ 0x01) & 0x7F);
+    if (c == corrupt && m.size() > 21) m[20] = char((uint8_t(m[20]) ^ 0x01) & 0x7F);
     enqueue(m, delay, c);
   }
 }
@@ -304,15 +307,12 @@ void ConsoleSimulator::receive(const QByteArray& m) {
     std::lock_guard<std::mutex> g(m_mutex);
     m_received << m;
   }
-  if (m.size() < 5 || u(m, 0) != 0xF0 || u(m, 1) != 0x43)
-    return;
+  if (m.size() < 5 || u(m, 0) != 0xF0 || u(m, 1) != 0x43) return;
   const int status = u(m, 2) & 0xF0;
-  if ((u(m, 2) & 0x0F) != m_device)
-    return;
+  if ((u(m, 2) & 0x0F) != m_device) return;
   if (status == 0x30 && u(m, 3) == 0x3E) {
     if (m.size() == 8 && u(m, 4) == 0x1A && u(m, 5) == 0x13) {
-      if (!m_silent.load())
-        sendIndexTable(u(m, 6));
+      if (!m_silent.load()) sendIndexTable(u(m, 6));
       return;
     }
     if (u(m, 4) == 0x1A && (u(m, 5) == 0x21 || u(m, 5) == 0x22))
@@ -340,8 +340,7 @@ void ConsoleSimulator::receive(const QByteArray& m) {
       }
       return;
     }
-    if (u(m, 4) == 0x7F || u(m, 4) == 0x1A)
-      onParamChange(m);
+    if (u(m, 4) == 0x7F || u(m, 4) == 0x1A) onParamChange(m);
   } else if (status == 0x20 && u(m, 3) == 0x7E) {
     onBulkRequest(m);
   } else if (status == 0x00 && u(m, 3) == 0x7E) {
@@ -350,14 +349,12 @@ void ConsoleSimulator::receive(const QByteArray& m) {
 }
 
 void ConsoleSimulator::onParamRequest(const QByteArray& m) {
-  if (m.size() < 10)
-    return;
+  if (m.size() < 10) return;
   const int kind = u(m, 5);
   int i = 6;
   int n = u(m, i++);
   if (n == 0) {
-    if (m.size() < 12)
-      return;
+    if (m.size() < 12) return;
     n = ((u(m, i) << 7) | u(m, i + 1)) + 127;
     i += 2;
   }
@@ -366,31 +363,26 @@ void ConsoleSimulator::onParamRequest(const QByteArray& m) {
   {
     std::lock_guard<std::mutex> g(m_mutex);
     const QPair<int, int> shape = m_shapes.value(qMakePair(kind, index), qMakePair(1, 1));
-    if (p == 0x7F && c == 0x7F)
-      return;
+    if (p == 0x7F && c == 0x7F) return;
     if (p == 0x7F)
-      for (int k = 0; k < shape.first; ++k)
-        values << m_values.value(Address(kind, index, k, c), 0);
+      for (int k = 0; k < shape.first; ++k) values << m_values.value(Address(kind, index, k, c), 0);
     else if (c == 0x7F)
       for (int k = 0; k < shape.second; ++k)
         values << m_values.value(Address(kind, index, p, k), 0);
     else
       values << m_values.value(Address(kind, index, p, c), 0);
   }
-  if (m_silent.load())
-    return;
+  if (m_silent.load()) return;
   QByteArray a;
   a.append(char(0xF0)).append(char(0x43)).append(char(0x10 | m_device));
   a.append(m.mid(3, i + 2 - 3));
-  for (int v : values)
-    a.append(encodeValue(v));
+  for (int v : values) a.append(encodeValue(v));
   a.append(char(0xF7));
   enqueue(a, m_delayMs.load());
 }
 
 void ConsoleSimulator::onParamChange(const QByteArray& m) {
-  if (m.size() < 14)
-    return;
+  if (m.size() < 14) return;
   const int kind = u(m, 5);
   int i = 6;
   int n = u(m, i++);
@@ -402,26 +394,23 @@ void ConsoleSimulator::onParamChange(const QByteArray& m) {
   i += 2;
   std::lock_guard<std::mutex> g(m_mutex);
   for (int k = 0; i + 4 < m.size(); ++k, i += 4) {
-    unsigned v = (unsigned(u(m, i)) << 21) | (unsigned(u(m, i + 1)) << 14) | (unsigned(u(m, i + 2)) << 7) |
-                 unsigned(u(m, i + 3));
-    if (v & 0x8000000u)
-      v |= 0xF0000000u;
+    unsigned v = (unsigned(u(m, i)) << 21) | (unsigned(u(m, i + 1)) << 14) |
+                 (unsigned(u(m, i + 2)) << 7) | unsigned(u(m, i + 3));
+    if (v & 0x8000000u) v |= 0xF0000000u;
     const int pp = p == 0x7F ? k : p, cc = (p != 0x7F && c == 0x7F) ? k : c;
     m_values[Address(kind, index, pp, cc)] = int(v);
   }
 }
 
 void ConsoleSimulator::onBulkRequest(const QByteArray& m) {
-  if (m.size() != 16 || m.mid(4, 8) != QByteArray(kTag, 8))
-    return;
+  if (m.size() != 16 || m.mid(4, 8) != QByteArray(kTag, 8)) return;
   const char letter = char(u(m, 12));
   const int entry = (u(m, 13) << 7) | u(m, 14);
   {
     std::lock_guard<std::mutex> g(m_mutex);
     m_requests << qMakePair(letter, entry);
   }
-  if (!m_silent.load())
-    sendDump(letter, entry);
+  if (!m_silent.load()) sendDump(letter, entry);
 }
 
 void ConsoleSimulator::onDumpChunk(const QByteArray& m) {
@@ -475,11 +464,9 @@ void ConsoleSimulator::onDumpChunk(const QByteArray& m) {
 
 bool SimulatorTransport::write(int length, const void* bytes) {
   const int n = m_writes.fetch_add(1);
-  if (!m_online.load() || !m_hasOutput.load())
-    return false;
+  if (!m_online.load() || !m_hasOutput.load()) return false;
   const int refuse = m_refuseFrom.load();
-  if (refuse >= 0 && n >= refuse)
-    return false;
+  if (refuse >= 0 && n >= refuse) return false;
   m_sim->receive(QByteArray(static_cast<const char*>(bytes), length));
   return true;
 }

@@ -23,7 +23,7 @@
 #include "server/MidiInterfaces.h"
 
 class ConsoleSimulator {
-public:
+ public:
   typedef std::function<void(const QByteArray&)> Sink;
   // Wire address: memory kind 1-5, element index within the kind (from 0),
   // parameter, channel.
@@ -90,7 +90,7 @@ public:
   static int checksum(const char* bytes, int count);
   static QList<QByteArray> dumpChunks(int device, char letter, int entry, const QByteArray& data);
 
-private:
+ private:
   void enqueue(const QByteArray& m, int delayMs, int chunk = -1);
   void run();
   void onParamRequest(const QByteArray& m);
@@ -141,7 +141,7 @@ private:
 // The editor's MIDI transport wired to a simulator: every message the server
 // writes goes to the simulator (no port and offline refuse, as a real adapter).
 class SimulatorTransport : public TMIDIProxyInOut {
-public:
+ public:
   explicit SimulatorTransport(ConsoleSimulator* sim) : m_sim(sim) {}
   long read(int length, const void*) override { return length; }
   bool write(int length, const void* bytes) override;
@@ -153,7 +153,7 @@ public:
   void refuseFrom(int n) { m_refuseFrom.store(n); }
   int writes() const { return m_writes.load(); }
 
-private:
+ private:
   ConsoleSimulator* m_sim;
   std::atomic<bool> m_online{true};
   std::atomic<bool> m_hasOutput{true};

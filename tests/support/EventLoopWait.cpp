@@ -8,8 +8,7 @@ bool waitFor(const std::function<bool()>& pred, int ms) {
   QElapsedTimer t;
   t.start();
   while (!pred()) {
-    if (t.elapsed() > ms)
-      return false;
+    if (t.elapsed() > ms) return false;
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
     QThread::usleep(200);

@@ -9,18 +9,17 @@ RecordingWindowManager::RecordingWindowManager() : m_area(new QMdiArea) {
 
 RecordingWindowManager::~RecordingWindowManager() = default;
 
-RecordingEditor* RecordingWindowManager::addEditor(int id, const QRect& geometry, const QVariant& argument,
+RecordingEditor* RecordingWindowManager::addEditor(int id, const QRect& geometry,
+                                                   const QVariant& argument,
                                                    const QVariant& privateValue) {
   auto* editor = new RecordingEditor;
   editor->setObjectName(QStringLiteral("Tamarin;%1").arg(id));
   editor->privateValue = privateValue;
-  if (argument.isValid())
-    editor->setProperty("effectUnitId", argument);
+  if (argument.isValid()) editor->setProperty("effectUnitId", argument);
   QMdiSubWindow* sub = m_area->addSubWindow(editor);
   sub->setAttribute(Qt::WA_DeleteOnClose);
   sub->show();
-  if (geometry.isValid())
-    sub->setGeometry(geometry);
+  if (geometry.isValid()) sub->setGeometry(geometry);
   return editor;
 }
 
@@ -32,8 +31,7 @@ QWidget* RecordingWindowManager::open_any_editor(int id, const QRect& geometry, 
 void RecordingWindowManager::window_closeAllAlsoDelete(bool keepLibrary, bool) {
   ++closeAllCalls;
   if (!keepLibrary) {
-    for (QMdiSubWindow* sub : m_area->subWindowList())
-      delete sub;
+    for (QMdiSubWindow* sub : m_area->subWindowList()) delete sub;
   }
 }
 

@@ -13,7 +13,7 @@
 // An editor window with a private value.
 class RecordingEditor : public QWidget, public IPersistPrivateData {
   Q_OBJECT
-public:
+ public:
   explicit RecordingEditor(QWidget* parent = nullptr) : QWidget(parent) {}
   void ppd_save(QVariant& value) override { value = privateValue; }
   void ppd_load(const QVariant& value) override {
@@ -26,7 +26,7 @@ public:
 };
 
 class RecordingWindowManager : public IEditorWindowManager {
-public:
+ public:
   struct OpenCall {
     int id;
     QRect geometry;
@@ -67,7 +67,7 @@ public:
   bool libraryOpen = false;
   bool fileAbortAnswer = true;
 
-private:
+ private:
   std::unique_ptr<QMdiArea> m_area;
   bool m_hasArea = true;
 };

@@ -48,8 +48,7 @@ std::vector<std::chrono::steady_clock::time_point> PacketRecorder::times() const
 PacketRecorder::Packet PacketRecorder::bytes() const {
   std::lock_guard<std::mutex> lock(m_mutex);
   Packet all;
-  for (const Packet& p : m_packets)
-    all.insert(all.end(), p.begin(), p.end());
+  for (const Packet& p : m_packets) all.insert(all.end(), p.begin(), p.end());
   return all;
 }
 

@@ -15,7 +15,7 @@
 #include <vector>
 
 class VirtualMidiEnvironment {
-public:
+ public:
   // Points QSettings (both scopes) at a fresh temporary folder and installs
   // an empty virtual MIDI system.
   VirtualMidiEnvironment();
@@ -27,13 +27,13 @@ public:
   // Installs a new empty virtual system (a "next run"), keeping the settings.
   vireo::pmidi::VirtualBackend& restart();
 
-private:
+ private:
   QTemporaryDir m_dir;
   vireo::pmidi::VirtualBackend* m_backend = nullptr;
 };
 
 class PacketRecorder {
-public:
+ public:
   using Packet = std::vector<std::uint8_t>;
 
   // The receiver to give a virtual destination.
@@ -46,7 +46,7 @@ public:
   Packet bytes() const;
   void clear();
 
-private:
+ private:
   mutable std::mutex m_mutex;
   std::condition_variable m_arrived;
   std::vector<Packet> m_packets;

@@ -27,8 +27,7 @@ struct Received {
   static void proc(void* context, const std::uint8_t* bytes, int length) {
     auto* self = static_cast<Received*>(context);
     self->busy.fetch_add(1);
-    if (self->slow)
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    if (self->slow) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     {
       std::lock_guard<std::mutex> lock(self->mutex);
       self->packets.emplace_back(bytes, bytes + length);
@@ -43,7 +42,7 @@ TEST(VirtualBackend, SnapshotListsEndpointsWithTheirNames) {
   const Endpoint a = backend.addSource("Synth", "Port A");
   const Endpoint unnamed = backend.addSource(nullptr, nullptr);
   const Endpoint out = backend.addDestination("Synth", "In");
-  EXPECT_EQ(backend.sourceCount(), 0); // nothing until a snapshot
+  EXPECT_EQ(backend.sourceCount(), 0);  // nothing until a snapshot
   backend.snapshot();
   ASSERT_EQ(backend.sourceCount(), 2);
   EXPECT_EQ(backend.destinationCount(), 1);
@@ -59,7 +58,7 @@ TEST(VirtualBackend, SnapshotListsEndpointsWithTheirNames) {
   EXPECT_FALSE(names.hasEndpoint);
 
   backend.removeEndpoint(a);
-  EXPECT_EQ(backend.source(0), a); // the snapshot stays as it was
+  EXPECT_EQ(backend.source(0), a);  // the snapshot stays as it was
   backend.snapshot();
   EXPECT_EQ(backend.sourceCount(), 1);
 }
@@ -70,8 +69,7 @@ TEST(VirtualBackend, DeliversInjectedPacketsInOrderOnItsThread) {
   Received received;
   ASSERT_EQ(backend.connect(src, &Received::proc, &received), kOk);
   EXPECT_EQ(backend.connect(src, &Received::proc, &received), kErrInvalidArgs);
-  for (std::uint8_t i = 0; i < 20; ++i)
-    ASSERT_EQ(backend.inject(src, &i, 1), kOk);
+  for (std::uint8_t i = 0; i < 20; ++i) ASSERT_EQ(backend.inject(src, &i, 1), kOk);
   backend.flush();
   ASSERT_EQ(received.packets.size(), 20u);
   for (std::uint8_t i = 0; i < 20; ++i)
@@ -89,8 +87,7 @@ TEST(VirtualBackend, DisconnectWaitsForADeliveryInProgress) {
   ASSERT_EQ(backend.connect(src, &Received::proc, &received), kOk);
   const std::uint8_t b = 0xF8;
   backend.inject(src, &b, 1);
-  while (received.busy.load() == 0)
-    std::this_thread::yield();
+  while (received.busy.load() == 0) std::this_thread::yield();
   ASSERT_EQ(backend.disconnect(src, &received), kOk);
   EXPECT_EQ(received.busy.load(), 0);
   backend.inject(src, &b, 1);
@@ -102,9 +99,8 @@ TEST(VirtualBackend, DisconnectWaitsForADeliveryInProgress) {
 TEST(VirtualBackend, SendReachesReceiverLoopbackOrFails) {
   VirtualBackend backend;
   std::vector<std::uint8_t> got;
-  const Endpoint dst = backend.addDestination("D", "In", [&](const std::uint8_t* p, int n) {
-    got.assign(p, p + n);
-  });
+  const Endpoint dst = backend.addDestination(
+      "D", "In", [&](const std::uint8_t* p, int n) { got.assign(p, p + n); });
   const Endpoint src = backend.addSource("Loop", "Out");
   const Endpoint loop = backend.addLoopback(src, "Loop", "In");
   Received received;
@@ -119,7 +115,7 @@ TEST(VirtualBackend, SendReachesReceiverLoopbackOrFails) {
 
   backend.setSendFailure(dst, true);
   EXPECT_EQ(backend.send(dst, msg, 3), kErrSendFailed);
-  EXPECT_EQ(backend.send(src, msg, 3), kErrNoEndpoint); // a source is not a destination
+  EXPECT_EQ(backend.send(src, msg, 3), kErrNoEndpoint);  // a source is not a destination
   backend.removeEndpoint(loop);
   EXPECT_EQ(backend.send(loop, msg, 3), kErrNoEndpoint);
   backend.shutdown();
@@ -127,13 +123,12 @@ TEST(VirtualBackend, SendReachesReceiverLoopbackOrFails) {
 }
 
 TEST(BackendChoice, WithoutASequencerTheClientIsAnEmptyVirtualSystem) {
-  if (::access("/dev/snd/seq", F_OK) == 0)
-    GTEST_SKIP() << "this machine has a sequencer";
+  if (::access("/dev/snd/seq", F_OK) == 0) GTEST_SKIP() << "this machine has a sequencer";
   disposeClient();
   Backend* client = createClient("MIDI Client");
   ASSERT_NE(client, nullptr);
   EXPECT_STREQ(client->kind(), "virtual");
-  EXPECT_EQ(createClient("MIDI Client"), client); // made once
+  EXPECT_EQ(createClient("MIDI Client"), client);  // made once
   client->snapshot();
   EXPECT_EQ(client->sourceCount(), 0);
   EXPECT_EQ(client->destinationCount(), 0);
@@ -141,4 +136,4 @@ TEST(BackendChoice, WithoutASequencerTheClientIsAnEmptyVirtualSystem) {
   EXPECT_EQ(::vireo::pmidi::client(), nullptr);
 }
 
-} // namespace
+}  // namespace
