@@ -334,7 +334,7 @@ int getIndexForCurrentDataBulk(int kind, unsigned short module, unsigned short c
 // -------------------------------------------------------------- the table
 
 TBulkCategoryTable::TBulkCategoryTable(TMemAPI* server) {
-  TConsoleProtocol* protocol = server->protocol();
+  TConsoleProtocol* protocol = TConsoleProtocol::of(server);
   QByteArray* card = protocol ? protocol->pluginCardData() : nullptr;
   ISceneStoreOps* sceneOps = protocol ? protocol->sceneOps() : nullptr;
   m_list << makeInfo('V', "User Define Keys", 8, 0xFF, 0x43, 14, 0, kRowsV,

@@ -1,14 +1,9 @@
 #include "server/DocuSaveLoad.h"
 
-#include <QApplication>
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QFileDialog>
-#include <QMessageBox>
-#include <QPushButton>
 #include <QSaveFile>
-#include <QWidget>
 #include <QtDebug>
 #include <cmath>
 
@@ -16,52 +11,14 @@ namespace NS_Utilities {
 
 namespace {
 
-class TQtDocumentDialogs : public IDocumentDialogs {
- public:
-  QString getSaveFileName(const QString& caption, const QString& proposal, const QString& filter,
-                          QString* selectedFilter) override {
-    return QFileDialog::getSaveFileName(nullptr, caption, proposal, filter, selectedFilter);
-  }
-  QString getOpenFileName(const QString& caption, const QString& directory, const QString& filter,
-                          QString* selectedFilter) override {
-    return QFileDialog::getOpenFileName(nullptr, caption, directory, filter, selectedFilter);
-  }
-  int question(QWidget* parent, const QString& caption, const QString& text,
-               bool withCancel) override {
-    QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
-    QAbstractButton* yes = box.addButton(QMessageBox::Yes);
-    QAbstractButton* no = box.addButton(QMessageBox::No);
-    QAbstractButton* cancel = withCancel ? box.addButton(QMessageBox::Cancel) : nullptr;
-    box.setDefaultButton(static_cast<QPushButton*>(yes));
-    box.setEscapeButton(withCancel ? cancel : no);
-    box.exec();
-    QAbstractButton* clicked = box.clickedButton();
-    if (clicked == yes) return kAnswerYes;
-    if (clicked == no) return kAnswerNo;
-    if (clicked && clicked == cancel) return kAnswerCancel;
-    return kAnswerOther;
-  }
-  void message(QWidget* parent, int box, const QString& caption, const QString& text) override {
-    if (box == kBoxCritical)
-      QMessageBox::critical(parent, caption, text, QMessageBox::Ok);
-    else if (box == kBoxWarning)
-      QMessageBox::warning(parent, caption, text, QMessageBox::Ok);
-    else
-      QMessageBox::information(parent, caption, text, QMessageBox::Ok);
-  }
-};
-
-IDocumentDialogs* g_dialogs = nullptr;
-
 QString tr(const char* text) { return QCoreApplication::translate("TDocuSaveLoad", text); }
 
 }  // namespace
 
-void setDocumentDialogs(IDocumentDialogs* dialogs) { g_dialogs = dialogs; }
-
-IDocumentDialogs* documentDialogs() {
-  static TQtDocumentDialogs qtDialogs;
-  return g_dialogs ? g_dialogs : &qtDialogs;
+IShellDialogs& TDocuSaveLoad::dialogs() const {
+  static IShellDialogs headless;
+  IShellDialogs* d = shellDialogs();
+  return d ? *d : headless;
 }
 
 QString damagedFileText() { return tr("The file is damaged or is not a Tamarin file."); }
@@ -122,7 +79,7 @@ QString TDocuSaveLoad::captionSuffix(int captionIndex) {
 }
 
 QString TDocuSaveLoad::makeDialogCaption(QWidget* parent, int captionIndex) const {
-  QString title = parent ? parent->window()->windowTitle() : QString();
+  QString title = parent ? dialogs().windowTitleOf(parent) : QString();
   if (title.isEmpty()) title = moduleName();
   return title + captionSuffix(captionIndex);
 }
@@ -158,30 +115,25 @@ void TDocuSaveLoad::updateDocumentStatus(const QString& path) {
 // ---------------------------------------------------------------- discard
 
 int TDocuSaveLoad::discardCurrentDocument(QWidget* parent, int captionIndex, bool insist) {
-  if (qobject_cast<QApplication*>(QCoreApplication::instance())) {
-    if (QWidget* popup = QApplication::activePopupWidget()) {
-      popup->close();
-      if (QApplication::activePopupWidget()) return kDocCancelled;
-    }
-  }
+  if (!dialogs().cancelPopupWidgets()) return kDocCancelled;
   if (!documentDirty()) return kDocSuccess;
   QString text = tr("Save changes");
   if (!m_path.isEmpty()) text += tr(" to ") + m_path;
   text += QLatin1Char('?');
   const QString caption = makeDialogCaption(parent, captionIndex);
   for (;;) {
-    const int answer = documentDialogs()->question(parent, caption, text, !insist);
-    if (answer == IDocumentDialogs::kAnswerYes) {
+    const int answer = dialogs().question(parent, caption, text, !insist);
+    if (answer == IShellDialogs::kAnswerYes) {
       const int r = save(parent, 0);
       if (insist && r != kDocSuccess) continue;
       return r;
     }
-    if (answer == IDocumentDialogs::kAnswerNo) {
+    if (answer == IShellDialogs::kAnswerNo) {
       setModified(false);
       setNamed(false);
       return kDocSuccess;
     }
-    if (answer == IDocumentDialogs::kAnswerCancel) return kDocCancelled;
+    if (answer == IShellDialogs::kAnswerCancel) return kDocCancelled;
     return kDocSuccess;
   }
 }
@@ -196,10 +148,10 @@ int TDocuSaveLoad::save(QWidget* parent, int captionIndex) {
   } else {
     QString proposal = m_path.isNull() ? tr("Untitled") : m_path;
     appendExt(proposal, m_selectedType);
-    if (parent) parent->activateWindow();
+    if (parent) dialogs().activateWindow(parent);
     QString chosen = m_selectedType;
-    path = documentDialogs()->getSaveFileName(tr("Choose a filename to save under"), proposal,
-                                              prompt(), &chosen);
+    path = dialogs().getSaveFileName(tr("Choose a filename to save under"), proposal, prompt(),
+                                     &chosen);
     if (path.isEmpty()) return kDocCancelled;
     filter = chosen;
     appendExt(path, filter);
@@ -212,8 +164,8 @@ int TDocuSaveLoad::save(QWidget* parent, int captionIndex) {
 
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
-    documentDialogs()->message(
-        parent, IDocumentDialogs::kBoxCritical, caption,
+    dialogs().message(
+        parent, IShellDialogs::kBoxCritical, caption,
         tr("Could not open '%1' for writing: %2")
             .arg(path, QCoreApplication::translate("QFile", qPrintable(file.errorString()))));
     return kDocFailed;
@@ -231,8 +183,8 @@ int TDocuSaveLoad::save(QWidget* parent, int captionIndex) {
   if (result != kDocSuccess) {
     qWarning("Document %s not saved: %s", qPrintable(path), qPrintable(file.errorString()));
     file.cancelWriting();
-    documentDialogs()->message(parent, IDocumentDialogs::kBoxCritical, caption,
-                               tr("Document \"%1\" not saved.").arg(path));
+    dialogs().message(parent, IShellDialogs::kBoxCritical, caption,
+                      tr("Document \"%1\" not saved.").arg(path));
     setModified(true);
     setNamed(false);
     return result;
@@ -257,10 +209,10 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
   const bool wasNamedBefore = documentSaved();
   int r = discardCurrentDocument(parent, captionIndex, false);
   if (r != kDocSuccess) return r;
-  if (parent) parent->activateWindow();
+  if (parent) dialogs().activateWindow(parent);
   QString chosenFilter = m_selectedType;
-  const QString chosen = documentDialogs()->getOpenFileName(tr("Choose a document to load"), m_path,
-                                                            prompt(), &chosenFilter);
+  const QString chosen =
+      dialogs().getOpenFileName(tr("Choose a document to load"), m_path, prompt(), &chosenFilter);
   if (chosen.isEmpty()) {
     setModified(wasModified && !documentSaved());
     return kDocCancelled;
@@ -281,8 +233,8 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
     readable = file.error() == QFileDevice::NoError;
   }
   if (!readable) {
-    documentDialogs()->message(
-        parent, IDocumentDialogs::kBoxCritical, caption,
+    dialogs().message(
+        parent, IShellDialogs::kBoxCritical, caption,
         tr("Could not open '%1' for reading: %2")
             .arg(chosen, QCoreApplication::translate("QFile", qPrintable(file.errorString()))));
     setModified(wasModified);
@@ -300,9 +252,8 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
     const int check = checkViaStream(stream, type);
     if (check != kDocSuccess) {
       if (check != kDocRefusedReported)
-        documentDialogs()->message(
-            parent, IDocumentDialogs::kBoxCritical, caption,
-            tr("Could not open '%1' for reading: %2").arg(chosen, damagedFileText()));
+        dialogs().message(parent, IShellDialogs::kBoxCritical, caption,
+                          tr("Could not open '%1' for reading: %2").arg(chosen, damagedFileText()));
       setModified(wasModified);
       setNamed(wasNamedBefore);
       return kDocFailed;

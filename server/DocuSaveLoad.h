@@ -3,8 +3,8 @@
 // and named bits, and the user-facing steps of saving and loading (the
 // question about unsaved changes, the file dialogs, opening the file, the
 // version-6 data stream and the error boxes). The derived object supplies the
-// stream operations; the parameter server hands them to an installed
-// document handler.
+// stream operations and the shell's dialogs; the parameter server hands the
+// stream operations to its document part.
 //
 // Files are written through a temporary file that replaces the old one only
 // when everything was written, and a file is read and checked completely
@@ -14,6 +14,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <atomic>
+
+#include "server/ShellSeam.h"
 
 class QWidget;
 
@@ -30,30 +32,6 @@ enum : int {
   // From checkViaStream only: refused, and the handler told the user itself.
   kDocRefusedReported = int(0x8000000Eu)
 };
-
-// The dialogs of the document base. The default shows Qt's file dialogs and
-// message boxes; tests install one that answers and records.
-class IDocumentDialogs {
- public:
-  enum EAnswer { kAnswerYes = 0, kAnswerNo = 1, kAnswerCancel = 2, kAnswerOther = 3 };
-  enum EBox { kBoxInformation = 0, kBoxWarning = 1, kBoxCritical = 2 };
-  virtual ~IDocumentDialogs() = default;
-  // Empty for no answer; selectedFilter is the filter shown first and
-  // receives the one chosen.
-  virtual QString getSaveFileName(const QString& caption, const QString& proposal,
-                                  const QString& filter, QString* selectedFilter) = 0;
-  virtual QString getOpenFileName(const QString& caption, const QString& directory,
-                                  const QString& filter, QString* selectedFilter) = 0;
-  // Yes (default), No and, with withCancel, Cancel; without it No is also
-  // the escape button.
-  virtual int question(QWidget* parent, const QString& caption, const QString& text,
-                       bool withCancel) = 0;
-  // A modal box with the single button OK.
-  virtual void message(QWidget* parent, int box, const QString& caption, const QString& text) = 0;
-};
-// Installs the dialogs every document uses (null: the Qt dialogs).
-void setDocumentDialogs(IDocumentDialogs* dialogs);
-IDocumentDialogs* documentDialogs();
 
 // The texts of the document base.
 QString damagedFileText();  // "The file is damaged or is not a Tamarin file."
@@ -143,6 +121,11 @@ class TDocuSaveLoad {
 
   void setDocumentHandler(IDocumentHandler* handler) { m_handler = handler; }
   IDocumentHandler* documentHandler() const { return m_handler; }
+
+  // The dialogs and message boxes of the shell; null: headless ones (no
+  // file chosen, every question cancelled, messages logged).
+  virtual IShellDialogs* shellDialogs() const { return nullptr; }
+  IShellDialogs& dialogs() const;
 
  private:
   void setFlag(quint32 bit, bool on) {

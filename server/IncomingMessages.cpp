@@ -21,16 +21,18 @@ const int kKindLast[6] = {-1, 104, 127, 257, 414, 415};
 
 void bridgeEffectEditor(QObject* r, int unit) {
   auto* s = qobject_cast<TMemAPI*>(r);
-  if (s && s->protocol() && !s->isTerminating()) s->protocol()->activateEffectUnitEditor(unit);
+  TConsoleProtocol* p = s ? TConsoleProtocol::of(s) : nullptr;
+  if (p && !s->isTerminating()) p->activateEffectUnitEditor(unit);
 }
 
 void bridgeAutomixStore(QObject* r, int entry) {
   auto* s = qobject_cast<TMemAPI*>(r);
-  if (!s || !s->protocol() || s->isTerminating()) return;
+  TConsoleProtocol* p = s ? TConsoleProtocol::of(s) : nullptr;
+  if (!p || s->isTerminating()) return;
   auto* desc = new TSelectiveDesc;
   (*desc)[getBulkCategoryID(11)][entry] = true;
-  s->protocol()->selectiveSync(false, desc);
-  s->protocol()->refreshWindows();
+  p->selectiveSync(false, desc);
+  p->refreshWindows();
 }
 
 }  // namespace
@@ -273,7 +275,8 @@ void TConsoleProtocol::activateEffectUnitEditor(int unit) {
     TMarshallEvent::post(m_server, new TMarshallEvent(m_server, &bridgeEffectEditor, unit));
     return;
   }
-  if (m_shell) m_shell->activateEffectUnitEditor(true, unit);
+  if (IShellWindows* windows = m_server->services().windows)
+    windows->activateEffectUnitEditor(true, unit);
 }
 
 void TConsoleProtocol::processIndexTable(const uint8_t* m, int length) {

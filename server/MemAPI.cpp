@@ -14,8 +14,6 @@
 #include "server/Marshall.h"
 #include "server/MemAPITask.h"
 #include "server/Notifiers.h"
-#include "server/SysExProtocol.h"
-#include "server/MeterHub.h"
 #include "server/ServerWiring.h"
 #include "server/Utilities.h"
 #include "rules/fx/EffectFormat.h"
@@ -59,7 +57,8 @@ void bridgeTrigger(QObject* r, int element, int param, int channel) {
 
 }  // namespace
 
-TMemAPI::TMemAPI(IMIDIPortAccessor* accessor) : TMemAPIBasic("Tamarin", accessor) {
+TMemAPI::TMemAPI(IMIDIPortAccessor* accessor, const CoreServices& services)
+    : TMemAPIBasic("Tamarin", accessor, services) {
   m_resyncTimer = new QTimer(this);
   m_resyncTimer->setInterval(3000);
   m_resyncTimer->setSingleShot(false);
@@ -79,11 +78,12 @@ TMemAPI::TMemAPI(IMIDIPortAccessor* accessor) : TMemAPIBasic("Tamarin", accessor
     mem_InstallLinkRules(*m_memory);
     raiseDeferredTrigger();
     m_memory->Initialize();
-    AutomixLibraryFactory f = automixLibraryFactory();
+    AutomixLibraryFactory f = m_services.automixLibrary;
     m_automix = f ? f(m_memory) : srv_NewAutomixLibrary(m_memory);
     resetModel();
     lowerDeferredTrigger();
-    m_protocol = new TConsoleProtocol(this);
+    if (m_services.protocol) m_protocol = m_services.protocol(this);
+    createDocuments(this);
   }
   threadedConstructor();
 }
@@ -95,6 +95,7 @@ TMemAPI::~TMemAPI() {
   if (m_protocol) m_protocol->shutdown();
   terminateMemApiTaskObject();
   requestTermination();
+  deleteDocuments();
   delete m_protocol;
   m_protocol = nullptr;
   delete m_automix;
@@ -114,7 +115,7 @@ void TMemAPI::resetModel() {
     m_memory->PowerOnReset();
     fx_comnInit(m_memory->GetElementTable(), m_memory->GetLibraryTable());
     delete m_fxDisplay;
-    EffectDisplayFactory f = effectDisplayFactory();
+    EffectDisplayFactory f = m_services.effectDisplay;
     m_fxDisplay = f ? f(m_memory) : srv_NewEffectDisplay(m_memory);
     if (m_automix) {
       m_automix->setDefaults();
@@ -308,7 +309,7 @@ bool TMemAPI::getIndParamDefaultFromPreset(unsigned int element, unsigned int pa
                                            int* out) const {
   if (out) *out = 0;
   if (element < 26 || element > 84) return false;
-  PresetValueLookup lookup = presetValueLookup();
+  PresetValueLookup lookup = m_services.presetLookup;
   if (!lookup) lookup = &srv_LookupPresetValue;
   if (!out) return false;
   std::lock_guard<std::recursive_mutex> g(m_mutex);
@@ -827,11 +828,9 @@ bool TMemAPI::getDisplayStringForEffectValue(unsigned int element, unsigned int 
 
 // ---------------------------------------------------------------- meters
 
-bool TMemAPI::meterState() const {
-  return m_protocol && m_protocol->meterHub() && m_protocol->meterHub()->state();
-}
+bool TMemAPI::meterState() const { return m_protocol && m_protocol->meterState(); }
 void TMemAPI::setMeterState(bool on) {
-  if (m_protocol && m_protocol->meterHub()) m_protocol->meterHub()->setState(on);
+  if (m_protocol) m_protocol->setMeterState(on);
 }
 
 void TMemAPI::externStoreProcess() {

@@ -8,12 +8,13 @@
 
 class CMixerMemory;
 class CElement;
-class TConsoleProtocol;
 
 class TMemAPI : public TMemAPIBasic {
   Q_OBJECT
  public:
-  explicit TMemAPI(IMIDIPortAccessor* accessor);
+  // The record names the shell's roles and makes the protocol and the
+  // document part (server/CoreServices.h); without it the server runs alone.
+  explicit TMemAPI(IMIDIPortAccessor* accessor, const CoreServices& services = CoreServices());
   ~TMemAPI() override;
 
   QString smartMediaFileFormatExtension() const { return QStringLiteral(".TMF"); }
@@ -109,9 +110,10 @@ class TMemAPI : public TMemAPIBasic {
   // Incoming SysEx; the message set is applied by the protocol layer.
   long read(int length, const void* bytes) override;
 
-  // The console protocol (server/SysExProtocol.h): online state, library
-  // functions, bulk transfer, synchronisation, meters and time code.
-  TConsoleProtocol* protocol() const { return m_protocol; }
+  // The console protocol (protocol/SysExProtocol.h): online state, library
+  // functions, bulk transfer, synchronisation, meters and time code; null
+  // when the record made none.
+  IServerProtocol* protocol() const { return m_protocol; }
   void setConsolePresent(bool present) { m_consolePresent.store(present); }
   void broadcastOnlineStateTransition() override;
 
@@ -137,5 +139,5 @@ class TMemAPI : public TMemAPIBasic {
   TDisplayTables m_tables;
   QTimer* m_resyncTimer = nullptr;
   std::atomic<int> m_internalLayer{0};
-  TConsoleProtocol* m_protocol = nullptr;
+  IServerProtocol* m_protocol = nullptr;
 };

@@ -37,11 +37,13 @@ QObject* findHardwareWidget(QObject* o) {
 
 }  // namespace
 
-TMemAPIBasic::TMemAPIBasic(const char* moduleName, IMIDIPortAccessor* accessor)
+TMemAPIBasic::TMemAPIBasic(const char* moduleName, IMIDIPortAccessor* accessor,
+                           const CoreServices& services)
     : QObject(nullptr),
       m_moduleName(QString::fromUtf8(moduleName)),
       m_accessor(accessor),
-      m_preferences(this) {
+      m_preferences(this),
+      m_services(services) {
   setObjectName(m_moduleName);
   NS_Marshall::recordGuiThread(QThread::currentThread());
 }
@@ -111,7 +113,9 @@ bool TMemAPIBasic::event(QEvent* e) {
 }
 
 bool TMemAPIBasic::eventFilter(QObject* watched, QEvent* event) {
-  if (m_shell && !m_terminating.load() && m_shell->doEventFilter(watched, event)) return true;
+  if (m_services.events && !m_terminating.load() &&
+      m_services.events->doEventFilter(watched, event))
+    return true;
   return QObject::eventFilter(watched, event);
 }
 
@@ -286,7 +290,7 @@ void TMemAPIBasic::deleteNotifiers() {
 
 void TMemAPIBasic::reset2defaults() {
   deleteNotifiers();
-  if (m_shell) m_shell->setSoundMode(0);
+  if (m_services.state) m_services.state->setSoundMode(0);
 }
 
 void TMemAPIBasic::detachTransport() {
@@ -298,7 +302,7 @@ void TMemAPIBasic::detachTransport() {
 
 void TMemAPIBasic::requestTermination() {
   detachTransport();
-  if (m_shell) m_shell->closeAllEditorWindows();
+  if (m_services.windows) m_services.windows->closeAllEditorWindows();
   QCoreApplication::removePostedEvents(this);
   terminateMemApiTaskObject();
   QHash<quint32, TObserverProxy*> observers;
@@ -377,7 +381,13 @@ bool TMemAPIBasic::stringTable(int id, QStringList& out) const {
   return true;
 }
 
-int TMemAPIBasic::selectedEffectUnit() const { return m_shell ? m_shell->selectedEffectUnit() : 0; }
+int TMemAPIBasic::selectedEffectUnit() const {
+  return m_services.state ? m_services.state->selectedEffectUnit() : 0;
+}
+
+bool TMemAPIBasic::actionPossible() {
+  return !m_services.state || m_services.state->actionPossible();
+}
 
 void TMemAPIBasic::killUndo() {
   if (m_undo) m_undo->killUndo();
@@ -385,6 +395,27 @@ void TMemAPIBasic::killUndo() {
 
 QString TMemAPIBasic::componentName() const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  const QString title = m_shell ? m_shell->mainWindowTitle() : QString();
+  const QString title = m_services.windows ? m_services.windows->mainWindowTitle() : QString();
   return title.isEmpty() ? m_moduleName : title;
+}
+
+// ----------------------------------------------------------- document part
+
+void TMemAPIBasic::createDocuments(TMemAPI* server) {
+  if (!m_services.documents) return;
+  m_documents = m_services.documents(server);
+  if (!m_documents) return;
+  m_undo = m_documents->undoStore();
+  setDocumentHandler(m_documents);
+}
+
+void TMemAPIBasic::deleteDocuments() {
+  IServerDocuments* documents = m_documents;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    setDocumentHandler(nullptr);
+    m_undo = nullptr;
+    m_documents = nullptr;
+  }
+  delete documents;
 }

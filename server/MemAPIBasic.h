@@ -15,6 +15,7 @@
 #include <memory>
 #include <mutex>
 
+#include "server/CoreServices.h"
 #include "server/DocuSaveLoad.h"
 #include "server/MidiInterfaces.h"
 #include "server/Observer.h"
@@ -23,6 +24,7 @@
 #include "server/SystemPreferences.h"
 
 class CSimpleNotifier;
+class TMemAPI;
 class MemAPITask;
 class QBuffer;
 class QTimer;
@@ -41,7 +43,8 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
  public:
   enum EActionMode { eBlockSignals = 0, eUnblockSignals = 1, eAssign = 2, eRefresh = 3 };
 
-  TMemAPIBasic(const char* moduleName, IMIDIPortAccessor* accessor);
+  TMemAPIBasic(const char* moduleName, IMIDIPortAccessor* accessor,
+               const CoreServices& services = CoreServices());
   ~TMemAPIBasic() override;
 
   // --- channel copy and addressing (concrete server) ---
@@ -62,7 +65,7 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   virtual IAutomixLibrary* automixLibrary() const = 0;
   virtual void reset2defaults();
 
-  // --- undo and clipboard (kept by the installed IUndoStore) ---
+  // --- undo and clipboard (kept by the document part's IUndoStore) ---
   virtual void killClipboard() {
     if (m_undo) m_undo->killClipboard();
   }
@@ -208,12 +211,17 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   void raiseWindowCommandHold() { ++m_windowCommandHold; }
   void lowerWindowCommandHold() { --m_windowCommandHold; }
 
-  // --- seams ---
-  void setShell(IServerShell* shell) { m_shell = shell; }
-  IServerShell* shell() const { return m_shell; }
-  void setUndoStore(IUndoStore* undo) { m_undo = undo; }
+  // --- composition ---
+  // The record the server was made with (server/CoreServices.h).
+  const CoreServices& services() const { return m_services; }
+  // The document part (null when the record made none).
+  IServerDocuments* documents() const { return m_documents; }
+  IUndoStore* undoStore() const { return m_undo; }
+  // The shell's answer whether an action is allowed now; true headless.
+  bool actionPossible();
   void killUndo();
   QString componentName() const;
+  IShellDialogs* shellDialogs() const override { return m_services.dialogs; }
 
   bool event(QEvent* e) override;
   // Bound controls have the server as event filter; the shell handles them.
@@ -236,6 +244,9 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   void deleteNotifiers();
   // Stops MIDI input reaching the server and cuts the link to the transport.
   void detachTransport();
+  // Makes the document part through the record's factory; deletes it.
+  void createDocuments(TMemAPI* server);
+  void deleteDocuments();
 
   mutable std::recursive_mutex m_mutex;
   QString m_moduleName;
@@ -255,7 +266,8 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   std::atomic<int> m_windowCommandHold{0};
   TSystemPreferences m_preferences;
   std::atomic<bool> m_channelChangedPending{false};
-  IServerShell* m_shell = nullptr;
+  const CoreServices m_services;
+  IServerDocuments* m_documents = nullptr;
   IUndoStore* m_undo = nullptr;
   QTimer* m_blinkTimer = nullptr;
 };

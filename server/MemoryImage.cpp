@@ -27,7 +27,7 @@ constexpr uint32_t kInitialScratch = 65536;
 class TMeterHalt {
  public:
   explicit TMeterHalt(TMemAPI& server) {
-    TConsoleProtocol* p = server.protocol();
+    TConsoleProtocol* p = TConsoleProtocol::of(&server);
     m_hub = p ? p->meterHub() : nullptr;
     if (m_hub) m_hub->halt();
   }
@@ -40,7 +40,7 @@ class TMeterHalt {
 };
 
 QList<TLibraryInfo*> categoriesInImageOrder(TMemAPI& server) {
-  TConsoleProtocol* p = server.protocol();
+  TConsoleProtocol* p = TConsoleProtocol::of(&server);
   TBulkCategoryTable* table = p ? p->libMapper(false) : nullptr;
   QList<TLibraryInfo*> list = table ? table->all() : QList<TLibraryInfo*>();
   std::stable_sort(list.begin(), list.end(), [](const TLibraryInfo* a, const TLibraryInfo* b) {

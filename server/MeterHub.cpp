@@ -35,15 +35,17 @@ const MeterRow* meterRow(unsigned element) {
 
 bool higher(const UINT8* a, const UINT8* b) { return a[0] > b[0] || (a[0] == b[0] && a[1] > b[1]); }
 
+TMeterObserverProxy* hubOf(QObject* r) {
+  TConsoleProtocol* p = TConsoleProtocol::of(qobject_cast<TMemAPI*>(r));
+  return p ? p->meterHub() : nullptr;
+}
+
 void bridgeUpdate(QObject* r) {
-  auto* s = qobject_cast<TMemAPI*>(r);
-  if (s && s->protocol() && s->protocol()->meterHub()) s->protocol()->meterHub()->updateMeter();
+  if (TMeterObserverProxy* hub = hubOf(r)) hub->updateMeter();
 }
 
 void bridgeStartTimer(QObject* r) {
-  auto* s = qobject_cast<TMemAPI*>(r);
-  if (s && s->protocol() && s->protocol()->meterHub())
-    s->protocol()->meterHub()->startMeterRequestTimer();
+  if (TMeterObserverProxy* hub = hubOf(r)) hub->startMeterRequestTimer();
 }
 
 }  // namespace

@@ -1,8 +1,8 @@
 #pragma once
 // What the console protocol needs of the scene memory and the automix
 // library beyond the model's library base. By default the protocol works on
-// the scene stores' scene memory (server/ServerWiring.h); a factory installed
-// here replaces that (tests). Without either, the scene index table, scene
+// the scene stores' scene memory (server/ServerWiring.h); a factory in the
+// server's CoreServices replaces that (tests). Without either, the scene index table, scene
 // sort, patch links and the compressed current scene are not available; an
 // automix library that lacks these operations takes no part in library
 // functions or synchronisation.
@@ -12,28 +12,6 @@
 
 class CSceneMemoryBase;
 class IAutomixLibrary;
-class QWidget;
-
-// What the console protocol asks of the application shell. Installed on the
-// protocol with TConsoleProtocol::setShell; without one the protocol runs
-// headless: every action is possible, dialogs have no parent and nothing
-// is opened.
-class IProtocolShell {
- public:
-  virtual ~IProtocolShell() = default;
-  // False (after the shell's own warning) while an action is not allowed now.
-  virtual bool actionPossible() { return true; }
-  // Parent of the synchronisation dialogs (the document area's view); null for none.
-  virtual QWidget* dialogParent() { return nullptr; }
-  // Opens or raises the editor of an effect unit (after the console recalled
-  // an effect library entry into it).
-  virtual void activateEffectUnitEditor(bool raise, int unit) {
-    (void)raise;
-    (void)unit;
-  }
-  // A synchronisation succeeded: an open patch editor initialises its matrix again.
-  virtual void synchronisationSucceeded() {}
-};
 
 class ISceneStoreOps {
  public:
@@ -57,8 +35,6 @@ class ISceneStoreOps {
                                              uint32_t length, uint32_t mask) = 0;
 };
 typedef ISceneStoreOps* (*SceneStoreOpsFactory)(CSceneMemoryBase* scenes);
-void setSceneStoreOpsFactory(SceneStoreOpsFactory factory);
-SceneStoreOpsFactory sceneStoreOpsFactory();
 
 // Implemented by the automix library object beside IAutomixLibrary; the
 // protocol finds it with dynamic_cast.

@@ -1,20 +1,17 @@
 #include "server/ServerSeams.h"
 
-#include <atomic>
+#include <QBuffer>
 
-namespace {
-std::atomic<AutomixLibraryFactory> g_automixFactory{nullptr};
+void IUndoStore::pushClipboard(IUndoStore* store, QBuffer* buffer) {
+  if (store)
+    store->pushClipboard(buffer);
+  else
+    delete buffer;
 }
 
-void setAutomixLibraryFactory(AutomixLibraryFactory factory) { g_automixFactory.store(factory); }
-AutomixLibraryFactory automixLibraryFactory() { return g_automixFactory.load(); }
-
-namespace {
-std::atomic<EffectDisplayFactory> g_fxFactory{nullptr};
-std::atomic<PresetValueLookup> g_presetLookup{nullptr};
-}  // namespace
-
-void setEffectDisplayFactory(EffectDisplayFactory factory) { g_fxFactory.store(factory); }
-EffectDisplayFactory effectDisplayFactory() { return g_fxFactory.load(); }
-void setPresetValueLookup(PresetValueLookup lookup) { g_presetLookup.store(lookup); }
-PresetValueLookup presetValueLookup() { return g_presetLookup.load(); }
+bool IUndoStore::pushUndoObject(IUndoStore* store, QBuffer* snapshot, bool toUndo, bool flushRedo,
+                                bool notify) {
+  if (store) return store->pushUndoObject(snapshot, toUndo, flushRedo, notify);
+  delete snapshot;
+  return false;
+}

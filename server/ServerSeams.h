@@ -1,35 +1,12 @@
 #pragma once
-// Seams through which the parameter server reaches code that later issues
-// build. Each has a default that does the least sensible thing.
+// Seams through which the parameter server reaches the layers below it and
+// its undo store. The factories are handed to the server in its CoreServices
+// record (server/CoreServices.h); null takes the defaults of
+// server/ServerWiring.h.
 #include <QString>
-#include <QWidget>
 
 class CMixerMemory;
-class TMemAPIBasic;
 class QBuffer;
-class QEvent;
-
-// Application shell (window manager, menus, dialogs). The shell installs one
-// with TMemAPIBasic::setShell; without one the server runs headless.
-class IServerShell {
- public:
-  virtual ~IServerShell() = default;
-  // Title of the window holding the document area; empty for none.
-  virtual QString mainWindowTitle() const { return QString(); }
-  // Closes and deletes every editor window and the docked tool window.
-  virtual void closeAllEditorWindows() {}
-  // Refreshes every editor window (binding refresh pass and repaint).
-  virtual void refreshAllWindows() {}
-  virtual int selectedEffectUnit() const { return 0; }
-  virtual void setSoundMode(int mode) { (void)mode; }
-  // The global event filter of bound controls (the server is installed on
-  // each of them); true when the event was handled.
-  virtual bool doEventFilter(QObject* watched, QEvent* event) {
-    (void)watched;
-    (void)event;
-    return false;
-  }
-};
 
 // Automix library. The server constructs it over the element array and resets
 // it with the model; by default a CAutomixLibrary (server/ServerWiring.h).
@@ -39,9 +16,6 @@ class IAutomixLibrary {
   virtual void setDefaults() = 0;
 };
 typedef IAutomixLibrary* (*AutomixLibraryFactory)(CMixerMemory* memory);
-// Installs the factory used by servers constructed afterwards (null: the default).
-void setAutomixLibraryFactory(AutomixLibraryFactory factory);
-AutomixLibraryFactory automixLibraryFactory();
 
 // Undo stacks and clipboard (server/UndoStore.h). killUndo empties the
 // stacks; the push operations take ownership of the buffer.
@@ -69,8 +43,7 @@ class IMeterHub {
 };
 
 // Effect display library: the effect layer's display positions of element 87
-// for each unit's effect type. By default a CEffectDisp (server/ServerWiring.h);
-// setEffectDisplayFactory installs another for servers constructed afterwards.
+// for each unit's effect type. By default a CEffectDisp (server/ServerWiring.h).
 struct TFxDisplayInfo {
   int value = 0;
   int minimum = 0;
@@ -98,13 +71,9 @@ class IEffectDisplay {
   virtual int setParam(int unit, int position, int value, unsigned mask) = 0;
 };
 typedef IEffectDisplay* (*EffectDisplayFactory)(CMixerMemory* memory);
-void setEffectDisplayFactory(EffectDisplayFactory factory);
-EffectDisplayFactory effectDisplayFactory();
 
 // Preset defaults: the library preset lookup (library kind, preset entry,
 // element, parameter, channel) -> value; false when none. By default the
 // library's ExtractIndParam (server/ServerWiring.h).
 typedef bool (*PresetValueLookup)(CMixerMemory* memory, int kind, int preset, unsigned element,
                                   unsigned param, int channel, int* out);
-void setPresetValueLookup(PresetValueLookup lookup);
-PresetValueLookup presetValueLookup();

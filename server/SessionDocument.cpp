@@ -2,8 +2,6 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMetaObject>
 #include <QTimer>
 #include <QtDebug>
@@ -63,17 +61,22 @@ struct TSessionDocument::TParsed {
   QByteArray blobs[kReservedBlobs];
 };
 
-TSessionDocument::TSessionDocument(TMemAPI* server, IEditorWindowManager* windows, QObject* parent)
-    : QObject(parent), m_server(server), m_windows(windows), m_image(*server) {
-  m_uiState = new TEditorUIState(server, windows, this);
+TSessionDocument::TSessionDocument(TMemAPI* server, QObject* parent)
+    : QObject(parent), m_server(server), m_windows(server->services().windows), m_image(*server) {
+  m_uiState = new TEditorUIState(server, m_windows, this);
   m_uiState->initUIState();
   m_undo = new TUndoStore(server, this);
-  server->setDocumentHandler(this);
 }
 
-TSessionDocument::~TSessionDocument() {
-  if (m_server && m_server->documentHandler() == this) m_server->setDocumentHandler(nullptr);
+TSessionDocument::~TSessionDocument() = default;
+
+IServerDocuments* TSessionDocument::create(TMemAPI* server) { return new TSessionDocument(server); }
+
+TSessionDocument* TSessionDocument::of(const TMemAPI* server) {
+  return server ? dynamic_cast<TSessionDocument*>(server->documents()) : nullptr;
 }
+
+IUndoStore* TSessionDocument::undoStore() const { return m_undo; }
 
 QString TSessionDocument::headerText() { return QStringLiteral("Version;1.00;Console;Tamarin"); }
 
@@ -115,7 +118,7 @@ int TSessionDocument::checkViaStream(QDataStream& stream, int format) {
 }
 
 int TSessionDocument::saveSessionDocument(QDataStream& s) {
-  if (m_windows && m_windows->documentArea()) m_uiState->updateUIState();
+  if (m_windows && m_windows->hasDocumentArea()) m_uiState->updateUIState();
   int r;
   {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
@@ -236,7 +239,8 @@ int TSessionDocument::loadSessionDocument(QDataStream& stream) {
     if (TMIDIProxyInOut* t = m_server->transport())
       t->selectPorts(m_server->preferences().getGUID(false), m_server->preferences().getGUID(true));
     {
-      TMeterObserverProxy* hub = m_server->protocol() ? m_server->protocol()->meterHub() : nullptr;
+      TConsoleProtocol* p = TConsoleProtocol::of(m_server);
+      TMeterObserverProxy* hub = p ? p->meterHub() : nullptr;
       if (hub) hub->halt();
       m_image.apply(parsed.items);
       if (hub) hub->resume();
@@ -270,18 +274,15 @@ void TSessionDocument::eraseCurrentDocument() {
   // The reset stops and restarts the memory task itself, which takes the
   // server lock: it runs after the lock is released.
   m_server->reset2defaults();
-  if (TMeterObserverProxy* hub = m_server->protocol() ? m_server->protocol()->meterHub() : nullptr)
-    hub->handleResetMeter();
+  TConsoleProtocol* p = TConsoleProtocol::of(m_server);
+  if (TMeterObserverProxy* hub = p ? p->meterHub() : nullptr) hub->handleResetMeter();
   m_server->setOnline(wasOnline);
 }
 
 // ------------------------------------------------------------ new session
 
 QWidget* TSessionDocument::dialogParent() const {
-  QMdiArea* area = m_windows ? m_windows->documentArea() : nullptr;
-  if (!area) return nullptr;
-  if (QMdiSubWindow* active = area->activeSubWindow()) return active;
-  return area;
+  return m_server ? m_server->dialogs().dialogParent() : nullptr;
 }
 
 bool TSessionDocument::performNewSession() {
@@ -301,7 +302,7 @@ bool TSessionDocument::performNewSession() {
 
 bool TSessionDocument::newSession() {
   THold hold(m_server);
-  if (m_windows && !m_windows->actionPossible()) return false;
+  if (!m_server->actionPossible()) return false;
   return performNewSession();
 }
 
@@ -320,7 +321,7 @@ void TSessionDocument::setSampleRateOffline() {
 void TSessionDocument::doNewSession() {
   if (!m_server) return;
   THold hold(m_server);
-  if (m_windows && !m_windows->actionPossible()) return;
+  if (!m_server->actionPossible()) return;
   if (performNewSession()) {
     if (!(m_server->isOnline() && m_server->consolePresent())) setSampleRateOffline();
     QTimer::singleShot(m_timing.mixerDelayMs, this, [this] {
@@ -336,7 +337,7 @@ void TSessionDocument::openSession() {
   if (!m_server) return;
   {
     THold hold(m_server);
-    if (!m_windows || m_windows->actionPossible()) {
+    if (m_server->actionPossible()) {
       if (m_server->load(dialogParent(), 0) == kDocSuccess)
         QTimer::singleShot(m_timing.autoSyncDelayMs, this, &TSessionDocument::startAutoSyncOnLoad);
       QTimer::singleShot(m_timing.libListDelayMs, this, [this] {
@@ -350,26 +351,26 @@ void TSessionDocument::openSession() {
 void TSessionDocument::saveSession() {
   if (!m_server) return;
   THold hold(m_server);
-  if (m_windows && !m_windows->actionPossible()) return;
+  if (!m_server->actionPossible()) return;
   m_server->save(dialogParent(), 0);
 }
 
 void TSessionDocument::saveSessionAs() {
   if (!m_server) return;
   THold hold(m_server);
-  if (m_windows && !m_windows->actionPossible()) return;
+  if (!m_server->actionPossible()) return;
   m_server->saveAs(dialogParent(), 0);
 }
 
 void TSessionDocument::startAutoSyncOnLoad() {
   if (!m_server) return;
   if (m_server->preferences().flag(TSystemPreferences::kFlagOfferSync) &&
-      m_server->onlineSwitch() && m_server->consolePresent() && m_server->protocol())
-    m_server->protocol()->askUser2sync();
+      m_server->onlineSwitch() && m_server->consolePresent())
+    if (TConsoleProtocol* p = TConsoleProtocol::of(m_server)) p->askUser2sync();
 }
 
 int TSessionDocument::updateUIState() {
-  if (m_windows && m_windows->documentArea()) m_uiState->updateUIState();
+  if (m_windows && m_windows->hasDocumentArea()) m_uiState->updateUIState();
   return 0;
 }
 
@@ -380,7 +381,7 @@ void TSessionDocument::InitDocument() {
 // ---------------------------------------------------------------- windows
 
 bool TSessionDocument::reopenSavedEditorWindows() {
-  if (!m_windows || !m_windows->documentArea()) return false;
+  if (!m_windows || !m_windows->hasDocumentArea()) return false;
   m_windows->window_closeAllAlsoDelete(false, false);
   m_uiState->openEditorWindows();
   return true;
@@ -401,18 +402,17 @@ bool TSessionDocument::checkForPageDeactivate() {
 
 void TSessionDocument::showMessage(const QString& message) {
   const QStringList fields = message.split(QLatin1Char(';'));
-  int box = IDocumentDialogs::kBoxInformation;
+  int box = IShellDialogs::kBoxInformation;
   QString text = message;
   if (fields.size() >= 2) {
     text = fields[1];
     if (fields[0] == QLatin1String("warning"))
-      box = IDocumentDialogs::kBoxWarning;
+      box = IShellDialogs::kBoxWarning;
     else if (fields[0] == QLatin1String("critical"))
-      box = IDocumentDialogs::kBoxCritical;
+      box = IShellDialogs::kBoxCritical;
   }
-  QWidget* parent = m_windows ? m_windows->documentArea() : nullptr;
-  documentDialogs()->message(
-      parent, box, m_server ? m_server->componentName() : QStringLiteral("Tamarin"), text);
+  if (!m_server) return;
+  m_server->dialogs().message(dialogParent(), box, m_server->componentName(), text);
 }
 
 void TSessionDocument::postMessage(const QString& message) {

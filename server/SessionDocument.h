@@ -8,21 +8,23 @@
 // layout block, the memory image block and three reserved byte-array
 // variants. A console file is the memory image container alone.
 //
-// The object installs itself as the server's document handler and undo
-// store owner; the shell connects its menus to the slots.
+// The server makes it as its document part (CoreServices::documents =
+// TSessionDocument::create) and owns it; the shell connects its menus to the
+// slots.
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
 #include <QVariant>
 
+#include "server/CoreServices.h"
 #include "server/DocuSaveLoad.h"
+#include "server/MemAPI.h"
 #include "server/MemoryImage.h"
 
 class QWidget;
 class TMemAPI;
 class TEditorUIState;
 class TUndoStore;
-class IEditorWindowManager;
 
 // Delays of the session commands (tests shorten them).
 struct TSessionTiming {
@@ -31,13 +33,18 @@ struct TSessionTiming {
   int autoSyncDelayMs = 1500;  // offer to synchronise after Open
 };
 
-class TSessionDocument : public QObject, public NS_Utilities::IDocumentHandler {
+class TSessionDocument : public QObject, public IServerDocuments {
   Q_OBJECT
  public:
   enum { kReservedBlobs = 3 };
 
-  TSessionDocument(TMemAPI* server, IEditorWindowManager* windows, QObject* parent = nullptr);
+  // The shell's window manager is the server's (CoreServices::windows).
+  explicit TSessionDocument(TMemAPI* server, QObject* parent = nullptr);
   ~TSessionDocument() override;
+  // The factory of the server's CoreServices record.
+  static IServerDocuments* create(TMemAPI* server);
+  // The document part of a server (null when it has none).
+  static TSessionDocument* of(const TMemAPI* server);
 
   static QString headerText();  // "Version;1.00;Console;" + module name
   static QString differentKindsText();
@@ -60,8 +67,9 @@ class TSessionDocument : public QObject, public NS_Utilities::IDocumentHandler {
 
   TMemAPI* server() const { return m_server; }
   TEditorUIState* uiState() const { return m_uiState; }
-  TUndoStore* undoStore() const { return m_undo; }
-  IEditorWindowManager* windowManager() const { return m_windows; }
+  IUndoStore* undoStore() const override;
+  TUndoStore* undo() const { return m_undo; }
+  IShellWindows* windowManager() const { return m_windows; }
   TSessionTiming& timing() { return m_timing; }
   QVariant reservedValue(int i) const { return i == 0 ? m_reserved[0] : m_reserved[1]; }
   QByteArray reservedBlob(int i) const {
@@ -90,7 +98,7 @@ class TSessionDocument : public QObject, public NS_Utilities::IDocumentHandler {
   void setSampleRateOffline();
 
   QPointer<TMemAPI> m_server;
-  IEditorWindowManager* m_windows;
+  IShellWindows* m_windows;
   TEditorUIState* m_uiState;
   TUndoStore* m_undo;
   TMemoryImage m_image;

@@ -1,8 +1,6 @@
 #include "server/SyncTask.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
-#include <QWidget>
 #include <chrono>
 
 #include "model/NameTable.h"
@@ -10,7 +8,6 @@
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
 #include "server/MeterHub.h"
-#include "server/ProgressDialog.h"
 #include "server/ProtocolSeams.h"
 #include "server/SysExMessages.h"
 #include "server/SysExProtocol.h"
@@ -36,32 +33,23 @@ const TSyncListRow kSyncEpilogue[27] = {
 
 namespace {
 
-SyncDialogProc g_dialogProc = nullptr;
-SyncMessageProc g_messageProc = nullptr;
-
-void defaultMessage(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox::warning(parent, title, text);
-}
-
 void bridgeAskUser(QObject* r) {
   auto* s = qobject_cast<TMemAPI*>(r);
-  if (s && s->protocol() && !s->isTerminating()) s->protocol()->askUser2sync();
+  TConsoleProtocol* p = s ? TConsoleProtocol::of(s) : nullptr;
+  if (p && !s->isTerminating()) p->askUser2sync();
 }
 
-// Closes the progress dialog of a finished job.
+// Closes the progress display of a finished job.
 void bridgeJobFinished(QObject* r) {
   auto* s = qobject_cast<TMemAPI*>(r);
-  if (!s || !s->protocol()) return;
-  if (PrivateIMPClientProgressHandler* d = s->protocol()->progressDialog())
-    if (d->isVisible()) d->done(QDialog::Accepted);
+  TConsoleProtocol* p = s ? TConsoleProtocol::of(s) : nullptr;
+  if (!p) return;
+  if (IShellProgress* d = p->progressDialog()) d->finish();
 }
 
 inline bool letterHasIndexTable(QChar l) { return l == QLatin1Char('m') || l == QLatin1Char('a'); }
 
 }  // namespace
-
-void setSyncDialogProc(SyncDialogProc proc) { g_dialogProc = proc; }
-void setSyncMessageProc(SyncMessageProc proc) { g_messageProc = proc; }
 
 QString syncFailureText(int result) {
   if (result == 0 || result == kResultCancelled) return QString();
@@ -507,9 +495,7 @@ void TConsoleProtocol::terminateBulkTask(int code) {
 
 void TConsoleProtocol::cancelSyncrohnization() { terminateBulkTask(kResultCancelled); }
 
-PrivateIMPClientProgressHandler* TConsoleProtocol::progressDialog() const {
-  return m_dialog.data();
-}
+IShellProgress* TConsoleProtocol::progressDialog() const { return m_dialog; }
 
 int TConsoleProtocol::spawnSyncJob(bool toConsole, bool allLibs, TSelectiveDesc* desc) {
   {
@@ -526,20 +512,21 @@ int TConsoleProtocol::spawnSyncJob(bool toConsole, bool allLibs, TSelectiveDesc*
     }
     m_jobActive.store(true);
   }
-  if (!mainThreadRunning() || !QCoreApplication::instance()) {
-    // No GUI thread to show progress on: run the job here.
+  IShellDialogs* dialogs = m_server->services().dialogs;
+  IShellProgress* dialog = nullptr;
+  if (mainThreadRunning() && QCoreApplication::instance() && dialogs)
+    dialog = dialogs->createSyncProgress(
+        dialogs->dialogParent(),
+        m_server->componentName() + QCoreApplication::translate("TMemAPI", " - Synchronization..."),
+        [this](int code) { terminateBulkTask(code); });
+  if (!dialog) {
+    // No GUI thread or no shell to show progress: run the job here.
     const int r = toConsole ? syncConsoleWithPc(allLibs, nullptr, desc)
                             : syncPcWithConsole(allLibs, nullptr, desc);
     m_jobActive.store(false);
     m_cancelPending.store(false);
     return r;
   }
-  QWidget* parent = m_shell ? m_shell->dialogParent() : nullptr;
-  auto* dialog = new PrivateIMPClientProgressHandler(this, parent);
-  dialog->setAutoClose(true);
-  dialog->setAutoReset(true);
-  dialog->setMinimumDuration(666);
-  dialog->setValue(0);
   m_dialog = dialog;
   std::atomic<int> jobResult{0};
   std::thread job([&] {
@@ -558,7 +545,7 @@ int TConsoleProtocol::spawnSyncJob(bool toConsole, bool allLibs, TSelectiveDesc*
   m_cancelPending.store(false);
   m_dialog = nullptr;
   QCoreApplication::sendPostedEvents(m_server);
-  dialog->deleteLater();
+  dialog->release();
   return r;
 }
 
@@ -578,19 +565,20 @@ void TConsoleProtocol::askUser2sync() {
     TMarshallEvent::post(m_server, new TMarshallEvent(m_server, &bridgeAskUser));
     return;
   }
-  if (m_syncReentry > 0 || !g_dialogProc || (m_shell && !m_shell->actionPossible())) return;
+  IShellDialogs* dialogs = m_server->services().dialogs;
+  if (m_syncReentry > 0 || !dialogs || !m_server->actionPossible()) return;
   ++m_syncReentry;
   const QString title =
       m_server->componentName() + QCoreApplication::translate("TMemAPI", " - Synchronization");
-  QWidget* parent = m_shell ? m_shell->dialogParent() : nullptr;
+  QWidget* parent = dialogs->dialogParent();
   bool toConsole = false, allLibs = false;
-  if (g_dialogProc(parent, title, &toConsole, &allLibs)) {
+  if (dialogs->synchronizationDialog(parent, title, &toConsole, &allLibs)) {
     const int r = spawnSyncJob(toConsole, allLibs, nullptr);
     const QString text = syncFailureText(r);
     if (!text.isEmpty())
-      (g_messageProc ? g_messageProc : &defaultMessage)(parent, title, text);
-    else if (r == 0 && m_shell)
-      m_shell->synchronisationSucceeded();
+      dialogs->message(parent, IShellDialogs::kBoxWarning, title, text);
+    else if (r == 0 && m_server->services().windows)
+      m_server->services().windows->synchronisationSucceeded();
     if (m_meterHub) m_meterHub->handlePeakHoldChanged(0);
   }
   --m_syncReentry;

@@ -20,11 +20,9 @@
 
 namespace {
 
-SceneStoreOpsFactory g_sceneOpsFactory = nullptr;
-
 TConsoleProtocol* protocolOf(QObject* r) {
   auto* s = qobject_cast<TMemAPI*>(r);
-  return s && !s->isTerminating() ? s->protocol() : nullptr;
+  return s && !s->isTerminating() ? TConsoleProtocol::of(s) : nullptr;
 }
 
 void bridgeHardOnline(QObject* r) {
@@ -49,17 +47,21 @@ void bridgeRefresh(QObject* r) {
 
 }  // namespace
 
-void setSceneStoreOpsFactory(SceneStoreOpsFactory factory) { g_sceneOpsFactory = factory; }
-SceneStoreOpsFactory sceneStoreOpsFactory() { return g_sceneOpsFactory; }
-
 // ------------------------------------------------------------- lifecycle
 
+IServerProtocol* TConsoleProtocol::create(TMemAPI* server) { return new TConsoleProtocol(server); }
+
+TConsoleProtocol* TConsoleProtocol::of(const TMemAPI* server) {
+  return server ? dynamic_cast<TConsoleProtocol*>(server->protocol()) : nullptr;
+}
+
 TConsoleProtocol::TConsoleProtocol(TMemAPI* server) : QObject(nullptr), m_server(server) {
-  // The scene memory's operations: an installed factory's, else the real
+  // The scene memory's operations: the record's factory's, else the real
   // scene memory's (none when library 0 is not the scene stores' own).
   if (server->memory()) {
     auto* scenes = static_cast<CSceneMemoryBase*>(server->memory()->GetLibraryTable()[kLibScene]);
-    m_sceneOps.reset(g_sceneOpsFactory ? g_sceneOpsFactory(scenes) : srv_NewSceneStoreOps(scenes));
+    const SceneStoreOpsFactory f = server->services().sceneStoreOps;
+    m_sceneOps.reset(f ? f(scenes) : srv_NewSceneStoreOps(scenes));
   }
   m_meterHub = new TMeterObserverProxy(server);
 }
@@ -77,6 +79,12 @@ void TConsoleProtocol::shutdown() {
   // sync() owns the task and joins it; taking the bulk mutex waits it out.
   std::lock_guard<std::recursive_mutex> g(m_bulkMutex);
   if (m_heartbeatTimer && mainThreadRunning()) m_heartbeatTimer->stop();
+}
+
+bool TConsoleProtocol::meterState() const { return m_meterHub && m_meterHub->state(); }
+
+void TConsoleProtocol::setMeterState(bool on) {
+  if (m_meterHub) m_meterHub->setState(on);
 }
 
 IAutomixProtocolOps* TConsoleProtocol::automixOps() const {
@@ -102,7 +110,7 @@ void TConsoleProtocol::refreshWindows() {
     TMarshallEvent::post(m_server, new TMarshallEvent(m_server, &bridgeRefresh));
     return;
   }
-  if (IServerShell* shell = m_server->shell()) shell->refreshAllWindows();
+  if (IShellWindows* windows = m_server->services().windows) windows->refreshAllWindows();
 }
 
 // ---------------------------------------------------------- online state

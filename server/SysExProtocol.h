@@ -16,6 +16,7 @@
 #include <mutex>
 #include <vector>
 
+#include "server/CoreServices.h"
 #include "server/MemAPIBasic.h"
 
 class TMemAPI;
@@ -28,9 +29,8 @@ class TBulkTaskThread;
 class TMeterObserverProxy;
 class ISceneStoreOps;
 class IAutomixProtocolOps;
-class IProtocolShell;
 class IMPClientProgressHandler;
-class PrivateIMPClientProgressHandler;
+class IShellProgress;
 
 // Results of a synchronisation besides 0 and model status codes.
 enum : int {
@@ -51,14 +51,6 @@ struct TProtocolTiming {
   int pauseMs = 10;  // after index tables, protect-offs and clears
 };
 
-// The shell's synchronisation dialog: fills the direction and "All Libs";
-// false when it was not accepted.
-typedef bool (*SyncDialogProc)(QWidget* parent, const QString& title, bool* toConsole,
-                               bool* allLibs);
-// Shows a failure message (title, text); the default is a warning box.
-typedef void (*SyncMessageProc)(QWidget* parent, const QString& title, const QString& text);
-void setSyncDialogProc(SyncDialogProc proc);
-void setSyncMessageProc(SyncMessageProc proc);
 // The failure text of a synchronisation result (empty for 0 and 1223).
 QString syncFailureText(int result);
 
@@ -86,14 +78,18 @@ class TParamChangeResponeHandler {
   int m_result = kResultTimeout;
 };
 
-class TConsoleProtocol : public QObject {
+class TConsoleProtocol : public QObject, public IServerProtocol {
   Q_OBJECT
  public:
   explicit TConsoleProtocol(TMemAPI* server);
   ~TConsoleProtocol() override;
+  // The factory of the server's CoreServices record.
+  static IServerProtocol* create(TMemAPI* server);
+  // The protocol of a server (null when it has none).
+  static TConsoleProtocol* of(const TMemAPI* server);
   // Cancels and joins a running synchronisation and stops the timers; run
   // before the model is freed.
-  void shutdown();
+  void shutdown() override;
 
   TMemAPI* server() const { return m_server; }
   TProtocolTiming& timing() { return m_timing; }
@@ -103,12 +99,11 @@ class TConsoleProtocol : public QObject {
   // The category table, built on first use; reset empties every assembly.
   TBulkCategoryTable* libMapper(bool reset);
   TMeterObserverProxy* meterHub() const { return m_meterHub; }
-  // The shell's services (not owned; null: headless).
-  void setShell(IProtocolShell* shell) { m_shell = shell; }
-  IProtocolShell* shell() const { return m_shell; }
+  bool meterState() const override;
+  void setMeterState(bool on) override;
 
   // ---- read entry ----
-  long read(int length, const void* bytes);
+  long read(int length, const void* bytes) override;
   // A parameter change or library function (the whole message); 1 after a
   // processed parameter change, else 0.
   int processParamChngMsg(const uint8_t* m, int length);
@@ -118,7 +113,7 @@ class TConsoleProtocol : public QObject {
   void setHardOffline();
   QTimer* hardOnlineTimer();
   // Called by the server's broadcast with the combined state.
-  void onlineStateBroadcast(bool online);
+  void onlineStateBroadcast(bool online) override;
   void reqAutomixSeqStatus();
   void reqSampleFreq();
   void setupSampleFreq();
@@ -135,7 +130,8 @@ class TConsoleProtocol : public QObject {
   int postFunctionRequest(int kind, unsigned short module, unsigned short channel,
                           unsigned short entry, unsigned short code);
   int postSetLibIndexTable(int kind);
-  int postPairMessage(int element, unsigned short first, unsigned short second, unsigned char mode);
+  int postPairMessage(int element, unsigned short first, unsigned short second,
+                      unsigned char mode) override;
   // Patch presets of the patch editor; every value is also sent to the console.
   void inPatchAutoSetup();
   void outPatchAutoSetup();
@@ -151,8 +147,8 @@ class TConsoleProtocol : public QObject {
   void pushSelectiveGroupElement(int kind, int entry);
   // Takes ownership of desc.
   void pushSelectiveDesc(TSelectiveDesc* desc);
-  void externStoreProcess();
-  void resetQueue();
+  void externStoreProcess() override;
+  void resetQueue() override;
   int queuedDescriptions() const;
   QTimer* resyncTimer() const;
 
@@ -166,9 +162,10 @@ class TConsoleProtocol : public QObject {
   int spawnSyncJob(bool toConsole, bool allLibs, TSelectiveDesc* desc);
   int selectiveSync(bool toConsole, TSelectiveDesc* desc);
   int syncCurrentData(bool toConsole, int kind, unsigned short module, unsigned short channel,
-                      bool flag);
+                      bool flag) override;
   int prepareForBulkTransfer(bool toConsole, bool prologue, bool countOnly);
-  PrivateIMPClientProgressHandler* progressDialog() const;
+  // The progress display of the running job (GUI thread); null for none.
+  IShellProgress* progressDialog() const;
 
   // ---- waiter ----
   std::shared_ptr<TParamChangeResponeHandler> installWaiter(int element, int param, int channel,
@@ -206,7 +203,6 @@ class TConsoleProtocol : public QObject {
   std::unique_ptr<ISceneStoreOps> m_sceneOps;
   TBulkCategoryTable* m_categories = nullptr;
   TMeterObserverProxy* m_meterHub = nullptr;
-  IProtocolShell* m_shell = nullptr;
   QTimer* m_heartbeatTimer = nullptr;
 
   // Waiter.
@@ -220,7 +216,7 @@ class TConsoleProtocol : public QObject {
   // Synchronisation.
   mutable std::recursive_mutex m_bulkMutex;
   TBulkTaskThread* m_bulkTask = nullptr;  // under the server mutex
-  QPointer<PrivateIMPClientProgressHandler> m_dialog;
+  IShellProgress* m_dialog = nullptr;     // GUI thread
   int m_syncReentry = 0;
   std::atomic<bool> m_shutdown{false};
   std::atomic<bool> m_jobActive{false};      // a spawned job runs

@@ -10,20 +10,6 @@
 #include "server/MemProxy.h"
 #include "server/ParamInfo.h"
 
-void IUndoStore::pushClipboard(IUndoStore* store, QBuffer* buffer) {
-  if (store)
-    store->pushClipboard(buffer);
-  else
-    delete buffer;
-}
-
-bool IUndoStore::pushUndoObject(IUndoStore* store, QBuffer* snapshot, bool toUndo, bool flushRedo,
-                                bool notify) {
-  if (store) return store->pushUndoObject(snapshot, toUndo, flushRedo, notify);
-  delete snapshot;
-  return false;
-}
-
 TUndoStore::TUndoStore(TMemAPIBasic* server, QObject* parent) : QObject(parent), m_server(server) {
   m_groupTimer = new QTimer(this);
   m_groupTimer->setSingleShot(true);
@@ -34,11 +20,9 @@ TUndoStore::TUndoStore(TMemAPIBasic* server, QObject* parent) : QObject(parent),
     m_selChannelElement = m_server->translateElementIndex(kind, index);
     m_selChannelParam = param;
   }
-  if (m_server) m_server->setUndoStore(this);
 }
 
 TUndoStore::~TUndoStore() {
-  if (m_server) m_server->setUndoStore(nullptr);
   qDeleteAll(m_undo);
   qDeleteAll(m_redo);
   delete m_clipboard;

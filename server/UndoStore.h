@@ -21,7 +21,7 @@ class TUndoStore : public QObject, public IUndoStore {
  public:
   enum { kMaxSnapshots = 1024 };
 
-  // Installs itself as the server's undo store; uninstalls on destruction.
+  // The server reaches it through its document part (IServerDocuments).
   explicit TUndoStore(TMemAPIBasic* server, QObject* parent = nullptr);
   ~TUndoStore() override;
 

@@ -1,16 +1,14 @@
 #include "server/WindowLayout.h"
 
 #include <QGuiApplication>
-#include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMetaObject>
 #include <QScreen>
-#include <QWidget>
 #include <QtDebug>
 #include <algorithm>
 #include <mutex>
 
 #include "server/MemAPIBasic.h"
+#include "server/ShellSeam.h"
 #include "server/StreamChecks.h"
 
 namespace {
@@ -27,7 +25,7 @@ bool isEffectEditor(int id) { return (id >= 11 && id <= 20) || (id >= 30 && id <
 
 }  // namespace
 
-TEditorUIState::TEditorUIState(TMemAPIBasic* server, IEditorWindowManager* windows, QObject* parent)
+TEditorUIState::TEditorUIState(TMemAPIBasic* server, IShellWindows* windows, QObject* parent)
     : QObject(parent), m_server(server), m_windows(windows) {}
 
 TEditorUIState::~TEditorUIState() = default;
@@ -75,32 +73,6 @@ int TEditorUIState::pendingCount() const {
 
 // -------------------------------------------------------------- recording
 
-QVariant TEditorUIState::saveEditorWindowInfoProperty(QWidget* window) {
-  if (!window) return QVariant();
-  if (window->inherits("MainMixerLayerWindow")) return window->property("layerId");
-  if (window->inherits("SelectedChannel")) return window->property("channelId");
-  return window->property("effectUnitId");
-}
-
-void TEditorUIState::saveEditorWindowInfo(QWidget* window, QDataStream& stream) {
-  if (!window || window->isHidden()) return;
-  QWidget* frame = window->parentWidget();
-  if (qobject_cast<QMdiSubWindow*>(frame) && frame->isHidden()) return;
-  const QString name = window->objectName();
-  QString id;
-  if (name.isEmpty()) {
-    id = QStringLiteral("0");
-  } else {
-    const int semi = name.indexOf(QLatin1Char(';'));
-    id = semi < 0 ? name : name.mid(semi + 1);
-  }
-  const QRect geometry = frame ? frame->geometry() : window->geometry();
-  QVariant privateValue;
-  if (auto* persist = dynamic_cast<IPersistPrivateData*>(window)) persist->ppd_save(privateValue);
-  stream << QVariant(id) << QVariant(geometry) << privateValue
-         << saveEditorWindowInfoProperty(window);
-}
-
 void TEditorUIState::updateUIState() {
   if (!m_server) return;
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());
@@ -108,16 +80,9 @@ void TEditorUIState::updateUIState() {
   m_bytes.clear();
   QDataStream s(&m_bytes, QIODevice::WriteOnly);
   s.setVersion(6);
-  if (QMdiArea* area = m_windows ? m_windows->documentArea() : nullptr) {
-    for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::StackingOrder))
-      saveEditorWindowInfo(sub->widget(), s);
-    for (QWidget* w : m_windows->editorWindows()) {
-      if (w && w->inherits("StereoTool")) {
-        saveEditorWindowInfo(w, s);
-        break;
-      }
-    }
-  }
+  if (m_windows && m_windows->hasDocumentArea())
+    for (const TEditorWindowRecord& r : m_windows->editorWindowRecords())
+      s << QVariant(r.id) << QVariant(r.geometry) << r.privateValue << r.argument;
   writeEndMarker(s);
 }
 
@@ -209,8 +174,8 @@ QRect TEditorUIState::checkedGeometry(const QVariant& geometry, const QRect& bou
 }
 
 QRect TEditorUIState::screenBounds() const {
-  if (QMdiArea* area = m_windows ? m_windows->documentArea() : nullptr) {
-    const QRect r = area->viewport() ? area->viewport()->rect() : area->rect();
+  if (m_windows && m_windows->hasDocumentArea()) {
+    const QRect r = m_windows->documentAreaBounds();
     if (!r.isEmpty()) return r;
   }
   if (QScreen* screen = QGuiApplication::primaryScreen()) return screen->availableGeometry();
@@ -224,8 +189,7 @@ void TEditorUIState::openPendingEditorWindows() {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
     pending.swap(m_pending);
   }
-  QMdiArea* area = m_windows ? m_windows->documentArea() : nullptr;
-  if (!area) return;
+  if (!m_windows || !m_windows->hasDocumentArea()) return;
   const QRect bounds = screenBounds();
   for (int i = 0; i + kFieldsPerRecord <= pending.size(); i += kFieldsPerRecord) {
     bool ok = false;
@@ -236,8 +200,6 @@ void TEditorUIState::openPendingEditorWindows() {
     }
     const QRect geometry = checkedGeometry(pending[i + 1], bounds);
     const int argument = checkedArgument(id, pending[i + 3]);
-    QWidget* window = m_windows->open_any_editor(id, geometry, argument);
-    if (auto* persist = window ? dynamic_cast<IPersistPrivateData*>(window) : nullptr)
-      persist->ppd_load(pending[i + 2]);
+    m_windows->open_any_editor(id, geometry, argument, pending[i + 2]);
   }
 }

@@ -13,15 +13,16 @@
 #include "server/MemAPI.h"
 #include "server/MemProxy.h"
 #include "server/SessionDocument.h"
+#include "server/SysExProtocol.h"
+#include "shell/DocumentAreaWindows.h"
 #include "stores/SceneStores.h"
-#include "server/WindowLayout.h"
 
 #include <QMdiArea>
 #include <QMdiSubWindow>
 
 namespace {
 
-class FixedDialogs : public NS_Utilities::IDocumentDialogs {
+class FixedDialogs : public IShellDialogs {
  public:
   QString file, filter;
   QString getSaveFileName(const QString&, const QString&, const QString&,
@@ -46,13 +47,14 @@ class BenchEditor : public QWidget, public IPersistPrivateData {
   void ppd_load(const QVariant& v) override { value = v; }
 };
 
-class BenchWindows : public IEditorWindowManager {
+class BenchWindows : public TDocumentAreaWindows {
  public:
   BenchWindows() {
     area.resize(1400, 900);
     area.show();
+    setDocumentArea(&area);
   }
-  QMdiArea* documentArea() const override { return const_cast<QMdiArea*>(&area); }
+  using TDocumentAreaWindows::open_any_editor;
   QWidget* open_any_editor(int id, const QRect& geometry, int argument) override {
     auto* e = new BenchEditor;
     e->setObjectName(QStringLiteral("Tamarin;%1").arg(id));
@@ -77,10 +79,14 @@ struct FullSession {
     new QApplication(argc, argv);
     CAppServer::Instance();
     mem_InstallSceneStores();
-    NS_Utilities::setDocumentDialogs(&dialogs);
-    server = new TMemAPI(nullptr);
     windows = new BenchWindows;
-    session = new TSessionDocument(server, windows);
+    CoreServices services;
+    services.windows = windows;
+    services.dialogs = &dialogs;
+    services.protocol = &TConsoleProtocol::create;
+    services.documents = &TSessionDocument::create;
+    server = new TMemAPI(nullptr, services);
+    session = TSessionDocument::of(server);
     session->timing() = TSessionTiming{0, 0, 0};
     fill();
     QCoreApplication::sendPostedEvents();

@@ -22,8 +22,14 @@
 
 namespace {
 
+CoreServices protocolServices() {
+  CoreServices services;
+  services.protocol = &TConsoleProtocol::create;
+  return services;
+}
+
 void dropStores(TMemAPI* s) {
-  s->protocol()->shutdown();
+  TConsoleProtocol::of(s)->shutdown();
   std::lock_guard<std::recursive_mutex> g(s->mutex());
   mem_DestroyStores(*s->memory());
 }
@@ -52,7 +58,7 @@ void fillSceneLibrary(TMemAPI* s) {
 
 void BM_IncomingParamChanges(benchmark::State& state) {
   CAppServer::Instance();
-  TMemAPI s(nullptr);
+  TMemAPI s(nullptr, protocolServices());
   withStores(&s);
   QObject owner;
   for (int ch = 0; ch < 8; ++ch)
@@ -77,23 +83,24 @@ void BM_FullSync(benchmark::State& state) {
   CAppServer::Instance();
   const bool toConsole = state.range(0) != 0;
   ConsoleSimulator sim;
-  TMemAPI s(nullptr);
+  TMemAPI s(nullptr, protocolServices());
   withStores(&s);
   fillSceneLibrary(&s);
   s.assignTransport(new SimulatorTransport(&sim));
   s.setSysExInterval(0);
-  s.protocol()->timing().pauseMs = 0;
+  TConsoleProtocol::of(&s)->timing().pauseMs = 0;
   sim.setSink([&s](const QByteArray& m) { s.read(m.size(), m.constData()); });
-  s.protocol()->pluginCardData()->append(QByteArray(2000, 'c'));
+  TConsoleProtocol::of(&s)->pluginCardData()->append(QByteArray(2000, 'c'));
   if (!toConsole)
-    s.protocol()->syncConsoleWithPc(true, nullptr, nullptr);  // the console holds the editor's data
+    TConsoleProtocol::of(&s)->syncConsoleWithPc(true, nullptr,
+                                                nullptr);  // the console holds the editor's data
   long long bytes = 0;
   int chunksOut = 0, pauses = 0;
   for (auto _ : state) {
     const long long before = sim.bytesReceived() + sim.bytesSent();
     const int received = sim.received().size();
-    const int r = toConsole ? s.protocol()->syncConsoleWithPc(true, nullptr, nullptr)
-                            : s.protocol()->syncPcWithConsole(true, nullptr, nullptr);
+    const int r = toConsole ? TConsoleProtocol::of(&s)->syncConsoleWithPc(true, nullptr, nullptr)
+                            : TConsoleProtocol::of(&s)->syncPcWithConsole(true, nullptr, nullptr);
     if (r != 0) state.SkipWithError("synchronisation failed");
     sim.flush();
     bytes = sim.bytesReceived() + sim.bytesSent() - before;

@@ -7,6 +7,7 @@
 
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
+#include "server/SysExProtocol.h"
 #include "server/MemAPITask.h"
 #include "server/Notifiers.h"
 
@@ -25,7 +26,9 @@ class NullTransport : public TMIDIProxyInOut {
 };
 
 TMemAPI* makeServer() {
-  auto* s = new TMemAPI(nullptr);
+  CoreServices services;
+  services.protocol = &TConsoleProtocol::create;
+  auto* s = new TMemAPI(nullptr, services);
   s->assignTransport(new NullTransport());
   QCoreApplication::sendPostedEvents();
   return s;

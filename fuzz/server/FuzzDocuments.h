@@ -11,17 +11,12 @@
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
 #include "server/SessionDocument.h"
+#include "server/SysExProtocol.h"
 #include "stores/SceneStores.h"
 
-class SilentDialogs : public NS_Utilities::IDocumentDialogs {
+// Headless dialogs that do not even log their messages.
+class SilentDialogs : public IShellDialogs {
  public:
-  QString getSaveFileName(const QString&, const QString&, const QString&, QString*) override {
-    return QString();
-  }
-  QString getOpenFileName(const QString&, const QString&, const QString&, QString*) override {
-    return QString();
-  }
-  int question(QWidget*, const QString&, const QString&, bool) override { return kAnswerCancel; }
   void message(QWidget*, int, const QString&, const QString&) override {}
 };
 
@@ -35,9 +30,12 @@ inline TSessionDocument* fuzzSession() {
     CAppServer::Instance();
     mem_InstallSceneStores();
     static SilentDialogs dialogs;
-    NS_Utilities::setDocumentDialogs(&dialogs);
-    auto* server = new TMemAPI(nullptr);
-    auto* s = new TSessionDocument(server, nullptr);
+    CoreServices services;
+    services.dialogs = &dialogs;
+    services.protocol = &TConsoleProtocol::create;
+    services.documents = &TSessionDocument::create;
+    auto* server = new TMemAPI(nullptr, services);
+    TSessionDocument* s = TSessionDocument::of(server);
     s->timing() = TSessionTiming{0, 0, 0};
     return s;
   }();

@@ -13,13 +13,16 @@
 #include "model/MixerMemory.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
+#include "server/SysExProtocol.h"
 
 namespace {
 
 TMemAPI* server() {
   static TMemAPI* s = [] {
     CAppServer::Instance();
-    auto* m = new TMemAPI(nullptr);
+    CoreServices services;
+    services.protocol = &TConsoleProtocol::create;
+    auto* m = new TMemAPI(nullptr, services);
     std::lock_guard<std::recursive_mutex> g(m->mutex());
     if (!m->memory()->GetLibraryTable()[0]) {
       mem_CreateStores(*m->memory());

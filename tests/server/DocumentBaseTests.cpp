@@ -70,14 +70,14 @@ TEST_F(DocumentBaseTest, SaveProposesUntitledAndWritesTheChosenType) {
 
 TEST_F(DocumentBaseTest, QuestionTextAndCancelledOpenKeepTheModifiedBit) {
   server->setModified(true);
-  dialogs.questionAnswers << IDocumentDialogs::kAnswerNo;
+  dialogs.questionAnswers << IShellDialogs::kAnswerNo;
   EXPECT_EQ(server->load(nullptr, 0), kDocCancelled);  // no file chosen
   EXPECT_EQ(dialogs.questions.value(0), QStringLiteral("Save changes?"));
   EXPECT_TRUE(server->documentDirty());
 
   server->updateDocumentStatus(QStringLiteral("/a/b.VRX"));
   server->setModified(true);
-  dialogs.questionAnswers << IDocumentDialogs::kAnswerCancel;
+  dialogs.questionAnswers << IShellDialogs::kAnswerCancel;
   EXPECT_EQ(server->load(nullptr, 0), kDocCancelled);
   EXPECT_EQ(dialogs.questions.value(1), QStringLiteral("Save changes to /a/b.VRX?"));
   EXPECT_TRUE(server->documentDirty());
@@ -109,7 +109,7 @@ TEST_F(DocumentBaseTest, FailedWriteKeepsThePreviousFile) {
   EXPECT_EQ(readFile(file), before);
   EXPECT_TRUE(server->documentDirty());
   ASSERT_FALSE(dialogs.messages.isEmpty());
-  EXPECT_EQ(dialogs.messages.last().box, IDocumentDialogs::kBoxCritical);
+  EXPECT_EQ(dialogs.messages.last().box, IShellDialogs::kBoxCritical);
   EXPECT_EQ(dialogs.messages.last().text, QStringLiteral("Document \"%1\" not saved.").arg(file));
 
   // A folder that does not exist: the file cannot be opened for writing.

@@ -8,6 +8,7 @@
 
 #include "server/Marshall.h"
 #include "server/MemProxy.h"
+#include "tests/support/CoreComposition.h"
 #include "stores/SceneStores.h"
 
 namespace {
@@ -29,50 +30,19 @@ class DocumentEnvironment : public ::testing::Environment {
 const QString DocumentFixture::kSessionFilter = QStringLiteral("Editor File( *.VRX)");
 const QString DocumentFixture::kConsoleFilter = QStringLiteral("Console File( *.TMF)");
 
-QString RecordingDialogs::getSaveFileName(const QString&, const QString& proposal, const QString&,
-                                          QString* selectedFilter) {
-  proposals << proposal;
-  if (saveAnswers.isEmpty()) return QString();
-  const auto a = saveAnswers.takeFirst();
-  if (selectedFilter && !a.second.isEmpty()) *selectedFilter = a.second;
-  return a.first;
-}
-
-QString RecordingDialogs::getOpenFileName(const QString&, const QString&, const QString&,
-                                          QString* selectedFilter) {
-  if (openAnswers.isEmpty()) return QString();
-  const auto a = openAnswers.takeFirst();
-  if (selectedFilter && !a.second.isEmpty()) *selectedFilter = a.second;
-  return a.first;
-}
-
-int RecordingDialogs::question(QWidget*, const QString&, const QString& text, bool) {
-  questions << text;
-  return questionAnswers.isEmpty() ? kAnswerCancel : questionAnswers.takeFirst();
-}
-
-void RecordingDialogs::message(QWidget*, int box, const QString& caption, const QString& text) {
-  messages << Message{box, caption, text};
-}
-
-DocumentFixture::DocumentFixture() {
-  NS_Utilities::setDocumentDialogs(&dialogs);
-  server = std::make_unique<TMemAPI>(nullptr);
+DocumentFixture::DocumentFixture() : dialogs(shell.dialogs), windows(shell.windows.get()) {
+  server = std::make_unique<TMemAPI>(nullptr, withCoreParts(shell.services()));
   midi = CapturingAdapter::make();
   server->assignTransport(midi);
-  windows = std::make_unique<RecordingWindowManager>();
-  session = std::make_unique<TSessionDocument>(server.get(), windows.get());
+  session = TSessionDocument::of(server.get());
   session->timing() = TSessionTiming{0, 0, 0};
   settle();
   midi->clear();
 }
 
 DocumentFixture::~DocumentFixture() {
-  session.reset();
   server.reset();
-  windows.reset();
   settle();
-  NS_Utilities::setDocumentDialogs(nullptr);
 }
 
 void DocumentFixture::settle() {

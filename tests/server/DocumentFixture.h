@@ -1,7 +1,7 @@
 #pragma once
 // Shared fixture of the document tests: a server with a capturing transport,
-// the session document, a recording window manager, answering dialogs and a
-// temporary folder.
+// its session document, the recording shell (window manager, answering
+// dialogs) and a temporary folder.
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
@@ -13,30 +13,7 @@
 #include "server/MemoryImage.h"
 #include "server/SessionDocument.h"
 #include "tests/support/CapturingAdapter.h"
-#include "tests/support/RecordingWindowManager.h"
-
-// Answers the document dialogs from queues and records what was shown.
-class RecordingDialogs : public NS_Utilities::IDocumentDialogs {
- public:
-  struct Message {
-    int box;
-    QString caption;
-    QString text;
-  };
-  QString getSaveFileName(const QString& caption, const QString& proposal, const QString& filter,
-                          QString* selectedFilter) override;
-  QString getOpenFileName(const QString& caption, const QString& directory, const QString& filter,
-                          QString* selectedFilter) override;
-  int question(QWidget* parent, const QString& caption, const QString& text,
-               bool withCancel) override;
-  void message(QWidget* parent, int box, const QString& caption, const QString& text) override;
-
-  // File answers: name and filter (empty filter: keep the one offered).
-  QList<QPair<QString, QString>> saveAnswers, openAnswers;
-  QList<int> questionAnswers;
-  QStringList proposals, questions;
-  QList<Message> messages;
-};
+#include "tests/support/RecordingShell.h"
 
 struct DocumentFixture {
   DocumentFixture();
@@ -55,11 +32,12 @@ struct DocumentFixture {
   static const QString kConsoleFilter;
 
   QTemporaryDir dir;
-  RecordingDialogs dialogs;
+  RecordingShell shell;
+  RecordingDialogs& dialogs;
+  RecordingWindowManager* windows;
   std::unique_ptr<TMemAPI> server;
   CapturingAdapter* midi = nullptr;
-  std::unique_ptr<RecordingWindowManager> windows;
-  std::unique_ptr<TSessionDocument> session;
+  TSessionDocument* session = nullptr;  // the server's document part
 };
 
 QByteArray readFile(const QString& path);

@@ -43,7 +43,7 @@ class MemoryImageTest : public ::testing::Test, public DocumentFixture {
     ASSERT_EQ(library(1)->Store(0, 0, 3, kDirtyAll), 0);
     ASSERT_EQ(library(0)->Store(0, 0, 5, kDirtyAll), 0);
     setValue("kInputFader", "", 3, 600);
-    *server->protocol()->pluginCardData() = QByteArray("card data");
+    *TConsoleProtocol::of(server.get())->pluginCardData() = QByteArray("card data");
   }
   QByteArray consoleFile() {
     QByteArray bytes;
@@ -92,7 +92,7 @@ TEST_F(MemoryImageTest, ConsoleFileRecordsAndRoundTrip) {
 
   const QByteArray before = fingerprint();
   server->reset2defaults();
-  *server->protocol()->pluginCardData() = QByteArray();
+  *TConsoleProtocol::of(server.get())->pluginCardData() = QByteArray();
   ASSERT_NE(fingerprint(), before);
   ASSERT_EQ(loadConsoleFile(file), kDocSuccess);
   // Every stored entry comes back byte for byte; the current scene is
@@ -105,7 +105,7 @@ TEST_F(MemoryImageTest, ConsoleFileRecordsAndRoundTrip) {
   EXPECT_EQ(value("kInputFader", "", 3), 600);  // the current scene, not slot 5
   EXPECT_TRUE(library(1)->HasValidData(3));
   EXPECT_TRUE(library(0)->HasValidData(5));
-  EXPECT_EQ(*server->protocol()->pluginCardData(), QByteArray("card data"));
+  EXPECT_EQ(*TConsoleProtocol::of(server.get())->pluginCardData(), QByteArray("card data"));
   settle();
   EXPECT_EQ(windows->mixerCalls, 1);
 }
@@ -167,11 +167,11 @@ TEST_F(MemoryImageTest, OpeningADamagedFileChangesNothing) {
   server->setModified(true);
   const QByteArray before = fingerprint();
 
-  dialogs.questionAnswers << IDocumentDialogs::kAnswerNo;
+  dialogs.questionAnswers << IShellDialogs::kAnswerNo;
   dialogs.openAnswers << qMakePair(damaged, kConsoleFilter);
   EXPECT_EQ(server->load(nullptr, 0), kDocFailed);
   ASSERT_EQ(dialogs.messages.size(), 1);
-  EXPECT_EQ(dialogs.messages[0].box, IDocumentDialogs::kBoxCritical);
+  EXPECT_EQ(dialogs.messages[0].box, IShellDialogs::kBoxCritical);
   EXPECT_EQ(dialogs.messages[0].text,
             QStringLiteral(
                 "Could not open '%1' for reading: The file is damaged or is not a Tamarin file.")

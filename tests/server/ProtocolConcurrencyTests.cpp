@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <thread>
 
-#include "server/ProgressDialog.h"
+#include "shell/ProgressDialog.h"
 #include "tests/server/ProtocolSupport.h"
 
 TEST(ProtocolConcurrency, IncomingChangesWhileTheGuiThreadReads) {
@@ -51,7 +51,9 @@ TEST(ProtocolConcurrency, CancelDuringAWaitEndsAtOnce) {
 
 TEST(ProtocolConcurrency, ProgressReportsFromTheTaskThreadCoalesce) {
   SimServer s;
-  PrivateIMPClientProgressHandler dialog(s.protocol(), nullptr);
+  TConsoleProtocol* p = s.protocol();
+  PrivateIMPClientProgressHandler dialog(nullptr, QStringLiteral("Tamarin - Synchronization..."),
+                                         [p](int code) { p->terminateBulkTask(code); });
   std::thread task([&] {
     const QString a = QStringLiteral("Gate Library"), b = QStringLiteral("Comp Library");
     dialog.MPProgress(nullptr, 3, 10, &a);

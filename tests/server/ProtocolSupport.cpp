@@ -10,6 +10,7 @@
 #include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
 #include "server/Marshall.h"
+#include "tests/support/CoreComposition.h"
 
 namespace {
 class QtEnvironment : public ::testing::Environment {
@@ -102,13 +103,16 @@ MemStatus FakeSceneOps::deliverCurrentCompressed(uint16_t, uint16_t, const uint8
 
 // ---------------------------------------------------------------- server
 
-SimServer::SimServer(bool withSceneOps) : m_sceneOps(withSceneOps) { replaceServer(); }
+SimServer::SimServer(bool withSceneOps, AutomixLibraryFactory automix)
+    : m_sceneOps(withSceneOps), m_automix(automix) {
+  replaceServer();
+}
 
 void SimServer::dropServer() {
   sim.flush();
   sim.setSink(nullptr);
   if (server && m_createdStores) {
-    server->protocol()->shutdown();
+    protocol()->shutdown();
     std::lock_guard<std::recursive_mutex> g(server->mutex());
     mem_DestroyStores(*server->memory());
   }
@@ -118,9 +122,12 @@ void SimServer::dropServer() {
 void SimServer::replaceServer() {
   dropServer();
   QCoreApplication::sendPostedEvents();
-  setSceneStoreOpsFactory(m_sceneOps ? &makeFakeScene : nullptr);
-  server = std::make_unique<TMemAPI>(nullptr);
-  setSceneStoreOpsFactory(nullptr);
+  // The protocol alone above the server: no document part.
+  CoreServices services = withCoreParts(shell.services());
+  services.documents = nullptr;
+  services.sceneStoreOps = m_sceneOps ? &makeFakeScene : nullptr;
+  services.automixLibrary = m_automix;
+  server = std::make_unique<TMemAPI>(nullptr, services);
   {
     // The stores of the memory root, as the application has them.
     std::lock_guard<std::recursive_mutex> g(server->mutex());
@@ -136,7 +143,7 @@ void SimServer::replaceServer() {
   transport = new SimulatorTransport(&sim);
   server->assignTransport(transport);
   server->setSysExInterval(0);
-  TProtocolTiming& t = server->protocol()->timing();
+  TProtocolTiming& t = protocol()->timing();
   t.heartbeatTimeoutMs = 60;
   t.requestTimeoutMs = 300;
   t.resyncDelayMs = 30;

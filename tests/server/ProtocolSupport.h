@@ -13,6 +13,7 @@
 #include "server/SysExProtocol.h"
 #include "tests/support/ConsoleSimulator.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/RecordingShell.h"
 
 QByteArray bytes(std::initializer_list<int> list);
 
@@ -57,9 +58,10 @@ class FakeSceneOps : public ISceneStoreOps {
 struct SimServer {
   // withSceneOps: the scene store double above; without it the protocol
   // runs on the real scene memory.
-  explicit SimServer(bool withSceneOps = true);
+  // automix: the automix library's factory (null: the real one).
+  explicit SimServer(bool withSceneOps = true, AutomixLibraryFactory automix = nullptr);
   ~SimServer();
-  TConsoleProtocol* protocol() const { return server->protocol(); }
+  TConsoleProtocol* protocol() const { return TConsoleProtocol::of(server.get()); }
   // Messages the simulator received of one status nibble (0x00 dumps, 0x10
   // changes/functions, 0x20 bulk requests, 0x30 requests).
   QList<QByteArray> receivedWithStatus(int status) const;
@@ -68,9 +70,12 @@ struct SimServer {
   void replaceServer();
 
   ConsoleSimulator sim;
+  // The shell's roles, recording; the server is made with them.
+  RecordingShell shell;
   std::unique_ptr<TMemAPI> server;
   SimulatorTransport* transport = nullptr;
   bool m_sceneOps;
+  AutomixLibraryFactory m_automix;
   bool m_createdStores = false;
 
  private:

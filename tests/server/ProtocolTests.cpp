@@ -317,22 +317,9 @@ TEST(LibraryFunctions, PatchPresetsAreSetAndSent) {
 // The shell's part: an effect recall from the console opens the unit's
 // editor; the synchronisation command asks whether it may run and tells the
 // shell when it succeeded.
-struct RecordingProtocolShell : IProtocolShell {
-  bool possible = true;
-  int asked = 0, succeeded = 0;
-  QList<int> effectEditors;
-  bool actionPossible() override {
-    ++asked;
-    return possible;
-  }
-  void activateEffectUnitEditor(bool, int unit) override { effectEditors << unit; }
-  void synchronisationSucceeded() override { ++succeeded; }
-};
-
 TEST(LibraryFunctions, ShellServicesOfRecallAndSynchronisationCommand) {
   SimServer s;
-  RecordingProtocolShell shell;
-  s.protocol()->setShell(&shell);
+  RecordingShell& shell = s.shell;
   CLibraryBase* fx = s.server->memory()->GetLibraryTable()[6];
   {
     std::lock_guard<std::recursive_mutex> g(s.server->mutex());
@@ -343,28 +330,19 @@ TEST(LibraryFunctions, ShellServicesOfRecallAndSynchronisationCommand) {
   s.sim.flush();
   EXPECT_TRUE(waitFor([&] {
     QCoreApplication::processEvents();
-    return !shell.effectEditors.isEmpty();
+    return !shell.windows->effectEditors.isEmpty();
   }));
-  EXPECT_EQ(shell.effectEditors, QList<int>({2}));
+  EXPECT_EQ(shell.windows->effectEditors, QList<int>({2}));
 
-  static int dialogs;
-  dialogs = 0;
-  setSyncDialogProc([](QWidget*, const QString&, bool* toConsole, bool* allLibs) {
-    ++dialogs;
-    *toConsole = false;
-    *allLibs = false;
-    return true;
-  });
-  shell.possible = false;
+  shell.dialogs.syncAnswers << RecordingDialogs::SyncAnswer{true, false, false};
+  shell.state.possible = false;
   s.protocol()->askUser2sync();
-  EXPECT_EQ(dialogs, 0);
-  shell.possible = true;
+  EXPECT_TRUE(shell.dialogs.syncTitles.isEmpty());
+  shell.state.possible = true;
   s.protocol()->askUser2sync();
-  setSyncDialogProc(nullptr);
-  EXPECT_EQ(dialogs, 1);
-  EXPECT_EQ(shell.asked, 2);
-  EXPECT_EQ(shell.succeeded, 1);
-  s.protocol()->setShell(nullptr);
+  EXPECT_EQ(shell.dialogs.syncTitles.size(), 1);
+  EXPECT_EQ(shell.state.asked, 2);
+  EXPECT_EQ(shell.windows->syncSucceeded, 1);
 }
 
 TEST(LibraryFunctions, ConsoleFunctionsApplyLocally) {
@@ -695,19 +673,12 @@ TEST(Synchronisation, FailuresReportTheirOwnResult) {
     // dialog closes by itself and the user is told.
     SimServer s;
     s.sim.setSilent(true);
-    static QStringList shown;
-    shown.clear();
-    setSyncDialogProc([](QWidget*, const QString&, bool* toConsole, bool* allLibs) {
-      *toConsole = false;
-      *allLibs = false;
-      return true;
-    });
-    setSyncMessageProc([](QWidget*, const QString&, const QString& text) { shown << text; });
+    s.shell.dialogs.syncAnswers << RecordingDialogs::SyncAnswer{true, false, false};
     s.protocol()->askUser2sync();
-    setSyncDialogProc(nullptr);
-    setSyncMessageProc(nullptr);
+    const QList<RecordingDialogs::Message>& shown = s.shell.dialogs.messages;
     ASSERT_EQ(shown.size(), 1);
-    EXPECT_EQ(shown[0], syncFailureText(kResultTimeout));
+    EXPECT_EQ(shown[0].box, IShellDialogs::kBoxWarning);
+    EXPECT_EQ(shown[0].text, syncFailureText(kResultTimeout));
     EXPECT_TRUE(syncFailureText(kResultNoAutomixRoom).contains("Automix"));
     EXPECT_TRUE(syncFailureText(kResultCancelled).isEmpty());
   }

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "server/Marshall.h"
+#include "tests/support/CoreComposition.h"
 
 namespace {
 class QtEnvironment : public ::testing::Environment {
@@ -22,8 +23,18 @@ void CountingProxy::process(const UINT8*, int, UInt32) {
   if (!mainThreadRunning()) offGuiCalls.fetch_add(1);
 }
 
-ServerFixture::ServerFixture() {
-  server = std::make_unique<TMemAPI>(nullptr);
+CoreServices ServerFixture::protocolOnly() {
+  CoreServices s = withCoreParts();
+  s.documents = nullptr;
+  return s;
+}
+
+ServerFixture::ServerFixture() { remake(protocolOnly()); }
+
+void ServerFixture::remake(const CoreServices& services) {
+  server.reset();
+  QCoreApplication::sendPostedEvents();
+  server = std::make_unique<TMemAPI>(nullptr, services);
   midi = CapturingAdapter::make();
   server->assignTransport(midi);
   settle();

@@ -360,9 +360,23 @@ struct CountingUndo : IUndoStore {
   void performUndoRedo(bool) override {}
 };
 
+// A document part with nothing but the counting undo store.
+struct UndoOnlyDocuments : IServerDocuments {
+  explicit UndoOnlyDocuments(IUndoStore* undo) : undo(undo) {}
+  IUndoStore* undo;
+  IUndoStore* undoStore() const override { return undo; }
+  bool newSession() override { return false; }
+  int saveViaStream(QDataStream&, int) override { return NS_Utilities::kDocFailed; }
+  int loadViaStream(QDataStream&, int) override { return NS_Utilities::kDocFailed; }
+  int checkViaStream(QDataStream&, int) override { return NS_Utilities::kDocDamaged; }
+  void eraseCurrentDocument() override {}
+};
+
 TEST_F(ServerWrite, SampleRateChangesStillEmptyUndoAfterAReset) {
   CountingUndo undo;
-  server->setUndoStore(&undo);
+  CoreServices services = protocolOnly();
+  services.documents = [&undo](TMemAPI*) { return new UndoOnlyDocuments(&undo); };
+  remake(services);
   for (int round = 0; round < 2; ++round) {
     SCOPED_TRACE(round);
     if (round == 1) {
@@ -379,7 +393,7 @@ TEST_F(ServerWrite, SampleRateChangesStillEmptyUndoAfterAReset) {
     settle();
     EXPECT_EQ(0, undo.kills);
   }
-  server->setUndoStore(nullptr);
+  server.reset();
 }
 
 TEST_F(ServerWrite, TransportOwnership) {

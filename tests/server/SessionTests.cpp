@@ -14,11 +14,6 @@ using namespace NS_Utilities;
 
 namespace {
 
-class UnitShell : public IServerShell {
- public:
-  int selectedEffectUnit() const override { return 2; }
-};
-
 const QString kPortA = QStringLiteral("{0000000a-0000-0000-0000-000000000000}");
 const QString kPortB = QStringLiteral("{0000000b-0000-0000-0000-000000000000}");
 
@@ -47,7 +42,7 @@ class SessionTest : public ::testing::Test, public DocumentFixture {
     return out + session.mid(int(in.pos()));
   }
   int open(const QString& file) {
-    dialogs.questionAnswers << IDocumentDialogs::kAnswerNo;
+    dialogs.questionAnswers << IShellDialogs::kAnswerNo;
     dialogs.openAnswers << qMakePair(file, kSessionFilter);
     const int r = server->load(nullptr, 0);
     settle();
@@ -56,8 +51,7 @@ class SessionTest : public ::testing::Test, public DocumentFixture {
 };
 
 TEST_F(SessionTest, FullSessionRoundTrip) {
-  UnitShell shell;
-  server->setShell(&shell);
+  shell.state.effectUnit = 2;
   server->preferences().setProperty(ePrefPatchConfirmation, 1);
   server->preferences().setProperty(ePrefInputPortId, kPortA);
   server->setCurrentChannel(5);
@@ -69,7 +63,7 @@ TEST_F(SessionTest, FullSessionRoundTrip) {
   const QString file = path(QStringLiteral("show.VRX"));
   dialogs.saveAnswers << qMakePair(file, kSessionFilter);
   ASSERT_EQ(server->save(nullptr, 0), kDocSuccess);
-  server->setShell(nullptr);
+  shell.state.effectUnit = 0;
 
   server->preferences().setProperty(ePrefPatchConfirmation, 0);
   server->preferences().setProperty(ePrefInputPortId, kPortB);
@@ -117,7 +111,7 @@ TEST_F(SessionTest, OtherModelsAndVersionsAreRefused) {
     ASSERT_TRUE(writeFile(file, withHeader(good, QString::fromLatin1(header))));
     EXPECT_EQ(open(file), kDocFailed) << header;
     ASSERT_EQ(dialogs.messages.size(), 1) << header;
-    EXPECT_EQ(dialogs.messages[0].box, IDocumentDialogs::kBoxWarning);
+    EXPECT_EQ(dialogs.messages[0].box, IShellDialogs::kBoxWarning);
     EXPECT_EQ(dialogs.messages[0].caption, QStringLiteral("Tamarin"));
     EXPECT_EQ(
         dialogs.messages[0].text,
@@ -224,7 +218,7 @@ TEST_F(SessionTest, ImplausibleValuesAreRefused) {
   const QByteArray before = fingerprint();
   EXPECT_EQ(open(file), kDocFailed);
   ASSERT_EQ(dialogs.messages.size(), 1);
-  EXPECT_EQ(dialogs.messages[0].box, IDocumentDialogs::kBoxCritical);
+  EXPECT_EQ(dialogs.messages[0].box, IShellDialogs::kBoxCritical);
   EXPECT_EQ(fingerprint(), before);
 }
 
@@ -249,7 +243,7 @@ TEST_F(SessionTest, ReservedBlocksAreKeptAndWrittenBack) {
   ASSERT_EQ(open(file), kDocSuccess);
   EXPECT_EQ(session->reservedBlob(0), QByteArray("kept"));
 
-  dialogs.questionAnswers << IDocumentDialogs::kAnswerNo;
+  dialogs.questionAnswers << IShellDialogs::kAnswerNo;
   ASSERT_TRUE(session->performNewSession());
   EXPECT_TRUE(session->reservedValue(0).isNull());
   EXPECT_EQ(session->reservedBlob(2), QByteArray("too"));
@@ -262,7 +256,7 @@ TEST_F(SessionTest, NewSessionNamesUntitledAndCanBeCancelled) {
   server->setModified(true);
   windows->addEditor(12, QRect(0, 0, 200, 100));
   const QByteArray edited = fingerprint();
-  dialogs.questionAnswers << IDocumentDialogs::kAnswerCancel;
+  dialogs.questionAnswers << IShellDialogs::kAnswerCancel;
   session->doNewSession();
   settle();
   EXPECT_EQ(fingerprint(), edited);
@@ -270,7 +264,7 @@ TEST_F(SessionTest, NewSessionNamesUntitledAndCanBeCancelled) {
   EXPECT_EQ(windows->openEditorCount(), 1);
   EXPECT_EQ(windows->mixerCalls, 0);
 
-  dialogs.questionAnswers << IDocumentDialogs::kAnswerNo;
+  dialogs.questionAnswers << IShellDialogs::kAnswerNo;
   session->doNewSession();
   settle();
   EXPECT_NE(fingerprint(), edited);

@@ -22,7 +22,7 @@ constexpr int kMemoryScene = 267;
 
 // A server on the simulator that runs the protocol's own scene operations.
 struct StoreServer : SimServer {
-  StoreServer() : SimServer(false) {}
+  explicit StoreServer(AutomixLibraryFactory automix = nullptr) : SimServer(false, automix) {}
   CSceneMemory* scenes() const {
     return dynamic_cast<CSceneMemory*>(server->memory()->GetLibraryTable()[kLibScene]);
   }
@@ -361,10 +361,7 @@ class ConsoleWithoutRoom : public TAutomixLibraryAdapter {
 std::atomic<bool> ConsoleWithoutRoom::room{true};
 
 TEST(AutomixProtocol, TooLittleAutomixMemoryOnTheConsoleStopsTheTransfer) {
-  setAutomixLibraryFactory(
-      [](CMixerMemory* m) -> IAutomixLibrary* { return new ConsoleWithoutRoom(m); });
-  StoreServer s;
-  setAutomixLibraryFactory(nullptr);
+  StoreServer s([](CMixerMemory* m) -> IAutomixLibrary* { return new ConsoleWithoutRoom(m); });
   ASSERT_NE(dynamic_cast<ConsoleWithoutRoom*>(s.server->automixLibrary()), nullptr);
   s.heartbeat();
   ASSERT_TRUE(waitFor([&] { return s.server->consolePresent(); }));
@@ -376,23 +373,16 @@ TEST(AutomixProtocol, TooLittleAutomixMemoryOnTheConsoleStopsTheTransfer) {
   EXPECT_EQ(s.protocol()->syncPcWithConsole(false, nullptr, nullptr), 0);
 
   // Through the command the user is told why; with room the same transfer goes through.
-  static QStringList shown;
-  shown.clear();
-  setSyncDialogProc([](QWidget*, const QString&, bool* toConsole, bool* allLibs) {
-    *toConsole = true;
-    *allLibs = false;
-    return true;
-  });
-  setSyncMessageProc([](QWidget*, const QString&, const QString& text) { shown << text; });
+  QList<RecordingDialogs::Message>& shown = s.shell.dialogs.messages;
+  s.shell.dialogs.syncAnswers << RecordingDialogs::SyncAnswer{true, true, false};
   s.protocol()->askUser2sync();
   ASSERT_EQ(shown.size(), 1);
-  EXPECT_EQ(shown[0], syncFailureText(kResultNoAutomixRoom));
+  EXPECT_EQ(shown[0].text, syncFailureText(kResultNoAutomixRoom));
   EXPECT_TRUE(s.sim.dumpsReceived().isEmpty());
   ConsoleWithoutRoom::room.store(true);
   shown.clear();
+  s.shell.dialogs.syncAnswers << RecordingDialogs::SyncAnswer{true, true, false};
   s.protocol()->askUser2sync();
-  setSyncDialogProc(nullptr);
-  setSyncMessageProc(nullptr);
   EXPECT_TRUE(shown.isEmpty());
   EXPECT_FALSE(s.sim.dumpsReceived().isEmpty());
 }

@@ -12,7 +12,7 @@ namespace {
 
 class UndoTest : public ::testing::Test, public DocumentFixture {
  protected:
-  TUndoStore* undo() const { return session->undoStore(); }
+  TUndoStore* undo() const { return session->undo(); }
   static QBuffer* snapshot(const QByteArray& bytes) {
     auto* b = new QBuffer;
     b->setData(bytes);

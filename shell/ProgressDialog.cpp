@@ -1,10 +1,8 @@
-#include "server/ProgressDialog.h"
+#include "shell/ProgressDialog.h"
 
 #include <QCoreApplication>
 
 #include "server/Marshall.h"
-#include "server/MemAPI.h"
-#include "server/SysExProtocol.h"
 
 namespace {
 // Runs on the GUI thread with the dialog as receiver (null once deleted).
@@ -13,15 +11,20 @@ void bridgeProgress(QObject* r) {
 }
 }  // namespace
 
-PrivateIMPClientProgressHandler::PrivateIMPClientProgressHandler(TConsoleProtocol* protocol,
-                                                                 QWidget* parent)
+// The results of a synchronisation that the dialog passes on.
+constexpr int kResultCancelled = 1223;
+
+PrivateIMPClientProgressHandler::PrivateIMPClientProgressHandler(QWidget* parent,
+                                                                 const QString& title,
+                                                                 IShellDialogs::AbortProc abort)
     : QProgressDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint |
                                   Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      m_protocol(protocol) {
+      m_abort(std::move(abort)) {
   setModal(true);
-  connect(this, SIGNAL(canceled()), protocol, SLOT(cancelSyncrohnization()));
-  setWindowTitle(protocol->server()->componentName() +
-                 QCoreApplication::translate("TMemAPI", " - Synchronization..."));
+  connect(this, &QProgressDialog::canceled, this, [this] {
+    if (m_abort) m_abort(kResultCancelled);
+  });
+  setWindowTitle(title);
   setMinimumWidth(360);
   setMinimumHeight(height());
 }
@@ -40,9 +43,9 @@ void PrivateIMPClientProgressHandler::showProgress(int done, int total, const QS
     setMaximum(total);
     setValue(done);
   }
-  if (wasCanceled())
-    m_protocol->terminateBulkTask(kResultCancelled);
-  else if (done == total)
+  if (wasCanceled()) {
+    if (m_abort) m_abort(kResultCancelled);
+  } else if (done == total)
     setCancelButtonText(QCoreApplication::translate("TMemAPI", "Done"));
 }
 
@@ -62,7 +65,7 @@ void PrivateIMPClientProgressHandler::MPProgress(void*, int done, int total, con
   m_pending.text = text ? *text : QString();
   if (!m_posted) {
     m_posted = true;
-    TMarshallEvent::post(m_protocol->server(), new TMarshallEvent(this, &bridgeProgress));
+    TMarshallEvent::post(this, new TMarshallEvent(this, &bridgeProgress));
   }
 }
 
@@ -78,5 +81,17 @@ void PrivateIMPClientProgressHandler::doMPProgress() {
 }
 
 void PrivateIMPClientProgressHandler::MPAbort(void*, int code) {
-  m_protocol->terminateBulkTask(code);
+  if (m_abort) m_abort(code);
+}
+
+void PrivateIMPClientProgressHandler::finish() {
+  if (isVisible()) done(QDialog::Accepted);
+}
+
+bool PrivateIMPClientProgressHandler::event(QEvent* e) {
+  if (TMarshallEvent::isMarshallType(int(e->type()))) {
+    static_cast<TMarshallEvent*>(e)->process();
+    return true;
+  }
+  return QProgressDialog::event(e);
 }

@@ -1,26 +1,27 @@
 #pragma once
-// The progress handler of a synchronisation and its modal dialog.
+// The modal progress dialog of a synchronisation job: the shell's
+// IShellProgress. Reports from the task's thread are coalesced into one
+// update on the GUI thread.
 #include <QProgressDialog>
 #include <QString>
 #include <mutex>
 
-class TConsoleProtocol;
+#include "server/ShellSeam.h"
 
-class IMPClientProgressHandler {
- public:
-  virtual ~IMPClientProgressHandler() = default;
-  // text may be null (no change of the label).
-  virtual void MPProgress(void* caller, int done, int total, const QString* text) = 0;
-  virtual void MPAbort(void* caller, int code) = 0;
-};
-
-class PrivateIMPClientProgressHandler : public QProgressDialog, public IMPClientProgressHandler {
+class PrivateIMPClientProgressHandler : public QProgressDialog, public IShellProgress {
   Q_OBJECT
  public:
-  PrivateIMPClientProgressHandler(TConsoleProtocol* protocol, QWidget* parent);
+  // abort is told the code when the user cancels (1223) or the task aborts.
+  PrivateIMPClientProgressHandler(QWidget* parent, const QString& title,
+                                  IShellDialogs::AbortProc abort);
   ~PrivateIMPClientProgressHandler() override;
   void MPProgress(void* caller, int done, int total, const QString* text) override;
   void MPAbort(void* caller, int code) override;
+  // IShellProgress
+  int exec() override { return QProgressDialog::exec(); }
+  bool wasCanceled() const override { return QProgressDialog::wasCanceled(); }
+  void finish() override;
+  void release() override { deleteLater(); }
   // Shows the latest pending report (GUI thread).
   void doMPProgress();
   void stillProcessing() {}
@@ -28,10 +29,12 @@ class PrivateIMPClientProgressHandler : public QProgressDialog, public IMPClient
   int shownReports() const { return m_shown; }
   QString labelShown() const { return m_label; }
 
+  bool event(QEvent* e) override;
+
  private:
   void showProgress(int done, int total, const QString* text);
 
-  TConsoleProtocol* m_protocol;
+  IShellDialogs::AbortProc m_abort;
   std::recursive_mutex m_mutex;
   QString m_label;
   struct Pending {
