@@ -13,7 +13,7 @@
 #include <functional>
 
 #include "server/DocuSaveLoad.h"
-#include "server/ProtocolSeams.h"
+#include "server/StoreSeams.h"
 #include "server/ServerSeams.h"
 #include "server/ShellSeam.h"
 

@@ -1,6 +1,5 @@
 #include "server/Marshall.h"
 
-#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
 #include <QGuiApplication>
@@ -135,7 +134,7 @@ bool CMarshallDispatcher::event(QEvent* e) {
 CAppServer::CAppServer() {
   if (!QCoreApplication::instance()) {
     QGuiApplication::setDesktopSettingsAware(false);
-    m_ownedApp = new QApplication(g_argc, g_argv);
+    m_ownedApp = new QGuiApplication(g_argc, g_argv);
   }
   m_guiThread = QThread::currentThread();
 }

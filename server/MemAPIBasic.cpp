@@ -3,7 +3,6 @@
 #include <QCoreApplication>
 #include <QThread>
 #include <QTimer>
-#include <QWidget>
 #include <QtDebug>
 
 #include "server/Marshall.h"
@@ -25,14 +24,6 @@ void bridgeThreadedConstructor(QObject* r) {
 
 void bridgeChannelChanged(QObject* r) {
   if (TMemAPIBasic* s = asServer(r)) s->emitChannelChanged();
-}
-
-QObject* findHardwareWidget(QObject* o) {
-  for (QObject* c : o->children()) {
-    if (c->inherits("CHardwareWidget")) return c;
-    if (QObject* f = findHardwareWidget(c)) return f;
-  }
-  return nullptr;
 }
 
 }  // namespace
@@ -227,11 +218,6 @@ void TMemAPIBasic::assignServerChannel(EActionMode mode, QObject* obj, int strip
       break;
   }
   proxy->lowerBusy();
-}
-
-QWidget* TMemAPIBasic::Server(QWidget* window) {
-  if (!window) return nullptr;
-  return qobject_cast<QWidget*>(findHardwareWidget(window));
 }
 
 // --------------------------------------------------------------- lifecycle

@@ -185,7 +185,6 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   // --- binding ---
   void assignServerChannel(QObject* root, int strip) const;
   void assignServerChannel(EActionMode mode, QObject* obj, int strip) const;
-  static QWidget* Server(QWidget* window);
 
   // --- lifecycle ---
   void threadedConstructor();

@@ -1,6 +1,6 @@
 #include "server/MemProxy.h"
 
-#include <QWidget>
+#include <QVariant>
 #include <QtDebug>
 
 #include "server/MemAPIBasic.h"
@@ -311,9 +311,12 @@ void TMemProxy::assignServer(TMemAPIBasic* server, int strip) {
 }
 
 void TMemProxy::applyConnection(int strip) {
-  QWidget* widget = disableAutoHide() ? nullptr : dynamic_cast<QWidget*>(this);
+  // A bound widget is shown or hidden through its "visible" property, which
+  // is what show() and hide() set on a child widget.
+  QObject* widget = disableAutoHide() ? nullptr : dynamic_cast<QObject*>(this);
+  if (widget && !widget->isWidgetType()) widget = nullptr;
   if (isConnected()) {
-    if (widget) widget->show();
+    if (widget) widget->setProperty("visible", true);
     connectMemAPI();
     return;
   }
@@ -321,9 +324,9 @@ void TMemProxy::applyConnection(int strip) {
   const int meter = meterClass();
   if (meter && strip < (meter == 2 ? 40 : 58)) {
     setProxyFlag(kFlagConnected, true);
-    widget->show();
+    widget->setProperty("visible", true);
     connectMemAPI();
     return;
   }
-  if (!m_namedAddress.isEmpty()) widget->hide();
+  if (!m_namedAddress.isEmpty()) widget->setProperty("visible", false);
 }

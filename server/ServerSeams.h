@@ -17,7 +17,7 @@ class IAutomixLibrary {
 };
 typedef IAutomixLibrary* (*AutomixLibraryFactory)(CMixerMemory* memory);
 
-// Undo stacks and clipboard (server/UndoStore.h). killUndo empties the
+// Undo stacks and clipboard (documents/UndoStore.h). killUndo empties the
 // stacks; the push operations take ownership of the buffer.
 class IUndoStore {
  public:

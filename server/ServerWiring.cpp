@@ -7,6 +7,7 @@
 #include "model/MixerMemory.h"
 #include "rules/fx/EffectDisp.h"
 #include "rules/fx/EffectRules.h"
+#include "rules/RulesInstall.h"
 #include "rules/link/LinkRules.h"
 #include "stores/AutomixLibrary.h"
 #include "stores/SceneMemory.h"
@@ -24,8 +25,7 @@ void srv_InstallModelLayers() {
   static std::once_flag once;
   std::call_once(once, [] {
     mem_InstallSceneStores();
-    mem_InstallLinkRuleSeams();
-    fx_InstallValidityCheck();
+    rules_InstallModelHooks();
   });
 }
 

@@ -4,7 +4,7 @@
 // the server reaches the effect display library, the automix library, the
 // library presets and the scene memory. TMemAPI uses these as its defaults;
 // the factories of server/ServerSeams.h replace them where a test must.
-#include "server/ProtocolSeams.h"
+#include "server/StoreSeams.h"
 #include "server/ServerSeams.h"
 
 class CAutomixLibrary;
@@ -13,11 +13,11 @@ class CMixerMemory;
 class CSceneMemory;
 class CSceneMemoryBase;
 
-// Installs the process-wide hooks once; later calls do nothing. The scene
-// stores (scene memory as library 0, global paste and its filter, the scene
-// shadow calls of the setup rules), the link rules' model seams (channel
-// library fader-group reset, automix channel-on rule), the effect type
-// validity check. Runs before any memory root creates its stores.
+// Installs the process-wide hooks of the layers below once, one function per
+// layer; later calls do nothing: the scene stores' (mem_InstallSceneStores:
+// scene memory as library 0, global paste and its filter, the scene shadow
+// calls of the setup rules) and the rules' (rules_InstallModelHooks). Runs
+// before any memory root creates its stores.
 void srv_InstallModelLayers();
 
 // The effect display library (CEffectDisp) behind the server's effect

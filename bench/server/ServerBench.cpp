@@ -7,7 +7,6 @@
 
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
-#include "server/SysExProtocol.h"
 #include "server/MemAPITask.h"
 #include "server/Notifiers.h"
 
@@ -26,9 +25,7 @@ class NullTransport : public TMIDIProxyInOut {
 };
 
 TMemAPI* makeServer() {
-  CoreServices services;
-  services.protocol = &TConsoleProtocol::create;
-  auto* s = new TMemAPI(nullptr, services);
+  auto* s = new TMemAPI(nullptr);
   s->assignTransport(new NullTransport());
   QCoreApplication::sendPostedEvents();
   return s;

@@ -3,7 +3,6 @@
 
 #include <QBuffer>
 #include <QSignalSpy>
-#include <QWidget>
 
 #include "server/Notifiers.h"
 #include "server/ParamInfo.h"
@@ -77,18 +76,6 @@ TEST_F(Binding, BadAddressesBindNothing) {
     p.assignServer(server.get(), 3);
     EXPECT_FALSE(p.isConnected() && p.isBound() && p.elementNumber() != 27);
   }
-  // A control with an unresolved address hides; an empty one stays visible.
-  struct Widget : QWidget, TMemProxy {
-    void connectMemAPI() override {}
-    void process(const UINT8*, int, UInt32) override {}
-  } w, empty;
-  w.setNamedAddress(QStringLiteral("FEkNoSuchElement"));
-  w.show();
-  w.assignServer(server.get(), 3);
-  EXPECT_TRUE(w.isHidden());
-  empty.show();
-  empty.assignServer(server.get(), 3);
-  EXPECT_FALSE(empty.isHidden());
 }
 
 TEST_F(Binding, RenamingUnregistersTheOldKey) {

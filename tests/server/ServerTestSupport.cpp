@@ -5,7 +5,6 @@
 #include <QThread>
 
 #include "server/Marshall.h"
-#include "tests/support/CoreComposition.h"
 
 namespace {
 class QtEnvironment : public ::testing::Environment {
@@ -23,13 +22,7 @@ void CountingProxy::process(const UINT8*, int, UInt32) {
   if (!mainThreadRunning()) offGuiCalls.fetch_add(1);
 }
 
-CoreServices ServerFixture::protocolOnly() {
-  CoreServices s = withCoreParts();
-  s.documents = nullptr;
-  return s;
-}
-
-ServerFixture::ServerFixture() { remake(protocolOnly()); }
+ServerFixture::ServerFixture() { remake(CoreServices()); }
 
 void ServerFixture::remake(const CoreServices& services) {
   server.reset();

@@ -33,10 +33,9 @@ class CountingProxy : public QObject, public TMemProxy {
 
 // A server with a capturing transport, its memory task idle.
 struct ServerFixture {
-  // The server with the console protocol above it and no document part.
+  // The server alone: no shell, protocol or document part.
   ServerFixture();
   ~ServerFixture();
-  static CoreServices protocolOnly();
   // A new server made with services in place of the present one.
   void remake(const CoreServices& services);
   // Lets the memory task finish two complete scans from now.

@@ -374,7 +374,7 @@ struct UndoOnlyDocuments : IServerDocuments {
 
 TEST_F(ServerWrite, SampleRateChangesStillEmptyUndoAfterAReset) {
   CountingUndo undo;
-  CoreServices services = protocolOnly();
+  CoreServices services;
   services.documents = [&undo](TMemAPI*) { return new UndoOnlyDocuments(&undo); };
   remake(services);
   for (int round = 0; round < 2; ++round) {

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
-#include <QLabel>
 #include <QPainter>
 #include <QThread>
 
@@ -159,45 +158,6 @@ TEST(Marshall, NotRecordedMeansNoGuiThread) {
   NS_Marshall::forgetGuiThread();
   EXPECT_FALSE(mainThreadRunning());
   NS_Marshall::recordGuiThread(saved);
-}
-
-TEST(Utilities, DisabledImageOverlayAndFonts) {
-  QWidget w;
-  w.resize(20, 10);
-  w.setAutoFillBackground(true);
-  QPalette pal = w.palette();
-  pal.setColor(QPalette::Window, QColor(255, 0, 0));
-  w.setPalette(pal);
-  QPixmap out;
-  NS_Utilities::createDisabledImage(&w, &out);
-  const QColor c = out.toImage().pixelColor(5, 5);
-  EXPECT_EQ(255, c.red());
-  EXPECT_EQ(216, c.green());
-  EXPECT_EQ(216, c.blue());
-
-  auto* child = new QLabel(&w);
-  w.show();
-  NS_Utilities::hideShowWidgets(true, &w, false);
-  NS_Utilities::hideShowWidgets(true, &w, false);
-  EXPECT_EQ(1, w.findChildren<QWidget*>(QLatin1String(NS_Utilities::kDisabledOverlayName)).size());
-  EXPECT_TRUE(child->isHidden());
-  NS_Utilities::hideShowWidgets(false, &w, false);
-  EXPECT_FALSE(child->isHidden());
-  EXPECT_TRUE(w.findChild<QWidget*>(QLatin1String(NS_Utilities::kDisabledOverlayName))->isHidden());
-
-  QWidget root;
-  auto* a = new QLabel(&root);
-  auto* b = new QLabel(&root);
-  QFont f8 = a->font(), f14 = b->font();
-  f8.setPointSize(8);
-  f14.setPointSize(14);
-  a->setFont(f8);
-  b->setFont(f14);
-  NS_Utilities::changeFontPointSize(8, 10, &root);
-  EXPECT_EQ(10, a->font().pointSize());
-  EXPECT_EQ(14, b->font().pointSize());
-  EXPECT_FALSE(root.testAttribute(Qt::WA_SetFont));
-  EXPECT_EQ(Qt::NoModifier, NS_Utilities::modifierState() & Qt::MetaModifier);
 }
 
 }  // namespace

@@ -11,7 +11,7 @@
 #include "model/MixerMemory.h"
 #include "rules/fx/EffectDisp.h"
 #include "rules/fx/EffectRules.h"
-#include "server/ProtocolSeams.h"
+#include "server/StoreSeams.h"
 #include "server/ServerWiring.h"
 #include "stores/AutomixLibrary.h"
 #include "stores/SceneMemory.h"
@@ -185,16 +185,39 @@ TEST_F(ServerWiring, SceneStoreAndRecall) {
   EXPECT_NE(0, ops->collectCurrentCompressed(0, 0, packed.data(), 16, &length));
 }
 
-TEST_F(ServerWiring, PairCopyCopiesTheStripAndSendsThePairMessage) {
+// The server's side of the protocol: records the pair messages asked for.
+struct PairRecordingProtocol : IServerProtocol {
+  QList<QList<int>>* pairs;
+  explicit PairRecordingProtocol(QList<QList<int>>* pairs) : pairs(pairs) {}
+  long read(int length, const void*) override { return length; }
+  void shutdown() override {}
+  void resetQueue() override {}
+  void externStoreProcess() override {}
+  void onlineStateBroadcast(bool) override {}
+  int postPairMessage(int element, unsigned short first, unsigned short second,
+                      unsigned char mode) override {
+    *pairs << QList<int>{element, first, second, mode};
+    return 0;
+  }
+  int syncCurrentData(bool, int, unsigned short, unsigned short, bool) override { return 0; }
+  bool meterState() const override { return false; }
+  void setMeterState(bool) override {}
+};
+
+TEST_F(ServerWiring, PairCopyCopiesTheStripAndAsksForThePairMessage) {
+  QList<QList<int>> pairs;
+  CoreServices services;
+  services.protocol = [&pairs](TMemAPI*) { return new PairRecordingProtocol(&pairs); };
+  remake(services);
   server->setIndParam(27, 0, 6, 777, server->dirtyAllFlags(), ePostNone);
   settle();
   midi->clear();
   EXPECT_EQ(0, server->pairCopy(23, 6, 7, 0));
   settle();
   EXPECT_EQ(777, get(27, 0, 7));
-  const QList<QByteArray> sent = midi->take();
-  ASSERT_EQ(1, sent.size());  // the pair message alone; copied values are not sent
-  EXPECT_EQ(char(0xF0), sent[0].at(0));
+  // The pair message alone; copied values are not sent.
+  EXPECT_EQ(pairs, QList<QList<int>>({{23, 6, 7, 0}}));
+  EXPECT_TRUE(midi->take().isEmpty());
 
   // Out of range or an element without pair copy: nothing is copied or sent.
   EXPECT_NE(0, server->pairCopy(23, 6, 200, 0));
@@ -202,6 +225,8 @@ TEST_F(ServerWiring, PairCopyCopiesTheStripAndSendsThePairMessage) {
   EXPECT_NE(0, server->pairCopy(9999, 6, 7, 0));
   settle();
   EXPECT_TRUE(midi->take().isEmpty());
+  EXPECT_EQ(pairs.size(), 1);
+  server.reset();
 }
 
 TEST_F(ServerWiring, ChannelCopyAndPaste) {

@@ -1,7 +1,7 @@
 #include "tests/support/CoreComposition.h"
 
-#include "server/SessionDocument.h"
-#include "server/SysExProtocol.h"
+#include "documents/SessionDocument.h"
+#include "protocol/SysExProtocol.h"
 
 CoreServices withCoreParts(CoreServices services) {
   services.protocol = &TConsoleProtocol::create;

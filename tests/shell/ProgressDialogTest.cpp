@@ -1,0 +1,44 @@
+// The shell's synchronisation progress dialog: reports from the task thread
+// reach the GUI thread coalesced, and cancelling reaches the abort hook.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QPushButton>
+#include <thread>
+
+#include "server/Marshall.h"
+#include "shell/ProgressDialog.h"
+
+namespace {
+
+TEST(ShellConcurrency, ProgressReportsFromTheTaskThreadCoalesce) {
+  QList<int> aborts;
+  PrivateIMPClientProgressHandler dialog(nullptr, QStringLiteral("Tamarin - Synchronization..."),
+                                         [&aborts](int code) { aborts << code; });
+  std::thread task([&] {
+    const QString a = QStringLiteral("Gate Library"), b = QStringLiteral("Comp Library");
+    dialog.MPProgress(nullptr, 3, 10, &a);
+    dialog.MPProgress(nullptr, 4, 10, &b);
+  });
+  task.join();
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(dialog.shownReports(), 1);
+  EXPECT_EQ(dialog.value(), 4);
+  EXPECT_EQ(dialog.labelShown(), QStringLiteral("Comp Library"));
+  EXPECT_TRUE(aborts.isEmpty());
+  // An abort of the task and the user's cancel reach the abort hook.
+  dialog.MPAbort(nullptr, 1460);
+  QPushButton* cancel = dialog.findChild<QPushButton*>();
+  ASSERT_NE(cancel, nullptr);
+  cancel->click();
+  EXPECT_EQ(aborts, QList<int>({1460, 1223}));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  CAppServer::Instance();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
