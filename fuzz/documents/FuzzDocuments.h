@@ -2,7 +2,7 @@
 // Shared set-up of the document fuzz targets: a GUI application on the
 // offscreen platform, the scene stores, one server with its session
 // document, and dialogs that answer nothing and show nothing.
-#include <QApplication>
+#include <QGuiApplication>
 #include <QBuffer>
 #include <QDataStream>
 #include <cstdlib>
@@ -26,7 +26,7 @@ inline TSessionDocument* fuzzSession() {
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
-    new QApplication(argc, argv);
+    new QGuiApplication(argc, argv);
     CAppServer::Instance();
     mem_InstallSceneStores();
     static SilentDialogs dialogs;
