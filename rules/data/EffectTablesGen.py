@@ -11,7 +11,8 @@ every known row comes out exactly:
     and kind being shared between parameter sets; 291-298 stay unused;
   * a row with a formatter table takes its maximum from the table length
     minus its index shift and display offset; a formula row with a stated
-    range takes the range; a plain numeric row takes the full stored range;
+    range takes the range (the surround-field types 62 and 64 take the ranges
+    of their editors' controls); a plain numeric row takes the full stored range;
   * layouts show the used offsets in address order (second words hidden),
     except the layouts fixed for types 0-3, 41 and 43;
   * tempo rows pair every note row with the time or frequency it names;
@@ -63,6 +64,13 @@ K = {
     'dg':      ('dg', FULL1, 0, 0x0060, 255),
     'hz2':     ('Hz', FULL2, 0, 0x0160, 255),
     's1':      ('s ', FULL1, 0, 0x0160, 255),
+    # stated ranges of the surround-field types' parameters
+    'dir180':  ('dg', 359, -180, 0x0061, 255),   # 0..359 shown -180..179
+    'dir360':  ('dg', 359, 0, 0x0060, 255),
+    'scale':   ('  ', 260, 40, 0x0160, 255),     # shown (v + 40) / 10: 4.0..30.0
+    'pct100':  ('  ', 100, 0, 0x0060, 255),
+    'radius':  ('  ', 62, 1, 0x0060, 255),       # shown 1..63
+    'speed64': ('  ', 127, -64, 0x0061, 255),    # 64 = still, shown -64..63
     # formatter rows: maximum from the table or the stated range
     'gatelvl': ('dB', 61, 0, 0x006B, 1),
     'lpf':     ('Hz', 101, 0, 0x006B, 2),
@@ -358,27 +366,27 @@ SETS = [
      ('HPF', 'lhpf'), ('LPF', 'llpf')],
     # 55 type 61: no rows
     [],
-    # 56 type 62
-    [('SRC L/R', 'lr'), ('SRC F/R', 'rf'), ('SRC DIR', 'dg'), ('SRC TYPE', 'srctype'), ('LIS L/R', 'lr'),
-     ('LIS F/R', 'rf'), ('LIS DIR', 'dg'), ('JOYSTICK', 'joy3'), ('SCALE', 'plain'), ('ASPECT', 'aspect'),
-     ('WALL REF', 'plain'), ('REF LPF', 'plain'), ('SRC MODE', 'srcmode'), ('LIS MODE', 'lismode'),
-     ('DELAY', 'onoff'), ('AIR ABS', 'onoff'), ('AUTO STA', 'autosta'), ('INI.DIR', 'dg'),
-     ('AUTO', 'onoff'), ('PB MODE', 'pb2'), ('FRM LEN', 'frames'), ('KEY1FRM', 'frames'),
-     ('KEY2FRM', 'frames'), ('SMOOTH', 'plain'), ('DIV F', 'plain'), ('DIV R', 'plain'),
+    # 56 type 62 (ranges of the room early-reflection editor's controls)
+    [('SRC L/R', 'lr'), ('SRC F/R', 'rf'), ('SRC DIR', 'dir180'), ('SRC TYPE', 'srctype'), ('LIS L/R', 'lr'),
+     ('LIS F/R', 'rf'), ('LIS DIR', 'dir180'), ('JOYSTICK', 'joy3'), ('SCALE', 'scale'), ('ASPECT', 'aspect'),
+     ('WALL REF', 'pct100'), ('REF LPF', 'lpf'), ('SRC MODE', 'srcmode'), ('LIS MODE', 'lismode'),
+     ('DELAY', 'onoff'), ('AIR ABS', 'pct100'), ('AUTO STA', 'autosta'), ('INI.DIR', 'dir180'),
+     ('AUTO', 'joy3'), ('PB MODE', 'pb3'), ('FRM LEN', 'frames'), ('KEY1FRM', 'frames'),
+     ('KEY2FRM', 'frames'), ('SMOOTH', 'onoff'), ('DIV F', 'pct100'), ('DIV R', 'pct100'),
      ('F/R LINK', 'onoff')],
     # 57 type 63
     [('SPEED', 'kmh'), ('DOPPLER', 'plain'), ('AIR ABS', 'onoff'), ('DISTANCE', 'plain'),
      ('INFL L/R', 'inflx'), ('INFL F/R', 'infly'), ('ANGLE', 'dg'), ('CURVE', 'plain'),
      ('AUTO STA', 'autosta'), ('AUTOMUTE', 'onoff'), ('PB MODE', 'pb3'), ('FADETIME', 'fade'),
      ('DIV F', 'plain'), ('DIV R', 'plain'), ('F/R LINK', 'onoff'), ('JOYSTICK', 'onoff')],
-    # 58 type 64
-    [('DEGREE', 'dg'), ('DEG STEP', 'degstep'), ('DISTANCE', 'plain'), ('JOYSTICK', 'onoff'),
-     ('RADIUS', 'plain'), ('R.RATIO', 'rrat'), ('X OFFSET', 'lr'), ('Y OFFSET', 'rf'),
-     ('AUTO STA', 'autosta'), ('DEG  SPD', 'plain'), ('DEG  PB', 'pb3'), ('RADI KY1', 'plain'),
-     ('RADI KY2', 'plain'), ('RADI SPD', 'plain'), ('RADI PB', 'pb3'), ('RRAT KY1', 'rrat'),
-     ('RRAT KY2', 'rrat'), ('RRAT SPD', 'plain'), ('RRAT PB', 'pb3'), ('XOFS KY1', 'lr'),
-     ('YOFS KY1', 'rf'), ('OFS  SPD', 'plain'), ('OFS  PB', 'pb3'), ('XOFS KY2', 'lr'),
-     ('YOFS KY2', 'rf'), ('OFS  IP', 'ofsip'), ('DIV F', 'plain'), ('DIV R', 'plain'),
+    # 58 type 64 (ranges of the field-rotation editor's controls)
+    [('DEGREE', 'dir360'), ('DEG STEP', 'degstep'), ('DISTANCE', 'loopnum'), ('JOYSTICK', 'onoff'),
+     ('RADIUS', 'radius'), ('R.RATIO', 'rrat'), ('X OFFSET', 'lr'), ('Y OFFSET', 'rf'),
+     ('AUTO STA', 'autosta'), ('DEG  SPD', 'speed64'), ('DEG  PB', 'pb3'), ('RADI KY1', 'radius'),
+     ('RADI KY2', 'radius'), ('RADI SPD', 'speed64'), ('RADI PB', 'pb3'), ('RRAT KY1', 'rrat'),
+     ('RRAT KY2', 'rrat'), ('RRAT SPD', 'speed64'), ('RRAT PB', 'pb3'), ('XOFS KY1', 'lr'),
+     ('YOFS KY1', 'rf'), ('OFS  SPD', 'speed64'), ('OFS  PB', 'pb3'), ('XOFS KY2', 'lr'),
+     ('YOFS KY2', 'rf'), ('OFS  IP', 'ofsip'), ('DIV F', 'pct100'), ('DIV R', 'pct100'),
      ('F/R LINK', 'onoff')],
     # 59 type 65
     [('MODE', 'plain'), ('SPEED', 'zspeed')],
