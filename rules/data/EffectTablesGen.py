@@ -14,7 +14,7 @@ every known row comes out exactly:
     range takes the range (the surround-field types 62 and 64 take the ranges
     of their editors' controls); a plain numeric row takes the full stored range;
   * layouts show the used offsets in address order (second words hidden),
-    except the layouts fixed for types 0-3, 41 and 43;
+    except the layouts fixed for types 0-3, 41, 43 and 56;
   * tempo rows pair every note row with the time or frequency it names;
   * the effect library's factory presets hold, for each preset's type, the
     value of every used address offset that shows 0 brought inside its row's
@@ -465,6 +465,10 @@ FIXED_LAYOUT = {
 }
 for t in (1, 2, 3):
     FIXED_LAYOUT[t] = FIXED_LAYOUT[0]
+# WREN601: positions 2, 6, 10, 14, 18, 19, 22 and 23 show offsets 6, 10, 14, 18, 2, 3, 22 and 23
+# (the four middle bands first, then the low and the high band, then the rest).
+FIXED_LAYOUT[56] = list(range(4, 20)) + [0, 1, 2, 3] + list(range(20, 27))
+assert [FIXED_LAYOUT[56][p] for p in (2, 6, 10, 14, 18, 19, 22, 23)] == [6, 10, 14, 18, 2, 3, 22, 23]
 disp = []
 rev = []
 for t, (s, n, _) in enumerate(TYPES):
@@ -559,7 +563,8 @@ o += ['};', '', '}  // namespace fx', '']
 write('EffectControlTable.cpp', '\n'.join(o))
 
 # EffectLayoutTable.cpp
-o = ['// Layouts of types 0-3, 41 and 43 are fixed; the others show the used offsets in address order.',
+o = ['// Layouts of types 0-3, 41 and 43 and eight positions of type 56 are fixed; the others show the used',
+     '// offsets in address order.',
      '#include "rules/fx/EffectTables.h"', '', 'namespace fx {', '',
      'const uint8_t fxDispToAdrOfsTbl[kNumTypes][kNumOffsets] = {']
 for t in range(68):

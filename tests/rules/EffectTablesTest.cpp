@@ -164,6 +164,9 @@ TEST(EffectTables, Layouts) {
   EXPECT_EQ(DispToAdrOfs(41, 9), 6);
   EXPECT_EQ(DispToAdrOfs(41, 10), 8);
   EXPECT_EQ(DispToAdrOfs(41, 11), 10);
+  // WREN601: the band gains and the outer bands' switches that the flat writes.
+  const int wren[][2] = {{2, 6}, {6, 10}, {10, 14}, {14, 18}, {18, 2}, {19, 3}, {22, 22}, {23, 23}};
+  for (auto& w : wren) EXPECT_EQ(DispToAdrOfs(56, w[0]), w[1]) << "position " << w[0];
   // Both words of a FREEZE value map to the same position.
   for (int a = 5; a <= 10; ++a) EXPECT_EQ(AdrOfsToPos(41, a), 5 + (a - 5) / 2);
   // Every shown offset maps back to a position showing it.
