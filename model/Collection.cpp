@@ -45,6 +45,8 @@ uint32_t WalkLayout(const VerCtrlTable* layout, KindFn kindOf, Visit visit) {
   return (off + 1) & ~1u;
 }
 
+// Byte offset of value k of a row that starts at base, and its bit within that byte:
+// blobs are read and written with the element's value layout (CElement::LoadKindValue).
 inline uint32_t ValueOffset(uint32_t base, uint32_t size, uint32_t k, uint32_t* bit) {
   if (size == 0) {
     *bit = k & 7;
@@ -54,59 +56,15 @@ inline uint32_t ValueOffset(uint32_t base, uint32_t size, uint32_t k, uint32_t* 
   return base + k * size;
 }
 
-// Reads one value of `kind` at byte/bit position (big-endian, signed kinds
-// sign-extended).
-int32_t LoadAt(const uint8_t* p, uint32_t kind, uint32_t bit) {
-  const bool isSigned = (kind & kKindSignBit) != 0;
-  switch (mem_KindSize(kind)) {
-    case 0:
-      return (p[0] >> bit) & 1;
-    case 1:
-      return isSigned ? int32_t(int8_t(p[0])) : int32_t(p[0]);
-    case 2:
-      return isSigned ? int32_t(int16_t(mem_GetBE16(p))) : int32_t(mem_GetBE16(p));
-    default:
-      return int32_t(mem_GetBE32(p));
-  }
-}
-
-void StoreAt(uint8_t* p, uint32_t kind, uint32_t bit, int32_t value) {
-  switch (mem_KindSize(kind)) {
-    case 0:
-      if (value)
-        p[0] |= uint8_t(1u << bit);
-      else
-        p[0] &= uint8_t(~(1u << bit));
-      break;
-    case 1:
-      p[0] = uint8_t(value);
-      break;
-    case 2:
-      mem_PutBE16(p, uint16_t(value));
-      break;
-    default:
-      mem_PutBE32(p, uint32_t(value));
-      break;
-  }
-}
-
 // Stored value of an element (scene redirection applied), no limit check.
 int32_t LoadStored(const CElement* el, uint32_t channel, uint32_t param, uint32_t kind) {
   const uint8_t* arr = el->GetIndParamAddress(param);
-  if (!arr) return 0;
-  const uint32_t size = mem_KindSize(kind);
-  if (size == 0) return LoadAt(arr + channel / 8, kind, channel & 7);
-  return LoadAt(arr + channel * size, kind, 0);
+  return arr ? CElement::LoadKindValue(arr, kind, channel) : 0;
 }
 
 void StoreStored(CElement* el, uint32_t channel, uint32_t param, uint32_t kind, int32_t value) {
-  uint8_t* arr = el->GetIndParamAddress(param);
-  if (!arr) return;
-  const uint32_t size = mem_KindSize(kind);
-  if (size == 0)
-    StoreAt(arr + channel / 8, kind, channel & 7, value);
-  else
-    StoreAt(arr + channel * size, kind, 0, value);
+  if (uint8_t* arr = el->GetIndParamAddress(param))
+    CElement::StoreKindValue(arr, kind, channel, value);
 }
 
 }  // namespace
@@ -297,7 +255,7 @@ MemStatus CCollectionBase::InsertIndParamToBuf(uint32_t element, uint32_t param,
   // Compare at the kind's width so that an equal value leaves the blob alone.
   uint8_t probe[4] = {};
   std::memcpy(probe, blob + off, width);
-  StoreAt(probe, kind, bit, value);
+  CElement::StoreKindValue(probe, kind, bit, value);
   if (std::memcmp(probe, blob + off, width) == 0) return kMemSameParam;
   std::memcpy(blob + off, probe, width);
   return kMemNoError;
@@ -309,7 +267,7 @@ MemStatus CCollectionBase::ExtractIndParamCore(uint32_t element, uint32_t param,
   uint32_t off, bit, kind, width;
   MemStatus st = LocateInBlob(element, param, channel, blob, blobLength, &off, &bit, &kind, &width);
   if (st) return st;
-  *value = LoadAt(blob + off, kind, bit);
+  *value = CElement::LoadKindValue(blob + off, kind, bit);
   return kMemNoError;
 }
 
@@ -346,11 +304,11 @@ MemStatus CCollectionBase::CollectParamsCore(uint16_t channel, uint8_t* blob) {
           uint32_t bit;
           const uint32_t at = ValueOffset(off, size, k, &bit);
           if (r.element == kElemVersion) {
-            StoreAt(blob + at, kind, bit, mVersion);
+            CElement::StoreKindValue(blob + at, kind, bit, mVersion);
           } else if (raw && ch < el->GetNumChannels()) {
             std::memcpy(blob + at, raw + ch * size, size);
           } else {
-            StoreAt(blob + at, kind, bit, el->GetIndParam(ch, p));
+            CElement::StoreKindValue(blob + at, kind, bit, el->GetIndParam(ch, p));
           }
         }
         return true;
@@ -455,7 +413,7 @@ MemStatus CCollectionBase::DeliverParamsWithEnableCore(uint16_t channel, DirtyMa
           }
           uint32_t bit;
           const uint32_t at = ValueOffset(off, size, k, &bit);
-          const int32_t value = LoadAt(blob + at, realKind, bit);
+          const int32_t value = CElement::LoadKindValue(blob + at, realKind, bit);
           if (value == LoadStored(el, ch, p, realKind)) continue;
           if (mFilter && !mFilter(mTable, r.element, p, ch, value, mask)) continue;
           if (direct) {
@@ -489,7 +447,7 @@ MemStatus CCollectionBase::DeliverIndParam(uint32_t element, uint32_t param, Dir
     uint32_t off, size, bit;
     if (el->GetIndSceneParamAddessOffset(ch, param, &off, &size, &bit)) return kMemOutOfRange;
     if (off + std::max<uint32_t>(1, size) > mDataSize) return kMemOutOfRange;
-    const int32_t value = LoadAt(blob + off, kind, bit);
+    const int32_t value = CElement::LoadKindValue(blob + off, kind, bit);
     if (value == LoadStored(el, ch, param, kind)) continue;
     if (mFilter && !mFilter(mTable, element, param, ch, value, mask)) continue;
     if (fast) {
@@ -615,8 +573,8 @@ MemStatus CCollectionBase::ConvertData(const uint8_t* blob, uint32_t length, uin
                 na + std::max<uint32_t>(1, newSize) > mDataSize)
               break;
             int32_t v = 0;
-            st = proc(LoadAt(blob + oa, oldKind, ob), &v);
-            if (st == kMemNoError) StoreAt(out + na, newKind, nb, v);
+            st = proc(CElement::LoadKindValue(blob + oa, oldKind, ob), &v);
+            if (st == kMemNoError) CElement::StoreKindValue(out + na, newKind, nb, v);
           }
           return st == kMemNoError;
         }

@@ -205,41 +205,40 @@ uint8_t* CElement::ValueArray(const Param& p) const {
   return mInSceneRegion ? Shift(p.data, mRoot->GetSceneDelta()) : p.data;
 }
 
-int32_t CElement::LoadValue(const Param& p, const uint8_t* array, uint32_t channel) {
-  switch (p.kind) {
-    case kKindBit:
-      return (array[channel >> 3] >> (channel & 7)) & 1;
-    case kKindU8:
-      return array[channel];
-    case kKindS8:
-      return int8_t(array[channel]);
-    case kKindU16:
-      return mem_GetBE16(array + 2 * channel);
-    case kKindS16:
-      return int16_t(mem_GetBE16(array + 2 * channel));
+int32_t CElement::LoadKindValue(const uint8_t* array, uint32_t kind, uint32_t index) {
+  const bool isSigned = (kind & kKindSignBit) != 0;
+  switch (mem_KindSize(kind)) {
+    case 0:
+      return (array[index >> 3] >> (index & 7)) & 1;
+    case 1:
+      return isSigned ? int32_t(int8_t(array[index])) : int32_t(array[index]);
+    case 2: {
+      const uint16_t w = mem_GetBE16(array + 2 * index);
+      return isSigned ? int32_t(int16_t(w)) : int32_t(w);
+    }
     default:
-      return int32_t(mem_GetBE32(array + 4 * channel));
+      return int32_t(mem_GetBE32(array + 4 * index));
   }
 }
 
-void CElement::StoreValue(const Param& p, uint8_t* array, uint32_t channel, int32_t value) {
-  switch (p.size) {
+void CElement::StoreKindValue(uint8_t* array, uint32_t kind, uint32_t index, int32_t value) {
+  switch (mem_KindSize(kind)) {
     case 0: {
-      const uint8_t bit = uint8_t(1u << (channel & 7));
+      const uint8_t bit = uint8_t(1u << (index & 7));
       if (value)
-        array[channel >> 3] |= bit;
+        array[index >> 3] |= bit;
       else
-        array[channel >> 3] &= uint8_t(~bit);
+        array[index >> 3] &= uint8_t(~bit);
       break;
     }
     case 1:
-      array[channel] = uint8_t(value);
+      array[index] = uint8_t(value);
       break;
     case 2:
-      mem_PutBE16(array + 2 * channel, uint16_t(value));
+      mem_PutBE16(array + 2 * index, uint16_t(value));
       break;
     default:
-      mem_PutBE32(array + 4 * channel, uint32_t(value));
+      mem_PutBE32(array + 4 * index, uint32_t(value));
       break;
   }
 }

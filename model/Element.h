@@ -178,6 +178,13 @@ class CElement {
   MemStatus GetIndPlayBufferAddessOffset(uint32_t channel, uint32_t param, uint32_t* offset,
                                          uint32_t* size, uint32_t* bit) const;
   uint8_t* GetPlayBufferBaseAddress() const;
+
+  // ---- value arrays -----------------------------------------------------------
+  // Value `index` of an array of `kind` values laid out the element's way:
+  // big-endian, bits packed eight to a byte from bit 0, signed kinds
+  // sign-extended. Collections and libraries read and write their blobs with it.
+  static int32_t LoadKindValue(const uint8_t* array, uint32_t kind, uint32_t index);
+  static void StoreKindValue(uint8_t* array, uint32_t kind, uint32_t index, int32_t value);
   // True for an element outside the scene region while the scene image in
   // use differs from the scene base.
   bool IsReadOnly() const;
@@ -239,8 +246,12 @@ class CElement {
   template <class Place>
   static MemStatus ChannelPlace(const Param* p, Place base, uint32_t channel, Place* place,
                                 uint32_t* size, uint32_t* bit);
-  static int32_t LoadValue(const Param& p, const uint8_t* array, uint32_t channel);
-  static void StoreValue(const Param& p, uint8_t* array, uint32_t channel, int32_t value);
+  static int32_t LoadValue(const Param& p, const uint8_t* array, uint32_t channel) {
+    return LoadKindValue(array, p.kind, channel);
+  }
+  static void StoreValue(const Param& p, uint8_t* array, uint32_t channel, int32_t value) {
+    StoreKindValue(array, p.kind, channel, value);
+  }
   bool InRange(uint32_t channel, uint32_t param) const {
     return channel < mNumChannels && param < mNumParams;
   }

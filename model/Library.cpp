@@ -700,17 +700,7 @@ MemStatus CLibraryBase::SetDefaultCore(uint16_t entry, uint8_t* blob) {
       if (r.flags >= kRowCollectThreshold && r.element < kNumElements) {
         const CElement* el = mTable[r.element];
         const int32_t v = r.element == 1 ? mVersion : el->GetIndParamDefault(p);
-        for (uint32_t k = 0; k < r.channels; ++k) {
-          if (size == 0) {
-            if (v) blob[off + k / 8] |= uint8_t(1u << (k & 7));
-          } else if (size == 1) {
-            blob[off + k] = uint8_t(v);
-          } else if (size == 2) {
-            mem_PutBE16(blob + off + 2 * k, uint16_t(v));
-          } else {
-            mem_PutBE32(blob + off + 4 * k, uint32_t(v));
-          }
-        }
+        for (uint32_t k = 0; k < r.channels; ++k) CElement::StoreKindValue(blob + off, kind, k, v);
       }
       off += size ? size * r.channels : (r.channels + 7u) / 8;
     }

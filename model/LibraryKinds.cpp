@@ -15,6 +15,7 @@ constexpr uint32_t kElemInputGate = 29;
 constexpr uint32_t kElemInputAUXPan = 35;
 constexpr uint32_t kElemAUXPair = 51;
 constexpr uint32_t kElemEffect = 87;
+constexpr uint32_t kParamEffectParam1 = 16;
 constexpr uint32_t kParamEffectType = 49;
 constexpr uint32_t kParamEffectUtility = 53;
 constexpr DirtyMask kTitleMaskOff = 0x64;
@@ -334,6 +335,8 @@ void CEffectLibrary::BuildPresets() {
   CLibraryBase::BuildPresets();
   for (uint32_t i = 0; i < mNumPresets; ++i) {
     InitPreset(i, gEffectPresetTitles[i]);
+    for (uint32_t a = 0; a < 32; ++a)
+      PresetValue(i, kElemEffect, kParamEffectParam1 + a, gEffectPresetValues[i][a]);
     PresetValue(i, kElemEffect, kParamEffectType, kPresetTypes[i]);
     SealPreset(i);
   }

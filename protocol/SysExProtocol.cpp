@@ -134,6 +134,9 @@ void TConsoleProtocol::setHardOnline() {
   if (m_server->isTerminating()) return;
   emit m_server->mixerOnline();
   t->start(m_timing.heartbeatTimeoutMs);
+  // Blinking buttons read the shared blink timer: it runs once the console is heard.
+  QTimer* blink = m_server->blinkingTimer();
+  if (!blink->isActive()) blink->start();
   if (!m_server->consolePresent()) {
     m_server->setConsolePresent(true);
     m_server->broadcastOnlineStateTransition();

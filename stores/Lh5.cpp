@@ -46,13 +46,6 @@ inline int matchLength(const uint8_t* a, const uint8_t* b, int len) {
 #endif
 }
 
-inline void putBE32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v >> 24);
-  p[1] = uint8_t(v >> 16);
-  p[2] = uint8_t(v >> 8);
-  p[3] = uint8_t(v);
-}
-
 // ---------------------------------------------------------------------------
 // Encoder
 
@@ -284,32 +277,42 @@ struct Encoder {
     return n;
   }
 
-  void countTFreq() {
-    std::fill(tFreq, tFreq + kNT, 0u);
+  // The code-length list as the T symbols that encode it, in order: a length
+  // k is symbol k + 2; a run of zeros is symbol 0 once per zero (one or two),
+  // symbol 1 with 4 bits of count - 3 (3-18), symbol 0 and then symbol 1 with
+  // 4 bits of 15 (19), or symbol 2 with kCBit bits of count - 20 (20 on).
+  // `visit(symbol, extraBits, extra)` receives each symbol.
+  template <class Visit>
+  void forEachCLenSymbol(Visit visit) const {
     const int n = lastNonZero(cLen, kNC);
     int i = 0;
     while (i < n) {
       const int k = cLen[i++];
-      if (k == 0) {
-        int count = 1;
-        while (i < n && cLen[i] == 0) {
-          ++i;
-          ++count;
-        }
-        if (count <= 2) {
-          tFreq[0] += uint32_t(count);
-        } else if (count <= 18) {
-          ++tFreq[1];
-        } else if (count == 19) {
-          ++tFreq[0];
-          ++tFreq[1];
-        } else {
-          ++tFreq[2];
-        }
+      if (k != 0) {
+        visit(k + 2, 0, 0u);
+        continue;
+      }
+      int count = 1;
+      while (i < n && cLen[i] == 0) {
+        ++i;
+        ++count;
+      }
+      if (count <= 2) {
+        for (int z = 0; z < count; ++z) visit(0, 0, 0u);
+      } else if (count <= 18) {
+        visit(1, 4, uint32_t(count - 3));
+      } else if (count == 19) {
+        visit(0, 0, 0u);
+        visit(1, 4, 15u);
       } else {
-        ++tFreq[k + 2];
+        visit(2, kCBit, uint32_t(count - 20));
       }
     }
+  }
+
+  void countTFreq() {
+    std::fill(tFreq, tFreq + kNT, 0u);
+    forEachCLenSymbol([&](int sym, int, uint32_t) { ++tFreq[sym]; });
   }
 
   void writePtLen(const uint8_t* len, int n, int nbit, int special) {
@@ -332,34 +335,11 @@ struct Encoder {
   void putT(int sym) { putBits(tLen[sym], tCode[sym]); }
 
   void writeCLen() {
-    const int n = lastNonZero(cLen, kNC);
-    putBits(kCBit, uint32_t(n));
-    int i = 0;
-    while (i < n) {
-      const int k = cLen[i++];
-      if (k == 0) {
-        int count = 1;
-        while (i < n && cLen[i] == 0) {
-          ++i;
-          ++count;
-        }
-        if (count <= 2) {
-          for (int z = 0; z < count; ++z) putT(0);
-        } else if (count <= 18) {
-          putT(1);
-          putBits(4, uint32_t(count - 3));
-        } else if (count == 19) {
-          putT(0);
-          putT(1);
-          putBits(4, 15);
-        } else {
-          putT(2);
-          putBits(kCBit, uint32_t(count - 20));
-        }
-      } else {
-        putT(k + 2);
-      }
-    }
+    putBits(kCBit, uint32_t(lastNonZero(cLen, kNC)));
+    forEachCLenSymbol([&](int sym, int extraBits, uint32_t extra) {
+      putT(sym);
+      if (extraBits) putBits(extraBits, extra);
+    });
   }
 
   void encodeP(uint32_t p) {
@@ -720,7 +700,7 @@ int32_t mem_Lh5CompBound(int32_t length) {
 
 int32_t mem_Lh5Comp(const uint8_t* source, int32_t length, uint8_t* destination) {
   if (length < 0) return kMemOutOfRange;
-  putBE32(destination, uint32_t(length));
+  mem_PutBE32(destination, uint32_t(length));
   if (length == 0) return 0;
   std::unique_ptr<Encoder> work(new Encoder());
   return work->run(source, length, destination);

@@ -3,24 +3,11 @@
 #include <cstring>
 #include <limits>
 
+#include "model/MemUtil.h"
+
 namespace {
 
 constexpr uint32_t kNoEntry = std::numeric_limits<uint32_t>::max();
-
-inline void put16(uint8_t* p, uint16_t v) {
-  p[0] = uint8_t(v >> 8);
-  p[1] = uint8_t(v);
-}
-inline void put32(uint8_t* p, uint32_t v) {
-  p[0] = uint8_t(v >> 24);
-  p[1] = uint8_t(v >> 16);
-  p[2] = uint8_t(v >> 8);
-  p[3] = uint8_t(v);
-}
-inline uint16_t get16(const uint8_t* p) { return uint16_t(p[0] << 8 | p[1]); }
-inline uint32_t get32(const uint8_t* p) {
-  return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | p[3];
-}
 
 enum class IdRule { None, Upto256, Upto255, PlusOne, AsGiven, Fixed };
 
@@ -116,16 +103,16 @@ bool CPakRecHdr::AddData(uint16_t, const uint8_t*, uint32_t) { return false; }
 
 void CPakRecHdr::WriteEntry(uint8_t* out, uint32_t entryPos, uint32_t pos) const {
   if (entryPos == kNoEntry) return;
-  put16(out + entryPos, mEntryId);
-  put16(out + entryPos + 2, 0);
-  put32(out + entryPos + 4, pos);
+  mem_PutBE16(out + entryPos, mEntryId);
+  mem_PutBE16(out + entryPos + 2, 0);
+  mem_PutBE32(out + entryPos + 4, pos);
 }
 
 void CPakRecHdr::WriteHeader(uint8_t* out, uint32_t pos) const {
   out[pos] = mType;
   out[pos + 1] = mPad;
-  put16(out + pos + 2, 0);
-  put32(out + pos + 4, mLength);
+  mem_PutBE16(out + pos + 2, 0);
+  mem_PutBE32(out + pos + 4, mLength);
 }
 
 CPakMemRec::CPakMemRec(uint16_t storedId, const uint8_t* data, uint32_t length) {
@@ -161,15 +148,15 @@ uint32_t CPakFile::GetSize() const { return uint32_t(mSize); }
 uint32_t CPakFile::Assemble(uint8_t* out, uint32_t pos, uint32_t entryPos) const {
   WriteEntry(out, entryPos, pos);
   WriteHeader(out, pos);
-  put16(out + pos + 8, mVersion);
+  mem_PutBE16(out + pos + 8, mVersion);
   out[pos + 10] = mCategory;
   out[pos + 11] = mContainerFlag;
-  put16(out + pos + 12, mEntryCount);
-  put16(out + pos + 14, mFormat);
+  mem_PutBE16(out + pos + 12, mEntryCount);
+  mem_PutBE16(out + pos + 14, mFormat);
   out[pos + 16] = kPakIndexRecord;
   out[pos + 17] = 0;
-  put16(out + pos + 18, 0);
-  put32(out + pos + 20, 8 * uint32_t(mEntryCount));
+  mem_PutBE16(out + pos + 18, 0);
+  mem_PutBE32(out + pos + 20, 8 * uint32_t(mEntryCount));
   uint32_t childEntry = pos + 24;
   uint32_t childPos = childEntry + 8 * uint32_t(mEntryCount);
   for (const auto& child : mChildren) {
@@ -268,14 +255,14 @@ bool CPakDataDecoder::StartAt(uint32_t offset, int depth) {
   const uint64_t p = offset;
   if (!mBuffer || p + 24 > mLength) return false;
   const uint8_t* f = mBuffer + p;
-  if (f[0] != kPakFileRecord || get32(f + 4) != 8) return false;
-  mVersion = get16(f + 8);
+  if (f[0] != kPakFileRecord || mem_GetBE32(f + 4) != 8) return false;
+  mVersion = mem_GetBE16(f + 8);
   mCategory = f[10];
   mContainerFlag = f[11];
-  mEntryCount = get16(f + 12);
-  mFileFormat = get16(f + 14);
+  mEntryCount = mem_GetBE16(f + 12);
+  mFileFormat = mem_GetBE16(f + 14);
   if (mVersion > kPakInfoVersion || f[16] != kPakIndexRecord) return false;
-  const uint64_t indexLength = get32(f + 20);
+  const uint64_t indexLength = mem_GetBE32(f + 20);
   if (indexLength != 8 * uint64_t(mEntryCount) || p + 24 + indexLength > mLength) return false;
   mNextEntry = p + 24;
   mIndexEnd = mNextEntry + indexLength;
@@ -298,8 +285,8 @@ bool CPakDataDecoder::StartAt(uint32_t offset, int depth) {
 
 bool CPakDataDecoder::OpenNested() {
   const uint8_t* e = mBuffer + mNextEntry;
-  const uint16_t id = get16(e);
-  const uint32_t offset = get32(e + 4);
+  const uint16_t id = mem_GetBE16(e);
+  const uint32_t offset = mem_GetBE32(e + 4);
   mNextEntry += 8;
   if (id == 0 || offset != mNextChild) return false;
   if (!mNested) mNested.reset(new CPakDataDecoder());
@@ -333,13 +320,13 @@ const uint8_t* CPakDataDecoder::GetData(uint8_t& category, int32_t& id, uint32_t
     return nullptr;
   }
   const uint8_t* e = mBuffer + mNextEntry;
-  const uint16_t stored = get16(e);
-  const uint64_t offset = get32(e + 4);
+  const uint16_t stored = mem_GetBE16(e);
+  const uint64_t offset = mem_GetBE32(e + 4);
   mNextEntry += 8;
   if (offset != mNextChild || offset + 8 > mLength) return Fail();
   const uint8_t* r = mBuffer + offset;
   const uint32_t pad = r[1] & 1u;
-  const uint32_t storedLength = get32(r + 4);
+  const uint32_t storedLength = mem_GetBE32(r + 4);
   if (r[0] != kPakDataRecord || storedLength < pad || offset + 8 + storedLength > mLength)
     return Fail();
   mNextChild = offset + 8 + storedLength;

@@ -1,5 +1,6 @@
 // Titles of the built-in library presets; the preset values are the
-// parameter defaults plus the fields each title fixes (see the library kinds).
+// parameter defaults plus the fields each title fixes (see the library kinds),
+// the effect presets' parameters come from EffectPresetValues.cpp.
 
 #include "model/data/LibraryPresets.h"
 

@@ -12,3 +12,7 @@ extern const char gCompPresetTitles[36][17];
 extern const char gEQPresetTitles[40][17];
 extern const char gEffectPresetTitles[56][17];
 extern const char gPatchPresetTitle[17];
+
+// Parameter values (kEffectParam1..kEffectParam32) of the effect presets, in
+// preset order; generated with the effect tables, inside every parameter's row.
+extern const uint16_t gEffectPresetValues[56][32];

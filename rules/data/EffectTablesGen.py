@@ -11,15 +11,25 @@ every known row comes out exactly:
     and kind being shared between parameter sets; 291-298 stay unused;
   * a row with a formatter table takes its maximum from the table length
     minus its index shift and display offset; a formula row with a stated
-    range takes the range; a plain numeric row takes the full stored range;
+    range takes the range (the surround-field types 62 and 64 take the ranges
+    of their editors' controls); a plain numeric row takes the full stored range;
   * layouts show the used offsets in address order (second words hidden),
-    except the layouts fixed for types 0-3, 41 and 43;
-  * tempo rows pair every note row with the time or frequency it names.
-Run: python3 rules/data/EffectTablesGen.py  (rewrites the .cpp files here)
+    except the layouts fixed for types 0-3, 41, 43 and 56;
+  * tempo rows pair every note row with the time or frequency it names;
+  * the effect library's factory presets hold, for each preset's type, the
+    value of every used address offset that shows 0 brought inside its row's
+    limits (the stated values of the reverb set 0 are kept), 0 elsewhere.
+Run: python3 rules/data/EffectTablesGen.py [--out DIR]
+  rewrites the .cpp files in rules/data/ and model/data/EffectPresetValues.cpp,
+  or writes them under DIR with the same relative paths (for comparison).
 """
-import math, os
+import argparse, math, os
 
 HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+_args = argparse.ArgumentParser(description='Writes the generated effect data files.')
+_args.add_argument('--out', help='folder to write into instead of the source tree')
+OUT = os.path.abspath(_args.parse_args().out) if _args.parse_args().out else ROOT
 FULL1 = 16383            # one 14-bit word
 FULL2 = (1 << 28) - 1    # two 14-bit words
 
@@ -54,6 +64,13 @@ K = {
     'dg':      ('dg', FULL1, 0, 0x0060, 255),
     'hz2':     ('Hz', FULL2, 0, 0x0160, 255),
     's1':      ('s ', FULL1, 0, 0x0160, 255),
+    # stated ranges of the surround-field types' parameters
+    'dir180':  ('dg', 359, -180, 0x0061, 255),   # 0..359 shown -180..179
+    'dir360':  ('dg', 359, 0, 0x0060, 255),
+    'scale':   ('  ', 260, 40, 0x0160, 255),     # shown (v + 40) / 10: 4.0..30.0
+    'pct100':  ('  ', 100, 0, 0x0060, 255),
+    'radius':  ('  ', 62, 1, 0x0060, 255),       # shown 1..63
+    'speed64': ('  ', 127, -64, 0x0061, 255),    # 64 = still, shown -64..63
     # formatter rows: maximum from the table or the stated range
     'gatelvl': ('dB', 61, 0, 0x006B, 1),
     'lpf':     ('Hz', 101, 0, 0x006B, 2),
@@ -131,15 +148,15 @@ K = {
     'autosta': ('  ', 2, 0, 0x006A, 79),
     'pb3':     ('  ', 2, 0, 0x006A, 80),
     'pb2':     ('  ', 1, 0, 0x006A, 81),
-    'zspeed':  ('Hz', 100, 0, 0x026B, 82),
-    'vspeed':  ('Hz', 100, 0, 0x026B, 83),
-    'ten':     ('  ', 100, 0, 0x026B, 84),
+    'zspeed':  ('Hz', 251, 0, 0x026B, 82),
+    'vspeed':  ('Hz', 251, 0, 0x026B, 83),
+    'ten':     ('  ', 250, 0, 0x026B, 84),
     'stage88': ('  ', 6, 0, 0x006B, 88),
-    'rate1':   ('Hz', 127, 0, 0x026B, 89),
+    'rate1':   ('Hz', 251, 0, 0x026B, 89),
     'shape':   ('  ', 1, 0, 0x006A, 90),
-    'rate2':   ('Hz', 127, 0, 0x026B, 91),
-    'deptha':  ('  ', 90, 0, 0x026B, 92),
-    'fb93':    ('  ', 100, 0, 0x026B, 93),
+    'rate2':   ('Hz', 251, 0, 0x026B, 91),
+    'deptha':  ('  ', 250, 0, 0x026B, 92),
+    'fb93':    ('  ', 250, 0, 0x026B, 93),
     'lfo':     ('  ', 1, 0, 0x006A, 94),
     'normrev': ('  ', 1, 0, 0x006A, 95),
 }
@@ -349,27 +366,27 @@ SETS = [
      ('HPF', 'lhpf'), ('LPF', 'llpf')],
     # 55 type 61: no rows
     [],
-    # 56 type 62
-    [('SRC L/R', 'lr'), ('SRC F/R', 'rf'), ('SRC DIR', 'dg'), ('SRC TYPE', 'srctype'), ('LIS L/R', 'lr'),
-     ('LIS F/R', 'rf'), ('LIS DIR', 'dg'), ('JOYSTICK', 'joy3'), ('SCALE', 'plain'), ('ASPECT', 'aspect'),
-     ('WALL REF', 'plain'), ('REF LPF', 'plain'), ('SRC MODE', 'srcmode'), ('LIS MODE', 'lismode'),
-     ('DELAY', 'onoff'), ('AIR ABS', 'onoff'), ('AUTO STA', 'autosta'), ('INI.DIR', 'dg'),
-     ('AUTO', 'onoff'), ('PB MODE', 'pb2'), ('FRM LEN', 'frames'), ('KEY1FRM', 'frames'),
-     ('KEY2FRM', 'frames'), ('SMOOTH', 'plain'), ('DIV F', 'plain'), ('DIV R', 'plain'),
+    # 56 type 62 (ranges of the room early-reflection editor's controls)
+    [('SRC L/R', 'lr'), ('SRC F/R', 'rf'), ('SRC DIR', 'dir180'), ('SRC TYPE', 'srctype'), ('LIS L/R', 'lr'),
+     ('LIS F/R', 'rf'), ('LIS DIR', 'dir180'), ('JOYSTICK', 'joy3'), ('SCALE', 'scale'), ('ASPECT', 'aspect'),
+     ('WALL REF', 'pct100'), ('REF LPF', 'lpf'), ('SRC MODE', 'srcmode'), ('LIS MODE', 'lismode'),
+     ('DELAY', 'onoff'), ('AIR ABS', 'pct100'), ('AUTO STA', 'autosta'), ('INI.DIR', 'dir180'),
+     ('AUTO', 'joy3'), ('PB MODE', 'pb3'), ('FRM LEN', 'frames'), ('KEY1FRM', 'frames'),
+     ('KEY2FRM', 'frames'), ('SMOOTH', 'onoff'), ('DIV F', 'pct100'), ('DIV R', 'pct100'),
      ('F/R LINK', 'onoff')],
     # 57 type 63
     [('SPEED', 'kmh'), ('DOPPLER', 'plain'), ('AIR ABS', 'onoff'), ('DISTANCE', 'plain'),
      ('INFL L/R', 'inflx'), ('INFL F/R', 'infly'), ('ANGLE', 'dg'), ('CURVE', 'plain'),
      ('AUTO STA', 'autosta'), ('AUTOMUTE', 'onoff'), ('PB MODE', 'pb3'), ('FADETIME', 'fade'),
      ('DIV F', 'plain'), ('DIV R', 'plain'), ('F/R LINK', 'onoff'), ('JOYSTICK', 'onoff')],
-    # 58 type 64
-    [('DEGREE', 'dg'), ('DEG STEP', 'degstep'), ('DISTANCE', 'plain'), ('JOYSTICK', 'onoff'),
-     ('RADIUS', 'plain'), ('R.RATIO', 'rrat'), ('X OFFSET', 'lr'), ('Y OFFSET', 'rf'),
-     ('AUTO STA', 'autosta'), ('DEG  SPD', 'plain'), ('DEG  PB', 'pb3'), ('RADI KY1', 'plain'),
-     ('RADI KY2', 'plain'), ('RADI SPD', 'plain'), ('RADI PB', 'pb3'), ('RRAT KY1', 'rrat'),
-     ('RRAT KY2', 'rrat'), ('RRAT SPD', 'plain'), ('RRAT PB', 'pb3'), ('XOFS KY1', 'lr'),
-     ('YOFS KY1', 'rf'), ('OFS  SPD', 'plain'), ('OFS  PB', 'pb3'), ('XOFS KY2', 'lr'),
-     ('YOFS KY2', 'rf'), ('OFS  IP', 'ofsip'), ('DIV F', 'plain'), ('DIV R', 'plain'),
+    # 58 type 64 (ranges of the field-rotation editor's controls)
+    [('DEGREE', 'dir360'), ('DEG STEP', 'degstep'), ('DISTANCE', 'loopnum'), ('JOYSTICK', 'onoff'),
+     ('RADIUS', 'radius'), ('R.RATIO', 'rrat'), ('X OFFSET', 'lr'), ('Y OFFSET', 'rf'),
+     ('AUTO STA', 'autosta'), ('DEG  SPD', 'speed64'), ('DEG  PB', 'pb3'), ('RADI KY1', 'radius'),
+     ('RADI KY2', 'radius'), ('RADI SPD', 'speed64'), ('RADI PB', 'pb3'), ('RRAT KY1', 'rrat'),
+     ('RRAT KY2', 'rrat'), ('RRAT SPD', 'speed64'), ('RRAT PB', 'pb3'), ('XOFS KY1', 'lr'),
+     ('YOFS KY1', 'rf'), ('OFS  SPD', 'speed64'), ('OFS  PB', 'pb3'), ('XOFS KY2', 'lr'),
+     ('YOFS KY2', 'rf'), ('OFS  IP', 'ofsip'), ('DIV F', 'pct100'), ('DIV R', 'pct100'),
      ('F/R LINK', 'onoff')],
     # 59 type 65
     [('MODE', 'plain'), ('SPEED', 'zspeed')],
@@ -448,6 +465,10 @@ FIXED_LAYOUT = {
 }
 for t in (1, 2, 3):
     FIXED_LAYOUT[t] = FIXED_LAYOUT[0]
+# WREN601: positions 2, 6, 10, 14, 18, 19, 22 and 23 show offsets 6, 10, 14, 18, 2, 3, 22 and 23
+# (the four middle bands first, then the low and the high band, then the rest).
+FIXED_LAYOUT[56] = list(range(4, 20)) + [0, 1, 2, 3] + list(range(20, 27))
+assert [FIXED_LAYOUT[56][p] for p in (2, 6, 10, 14, 18, 19, 22, 23)] == [6, 10, 14, 18, 2, 3, 22, 23]
 disp = []
 rev = []
 for t, (s, n, _) in enumerate(TYPES):
@@ -515,8 +536,10 @@ assert all(v == 0 for r in tempo[25:] for v in r)
 
 HEADER = '// Generated by rules/data/EffectTablesGen.py; edit the script, not this file.\n'
 
-def write(name, text):
-    with open(os.path.join(HERE, name), 'w') as f:
+def write(name, text, folder='rules/data'):
+    path = os.path.join(OUT, folder, name)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, 'w') as f:
         f.write(HEADER + text)
 
 # EffectControlTable.cpp
@@ -540,7 +563,8 @@ o += ['};', '', '}  // namespace fx', '']
 write('EffectControlTable.cpp', '\n'.join(o))
 
 # EffectLayoutTable.cpp
-o = ['// Layouts of types 0-3, 41 and 43 are fixed; the others show the used offsets in address order.',
+o = ['// Layouts of types 0-3, 41 and 43 and eight positions of type 56 are fixed; the others show the used',
+     '// offsets in address order.',
      '#include "rules/fx/EffectTables.h"', '', 'namespace fx {', '',
      'const uint8_t fxDispToAdrOfsTbl[kNumTypes][kNumOffsets] = {']
 for t in range(68):
@@ -576,7 +600,12 @@ def geo(a, b, n):
     assert out[0] == a and out[-1] == b
     return out
 
-revtime = geo(3, 990, 84)
+# REV TIME: 0.3-4.9 s in 0.1 s steps, 5.0-10.0 s in 0.5 s steps, 11-20 s in 1 s
+# steps, 25 and 30 s (the 70 values the LUMEN REV TIME row reads); the rest
+# rises geometrically to the last value, 99.0 s.
+revtime = (list(range(3, 50)) + list(range(50, 101, 5)) + list(range(110, 201, 10)) + [250, 300]
+           + geo(300, 990, 15)[1:])
+assert len(revtime) == 84 and revtime[46] == 49 and revtime[69] == 300
 hold48 = geo(2, 42000, 216)      # hundredths of a millisecond at 48 kHz
 hold44 = [int(round(v * 48000 / 44100)) for v in hold48]
 decay48 = geo(6, 46000, 160)     # milliseconds at 48 kHz
@@ -593,12 +622,61 @@ rd_rel = geo(62, 9990, 301)
 rd_ratio = ([100 + 10 * i for i in range(86)] + list(range(100, 210, 10)) + list(range(220, 420, 20))
             + [500, 550, 600, 650, 700, 750, 800, 900] + [100, 150, 200, 300, 500])
 assert len(rd_ratio) == 120
-zud = [0] + geo(100, 10000, 100)
-vntg = [0] + geo(100, 10000, 100)
-rate1 = [0] + geo(67, 20000, 127)
-rate2 = [0] + geo(111, 20000, 127)
-ten = [10 * i for i in range(101)]
-depth_a = [100 + 10 * i for i in range(91)]
+# Speeds in thousandths of a hertz: 0 is SYNC, then 0.1 x 100^((i - 1) / 250) Hz.
+zud = [0] + [int(round(100 * 100 ** ((i - 1) / 250))) for i in range(1, 252)]
+vntg = list(zud)
+assert zud[13] == 125 and zud[126] == 1000 and zud[233] == 7178 and zud[251] == 10000
+# LFO rates in thousandths of a hertz, 0 is SYNC (texts below 10 Hz have three
+# decimals, from 10 Hz two).
+LFO1 = """
+    0.067 0.078 0.085 0.092 0.098 0.104 0.110 0.117 0.123 0.129 0.135 0.141 0.147 0.154
+    0.160 0.167 0.173 0.180 0.187 0.194 0.201 0.208 0.216 0.223 0.231 0.239 0.247 0.255
+    0.264 0.272 0.281 0.290 0.299 0.308 0.317 0.327 0.336 0.346 0.356 0.367 0.377 0.388
+    0.399 0.410 0.421 0.433 0.445 0.457 0.469 0.482 0.494 0.507 0.521 0.534 0.548 0.562
+    0.576 0.591 0.606 0.621 0.636 0.652 0.668 0.684 0.701 0.718 0.735 0.752 0.770 0.788
+    0.807 0.826 0.845 0.865 0.884 0.905 0.925 0.946 0.968 0.989 1.012 1.034 1.057 1.081
+    1.104 1.129 1.153 1.178 1.204 1.230 1.256 1.283 1.310 1.338 1.366 1.395 1.424 1.454
+    1.484 1.515 1.547 1.579 1.611 1.644 1.677 1.712 1.746 1.781 1.817 1.854 1.891 1.929
+    1.967 2.006 2.045 2.086 2.127 2.168 2.210 2.253 2.297 2.342 2.387 2.433 2.479 2.527
+    2.575 2.624 2.673 2.724 2.775 2.827 2.880 2.934 2.989 3.044 3.101 3.158 3.217 3.276
+    3.336 3.397 3.459 3.522 3.586 3.651 3.717 3.784 3.852 3.921 3.992 4.063 4.135 4.209
+    4.284 4.359 4.436 4.515 4.594 4.675 4.757 4.840 4.924 5.010 5.097 5.185 5.274 5.365
+    5.458 5.551 5.647 5.743 5.841 5.941 6.042 6.144 6.248 6.354 6.461 6.569 6.680 6.792
+    6.905 7.020 7.137 7.256 7.377 7.499 7.623 7.749 7.876 8.006 8.137 8.271 8.406 8.543
+    8.682 8.823 8.967 9.112 9.259 9.409 9.561 9.714 9.870 10.03 10.19 10.35 10.52 10.69
+    10.86 11.03 11.20 11.38 11.56 11.74 11.93 12.11 12.30 12.50 12.69 12.89 13.09 13.30
+    13.50 13.71 13.92 14.14 14.36 14.58 14.80 15.03 15.26 15.50 15.73 15.97 16.22 16.46
+    16.71 16.97 17.23 17.49 17.75 18.02 18.29 18.57 18.85 19.13 19.42 19.71 20.00
+"""
+LFO2 = """
+    0.111 0.128 0.139 0.149 0.158 0.167 0.176 0.185 0.193 0.202 0.211 0.220 0.229 0.238
+    0.247 0.256 0.265 0.275 0.284 0.294 0.304 0.314 0.324 0.334 0.345 0.355 0.366 0.377
+    0.388 0.400 0.411 0.423 0.435 0.447 0.460 0.472 0.485 0.498 0.511 0.525 0.538 0.552
+    0.566 0.581 0.595 0.610 0.625 0.641 0.657 0.672 0.689 0.705 0.722 0.739 0.756 0.774
+    0.792 0.810 0.828 0.847 0.866 0.886 0.906 0.926 0.946 0.967 0.988 1.009 1.031 1.053
+    1.076 1.099 1.122 1.145 1.169 1.194 1.219 1.244 1.269 1.295 1.322 1.348 1.376 1.403
+    1.431 1.460 1.489 1.518 1.548 1.579 1.609 1.641 1.672 1.705 1.738 1.771 1.805 1.839
+    1.874 1.909 1.945 1.982 2.019 2.056 2.094 2.133 2.172 2.212 2.253 2.294 2.336 2.378
+    2.421 2.465 2.509 2.554 2.599 2.646 2.693 2.740 2.788 2.837 2.887 2.938 2.989 3.041
+    3.094 3.147 3.201 3.256 3.312 3.369 3.426 3.484 3.544 3.604 3.664 3.726 3.788 3.852
+    3.916 3.981 4.048 4.115 4.183 4.252 4.322 4.393 4.464 4.537 4.611 4.686 4.762 4.839
+    4.918 4.997 5.077 5.158 5.241 5.325 5.409 5.495 5.583 5.671 5.760 5.851 5.943 6.036
+    6.131 6.227 6.324 6.422 6.522 6.623 6.725 6.829 6.934 7.041 7.149 7.258 7.369 7.481
+    7.595 7.711 7.827 7.946 8.066 8.187 8.311 8.435 8.562 8.690 8.820 8.951 9.084 9.219
+    9.356 9.494 9.635 9.777 9.921 10.07 10.21 10.36 10.52 10.67 10.82 10.98 11.14 11.30
+    11.47 11.63 11.80 11.97 12.14 12.32 12.49 12.67 12.85 13.03 13.22 13.41 13.60 13.79
+    13.99 14.18 14.38 14.59 14.79 15.00 15.21 15.42 15.64 15.85 16.07 16.30 16.52 16.75
+    16.99 17.22 17.46 17.70 17.94 18.19 18.44 18.69 18.95 19.20 19.47 19.73 20.00
+"""
+rate1 = [0] + [int(round(float(t) * 1000)) for t in LFO1.split()]
+rate2 = [0] + [int(round(float(t) * 1000)) for t in LFO2.split()]
+assert len(rate1) == len(rate2) == 252 and rate1[206] == 10030 and rate2[202] == 10070
+ten = [4 * i for i in range(251)]                             # 0.00-10.00 in 0.04 steps
+depth_a = [(1000 + 36 * i + 5) // 10 for i in range(251)]     # 1.00 + 0.036 i, two decimals
+assert depth_a[1] == 104 and depth_a[2] == 107 and depth_a[125] == 550 and depth_a[250] == 1000
+for kind, table in (('zspeed', zud), ('vspeed', vntg), ('rate1', rate1), ('rate2', rate2), ('ten', ten),
+                    ('fb93', ten), ('deptha', depth_a), ('revtime', revtime), ('lumrt', revtime[:70])):
+    assert K[kind][1] == len(table) - 1, (kind, K[kind][1], len(table))
 
 def arr(ctype, name, vals, per=16):
     lines = ['const %s %s[%d] = {' % (ctype, name, len(vals))]
@@ -607,7 +685,8 @@ def arr(ctype, name, vals, per=16):
     lines.append('};')
     return lines
 
-o = ['// Quoted end entries are fixed (REV TIME 3/990, VUZE276 and REDE260 ranges, ratio rows); the rest is generated.',
+o = ['// Fixed: REV TIME entries 0-69 and 83, the VUZE276 and REDE260 end entries, the ratio rows and the speed,',
+     '// LFO rate, depth and level tables in full; generated: the other entries, geometrically between fixed ones.',
      '#include "rules/fx/EffectFormatTables.h"', '', 'namespace fx {', '']
 o += arr('uint16_t', 'fxRevTimeTable', revtime) + ['']
 o += arr('uint32_t', 'fxHoldTable44', hold44) + arr('uint32_t', 'fxHoldTable48', hold48) + ['']
@@ -754,3 +833,36 @@ for t in range(68):
                                                               4 if t in LAST4 else 1, t))
 o += ['};', '', '}  // namespace fx', '']
 write('EffectTypeTable.cpp', '\n'.join(o))
+
+# ---- factory presets of the effect library (model/data)
+PRESET_TYPES = list(range(0, 43)) + [49] + list(range(52, 61)) + [65, 66, 67]
+assert len(PRESET_TYPES) == 56
+# The stated factory values of the effect element are those of the reverb set 0.
+REVERB_SET0 = [360, 29, 2, 13, 8, 100, 0, 85, 20, 44, 0, 4, 172, 12]
+
+def preset_values(t):
+    s, n, _ = TYPES[t]
+    if s == 0:
+        return REVERB_SET0 + [0] * (32 - len(REVERB_SET0))
+    vals = [0] * 32
+    for a in range(n):
+        r = set_rows[s][a]
+        if r == 65535:
+            continue
+        _, mx, off, _, _ = K[rows[r][1]]
+        v = min(max(-off, 0), mx)     # the raw value that shows 0, inside the row
+        if mx >= 16384:               # two words: high bits first
+            vals[a], vals[a + 1] = v >> 14, v & 0x3FFF
+        else:
+            vals[a] = v
+    return vals
+
+o = ['// The 32 parameter values of each effect library preset, in preset order (types 0-42, 49,',
+     '// 52-60, 65-67). Reverb set 0 keeps the stated factory values; every other used parameter',
+     '// holds the value that shows 0, brought inside its row\'s limits; unused parameters are 0.',
+     '#include "model/data/LibraryPresets.h"', '',
+     'const uint16_t gEffectPresetValues[56][32] = {']
+for i, t in enumerate(PRESET_TYPES):
+    o.append('    {' + ', '.join(str(v) for v in preset_values(t)) + '},  // %d type %d' % (i, t))
+o += ['};', '']
+write('EffectPresetValues.cpp', '\n'.join(o), 'model/data')

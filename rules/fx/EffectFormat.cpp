@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 
 #include "rules/fx/EffectFormatTables.h"
 #include "rules/fx/EffectMemory.h"
@@ -322,21 +323,21 @@ int fxPrmFunc(int32_t v, char* text, const FxCtlRow* row, ElementTable table) {
       return kFxOk;
     }
     case 82:
-      return PutSyncOrTable(text, v, fxZudSpeedTable, 101, row);
+      return PutSyncOrTable(text, v, fxZudSpeedTable, int(std::size(fxZudSpeedTable)), row);
     case 83:
-      return PutSyncOrTable(text, v, fxVntgSpeedTable, 101, row);
+      return PutSyncOrTable(text, v, fxVntgSpeedTable, int(std::size(fxVntgSpeedTable)), row);
     case 89:
-      return PutSyncOrTable(text, v, fxRate1Table, 128, row);
+      return PutSyncOrTable(text, v, fxRate1Table, int(std::size(fxRate1Table)), row);
     case 91:
-      return PutSyncOrTable(text, v, fxRate2Table, 128, row);
+      return PutSyncOrTable(text, v, fxRate2Table, int(std::size(fxRate2Table)), row);
     case 84:
     case 85:
     case 86:
     case 87:
     case 93:
-      return PutTable(text, v, fxTenTable, 101, 2, row);
+      return PutTable(text, v, fxTenTable, int(std::size(fxTenTable)), 2, row);
     case 92:
-      return PutTable(text, v, fxDepthATable, 91, 2, row);
+      return PutTable(text, v, fxDepthATable, int(std::size(fxDepthATable)), 2, row);
     case 88:
       PutNumber(text, 2 * int64_t(v) + 4, 0);
       PutUnit(text, row);

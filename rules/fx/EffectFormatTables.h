@@ -29,12 +29,12 @@ extern const uint16_t fxVuzeReleaseTable[201];
 extern const uint16_t fxRedeAttackTable[284];
 extern const uint16_t fxRedeReleaseTable[301];
 extern const uint16_t fxRedeRatioTable[120];
-extern const uint16_t fxZudSpeedTable[101];
-extern const uint16_t fxVntgSpeedTable[101];
-extern const uint16_t fxRate1Table[128];
-extern const uint16_t fxRate2Table[128];
-extern const uint16_t fxTenTable[101];
-extern const uint16_t fxDepthATable[91];
+extern const uint16_t fxZudSpeedTable[252];
+extern const uint16_t fxVntgSpeedTable[252];
+extern const uint16_t fxRate1Table[252];
+extern const uint16_t fxRate2Table[252];
+extern const uint16_t fxTenTable[251];
+extern const uint16_t fxDepthATable[251];
 
 // The number table that a kind-0 table row reads (functions 0, 49, 61);
 // count 0 for any other index.

@@ -1,8 +1,8 @@
-// Display string tables. Fixed rows: every name list given in full (patch,
-// channel, group, key-in, monitor, compressor ratio, pan) and the first and
-// last text of every value list; generated: the inner texts of the fader
-// level, time, gain, EQ Q and EQ frequency lists, and the channel orders of
-// tables 21-23 and 2103.
+// Display string tables. Fixed rows: every list given in full (patch, channel,
+// group, key-in, monitor, compressor ratio, pan, EQ Q, the EQ frequencies of
+// the console's 1/12-octave series), the 0.1 dB gain lists and the first and
+// last text of every other value list; generated: the inner texts of the fader
+// level and time lists, and the channel orders of tables 21-23 and 2103.
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -101,27 +101,27 @@ List gainTable(int from, int to) {
 
 List eqQ() {
   List l;
-  for (int i = 0; i < 41; ++i) {
-    const double q = std::pow(10.0, 1.0 - i * 0.05);
-    l.push_back(q >= 1.0 ? fmt("%.1f", q) : fmt("%.2f", q));
-  }
-  l.front() = "10.0";
-  l[40] = "0.10";
+  add(l, {"10.0", "9.0",  "8.0",  "7.0",  "6.3",  "5.6",  "5.0",  "4.5",  "4.0",  "3.5",  "3.2",
+          "2.8",  "2.5",  "2.2",  "2.0",  "1.8",  "1.6",  "1.4",  "1.2",  "1.1",  "1.0",  "0.90",
+          "0.80", "0.70", "0.63", "0.56", "0.50", "0.45", "0.40", "0.35", "0.32", "0.28", "0.25",
+          "0.22", "0.20", "0.18", "0.16", "0.14", "0.12", "0.11", "0.10"});
   add(l, {"L.SHELF", "H.SHELF", "LPF", "HPF"});
   return l;
 }
 
+// The console's frequency series in steps of about 1/12 octave, 16.0 Hz to 23.6 kHz.
 List eqFreq() {
+  static const double low[32] = {16.0, 17.0, 18.0, 19.0, 20.0, 21.2, 22.4, 23.6, 25.0, 26.5, 28.0,
+                                 30.0, 31.5, 33.5, 35.5, 37.5, 40.0, 42.5, 45.0, 47.5, 50.0, 53.0,
+                                 56.0, 60.0, 63.0, 67.0, 71.0, 75.0, 80.0, 85.0, 90.0, 95.0};
+  static const int decade[40] = {100, 106, 112, 118, 125, 132, 140, 150, 160, 170, 180, 190, 200, 212,
+                                 224, 236, 250, 265, 280, 300, 315, 335, 355, 375, 400, 425, 450, 475,
+                                 500, 530, 560, 600, 630, 670, 710, 750, 800, 850, 900, 950};
   List l;
-  for (int i = 0; i < 128; ++i) {
-    const double f = 16.0 * std::pow(23600.0 / 16.0, i / 127.0);
-    if (f < 100.0) l.push_back(fmt("%.1fHz", f));
-    else if (f < 1000.0) l.push_back(std::to_string(int(f + 0.5)) + "Hz");
-    else if (f < 10000.0) l.push_back(fmt("%.2fkHz", f / 1000.0));
-    else l.push_back(fmt("%.1fkHz", f / 1000.0));
-  }
-  l.front() = "16.0Hz";
-  l.back() = "23.6kHz";
+  for (double f : low) l.push_back(fmt("%.1fHz", f));
+  for (int f : decade) l.push_back(std::to_string(f) + "Hz");
+  for (int f : decade) l.push_back(fmt("%.2fkHz", f / 100.0));
+  for (int i = 0; i < 16; ++i) l.push_back(fmt("%.1fkHz", decade[i] / 10.0));
   return l;
 }
 

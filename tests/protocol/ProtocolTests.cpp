@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTimer>
 #include <cstring>
 #include <random>
 
@@ -202,6 +203,30 @@ TEST(OnlineState, HeartbeatsBringTheEditorOnlineAndSilenceTakesItOffline) {
   s.server->setOnline(false);
   s.server->setOnline(true);
   EXPECT_EQ(s.receivedWithStatus(0x30).size(), 2);
+}
+
+// A heartbeat makes the shared 512 ms blink timer run (made on first use,
+// started again when it was stopped).
+TEST(OnlineState, HeartbeatStartsTheBlinkTimer) {
+  SimServer s;
+  auto blinkTimers = [&] {
+    int n = 0;
+    for (QTimer* t : s.server->findChildren<QTimer*>())
+      if (t->interval() == 512 && t->isActive()) ++n;
+    return n;
+  };
+  EXPECT_EQ(blinkTimers(), 0);
+  s.heartbeat();
+  ASSERT_TRUE(waitFor([&] { return s.server->consolePresent(); }));
+  EXPECT_EQ(blinkTimers(), 1);
+  QTimer* blink = s.server->blinkingTimer();
+  EXPECT_TRUE(blink->isActive());
+  blink->stop();
+  QSignalSpy beats(s.server.get(), SIGNAL(mixerOnline()));
+  s.heartbeat();
+  ASSERT_TRUE(waitFor([&] { return beats.count() > 0; }));
+  EXPECT_TRUE(blink->isActive());
+  EXPECT_EQ(s.server->blinkingTimer(), blink);
 }
 
 TEST(OnlineState, SysexIntervalTakesOnlyItsRange) {

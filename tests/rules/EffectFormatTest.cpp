@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "EffectTestSupport.h"
 #include "rules/fx/EffectFormat.h"
@@ -156,6 +157,51 @@ TEST_F(EffectFormatMemory, LumenReverbTimeFollowsTheRoomSize) {
   b.type = 57;
   EXPECT_EQ(fxPrmFunc2(0, t, &row, &b, table), kFxBadType);
   EXPECT_EQ(fxPrmFunc2(0, t, &fx_prmCtl[0], &b, table), kFxNoParam);
+}
+
+// The speed, LFO rate, level and depth tables of the add-on phaser and
+// modulation types are known in full, and their rows reach the last entry.
+TEST_F(EffectFormatMemory, AddOnTablesKnownInFull) {
+  auto row = [](int type, int a) -> const FxCtlRow& {
+    return fx_prmCtl[fx_prmTypeNum[fx_type[type].paramSet][a]];
+  };
+  const FxCtlRow& zud = row(65, 1);
+  EXPECT_EQ(zud.max, 251);
+  EXPECT_EQ(Text(zud, 0), "  SYNC  ");
+  EXPECT_EQ(Text(zud, 13), " 0.125Hz");
+  EXPECT_EQ(Text(zud, 126), " 1.000Hz");
+  EXPECT_EQ(Text(zud, 233), " 7.178Hz");
+  EXPECT_EQ(Text(zud, 251), "10.000Hz");
+  EXPECT_EQ(Text(row(66, 0), 126), " 1.000Hz");
+  const FxCtlRow& manual = row(66, 1);
+  EXPECT_EQ(manual.max, 250);
+  EXPECT_EQ(Text(manual, 5), "  0.20  ");
+  EXPECT_EQ(Text(manual, 250), " 10.00  ");
+  const FxCtlRow& rate1 = row(67, 0);
+  const FxCtlRow& rate2 = row(67, 2);
+  EXPECT_EQ(rate1.max, 251);
+  EXPECT_EQ(Text(rate1, 1), " 0.067Hz");
+  EXPECT_EQ(Text(rate1, 206), "10.030Hz");
+  EXPECT_EQ(Text(rate1, 251), "20.000Hz");
+  EXPECT_EQ(Text(rate2, 1), " 0.111Hz");
+  EXPECT_EQ(Text(rate2, 202), "10.070Hz");
+  const FxCtlRow& depth = row(67, 4);
+  EXPECT_EQ(depth.max, 250);
+  EXPECT_EQ(Text(depth, 0), "  1.00  ");
+  EXPECT_EQ(Text(depth, 125), "  5.50  ");
+  EXPECT_EQ(Text(depth, 250), " 10.00  ");
+  EXPECT_EQ(Text(row(67, 5), 250), " 10.00  ");  // FB A
+}
+
+// The REV TIME table: 0.3-4.9 s in 0.1 s steps, 5.0-10.0 s in 0.5 s steps,
+// 11-20 s in 1 s steps, then 25 and 30 s (the LUMEN reverb time's 70 values).
+TEST(EffectFormat, ReverbTimeTable) {
+  const FxNumberTable t = fxPrmTable(0);
+  ASSERT_EQ(t.count, 84);
+  const std::pair<int, int> rows[] = {{0, 3},    {46, 49},  {47, 50},  {48, 55},  {57, 100},
+                                      {58, 110}, {67, 200}, {68, 250}, {69, 300}, {83, 990}};
+  for (const auto& r : rows) EXPECT_EQ(t.values[r.first], r.second) << r.first;
+  EXPECT_EQ(fx_prmCtl[206].max, 69);
 }
 
 TEST_F(EffectFormatMemory, TypeTexts) {

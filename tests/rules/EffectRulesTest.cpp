@@ -1,5 +1,6 @@
 // Effect type validity, the recall fix-ups and the address conversions.
 #include <cstring>
+#include <set>
 
 #include "EffectTestSupport.h"
 #include "model/Library.h"
@@ -234,6 +235,49 @@ TEST_F(EffectRules, EffectLibraryRefusesAndFixesUp) {
   SetRate(0);
   ASSERT_EQ(lib->Recall(0, 1, 63, kDirtyAll), kMemNoError);
   EXPECT_EQ(Prm(1, 21), 124);
+}
+
+// Every factory preset recalled onto a unit holds, for its own type, values
+// inside the limits of each parameter's row; unused parameters are 0. The hall
+// preset keeps the stated factory values.
+TEST_F(EffectRules, EveryPresetRecallsInsideItsTypesRows) {
+  CLibraryBase* lib = EffectLibrary();
+  ASSERT_NE(lib, nullptr);
+  fx_InstallValidityCheck();
+  fx_comnInit(table, memory.GetLibraryTable());
+  for (int type : {52, 53, 54, 55, 56, 57, 58, 59, 60, 65, 66, 67}) SetAddOn(type, 1);
+  ASSERT_EQ(lib->GetNumPresets(), 56u);
+
+  std::set<int> types;
+  for (uint16_t entry = 1; entry <= 56; ++entry) {
+    SCOPED_TRACE(testing::Message() << "preset entry " << entry);
+    SetType(0, 0);
+    ASSERT_EQ(lib->Recall(0, 0, entry, kDirtyAll), kMemNoError);
+    const int type = Prm(0, kPrmEffectType);
+    ASSERT_GE(type, 0);
+    ASSERT_LT(type, kNumTypes);
+    types.insert(type);
+    const FxTypeRow& t = fx_type[type];
+    for (int a = 0; a < kNumOffsets; ++a) {
+      const uint16_t row = fx_prmTypeNum[t.paramSet][a];
+      if (a >= t.numParams) {
+        EXPECT_EQ(Offset(0, a), 0) << "unused offset " << a;
+        continue;
+      }
+      if (row == kNoRow) continue;  // second word of the value at a - 1
+      const bool two = fx_prmCtl[row].max >= 16384;
+      EXPECT_LE(Offset(0, a, two), fx_prmCtl[row].max)
+          << "type " << type << " offset " << a << " row " << row;
+    }
+  }
+  EXPECT_EQ(types.size(), 56u);  // one preset per type
+
+  ASSERT_EQ(lib->Recall(0, 0, 1, kDirtyAll), kMemNoError);
+  const int hall[14] = {360, 29, 2, 13, 8, 100, 0, 85, 20, 44, 0, 4, 172, 12};
+  for (int a = 0; a < 14; ++a) EXPECT_EQ(Offset(0, a), hall[a]) << a;
+  // The dual phaser preset (last entry) sits inside rows that reach 251 and 250.
+  ASSERT_EQ(lib->Recall(0, 0, 56, kDirtyAll), kMemNoError);
+  EXPECT_EQ(Prm(0, kPrmEffectType), 67);
 }
 
 TEST_F(EffectRules, AddressConversions) {

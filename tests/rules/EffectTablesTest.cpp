@@ -60,6 +60,33 @@ TEST(EffectTables, DocumentedControlRows) {
   EXPECT_EQ(Name(fx_prmCtl[170]), "LIM.THRE");
 }
 
+// The surround-field types 62 (ROOM ER) and 64 (FLD ROTATION) take the ranges
+// their editors state for each parameter.
+TEST(EffectTables, SurroundFieldRowsTakeTheirStatedRanges) {
+  struct Case {
+    int type, offset;
+    int32_t max;
+    int16_t displayOffset;
+    uint16_t func;
+  };
+  const Case cases[] = {
+      {62, 2, 359, -180, 255}, {62, 8, 260, 40, 255}, {62, 10, 100, 0, 255},
+      {62, 11, 101, 0, 2},     {62, 15, 100, 0, 255}, {62, 18, 2, 0, 68},
+      {62, 19, 2, 0, 80},      {62, 23, 1, 0, 7},     {62, 24, 100, 0, 255},
+      {64, 0, 359, 0, 255},    {64, 2, 10, 0, 76},    {64, 4, 62, 1, 255},
+      {64, 9, 127, -64, 255},  {64, 11, 62, 1, 255},  {64, 21, 127, -64, 255},
+      {64, 27, 100, 0, 255},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "type " << c.type << " offset " << c.offset);
+    const uint16_t row = fx_prmTypeNum[fx_type[c.type].paramSet][c.offset];
+    ASSERT_LT(row, kNumCtlRows);
+    EXPECT_EQ(fx_prmCtl[row].max, c.max);
+    EXPECT_EQ(fx_prmCtl[row].offset, c.displayOffset);
+    EXPECT_EQ(fx_prmCtl[row].func, c.func);
+  }
+}
+
 TEST(EffectTables, EveryUsedRowIsConsistent) {
   const std::set<uint16_t> formats = {0x0060, 0x0061, 0x0064, 0x006A, 0x006B, 0x006D, 0x0160,
                                       0x0161, 0x0168, 0x016B, 0x0268, 0x026B, 0x026E};
@@ -137,6 +164,9 @@ TEST(EffectTables, Layouts) {
   EXPECT_EQ(DispToAdrOfs(41, 9), 6);
   EXPECT_EQ(DispToAdrOfs(41, 10), 8);
   EXPECT_EQ(DispToAdrOfs(41, 11), 10);
+  // WREN601: the band gains and the outer bands' switches that the flat writes.
+  const int wren[][2] = {{2, 6}, {6, 10}, {10, 14}, {14, 18}, {18, 2}, {19, 3}, {22, 22}, {23, 23}};
+  for (auto& w : wren) EXPECT_EQ(DispToAdrOfs(56, w[0]), w[1]) << "position " << w[0];
   // Both words of a FREEZE value map to the same position.
   for (int a = 5; a <= 10; ++a) EXPECT_EQ(AdrOfsToPos(41, a), 5 + (a - 5) / 2);
   // Every shown offset maps back to a position showing it.

@@ -329,6 +329,34 @@ TEST(DisplayTables, CountsAndFixedRows) {
   }
 }
 
+// Tables known in full: a few inner rows of each.
+TEST(DisplayTables, RowsOfTheTablesKnownInFull) {
+  TDisplayTables t;
+  const int meterRows[][3] = {
+      {1110, 5, 2415},  {1110, 13, 3435}, {1110, 15, 3690}, {1100, 5, 3197},  {1100, 20, 3695},
+      {1100, 36, 4029}, {1101, 5, 2942},  {1101, 33, 3849}, {1101, 49, 4095}, {1101, 50, 8191},
+      {11, 5, 3883},    {11, 9, 4055},    {11, 11, 65535},  {12, 5, 3436},    {12, 7, 3691},
+      {32, 15, 3396},   {32, 19, 3616},   {32, 26, 3907},   {32, 31, 8191},
+  };
+  for (auto& r : meterRows) {
+    int n = 0;
+    const unsigned short* v = t.meter(r[0], &n);
+    ASSERT_NE(nullptr, v);
+    ASSERT_LT(r[1], n);
+    EXPECT_EQ(r[2], v[r[1]]) << "meter " << r[0] << " entry " << r[1];
+  }
+  struct Text {
+    int id, index;
+    const char* text;
+  };
+  const Text texts[] = {{11, 1, "9.0"},       {11, 18, "1.2"},     {11, 21, "0.90"},
+                        {11, 38, "0.12"},     {12, 5, "21.2Hz"},   {12, 36, "125Hz"},
+                        {12, 72, "1.00kHz"},  {12, 96, "4.00kHz"}, {12, 112, "10.0kHz"},
+                        {12, 124, "20.0kHz"}, {12, 127, "23.6kHz"}};
+  for (const Text& r : texts)
+    EXPECT_STREQ(r.text, t.table(r.id)[r.index]) << r.id << "/" << r.index;
+}
+
 TEST_F(ServerWrite, ResetMakesTheNotifiersAgain) {
   ASSERT_NE(nullptr, server->layerNotifier());
   server->setIndParam(266, 23, 0, 2, server->dirtyAllFlags(), ePostNone);
