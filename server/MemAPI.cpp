@@ -30,25 +30,6 @@ const int kKindBase[6] = {0, 0, 105, 128, 258, 415};  // by memory kind 1-5
 constexpr int kStatusFailure = int(0x80000008u);
 constexpr int kNoDisplayPosition = -108;
 
-enum : unsigned {
-  kElemInputFader = 27,
-  kElemInputAUX = 34,
-  kElemInFaderGrpMaster = 91,
-  kElemOutFaderGrpMaster = 93,
-  kElemBusFader = 42,
-  kElemAUXFader = 56,
-  kElemMatrixFader = 68,
-  kElemStereoFader = 78,
-  kElemGEQ = 86,
-  kElemEffect = 87,
-  kElemSetupPreference = 128,
-  kElemKeySelect = 266,
-  kElemMemScene = 267,
-  kElemCurrentFs = 293,
-  kElemBackupEffect = 302,
-  kElemWindow = 415
-};
-
 bool isCompElement(unsigned e) { return e == 30 || e == 44 || e == 58 || e == 70 || e == 80; }
 
 void bridgeTrigger(QObject* r, int element, int param, int channel) {
@@ -179,7 +160,7 @@ bool TMemAPI::getLibBaseInfo(unsigned int element, unsigned int param,
 }
 
 double TMemAPI::frequency() const {
-  switch (getIndParamDirectMemAPI(kElemCurrentFs, 0, 0)) {
+  switch (getIndParamDirectMemAPI(elem::kBackupCurrentFs, 0, 0)) {
     case 0:
       return 44.1;
     case 2:
@@ -194,7 +175,7 @@ double TMemAPI::frequency() const {
 // ------------------------------------------------------------------- reads
 
 int TMemAPI::fxPosition(unsigned element, unsigned param, int unit) const {
-  if (element != kElemEffect || !m_fxDisplay) return -1;
+  if (element != elem::kEffect || !m_fxDisplay) return -1;
   return m_fxDisplay->position(param, unit);
 }
 
@@ -241,7 +222,7 @@ int TMemAPI::getIndParam(unsigned int element, unsigned int param, int channel,
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   const int ch = absChannel(channel);
   TFxDisplayInfo info;
-  if (element == kElemEffect && getFxParam(info, element, param, ch, IEffectDisplay::kReqValue))
+  if (element == elem::kEffect && getFxParam(info, element, param, ch, IEffectDisplay::kReqValue))
     return info.value;
   CElement* el = elementAt(element);
   return el ? el->GetIndParam(uint32_t(ch), param) : 0;
@@ -257,14 +238,14 @@ int TMemAPI::getIndParamDirectMemAPI(unsigned int element, unsigned int param, i
 int TMemAPI::getIndParamMin(unsigned int element, unsigned int param, int channel) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   const int ch = absChannel(channel);
-  if (element == kElemEffect) {
+  if (element == elem::kEffect) {
     TFxDisplayInfo info;
     return getFxParam(info, element, param, ch, IEffectDisplay::kReqMin) ? info.minimum : 0;
   }
-  if (element == kElemGEQ) {
+  if (element == elem::kGEQ) {
     if (param >= 4 && param <= 34) {
       static const int mins[4] = {-150, -120, -60, -240};
-      const int r = getIndParamDirectMemAPI(kElemGEQ, 35, ch);
+      const int r = getIndParamDirectMemAPI(elem::kGEQ, 35, ch);
       return r >= 0 && r <= 3 ? mins[r] : 0;
     }
     return 0;
@@ -277,16 +258,16 @@ int TMemAPI::getIndParamMax(unsigned int element, unsigned int param, int channe
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   const int ch = absChannel(channel);
   if (isCompElement(element) && param == 8 && getIndParamDirectMemAPI(element, 3, ch) < 2) return 5;
-  if (element == kElemGEQ && param >= 4 && param <= 34) {
+  if (element == elem::kGEQ && param >= 4 && param <= 34) {
     static const int maxs[4] = {150, 120, 60, 0};
-    const int r = getIndParamDirectMemAPI(kElemGEQ, 35, ch);
+    const int r = getIndParamDirectMemAPI(elem::kGEQ, 35, ch);
     if (r >= 0 && r <= 3) return maxs[r];
   }
-  if (element == kElemEffect) {
+  if (element == elem::kEffect) {
     TFxDisplayInfo info;
     if (getFxParam(info, element, param, ch, IEffectDisplay::kReqMax)) return info.maximum;
   }
-  if (element == kElemBackupEffect && param == 46) return 20;
+  if (element == elem::kBackupEffect && param == 46) return 20;
   CElement* el = elementAt(element);
   return el ? el->GetIndParamMax(param) : 0;
 }
@@ -295,7 +276,7 @@ int TMemAPI::getIndParamDefault(unsigned int element, unsigned int param, int ch
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   const int ch = absChannel(channel);
   CElement* el = elementAt(element);
-  if (element == kElemEffect) {
+  if (element == elem::kEffect) {
     TFxDisplayInfo info;
     if (getFxParam(info, element, param, ch, IEffectDisplay::kReqDefault)) return info.defaultValue;
     return el ? el->GetIndParamDefault(param) : 0;
@@ -327,9 +308,9 @@ bool TMemAPI::getIndParamDefaultFromPreset(unsigned int element, unsigned int pa
 
 bool TMemAPI::getIndParamAltDefault(unsigned int element, unsigned int param, int, int* out) const {
   bool alt = false;
-  if (element == kElemInputFader)
+  if (element == elem::kInputFader)
     alt = param == 0;
-  else if (element == kElemInputAUX)
+  else if (element == elem::kInputAUX)
     alt = param >= 2 && param <= 35 && (param - 2) % 3 == 0;
   else if (element == 47 || element == 61 || element == 83)
     alt = param >= 1 && param <= 15 && (param & 1);
@@ -364,12 +345,12 @@ int TMemAPI::setIndParam(int element, int param, int channel, int value, unsigne
     const int before = getIndParam(e, p, ch);
     if (before == value) return 0;
     mask &= ~smFlags();
-    if (e != kElemKeySelect && e != kElemWindow) setModified(true);
+    if (e != elem::kBackupKeySelect && e != elem::kOrrMgrWindow) setModified(true);
     CElement* el = elementAt(e);
     if (!el) return kMemOutOfRange;
-    if (e == kElemBackupEffect && (p == 2 || p == 3)) {
+    if (e == elem::kBackupEffect && (p == 2 || p == 3)) {
       return 0;
-    } else if (e == kElemEffect && setFxParam(e, p, ch, value, mask | smFlags())) {
+    } else if (e == elem::kEffect && setFxParam(e, p, ch, value, mask | smFlags())) {
       status = 0;
     } else {
       status = el->SetIndParamAndDirty(uint32_t(ch), p, value, mask);
@@ -380,10 +361,10 @@ int TMemAPI::setIndParam(int element, int param, int channel, int value, unsigne
     if (post == ePostSend && changed) {
       bool send = true;
       const quint8 flags = m_preferences.flags();
-      if (e == kElemKeySelect && p >= 24 && p <= 28 &&
+      if (e == elem::kBackupKeySelect && p >= 24 && p <= 28 &&
           !(flags & TSystemPreferences::kFlagChannelTx))
         send = false;
-      if (e == kElemKeySelect && p == 23 && !(flags & TSystemPreferences::kFlagLayerTx))
+      if (e == elem::kBackupKeySelect && p == 23 && !(flags & TSystemPreferences::kFlagLayerTx))
         send = false;
       if (send) el->SetIndParamDirty(uint32_t(ch), p, mask | smFlags());
     }
@@ -407,23 +388,23 @@ int TMemAPI::setIndParamAndDirty(unsigned int element, unsigned int param, int c
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     CElement* el = elementAt(element);
     if (!el) return kMemOutOfRange;
-    if (element != kElemKeySelect && element != kElemWindow) setModified(true);
-    if (element == kElemEffect && param >= 16 && param <= 47 && !fromConsole) {
+    if (element != elem::kBackupKeySelect && element != elem::kOrrMgrWindow) setModified(true);
+    if (element == elem::kEffect && param >= 16 && param <= 47 && !fromConsole) {
       const int pos = fxPosition(element, param, ch);
       if (pos < 0) return kNoDisplayPosition;
       m_fxDisplay->setParam(ch, pos, value, mask);
     } else {
       status = el->SetIndParamAndDirty(uint32_t(ch), param, value, mask);
     }
-    if (status != 0 && !(status == kMemSameParam && element == kElemWindow)) return status;
+    if (status != 0 && !(status == kMemSameParam && element == elem::kOrrMgrWindow)) return status;
   }
   if (memTask()) {
     if (m_memory->GetGroupPairEnable())
       notifyTaskObject(int(element), true);
-    else if (getIndParamDirty(kElemMemScene, 2, 0, lcdFlags(), 1))
-      alertProxy(kElemMemScene, 2, 0);
+    else if (getIndParamDirty(elem::kBackupMemoryScene, 2, 0, lcdFlags(), 1))
+      alertProxy(elem::kBackupMemoryScene, 2, 0);
   }
-  if (element == kElemEffect && param >= 16 && param <= 47 && !fromConsole) {
+  if (element == elem::kEffect && param >= 16 && param <= 47 && !fromConsole) {
     // One display position may stand for more than one effect parameter (a
     // value kept in two words): every parameter it covers is told.
     std::vector<unsigned> covered;
@@ -496,10 +477,11 @@ int TMemAPI::pasteChannel(int channel) {
 // -------------------------------------------------------------- fader law
 
 short TMemAPI::FaderConvertNonLinearToLinear(short element, short, int value) {
-  const bool db10 = element == short(kElemInputFader) || element == short(kElemInFaderGrpMaster) ||
-                    element == short(kElemOutFaderGrpMaster);
-  const bool db00 = element == short(kElemBusFader) || element == short(kElemAUXFader) ||
-                    element == short(kElemMatrixFader) || element == short(kElemStereoFader);
+  const bool db10 = element == short(elem::kInputFader) ||
+                    element == short(elem::kInFaderGrpMaster) ||
+                    element == short(elem::kOutFaderGrpMaster);
+  const bool db00 = element == short(elem::kBusFader) || element == short(elem::kAUXFader) ||
+                    element == short(elem::kMatrixFader) || element == short(elem::kStereoFader);
   if ((!db10 && !db00) || value == 0) return short(value);
   int32_t r = 0;
   if (db10)
@@ -514,10 +496,11 @@ short TMemAPI::FaderConvertNonLinearToLinear(short element, short, int value) {
 short TMemAPI::FaderConvertLinearToNonLinear(short element, short, int position) {
   if (element == 90 || position == 0) return short(position);
   if (position == 1023) return 1023;
-  const bool db10 = element == short(kElemInputFader) || element == short(kElemInFaderGrpMaster) ||
-                    element == short(kElemOutFaderGrpMaster);
-  const bool db00 = element == short(kElemBusFader) || element == short(kElemAUXFader) ||
-                    element == short(kElemMatrixFader) || element == short(kElemStereoFader);
+  const bool db10 = element == short(elem::kInputFader) ||
+                    element == short(elem::kInFaderGrpMaster) ||
+                    element == short(elem::kOutFaderGrpMaster);
+  const bool db00 = element == short(elem::kBusFader) || element == short(elem::kAUXFader) ||
+                    element == short(elem::kMatrixFader) || element == short(elem::kStereoFader);
   if (!db10 && !db00) return short(position);
   int32_t r = 0;
   if (db10)
@@ -655,23 +638,24 @@ void TMemAPI::resolveSerialChannelNumber(int serial, unsigned short& module,
   }
 }
 
-int TMemAPI::currentChannel() const { return getIndParam(kElemKeySelect, 24, 0); }
+int TMemAPI::currentChannel() const { return getIndParam(elem::kBackupKeySelect, 24, 0); }
 
 void TMemAPI::setCurrentChannel(int serial) {
   if (serial < 0 || serial > 85) return;
   if (serial == 56 || serial == 57)
-    setIndParam(kElemKeySelect, 33, 0, serial & 1, dirtyAllFlags(), ePostSend);
+    setIndParam(elem::kBackupKeySelect, 33, 0, serial & 1, dirtyAllFlags(), ePostSend);
   if (serial >= 32 && serial <= 39)
-    setIndParam(kElemKeySelect, 38 + (serial - 32) / 2, 0, serial & 1, dirtyAllFlags(), ePostSend);
+    setIndParam(elem::kBackupKeySelect, 38 + (serial - 32) / 2, 0, serial & 1, dirtyAllFlags(),
+                ePostSend);
   if (serial == currentChannel()) return;
   if (serial < 58) {
     m_internalLayer.store(qMin(serial / 16, 2));
-    setIndParam(kElemKeySelect, 24, 0, serial, dirtyAllFlags(), ePostSend);
+    setIndParam(elem::kBackupKeySelect, 24, 0, serial, dirtyAllFlags(), ePostSend);
     emit channelChanged(currentChannel());
   } else {
     m_internalLayer.store((serial - 58) / 16 + 3);
-    setIndParam(kElemKeySelect, 25 + (serial - 58) / 16, 0, (serial - 58) % 16, dirtyAllFlags(),
-                ePostSend);
+    setIndParam(elem::kBackupKeySelect, 25 + (serial - 58) / 16, 0, (serial - 58) % 16,
+                dirtyAllFlags(), ePostSend);
   }
 }
 
