@@ -6,7 +6,10 @@
 namespace {
 constexpr DirtyMask kAmxMask = 8189;  // all sets but set 1
 
-bool IsChannelOnElement(uint32_t e) { return e == 25 || e == 40 || e == 53 || e == 66 || e == 76; }
+bool IsChannelOnElement(uint32_t e) {
+  return e == elem::kInputChannelOn || e == elem::kBusChannelOn || e == elem::kAUXChannelOn ||
+         e == elem::kMatrixChannelOn || e == elem::kStereoChannelOn;
+}
 }  // namespace
 
 MemStatus mem_SetIndParamAmx(CElement& el, uint32_t channel, uint32_t param, int32_t value) {

@@ -34,19 +34,19 @@ uint8_t mem_CopyFilter(ElementTable table, uint32_t element, uint32_t param, uin
   // 26: pan and balance
   if (pref(26) && param == 0 && IsOneOf(element, {26, 41, 55, 67, 77})) return 1;
   // 27: surround
-  if (pref(27) && element == 36) return 1;
+  if (pref(27) && element == elem::kInputSurround) return 1;
   // 28: send levels and pans
   if (pref(28)) {
-    if (element == 34 && param % 3 != 0) return 1;
+    if (element == elem::kInputAUX && param % 3 != 0) return 1;
     if (IsOneOf(element, {47, 61, 83}) && (param & 1)) return 1;
     if (IsOneOf(element, {48, 62, 84})) return 1;
-    if (element == 35 && pref(26) && param <= 5 &&
+    if (element == elem::kInputAUXPan && pref(26) && param <= 5 &&
         table[elem::kScenePanLink]->GetIndParam(0, param) == 0)
       return 1;
   }
   // 29: send on switches
   if (pref(29)) {
-    if (element == 34 && param % 3 == 0 && param <= 33) return 1;
+    if (element == elem::kInputAUX && param % 3 == 0 && param <= 33) return 1;
     if (IsOneOf(element, {47, 61, 83}) && !(param & 1) && param <= 14) return 1;
   }
   // 30: EQ

@@ -31,7 +31,8 @@ uint8_t mem_ChLibFilter(ElementTable table, uint32_t element, uint32_t param, ui
                         int32_t, DirtyMask) {
   if (element == elem::kInputGate && param >= 1 && param <= 4) return 0;
   if (param == 2 &&
-      (element == 30 || element == 44 || element == 58 || element == 70 || element == 80))
+      (element == elem::kInputComp || element == elem::kBusComp || element == elem::kAUXComp ||
+       element == elem::kMatrixComp || element == elem::kStereoComp))
     return 0;
   if (element == elem::kInputAUXPan && param <= 5 &&
       table[elem::kScenePanLink]->GetIndParam(0, param) != 0)
@@ -264,7 +265,9 @@ void CCompLibrary::BuildPresets() {
 
 MemStatus CCompLibrary::ExtractIndParam(uint16_t entry, uint32_t element, uint32_t param,
                                         uint16_t channel, int32_t* value) {
-  if (element == 44 || element == 58 || element == 70 || element == 80) element = 30;
+  if (element == elem::kBusComp || element == elem::kAUXComp || element == elem::kMatrixComp ||
+      element == elem::kStereoComp)
+    element = elem::kInputComp;
   SwitchElementTable(kModInput);
   return CLibraryBase::ExtractIndParam(entry, element, param, channel, value);
 }
@@ -300,7 +303,9 @@ void CEQLibrary::BuildPresets() {
 
 MemStatus CEQLibrary::ExtractIndParam(uint16_t entry, uint32_t element, uint32_t param,
                                       uint16_t channel, int32_t* value) {
-  if (element == 45 || element == 59 || element == 71 || element == 81) element = 31;
+  if (element == elem::kBusEQ || element == elem::kAUXEQ || element == elem::kMatrixEQ ||
+      element == elem::kStereoEQ)
+    element = elem::kInputEQ;
   SwitchElementTable(kModInput);
   return CLibraryBase::ExtractIndParam(entry, element, param, channel, value);
 }

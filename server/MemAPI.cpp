@@ -8,6 +8,8 @@
 
 #include "model/ChannelCopy.h"
 #include "model/Element.h"
+#include "model/ElementDesc.h"
+#include "model/ElementIds.h"
 #include "model/MemUtil.h"
 #include "model/MixerMemory.h"
 #include "model/NameTable.h"
@@ -26,11 +28,13 @@ namespace {
 // and reads as a channel no element has.
 int absChannel(int channel) { return channel == INT_MIN ? INT_MAX : std::abs(channel); }
 
-const int kKindBase[6] = {0, 0, 105, 128, 258, 415};  // by memory kind 1-5
 constexpr int kStatusFailure = int(0x80000008u);
 constexpr int kNoDisplayPosition = -108;
 
-bool isCompElement(unsigned e) { return e == 30 || e == 44 || e == 58 || e == 70 || e == 80; }
+bool isCompElement(unsigned e) {
+  return e == elem::kInputComp || e == elem::kBusComp || e == elem::kAUXComp ||
+         e == elem::kMatrixComp || e == elem::kStereoComp;
+}
 
 void bridgeTrigger(QObject* r, int element, int param, int channel) {
   if (auto* s = qobject_cast<TMemAPIBasic*>(r)) s->trigerMemAPITask(element, param, channel);
@@ -146,15 +150,17 @@ int TMemAPI::getNumChannels(unsigned int element) const {
 
 int TMemAPI::translateElementIndex(int kind, int index) const {
   if (kind < 1 || kind > 5) return -1;
-  return kKindBase[kind] + index;
+  return int(mem_KindBase(uint32_t(kind))) + index;
 }
 
 bool TMemAPI::getLibBaseInfo(unsigned int element, unsigned int param,
                              NS_LookupUtility::element_s& out) const {
-  if (element >= 415) return false;
-  int kind = element <= 104 ? 1 : element <= 127 ? 2 : element <= 257 ? 3 : 4;
-  out.kind = uint8_t(kind);
-  out.index = uint16_t(element - unsigned(kKindBase[kind]));
+  // The editor window element (kind 5) has no wire address.
+  uint8_t kind = 0;
+  uint16_t index = 0;
+  if (!mem_KindFromElement(element, &kind, &index) || kind > 4) return false;
+  out.kind = kind;
+  out.index = index;
   out.param = uint8_t(param);
   return true;
 }
@@ -289,7 +295,7 @@ int TMemAPI::getIndParamDefault(unsigned int element, unsigned int param, int ch
 bool TMemAPI::getIndParamDefaultFromPreset(unsigned int element, unsigned int param, int channel,
                                            int* out) const {
   if (out) *out = 0;
-  if (element < 26 || element > 84) return false;
+  if (element < elem::kInputChannelPan || element > elem::kStereoToMatrixPan) return false;
   PresetValueLookup lookup = m_services.presetLookup;
   if (!lookup) lookup = &srv_LookupPresetValue;
   if (!out) return false;
@@ -299,10 +305,11 @@ bool TMemAPI::getIndParamDefaultFromPreset(unsigned int element, unsigned int pa
     const int t = getIndParamDirectMemAPI(element, 3, ch);
     return lookup(m_memory, 3, (t >= 1 && t <= 3) ? t + 1 : 1, element, param, 0, out);
   }
-  if (element == 26 || element == 84) return lookup(m_memory, 0, 1, element, param, ch, out);
-  if (element == 29)
-    return lookup(m_memory, 2, getIndParamDirectMemAPI(29, 5, ch) == 1 ? 2 : 1, element, param, 0,
-                  out);
+  if (element == elem::kInputChannelPan || element == elem::kStereoToMatrixPan)
+    return lookup(m_memory, 0, 1, element, param, ch, out);
+  if (element == elem::kInputGate)
+    return lookup(m_memory, 2, getIndParamDirectMemAPI(elem::kInputGate, 5, ch) == 1 ? 2 : 1,
+                  element, param, 0, out);
   return false;
 }
 
@@ -312,7 +319,8 @@ bool TMemAPI::getIndParamAltDefault(unsigned int element, unsigned int param, in
     alt = param == 0;
   else if (element == elem::kInputAUX)
     alt = param >= 2 && param <= 35 && (param - 2) % 3 == 0;
-  else if (element == 47 || element == 61 || element == 83)
+  else if (element == elem::kBusToMatrix || element == elem::kAUXToMatrix ||
+           element == elem::kStereoToMatrix)
     alt = param >= 1 && param <= 15 && (param & 1);
   if (out) *out = alt ? 823 : 0;
   return alt;
@@ -494,7 +502,7 @@ short TMemAPI::FaderConvertNonLinearToLinear(short element, short, int value) {
 }
 
 short TMemAPI::FaderConvertLinearToNonLinear(short element, short, int position) {
-  if (element == 90 || position == 0) return short(position);
+  if (element == elem::kRemote || position == 0) return short(position);
   if (position == 1023) return 1023;
   const bool db10 = element == short(elem::kInputFader) ||
                     element == short(elem::kInFaderGrpMaster) ||
