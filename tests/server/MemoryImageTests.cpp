@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QSet>
+#include <mutex>
 
 #include "model/Library.h"
 #include "model/MixerMemory.h"
@@ -37,12 +38,18 @@ class MemoryImageTest : public ::testing::Test, public DocumentFixture {
   CLibraryBase* library(int kind) const { return server->memory()->GetLibraryTable()[kind]; }
 
   // Changes that reach every kind of record: current values, a channel
-  // library entry, a stored scene and the plug-in card data.
+  // library entry, a stored scene and the plug-in card data. The memory task
+  // runs meanwhile: the model is changed under the server mutex, as the
+  // library window and the protocol change it.
   void editMemory() {
     setValue("kInputFader", "", 3, 512);
-    ASSERT_EQ(library(1)->Store(0, 0, 3, kDirtyAll), 0);
-    ASSERT_EQ(library(0)->Store(0, 0, 5, kDirtyAll), 0);
+    {
+      std::lock_guard<std::recursive_mutex> g(server->mutex());
+      ASSERT_EQ(library(1)->Store(0, 0, 3, kDirtyAll), 0);
+      ASSERT_EQ(library(0)->Store(0, 0, 5, kDirtyAll), 0);
+    }
     setValue("kInputFader", "", 3, 600);
+    std::lock_guard<std::recursive_mutex> g(server->mutex());
     *server->protocol()->pluginCardData() = QByteArray("card data");
   }
   QByteArray consoleFile() {
@@ -92,7 +99,10 @@ TEST_F(MemoryImageTest, ConsoleFileRecordsAndRoundTrip) {
 
   const QByteArray before = fingerprint();
   server->reset2defaults();
-  *server->protocol()->pluginCardData() = QByteArray();
+  {
+    std::lock_guard<std::recursive_mutex> g(server->mutex());
+    *server->protocol()->pluginCardData() = QByteArray();
+  }
   ASSERT_NE(fingerprint(), before);
   ASSERT_EQ(loadConsoleFile(file), kDocSuccess);
   // Every stored entry comes back byte for byte; the current scene is
@@ -103,9 +113,12 @@ TEST_F(MemoryImageTest, ConsoleFileRecordsAndRoundTrip) {
   EXPECT_EQ(was.keys(), now.keys());
   EXPECT_TRUE(was == now);
   EXPECT_EQ(value("kInputFader", "", 3), 600);  // the current scene, not slot 5
-  EXPECT_TRUE(library(1)->HasValidData(3));
-  EXPECT_TRUE(library(0)->HasValidData(5));
-  EXPECT_EQ(*server->protocol()->pluginCardData(), QByteArray("card data"));
+  {
+    std::lock_guard<std::recursive_mutex> g(server->mutex());
+    EXPECT_TRUE(library(1)->HasValidData(3));
+    EXPECT_TRUE(library(0)->HasValidData(5));
+    EXPECT_EQ(*server->protocol()->pluginCardData(), QByteArray("card data"));
+  }
   settle();
   EXPECT_EQ(windows->mixerCalls, 1);
 }

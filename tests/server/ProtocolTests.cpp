@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QSignalSpy>
+#include <QTimer>
 #include <cstring>
 #include <random>
 
@@ -191,7 +192,12 @@ TEST(OnlineState, HeartbeatsBringTheEditorOnlineAndSilenceTakesItOffline) {
   ASSERT_EQ(req.size(), 2);
   EXPECT_EQ(req[0], bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x04, 0x56, 0x00, 0x00, 0xF7}));
   EXPECT_EQ(req[1], bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x04, 0x24, 0x00, 0x00, 0xF7}));
-  // Silence for the (shortened) time-out: offline, announced once.
+  // Silence for the time-out (run out at once here): offline, announced once.
+  QTimer* heartbeat = s.protocol()->hardOnlineTimer();
+  ASSERT_TRUE(heartbeat->isActive());
+  EXPECT_TRUE(heartbeat->isSingleShot());
+  EXPECT_EQ(heartbeat->interval(), s.protocol()->timing().heartbeatTimeoutMs);
+  heartbeat->start(0);
   ASSERT_TRUE(waitFor([&] { return !s.server->consolePresent(); }));
   EXPECT_EQ(states.count(), 2);
   EXPECT_FALSE(states.at(1).at(0).toBool());
@@ -678,6 +684,7 @@ TEST(Synchronisation, FailuresReportTheirOwnResult) {
   {
     SimServer s;
     s.sim.setSilent(true);
+    s.protocol()->timing().requestTimeoutMs = 50;
     EXPECT_EQ(s.protocol()->syncPcWithConsole(false, nullptr, nullptr), kResultTimeout);
   }
   {
@@ -695,6 +702,7 @@ TEST(Synchronisation, FailuresReportTheirOwnResult) {
     // dialog closes by itself and the user is told.
     SimServer s;
     s.sim.setSilent(true);
+    s.protocol()->timing().requestTimeoutMs = 50;
     static QStringList shown;
     shown.clear();
     setSyncDialogProc([](QWidget*, const QString&, bool* toConsole, bool* allLibs) {

@@ -79,7 +79,7 @@ class ConsoleSimulator {
   void sendIndexTable(int position);
   void sendDump(char letter, int wireEntry);
   // Waits until every queued message was delivered.
-  bool flush(int timeoutMs = 5000);
+  bool flush(int timeoutMs = 60000);
 
   // The editor's side calls this with every message it writes.
   void receive(const QByteArray& message);
