@@ -169,6 +169,35 @@ TEST_F(MemoryImageTest, DamagedImagesAreRefusedWhole) {
   EXPECT_EQ(windows->mixerCalls, 0);
 }
 
+// A card record of length 0 (a bare record header) is an empty card.
+TEST_F(MemoryImageTest, AnEmptyCardRecordStoresEmptyCardData) {
+  editMemory();
+  const QByteArray file = consoleFile();
+  CPakDataEncoder writer;
+  writer.Start(kPakFormatWord, 0);
+  bool card = false;
+  const QMap<QPair<int, int>, QByteArray> all = records(file);
+  for (auto it = all.cbegin(); it != all.cend(); ++it) {
+    const bool isCard = it.key().first == 0xF0;
+    card = card || isCard;
+    const QByteArray payload = isCard ? QByteArray() : it.value();
+    writer.SetData(uint8_t(it.key().first), it.key().second,
+                   reinterpret_cast<const uint8_t*>(payload.constData()), uint32_t(payload.size()));
+  }
+  ASSERT_TRUE(card);
+  uint32_t size = 0;
+  const uint8_t* bytes = writer.End(size);
+  ASSERT_NE(bytes, nullptr);
+  const QByteArray withEmptyCard(reinterpret_cast<const char*>(bytes), int(size));
+  EXPECT_EQ(records(withEmptyCard).value(qMakePair(0xF0, 0)), QByteArray());
+  EXPECT_EQ(records(withEmptyCard).size(), all.size());
+
+  ASSERT_EQ(loadConsoleFile(withEmptyCard), kDocSuccess);
+  std::lock_guard<std::recursive_mutex> g(server->mutex());
+  EXPECT_TRUE(server->protocol()->pluginCardData()->isEmpty());
+  EXPECT_TRUE(library(1)->HasValidData(3));
+}
+
 // Opening a damaged console file: the critical box, and the document keeps
 // its content, name and path.
 TEST_F(MemoryImageTest, OpeningADamagedFileChangesNothing) {
