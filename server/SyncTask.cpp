@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QMessageBox>
+#include <QStringList>
 #include <QWidget>
 #include <chrono>
 
@@ -63,8 +64,27 @@ inline bool letterHasIndexTable(QChar l) { return l == QLatin1Char('m') || l == 
 void setSyncDialogProc(SyncDialogProc proc) { g_dialogProc = proc; }
 void setSyncMessageProc(SyncMessageProc proc) { g_messageProc = proc; }
 
-QString syncFailureText(int result) {
+QString syncFailureText(int result, const TRefusedEntries& refused) {
   if (result == 0 || result == kResultCancelled) return QString();
+  if (result == kResultEntriesRefused) {
+    int count = 0;
+    QStringList kinds;
+    for (const auto& r : refused) {
+      count += r.second;
+      kinds << QStringLiteral("%1 %2").arg(r.second).arg(r.first);
+    }
+    if (count == 0)
+      return QCoreApplication::translate("TMemAPI",
+                                         "Synchronization failed.\n\nThe editor refused entries "
+                                         "received from the console.\nAll other entries were "
+                                         "synchronized.");
+    return QCoreApplication::translate("TMemAPI",
+                                       "Synchronization failed.\n\nThe editor refused %1 of the "
+                                       "entries received from the console (%2).\nAll other "
+                                       "entries were synchronized.")
+        .arg(count)
+        .arg(kinds.join(QStringLiteral(", ")));
+  }
   if (result == kResultNoAutomixRoom)
     return QCoreApplication::translate("TMemAPI",
                                        "Synchronization failed.\n\nNot enough Automix memory is "
@@ -177,6 +197,21 @@ int TBulkTaskThread::total() const {
 void TBulkTaskThread::setStatus(const QString& text) {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   m_status = text;
+}
+
+void TBulkTaskThread::recordRefused(const QString& kind) {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  for (auto& r : m_refused)
+    if (r.first == kind) {
+      ++r.second;
+      return;
+    }
+  m_refused << qMakePair(kind, 1);
+}
+
+QList<QPair<QString, int>> TBulkTaskThread::refused() const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  return m_refused;
 }
 
 void TBulkTaskThread::updateTimer() {
@@ -294,6 +329,8 @@ void TBulkTaskThread::run() {
     updateTimer();
   }
   if (m_cancel.load() && m_result.load() == 0) m_result.store(kResultCancelled);
+  // Entries the model refused did not stop the transfer; they fail it now.
+  if (m_result.load() == 0 && !refused().isEmpty()) m_result.store(kResultEntriesRefused);
   if (hub) hub->resume();
 }
 
@@ -348,6 +385,14 @@ bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int
                                             TParamChangeResponeHandler::kModeBulk);
     const int r = waiter->wait(server, req, n, timeout);
     m_protocol->removeWaiter(waiter);
+    if (r != 0) {
+      // Chunks of this answer may still come: they must not join the next one.
+      const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+      std::lock_guard<std::recursive_mutex> g(server->mutex());
+      cat->abandonAnswer(w, now, m_protocol->timing().settleMs);
+    }
     if (r != 0) return r == kResultCancelled ? false : fail(r);
     return true;
   }
@@ -470,6 +515,7 @@ int TConsoleProtocol::sync(bool fromConsole, bool allLibs, IMPClientProgressHand
   {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
     m_bulkTask = nullptr;
+    m_lastRefused = task->refused();
   }
   delete task;
   return r;
@@ -509,6 +555,11 @@ void TConsoleProtocol::cancelSyncrohnization() { terminateBulkTask(kResultCancel
 
 PrivateIMPClientProgressHandler* TConsoleProtocol::progressDialog() const {
   return m_dialog.data();
+}
+
+TRefusedEntries TConsoleProtocol::lastRefused() const {
+  std::lock_guard<std::recursive_mutex> g(m_server->mutex());
+  return m_lastRefused;
 }
 
 int TConsoleProtocol::spawnSyncJob(bool toConsole, bool allLibs, TSelectiveDesc* desc) {
@@ -586,7 +637,7 @@ void TConsoleProtocol::askUser2sync() {
   bool toConsole = false, allLibs = false;
   if (g_dialogProc(parent, title, &toConsole, &allLibs)) {
     const int r = spawnSyncJob(toConsole, allLibs, nullptr);
-    const QString text = syncFailureText(r);
+    const QString text = syncFailureText(r, lastRefused());
     if (!text.isEmpty())
       (g_messageProc ? g_messageProc : &defaultMessage)(parent, title, text);
     else if (r == 0 && m_shell)
