@@ -23,12 +23,13 @@ unsigned elementOf(const TMemProxy& p) { return unsigned(p.elementNumber()); }
 bool resolved(const TMemProxy& proxy) { return proxy.isConnected() && proxy.isBound(); }
 
 bool enterProcess(TMemProxy& proxy) {
-  if (!resolved(proxy)) return false;
+  // The thread first: off the GUI thread the binding, which the GUI thread
+  // rewrites, is not read; the server delivers one event for the control there.
   if (!mainThreadRunning()) {
-    proxy.server()->postObserverEvent(&proxy);
+    if (TMemAPIBasic* server = proxy.server()) server->postObserverEvent(&proxy);
     return false;
   }
-  return true;
+  return resolved(proxy);
 }
 
 int readValue(const TMemProxy& proxy, int param) {

@@ -50,8 +50,8 @@ class TGuard {
 bool resolved(const TMemProxy& proxy);
 
 // The first steps of every process operation: false when the caller must
-// return at once, because the binding is unresolved or the call came off the
-// GUI thread (then one observer event for the control has been posted).
+// return at once, because the call came off the GUI thread (then one observer
+// event for the control has been posted) or the binding is unresolved.
 bool enterProcess(TMemProxy& proxy);
 
 // How operation 4 (reset to the alternate default) acts on a control.
