@@ -90,7 +90,7 @@ int CDial::lookupEntry(ELookup table, int index) {
 // ----------------------------------------------------------------- pictures
 
 void CDial::setImageList(const QString& list) {
-  if (list == imageList() && !m_imageNames.isEmpty()) return;
+  if (list == imageList()) return;
   m_imageNames = list.split(QLatin1Char(';'), Qt::KeepEmptyParts);
   adjustParams();
 }
