@@ -4,6 +4,7 @@
 // epilogue of single parameters around a full synchronisation.
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 

@@ -110,6 +110,14 @@ void TMarshallEvent::process() {
   }
 }
 
+namespace {
+std::atomic<unsigned> g_postSequence{0};
+}  // namespace
+
+void TMarshallEvent::publishPost() { g_postSequence.fetch_add(1, std::memory_order_release); }
+
+void TMarshallEvent::acquirePosted() { (void)g_postSequence.load(std::memory_order_acquire); }
+
 void TMarshallEvent::post(QObject* target, TMarshallEvent* event) {
   if (!event) return;
   if (!target || !QCoreApplication::instance()) {
@@ -117,12 +125,14 @@ void TMarshallEvent::post(QObject* target, TMarshallEvent* event) {
     return;
   }
   event->publish();
+  publishPost();
   QCoreApplication::postEvent(target, event, Qt::NormalEventPriority);
 }
 
 CMarshallDispatcher::CMarshallDispatcher() : QObject(nullptr) {}
 
 bool CMarshallDispatcher::event(QEvent* e) {
+  TMarshallEvent::acquirePosted();
   if (TMarshallEvent::isMarshallType(int(e->type()))) {
     static_cast<TMarshallEvent*>(e)->process();
     delete this;

@@ -59,6 +59,13 @@ class TMarshallEvent : public QEvent {
   // event. The publication makes the event's fields visible to the thread
   // that delivers it.
   static void post(QObject* target, TMarshallEvent* event);
+  // Every post (marshalled and observer events) first bumps one process-wide
+  // counter with release order; a handler of posted events reads it with
+  // acquire order before it looks at an event. That orders the poster's
+  // writes before the handler's reads for checkers that do not see Qt's own
+  // event-queue lock (ThreadSanitizer with Qt not instrumented).
+  static void publishPost();
+  static void acquirePosted();
   static bool isMarshallType(int type) {
     return type >= kMarshallEventVoid && type <= kMarshallEventString;
   }

@@ -87,6 +87,7 @@ void TMemAPIBasic::postObserverEvent(TMemProxyBasic* observer) {
 }
 
 bool TMemAPIBasic::event(QEvent* e) {
+  TMarshallEvent::acquirePosted();
   const int t = int(e->type());
   if (TMarshallEvent::isMarshallType(t)) {
     static_cast<TMarshallEvent*>(e)->process();

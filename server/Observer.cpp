@@ -12,6 +12,7 @@ void TObserverEvent::post(QObject* target, TObserverEvent* e) {
     return;
   }
   e->m_published.store(true, std::memory_order_release);
+  TMarshallEvent::publishPost();
   QCoreApplication::postEvent(target, e, Qt::NormalEventPriority);
 }
 
