@@ -18,6 +18,10 @@ Qt::KeyboardModifiers modifierState();
 bool checkSystemResources();
 void hideShowWidgets(bool disable, QWidget* editor, bool destroy);
 void createDisabledImage(QWidget* widget, QPixmap* out);
+// The picture of that name; failing that, the one at folder + name (folder "./images/" when
+// none is given), where an images folder relative to the application means the compiled-in
+// tree ":/images/". A name that loads nowhere gives a null picture and, the first time, one
+// warning naming it; an empty name gives a null picture quietly.
 QPixmap loadPixmap(const QString& name, const QString* folder = nullptr);
 void convertOnFly(QPixmap& out, const QPixmap& reference, const QPixmap& source,
                   const QString& key);
