@@ -15,6 +15,7 @@
 #include "resources/generator/ArtManifest.h"
 #include "resources/generator/DotFont.h"
 #include "resources/generator/GifWriter.h"
+#include "resources/generator/Palette.h"
 
 namespace artgen {
 
@@ -64,7 +65,7 @@ bool writePicture(const ArtRow& row, const Art& art, const QString& path, QStrin
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);
   QImageWriter writer(&buffer, "png");
-  if (!writer.write(img.convertToFormat(QImage::Format_ARGB32))) {
+  if (!writer.write(toPalette(img))) {
     *error = QStringLiteral("%1: %2").arg(row.name, writer.errorString());
     return false;
   }

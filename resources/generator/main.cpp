@@ -2,7 +2,6 @@
 //   vireo-artgen --manifest resources/manifest.tsv --glyphs resources/glyphs.txt --out DIR [--jobs
 //   N]
 // Exits 1 with a message naming the table and row when a table is malformed.
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QStringList>
 #include <cstdio>
