@@ -255,10 +255,12 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
                                                : QStringList{"L", "R", "C", "LF", "LS", "RS", "BS"};
       well(p, r.adjusted(3, 3, -3, -14), QColor(0x08, 0x09, 0x0b));
       const int n = labels.size();
+      // One style for every channel letter: the one the widest fits its cell in.
+      const TextStyle st = art.text.fit(QStringLiteral("LF"), (r.width() - 6) / n, 9);
       for (int k = 0; k < n; ++k) {
         const QRect cell(r.left() + 3 + k * (r.width() - 6) / n, r.bottom() - 11,
                          (r.width() - 6) / n, 9);
-        art.text.label(p, cell, labels[k], th.inkDim);
+        art.text.drawCentred(p, cell, labels[k], th.inkDim, st);
       }
       return;
     }
