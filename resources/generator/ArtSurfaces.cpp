@@ -201,14 +201,16 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
     }
     if (row.role == QLatin1String("background")) {
       faceplate(p, r, th, th.hardware);
-      if (stem.startsWith(QLatin1String("SC_")) && stem.endsWith(QLatin1String("BG"))) {
-        QString cap = stem.mid(3);
-        cap.chop(2);
-        cap = wordsOf(cap.replace(QLatin1String("BGAux"), QString()));
+      // The Selected Channel's sections ("SC_CompBG", "SC_GateBG_2", "SC_PairsBGAux") carry
+      // their name in a header band.
+      static const QRegularExpression section(QStringLiteral("^SC_(\\w+?)BG(Aux|_\\d)?$"));
+      const QRegularExpressionMatch m = section.match(stem);
+      if (m.hasMatch()) {
+        const QString cap = wordsOf(m.captured(1));
         header(p, r, cap == QLatin1String("PAIRS") ? QStringLiteral("PAIR") : cap, th, art);
       } else if (th.hardware && !th.brand.isEmpty()) {
         const TextStyle st = art.text.mainStyle(1);
-        art.text.draw(p, r.right() - 10 - art.text.width(th.brand, st), r.bottom() - 14, th.brand,
+        art.text.draw(p, r.right() - 18 - art.text.width(th.brand, st), r.bottom() - 11, th.brand,
                       mix(th.surface, th.ink, 0.35), st);
       }
       return;
