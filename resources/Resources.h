@@ -15,8 +15,9 @@ void initEditorArtwork();
 
 // Registers the fonts with the application's font database; call it once the QGuiApplication
 // exists and before any window is made. Runs initEditorArtwork first. Returns false, after a
-// warning naming the file, when a font does not register; later calls do nothing more and
-// return the first call's result.
+// warning naming the file, when a font does not register. Once it has registered (or failed
+// to register) the fonts, later calls do nothing more and return that result; a call made
+// before the QGuiApplication exists warns, registers nothing and returns false.
 bool registerEditorFonts();
 
 }  // namespace NS_Resources
