@@ -1,7 +1,10 @@
 #include "server/Utilities.h"
 
 #include <QGuiApplication>
+#include <QMutex>
+#include <QMutexLocker>
 #include <QPixmapCache>
+#include <QSet>
 #include <QThread>
 #include <QTransform>
 
@@ -14,12 +17,40 @@ Qt::KeyboardModifiers modifierState() {
 
 bool checkSystemResources() { return true; }
 
+namespace {
+
+// The images folder a caller names relative to the application ("./images/", "images/...") is
+// the compiled-in tree ":/images/"; any other path has no counterpart there.
+QString inResourceTree(const QString& path) {
+  QString rest = path;
+  if (rest.startsWith(QLatin1String("./"))) rest.remove(0, 2);
+  if (!rest.startsWith(QLatin1String("images/"))) return QString();
+  return QStringLiteral(":/") + rest;
+}
+
+// One warning per missing name for the whole run: controls reload their lists often.
+void warnMissing(const QString& name, const QString& prefix) {
+  static QMutex mutex;
+  static QSet<QString> warned;
+  QMutexLocker lock(&mutex);
+  if (warned.contains(name)) return;
+  warned.insert(name);
+  qWarning("loadPixmap: no picture \"%s\" (also looked in \"%s\")", qPrintable(name),
+           qPrintable(prefix));
+}
+
+}  // namespace
+
 QPixmap loadPixmap(const QString& name, const QString* folder) {
   QPixmap p;
+  if (name.isEmpty()) return p;  // lists keep empty entries; they stand for no picture
   if (p.load(name)) return p;
   const QString prefix = folder ? *folder : QStringLiteral("./images/");
-  p.load(prefix + name);
-  return p;
+  if (p.load(prefix + name)) return p;
+  const QString inTree = inResourceTree(prefix + name);
+  if (!inTree.isEmpty() && p.load(inTree)) return p;
+  warnMissing(name, prefix);
+  return QPixmap();
 }
 
 void convertOnFly(QPixmap& out, const QPixmap& reference, const QPixmap& source,

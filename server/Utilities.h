@@ -10,6 +10,10 @@ namespace NS_Utilities {
 // Shift, alt (option) and control only.
 Qt::KeyboardModifiers modifierState();
 bool checkSystemResources();
+// The picture of that name; failing that, the one at folder + name (folder "./images/" when
+// none is given), where an images folder relative to the application means the compiled-in
+// tree ":/images/". A name that loads nowhere gives a null picture and, the first time, one
+// warning naming it; an empty name gives a null picture quietly.
 QPixmap loadPixmap(const QString& name, const QString* folder = nullptr);
 void convertOnFly(QPixmap& out, const QPixmap& reference, const QPixmap& source,
                   const QString& key);

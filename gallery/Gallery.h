@@ -1,0 +1,68 @@
+#pragma once
+// The gallery: renders pictures, fonts, and (as later pages are added) controls and windows
+// to PNG sheets for a person to look at. scripts/gallery builds and runs it.
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+namespace gallery {
+
+// Where the sheets go, and which pages were asked for.
+class GalleryContext {
+ public:
+  explicit GalleryContext(const QString& outDir) : m_outDir(outDir) {}
+  const QString& outDir() const { return m_outDir; }
+  // Writes one sheet as outDir/<fileName>; false after a warning when it cannot be written.
+  bool save(const QImage& sheet, const QString& fileName);
+  const QStringList& written() const { return m_written; }
+
+ private:
+  QString m_outDir;
+  QStringList m_written;
+};
+
+// A contact sheet: titled sections of captioned tiles, flowing left to right and wrapping;
+// pages past the height limit continue in <base>-2.png, <base>-3.png...
+class ContactSheet {
+ public:
+  ContactSheet(GalleryContext& context, const QString& baseName, const QString& title,
+               int width = 1400);
+  ~ContactSheet();
+  void section(const QString& title);
+  // A tile: the picture at 1:1 with a caption of up to two lines under it.
+  void tile(const QImage& picture, const QString& caption, const QString& detail = QString());
+  void finish();
+
+  static QFont captionFont();  // the editor's own window font at one pixel a dot
+  static const int kMaxHeight = 4000;
+
+ private:
+  struct Item;
+  void flush();
+  GalleryContext& m_context;
+  QString m_base, m_title;
+  int m_width;
+  std::vector<Item>* m_items;
+  bool m_finished = false;
+};
+
+// One page family of the gallery.
+struct GalleryPage {
+  QString name;  // selects it on the command line: vireo-gallery --only artwork
+  QString description;
+  std::function<void(GalleryContext&)> render;
+};
+
+// Every page, in the order they are rendered. Defined in GalleryPages.cpp, the one place a
+// new page is registered.
+const std::vector<GalleryPage>& galleryPages();
+
+// The pages of this folder.
+void renderArtworkPages(GalleryContext& context);
+void renderFontPage(GalleryContext& context);
+
+}  // namespace gallery

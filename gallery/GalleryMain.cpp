@@ -1,0 +1,41 @@
+// vireo-gallery --out DIR [--only NAME ...] [--list]
+// Renders every registered page (GalleryPages.cpp) into DIR. Needs no display: it runs on
+// Qt's offscreen platform unless another one is asked for.
+#include <QApplication>
+#include <QDir>
+#include <cstdio>
+#include <cstdlib>
+
+#include "gallery/Gallery.h"
+#include "resources/Resources.h"
+
+int main(int argc, char** argv) {
+  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QString out = QStringLiteral("build/gallery");
+  QStringList only;
+  const QStringList args = app.arguments();
+  for (int i = 1; i < args.size(); ++i) {
+    if (args[i] == QLatin1String("--out") && i + 1 < args.size()) {
+      out = args[++i];
+    } else if (args[i] == QLatin1String("--only") && i + 1 < args.size()) {
+      only << args[++i];
+    } else if (args[i] == QLatin1String("--list")) {
+      for (const gallery::GalleryPage& page : gallery::galleryPages())
+        std::printf("%-12s %s\n", qPrintable(page.name), qPrintable(page.description));
+      return 0;
+    } else {
+      std::fprintf(stderr, "usage: vireo-gallery --out DIR [--only PAGE ...] [--list]\n");
+      return 2;
+    }
+  }
+  if (!NS_Resources::registerEditorFonts()) return 1;
+  gallery::GalleryContext context(out);
+  for (const gallery::GalleryPage& page : gallery::galleryPages()) {
+    if (!only.isEmpty() && !only.contains(page.name)) continue;
+    page.render(context);
+  }
+  for (const QString& f : context.written())
+    std::printf("%s\n", qPrintable(QDir::current().relativeFilePath(f)));
+  return context.written().isEmpty() ? 1 : 0;
+}

@@ -1,0 +1,215 @@
+#!/usr/bin/env python3
+"""Builds the editor's dot-matrix TrueType fonts from the glyph table.
+
+    make_fonts.py --glyphs resources/glyphs.txt --out DIR
+
+Writes DIR/fonts/OrreryDotFont1.ttf (square dots, the window font), OrreryDotFont3.ttf and
+OrreryDotFont3-Bold.ttf (round dots, the display font) and OrreryBigFont.ttf (rounded square
+dots with wide gaps, the large scene number), plus DIR/fonts.qrc listing them under ":/fonts".
+Every dot of the "main" section of the table becomes one contour, on a grid of 100 units a dot;
+the em is ten rows: seven for the capitals, one above them for accents and two below the
+baseline. The output is byte-for-byte stable: fixed time stamps, sorted tables.
+"""
+import argparse
+import math
+import os
+import sys
+
+from fontTools.fontBuilder import FontBuilder
+from fontTools.pens.ttGlyphPen import TTGlyphPen
+
+PITCH = 100
+EM = 1000
+ASCENT = 800
+DESCENT = 200
+# 2024-01-01 in seconds since 1904-01-01, the format of the head table.
+FIXED_TIME = 3786825600
+VERSION = "Version 1.000"
+
+
+def parse_table(path):
+    glyphs = {}
+    section = None
+    with open(path, encoding="utf-8") as f:
+        for number, raw in enumerate(f, 1):
+            line = raw.strip()
+            if not line or line.startswith("#"):
+                continue
+            if line.startswith("@"):
+                section = line[1:]
+                continue
+            if section != "main":
+                continue
+            parts = line.split()
+            if not parts[0].startswith("U+") or len(parts) != 11:
+                sys.exit("%s:%d: a main glyph is a code point and 10 rows" % (path, number))
+            cp = int(parts[0][2:], 16)
+            rows = parts[1:]
+            width = max((len(r) for r in rows if r != "-"), default=0)
+            if width == 0:
+                sys.exit("%s:%d: no row gives the width" % (path, number))
+            bitmap = [("." * width if r == "-" else r) for r in rows]
+            if any(len(r) != width for r in bitmap):
+                sys.exit("%s:%d: rows of different widths" % (path, number))
+            glyphs[cp] = bitmap
+    for cp in range(0x20, 0x7F):
+        if cp not in glyphs:
+            sys.exit("%s: printable ASCII U+%04X is missing" % (path, cp))
+    return glyphs
+
+
+def dot_square(pen, x, y, inset):
+    x0, y0, x1, y1 = x + inset, y + inset, x + PITCH - inset, y + PITCH - inset
+    # Clockwise: the outer contour direction of TrueType.
+    pen.moveTo((x0, y0))
+    pen.lineTo((x0, y1))
+    pen.lineTo((x1, y1))
+    pen.lineTo((x1, y0))
+    pen.closePath()
+
+
+def dot_round(pen, x, y, diameter):
+    cx, cy, r = x + PITCH / 2, y + PITCH / 2, diameter / 2
+    # Eight quadratic arcs; each control point lies on the tangents of its two ends.
+    pts = []
+    for i in range(8):
+        a = -i * math.pi / 4  # clockwise from three o'clock
+        on = (cx + r * math.cos(a), cy + r * math.sin(a))
+        mid = a - math.pi / 8
+        off = (cx + (r / math.cos(math.pi / 8)) * math.cos(mid), cy + (r / math.cos(math.pi / 8)) * math.sin(mid))
+        pts.append((on, off))
+    pen.moveTo(tuple(round(v) for v in pts[0][0]))
+    for i in range(8):
+        off = pts[i][1]
+        on = pts[(i + 1) % 8][0]
+        pen.qCurveTo(tuple(round(v) for v in off), tuple(round(v) for v in on))
+    pen.closePath()
+
+
+def dot_rounded_square(pen, x, y, inset, radius):
+    x0, y0, x1, y1 = x + inset, y + inset, x + PITCH - inset, y + PITCH - inset
+    r = radius
+    pen.moveTo((x0, y0 + r))
+    pen.lineTo((x0, y1 - r))
+    pen.qCurveTo((x0, y1), (x0 + r, y1))
+    pen.lineTo((x1 - r, y1))
+    pen.qCurveTo((x1, y1), (x1, y1 - r))
+    pen.lineTo((x1, y0 + r))
+    pen.qCurveTo((x1, y0), (x1 - r, y0))
+    pen.lineTo((x0 + r, y0))
+    pen.qCurveTo((x0, y0), (x0, y0 + r))
+    pen.closePath()
+
+
+STYLES = {
+    "dot1": dict(file="OrreryDotFont1.ttf", family="Orrery Dot Font 1", sub="Regular", bold=False,
+                 draw=lambda pen, x, y: dot_square(pen, x, y, 6)),
+    "dot3": dict(file="OrreryDotFont3.ttf", family="Orrery Dot Font 3", sub="Regular", bold=False,
+                 draw=lambda pen, x, y: dot_round(pen, x, y, 92)),
+    "dot3b": dict(file="OrreryDotFont3-Bold.ttf", family="Orrery Dot Font 3", sub="Bold", bold=True,
+                  draw=lambda pen, x, y: dot_round(pen, x, y, 100)),
+    "big": dict(file="OrreryBigFont.ttf", family="Orrery Big Font", sub="Regular", bold=False,
+                draw=lambda pen, x, y: dot_rounded_square(pen, x, y, 9, 18)),
+}
+
+
+def glyph_name(cp):
+    return "uni%04X" % cp
+
+
+def build(style, glyphs, out_path):
+    bold = style["bold"]
+    order = [".notdef"] + [glyph_name(cp) for cp in sorted(glyphs)]
+    fb = FontBuilder(EM, isTTF=True)
+    fb.font.recalcTimestamp = False
+    fb.setupGlyphOrder(order)
+    fb.setupCharacterMap({cp: glyph_name(cp) for cp in sorted(glyphs)})
+    outlines = {}
+    metrics = {}
+    # The missing-glyph box.
+    pen = TTGlyphPen(None)
+    for (x0, y0, x1, y1) in [(50, 0, 450, 700)]:
+        pen.moveTo((x0, y0)); pen.lineTo((x0, y1)); pen.lineTo((x1, y1)); pen.lineTo((x1, y0)); pen.closePath()
+        pen.moveTo((100, 50)); pen.lineTo((400, 50)); pen.lineTo((400, 650)); pen.lineTo((100, 650)); pen.closePath()
+    outlines[".notdef"] = pen.glyph()
+    metrics[".notdef"] = (500, 0)
+    for cp in sorted(glyphs):
+        bitmap = glyphs[cp]
+        width = len(bitmap[0])
+        if bold:
+            # Each dot repeated one column to the right.
+            width += 1
+            bitmap = ["".join("#" if (c < len(r) and r[c] == "#") or (c > 0 and r[c - 1] == "#") else "."
+                              for c in range(width)) for r in bitmap]
+        pen = TTGlyphPen(None)
+        for row, bits in enumerate(bitmap):
+            # Row 0 is the accent row above the capitals; rows 1-7 stand on the baseline.
+            y = (7 - row) * PITCH
+            for col, b in enumerate(bits):
+                if b == "#":
+                    style["draw"](pen, col * PITCH, y)
+        outlines[glyph_name(cp)] = pen.glyph()
+        metrics[glyph_name(cp)] = ((width + 1) * PITCH, 0)
+    fb.setupGlyf(outlines)
+    # Left side bearings from the outlines themselves.
+    glyf = fb.font["glyf"]
+    hmtx = {}
+    for name in order:
+        g = glyf[name]
+        g.recalcBounds(glyf)
+        lsb = g.xMin if g.numberOfContours != 0 else 0
+        hmtx[name] = (metrics[name][0], lsb)
+    fb.setupHorizontalMetrics(hmtx)
+    fb.setupHorizontalHeader(ascent=ASCENT, descent=-DESCENT, lineGap=100)
+    family = style["family"]
+    sub = style["sub"]
+    fb.setupNameTable({
+        "familyName": family,
+        "styleName": sub,
+        "uniqueFontIdentifier": "%s %s %s" % (family, sub, VERSION),
+        "fullName": family if sub == "Regular" else "%s %s" % (family, sub),
+        "psName": (family + "-" + sub).replace(" ", ""),
+        "version": VERSION,
+        "copyright": "Generated by the Tamarin editor's build; the project's own design.",
+    })
+    fb.setupOS2(
+        sTypoAscender=ASCENT, sTypoDescender=-DESCENT, sTypoLineGap=100,
+        usWinAscent=ASCENT + 100, usWinDescent=DESCENT,
+        usWeightClass=700 if bold else 400,
+        fsSelection=(1 << 5) if bold else (1 << 6),
+        sxHeight=500, sCapHeight=700, achVendID="VIRE",
+        ulUnicodeRange1=(1 << 0) | (1 << 1), ulCodePageRange1=1,
+    )
+    fb.setupPost(isFixedPitch=0)
+    fb.setupHead(unitsPerEm=EM, created=FIXED_TIME, modified=FIXED_TIME, macStyle=1 if bold else 0)
+    fb.font["head"].fontRevision = 1.0
+    fb.setupMaxp()
+    fb.font.save(out_path, reorderTables=True)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--glyphs", required=True)
+    ap.add_argument("--out", required=True)
+    args = ap.parse_args()
+    glyphs = parse_table(args.glyphs)
+    fonts_dir = os.path.join(args.out, "fonts")
+    os.makedirs(fonts_dir, exist_ok=True)
+    files = []
+    for key in ("dot1", "dot3", "dot3b", "big"):
+        style = STYLES[key]
+        path = os.path.join(fonts_dir, style["file"])
+        tmp = path + ".part"
+        build(style, glyphs, tmp)
+        os.replace(tmp, path)
+        files.append(style["file"])
+    qrc = ['<!DOCTYPE RCC><RCC version="1.0">', '<qresource prefix="/fonts">']
+    qrc += ['  <file alias="%s">fonts/%s</file>' % (f, f) for f in sorted(files)]
+    qrc += ["</qresource>", "</RCC>", ""]
+    with open(os.path.join(args.out, "fonts.qrc"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(qrc))
+    print("make_fonts: %d fonts of %d glyphs" % (len(files), len(glyphs)))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,308 @@
+// Buttons and switches: console keys in their states (off, lit, pressed, disabled) with their
+// labels, round push buttons, foot switches, toggle levers and the round direction buttons.
+#include <QHash>
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QRegularExpression>
+#include <QtMath>
+
+#include "resources/generator/ArtDraw.h"
+
+namespace artgen {
+
+namespace {
+
+// What a button shows and how.
+struct Face {
+  QString text;
+  QString icon;
+  QColor lit;
+  bool round = false;
+  bool toggle = false;  // a slide toggle instead of a key
+};
+
+QString iconForToken(const QString& t) {
+  static const QHash<QString, QString> map = {
+      {"fwd", "fwd"},     {"fbk", "fbk"},  {"lop", "loop"},   {"pth", "path"},
+      {"ccle", "circle"}, {"omn", "omni"}, {"nar", "narrow"}, {"wid", "wide"},
+      {"ply", "play"},    {"stp", "stop"}, {"rwd", "rtz"},    {"spv", "scope"}};
+  return map.value(t);
+}
+
+Face faceFor(const ArtRow& row, const Theme& th) {
+  Face f;
+  const QString stem = stemOf(row.name);
+  const QString low = stem.toLower();
+  QString label = plainLabel(row.label);
+  f.lit = litColourFor(row.name, row.label, th.accent);
+
+  if (label == QLatin1String("speaker")) {
+    f.icon = QStringLiteral("speaker");
+    return f;
+  }
+  if (label == QLatin1String("rear speaker")) {
+    f.icon = QStringLiteral("speaker-rear");
+    return f;
+  }
+  if (label == QLatin1String("no speaker")) {
+    f.icon = QStringLiteral("no-speaker");
+    return f;
+  }
+  if (label == QLatin1String("<") || label == QLatin1String(">")) {
+    f.icon = label == QLatin1String("<") ? QStringLiteral("left") : QStringLiteral("right");
+    return f;
+  }
+  if (label == QLatin1String("+") || label == QLatin1String("-")) {
+    f.icon = label == QLatin1String("+") ? QStringLiteral("plus") : QStringLiteral("minus");
+    return f;
+  }
+  if (QRegularExpression(QStringLiteral("psw_tc[s12e](_|$)")).match(low).hasMatch()) {
+    // Capture buttons: round, marked with the point they capture, lit in their mode's colour.
+    f.round = true;
+    const QString kind = low.section(QLatin1String("psw_"), 1).left(3);
+    f.text = kind == QLatin1String("tcs")   ? QStringLiteral("S")
+             : kind == QLatin1String("tc1") ? QStringLiteral("1")
+             : kind == QLatin1String("tc2") ? QStringLiteral("2")
+                                            : QStringLiteral("E");
+    if (row.name.startsWith(QLatin1String("AutoDoppler/")) && kind == QLatin1String("tc2"))
+      f.text = QStringLiteral("T");
+    f.lit = low.endsWith(QLatin1String("_src"))   ? pal::amber()
+            : low.endsWith(QLatin1String("_mon")) ? pal::green()
+            : low.endsWith(QLatin1String("_lis")) ? pal::cyan()
+                                                  : pal::red();
+    return f;
+  }
+  if (low.startsWith(QLatin1String("veqsw")) || low.startsWith(QLatin1String("twvuadjust"))) {
+    f.round = true;
+    return f;
+  }
+  if (low.startsWith(QLatin1String("veqtypesw"))) {
+    f.toggle = true;
+    return f;
+  }
+  if (low.startsWith(QLatin1String("sscomp")) || low.startsWith(QLatin1String("veqflatsw")))
+    f.round = true;
+  if (label.startsWith(QLatin1String("EQ type ")))
+    label = label.endsWith('1') ? QStringLiteral("TYPE I") : QStringLiteral("TYPE II");
+  if (label.endsWith(QLatin1String(" dB"))) label.chop(3);
+  if (label.startsWith(QLatin1String("band "))) label.clear();
+  if (low.contains(QLatin1String("psw_"))) {
+    const QString token = low.section('_', -1);
+    f.icon = iconForToken(token);
+    if (f.icon.isEmpty() && label.isEmpty()) label = token.toUpper();
+  }
+  if (f.icon.isEmpty()) f.text = label;
+  return f;
+}
+
+// A horizontal slide toggle: the knob sits right when on.
+void slideToggle(QPainter& p, const QRect& r, bool on, bool pressed, const Theme& th,
+                 const QColor& lit) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QRectF track = QRectF(r).adjusted(1.5, r.height() * 0.22, -1.5, -r.height() * 0.22);
+  p.setPen(QPen(th.edgeLo, 1));
+  p.setBrush(on ? mix(th.surface, lit, 0.45) : th.base);
+  p.drawRoundedRect(track, track.height() / 2, track.height() / 2);
+  const double kw = r.width() * 0.45;
+  const QRectF knob(on ? r.right() - kw - 0.5 : r.left() + 0.5, r.top() + 0.5, kw,
+                    r.height() - 1.0);
+  QLinearGradient g(knob.topLeft(), knob.bottomLeft());
+  g.setColorAt(0, pressed ? th.raised : th.raised.lighter(150));
+  g.setColorAt(1, th.raised.darker(120));
+  p.setBrush(g);
+  p.drawRoundedRect(knob, 2, 2);
+  p.setPen(QPen(on ? lit : th.inkDim, 1));
+  p.drawLine(QPointF(knob.center().x(), knob.top() + 3),
+             QPointF(knob.center().x(), knob.bottom() - 3));
+  p.restore();
+}
+
+void buttonFace(QPainter& p, const QRect& r, KeyState s, const Face& f, const Theme& th,
+                const Art& art, bool litWhilePressed = false) {
+  if (f.toggle) {
+    slideToggle(p, r, s == KeyState::On, s == KeyState::Down, th, f.lit);
+    return;
+  }
+  QRect box = f.round ? roundKey(p, QRectF(r), s, th, f.lit) : key(p, r, s, th, f.lit);
+  QColor inkColour = keyInk(s, th, f.lit);
+  if (litWhilePressed) inkColour = f.lit;
+  if (!f.icon.isEmpty()) {
+    QRectF ib = QRectF(box).adjusted(1, 1, -1, -1);
+    if (f.icon.startsWith(QLatin1String("speaker")) || f.icon == QLatin1String("no-speaker"))
+      ib = QRectF(box).adjusted(2, 0, -2, 0);
+    drawIcon(p, ib, f.icon, inkColour);
+  } else if (!f.text.isEmpty()) {
+    art.text.label(p, box, f.text, inkColour);
+  } else if (f.round && s == KeyState::On) {
+    lamp(p, QRectF(box).center(), qMax(1.5, box.width() * 0.22), f.lit, true);
+  } else if (f.round) {
+    lamp(p, QRectF(box).center(), qMax(1.5, box.width() * 0.22), f.lit, false);
+  }
+}
+
+KeyState stateOfRole(const QString& role) {
+  if (role == QLatin1String("button-on")) return KeyState::On;
+  if (role == QLatin1String("button-down")) return KeyState::Down;
+  if (role == QLatin1String("button-disabled")) return KeyState::Disabled;
+  return KeyState::Off;
+}
+
+// The round direction button: a ring split into halves (3 frames) or quarters (5 frames), one
+// part lit per frame, the label in the middle.
+void circleButton(QPainter& p, const QRect& r, int frame, int frames, const QString& label,
+                  const Theme& th, const Art& art) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QRectF outer = QRectF(r).adjusted(1, 1, -1, -1);
+  const QPointF c = outer.center();
+  const double ro = outer.width() / 2;
+  const double ri = ro * 0.52;
+  const int parts = frames == 5 ? 4 : 2;
+  for (int k = 0; k < parts; ++k) {
+    const bool lit = frame == k + 1;
+    const double span = 360.0 / parts;
+    // Quarters start at the top (up, right, down, left); halves are the upper and lower one.
+    const double start = parts == 4 ? 90 - span / 2 - k * span : (k == 0 ? 0 : 180);
+    QPainterPath path;
+    path.arcMoveTo(outer, start);
+    path.arcTo(outer, start, -span);
+    const QRectF inner(c.x() - ri, c.y() - ri, 2 * ri, 2 * ri);
+    path.arcTo(inner, start - span, span);
+    path.closeSubpath();
+    p.setPen(QPen(th.edgeLo, 1.5));
+    QRadialGradient g(c, ro);
+    g.setColorAt(0.5, lit ? mix(th.raised, th.accent, 0.55) : th.raised.lighter(115));
+    g.setColorAt(1, lit ? mix(th.raised, th.accent, 0.3) : th.raised.darker(110));
+    p.setBrush(g);
+    p.drawPath(path);
+    // Arrow on each part.
+    const double mid = parts == 4 ? -(start - span / 2) + 90 : (k == 0 ? 0 : 180);
+    const QPointF tip = polar(c, (ro + ri) / 2 + 4, mid);
+    p.setPen(Qt::NoPen);
+    p.setBrush(lit ? pal::white() : th.inkDim);
+    p.drawPolygon(QPolygonF({tip, polar(tip, 6, mid + 180 - 40), polar(tip, 6, mid + 180 + 40)}));
+  }
+  p.setPen(QPen(th.edgeLo, 1));
+  p.setBrush(th.surface);
+  p.drawEllipse(c, ri - 1, ri - 1);
+  p.restore();
+  art.text.label(p, QRect(qRound(c.x() - ri), qRound(c.y() - 5), qRound(2 * ri), 10), label,
+                 frame > 0 ? th.ink : th.inkDim);
+}
+
+// A stomp switch seen from above: metal cap, lamp above it.
+void footSwitch(QPainter& p, const QRect& r, int frame, const Theme& th) {
+  const bool on = frame >= 2;
+  const bool pressed = frame % 2 == 1;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const double w = r.width();
+  lamp(p, QPointF(w / 2, r.height() * 0.16), qMax(3.0, w * 0.09), pal::red(), on);
+  const QRectF plate =
+      QRectF(r).adjusted(w * 0.12, r.height() * 0.32, -w * 0.12, -r.height() * 0.06);
+  p.setPen(QPen(th.edgeLo, 1.5));
+  p.setBrush(th.raised.darker(110));
+  p.drawRoundedRect(plate, 4, 4);
+  const double d = qMin(plate.width(), plate.height()) * (pressed ? 0.7 : 0.78);
+  const QRectF cap(plate.center().x() - d / 2, plate.center().y() - d / 2 + (pressed ? 1.5 : 0), d,
+                   d);
+  QRadialGradient g(cap.center() - QPointF(d * 0.2, d * 0.25), d * 0.7);
+  g.setColorAt(0, QColor(0xe4, 0xe8, 0xec));
+  g.setColorAt(0.6, QColor(0x9a, 0xa2, 0xaa));
+  g.setColorAt(1, QColor(0x4a, 0x50, 0x56));
+  p.setBrush(g);
+  p.drawEllipse(cap);
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(QColor(0x3a, 0x40, 0x46), 1));
+  p.drawEllipse(cap.adjusted(d * 0.18, d * 0.18, -d * 0.18, -d * 0.18));
+  p.restore();
+}
+
+// A bat-handle toggle lever: position 0 up, 1 centre, 2 down (or 0 up, 1 down for two).
+void lever(QPainter& p, const QRect& r, double pos, const Theme& th) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const double w = r.width();
+  const QPointF c(w / 2, r.height() / 2.0);
+  const double nut = qMin(w * 0.42, r.height() * 0.2);
+  p.setPen(QPen(th.edgeLo, 1));
+  p.setBrush(th.raised);
+  p.drawRoundedRect(QRectF(c.x() - w * 0.45, c.y() - nut * 1.4, w * 0.9, nut * 2.8), 3, 3);
+  QRadialGradient ng(c - QPointF(nut * 0.3, nut * 0.3), nut * 1.3);
+  ng.setColorAt(0, QColor(0xc8, 0xce, 0xd4));
+  ng.setColorAt(1, QColor(0x50, 0x56, 0x5c));
+  p.setBrush(ng);
+  p.drawEllipse(c, nut, nut);
+  const double len = r.height() * 0.42;
+  const double dir = (pos - 0.5) * 2.0;  // -1 up, 0 centre, 1 down
+  const QPointF tip(c.x(), c.y() + dir * len * 0.92 + (dir == 0 ? -len * 0.15 : 0));
+  p.setPen(QPen(QColor(0xb8, 0xbe, 0xc4), qMax(2.0, w * 0.16), Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(c, tip);
+  p.setPen(Qt::NoPen);
+  QRadialGradient tg(tip - QPointF(1, 1), w * 0.2);
+  tg.setColorAt(0, QColor(0xf4, 0xf6, 0xf8));
+  tg.setColorAt(1, QColor(0x7a, 0x80, 0x86));
+  p.setBrush(tg);
+  p.drawEllipse(tip, w * 0.16, w * 0.16);
+  p.restore();
+}
+
+}  // namespace
+
+void drawButtons(const ArtRow& row, QImage& img, const Art& art) {
+  const Theme th = themeFor(row.name);
+  const Face f = faceFor(row, th);
+  const KeyState s = stateOfRole(row.role);
+  eachFrame(row, img, [&](QPainter& p, const QRect& r, int) { buttonFace(p, r, s, f, th, art); });
+}
+
+void drawSwitches(const ArtRow& row, QImage& img, const Art& art) {
+  const Theme th = themeFor(row.name);
+  const QString stem = stemOf(row.name);
+  const QString low = stem.toLower();
+  const Face f = faceFor(row, th);
+  eachFrame(row, img, [&](QPainter& p, const QRect& r, int i) {
+    if (row.role == QLatin1String("switch-frame")) {
+      // A lever with its label underneath: Off up, On down, Down (held) in between.
+      const QRect leverBox(r.x(), r.y(), r.width(), r.height() - 11);
+      const double pos = low.endsWith(QLatin1String("down")) ? 0.5
+                         : low.endsWith(QLatin1String("on")) ? 1.0
+                                                             : 0.0;
+      lever(p, leverBox, pos, th);
+      art.text.label(p, QRect(r.x(), r.bottom() - 10, r.width(), 10), plainLabel(row.label),
+                     th.ink);
+      return;
+    }
+    if (row.role == QLatin1String("switch-strip")) {
+      if (r.width() > r.height() * 2) {
+        slideToggle(p, r.adjusted(2, 2, -2, -2), i == 1, false, th, th.accent);
+      } else {
+        lever(p, r, row.frames > 1 ? double(i) / (row.frames - 1) : 0.0, th);
+      }
+      return;
+    }
+    if (low.contains(QLatin1String("foot"))) {
+      footSwitch(p, r, i, th);
+      return;
+    }
+    if (r.width() >= 60 && r.height() >= 60 && (row.frames == 3 || row.frames == 5)) {
+      circleButton(p, r, i, row.frames, plainLabel(row.label), th, art);
+      return;
+    }
+    // Key strips: 2 frames off and pressed; 3 off, pressed, on; 4 adds pressed while on.
+    KeyState s = KeyState::Off;
+    bool litPressed = false;
+    if (row.frames == 2) {
+      s = i == 0 ? KeyState::Off : KeyState::Down;
+    } else if (row.frames >= 3) {
+      const KeyState order[] = {KeyState::Off, KeyState::Down, KeyState::On, KeyState::Down};
+      s = order[qMin(i, 3)];
+      litPressed = i == 3;
+    }
+    buttonFace(p, r, s, f, th, art, litPressed);
+  });
+}
+
+}  // namespace artgen

@@ -1,0 +1,51 @@
+#include "resources/generator/ArtDraw.h"
+
+namespace artgen {
+
+QString stemOf(const QString& name) {
+  QString s = name.section('/', -1);
+  const int dot = s.lastIndexOf('.');
+  return dot > 0 ? s.left(dot) : s;
+}
+
+QString plainLabel(const QString& label) {
+  const int b = label.indexOf(QLatin1String(" ("));
+  return b > 0 ? label.left(b) : label;
+}
+
+QImage drawPicture(const ArtRow& row, const Art& art) {
+  if (row.isGif()) return drawAnimationFrames(row, art).value(0);
+  QImage img(row.width, row.height, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  const QString& r = row.role;
+  if (r.startsWith(QLatin1String("button-")) && r != QLatin1String("button-strip"))
+    drawButtons(row, img, art);
+  else if (r == QLatin1String("button-strip") || r.startsWith(QLatin1String("switch-")))
+    drawSwitches(row, img, art);
+  else if (r.startsWith(QLatin1String("knob-")))
+    drawKnobs(row, img, art);
+  else if (r.startsWith(QLatin1String("meter")) || r == QLatin1String("level-bar"))
+    drawMeters(row, img, art);
+  else if (r.startsWith(QLatin1String("fader-")))
+    drawFaders(row, img, art);
+  else if (r == QLatin1String("panel") || r == QLatin1String("background") ||
+           r == QLatin1String("tab") || r == QLatin1String("drawer") || r == QLatin1String("cover"))
+    drawSurfaces(row, img, art);
+  else if (r.startsWith(QLatin1String("graph-")))
+    drawGraphs(row, img, art);
+  else if (r == QLatin1String("led") || r == QLatin1String("indicator") ||
+           r == QLatin1String("marker") || r == QLatin1String("handle") ||
+           r == QLatin1String("cursor") || r == QLatin1String("icon"))
+    drawMarks(row, img, art);
+  else if (r == QLatin1String("picture") || r.startsWith(QLatin1String("animation")))
+    drawTape(row, img, art);
+  else
+    drawTexts(row, img, art);
+  return img;
+}
+
+QVector<QImage> drawAnimationFrames(const ArtRow& row, const Art& art) {
+  return tapeAnimation(row, art);
+}
+
+}  // namespace artgen

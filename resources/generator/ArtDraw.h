@@ -1,0 +1,53 @@
+#pragma once
+// Drawing of the pictures, by families of roles. Each family draws every frame of a row into
+// a transparent image of the row's size; the dispatcher picks the family by role.
+#include <QImage>
+#include <QPainter>
+#include <QVector>
+
+#include "resources/generator/ArtManifest.h"
+#include "resources/generator/ArtPaint.h"
+
+namespace artgen {
+
+// The whole picture of a row (a GIF row gives its first frame).
+QImage drawPicture(const ArtRow& row, const Art& art);
+// The frames of an animation row, each of the row's size.
+QVector<QImage> drawAnimationFrames(const ArtRow& row, const Art& art);
+
+// Runs f(painter, frame rectangle at (0, 0), frame index) for every frame of the row, the
+// painter clipped to the frame and moved to its corner.
+template <typename F>
+void eachFrame(const ArtRow& row, QImage& img, F f) {
+  for (int i = 0; i < row.frames; ++i) {
+    const QRect fr = row.frameRect(i);
+    QPainter p(&img);
+    p.setClipRect(fr);
+    p.translate(fr.topLeft());
+    f(p, QRect(0, 0, fr.width(), fr.height()), i);
+  }
+}
+
+// The file name without folder and extension.
+QString stemOf(const QString& name);
+// The label without a trailing explanation in brackets ("ON (delay)" gives "ON").
+QString plainLabel(const QString& label);
+
+// Small symbols drawn in a box: "play", "stop", "rtz", "fwd", "fbk", "loop", "path", "circle",
+// "omni", "narrow", "wide", "speaker", "speaker-rear", "no-speaker", "left", "right", "plus",
+// "minus", "scope", "hand", "target". Unknown names draw nothing.
+void drawIcon(QPainter& p, const QRectF& box, const QString& icon, const QColor& colour);
+
+void drawButtons(const ArtRow& row, QImage& img, const Art& art);   // button-* single states
+void drawSwitches(const ArtRow& row, QImage& img, const Art& art);  // strips of button states
+void drawKnobs(const ArtRow& row, QImage& img, const Art& art);
+void drawMeters(const ArtRow& row, QImage& img, const Art& art);
+void drawFaders(const ArtRow& row, QImage& img, const Art& art);
+void drawSurfaces(const ArtRow& row, QImage& img, const Art& art);  // panels, backgrounds, tabs
+void drawGraphs(const ArtRow& row, QImage& img, const Art& art);
+void drawMarks(const ArtRow& row, QImage& img, const Art& art);  // lamps, markers, handles
+void drawTexts(const ArtRow& row, QImage& img, const Art& art);  // captions, value pictures
+void drawTape(const ArtRow& row, QImage& img, const Art& art);   // tape deck and animations
+QVector<QImage> tapeAnimation(const ArtRow& row, const Art& art);
+
+}  // namespace artgen

@@ -1,0 +1,169 @@
+// Faders: caps, slots, scales, and the image faders whose every frame shows the whole fader
+// with its cap one pixel further along the travel.
+#include <QLinearGradient>
+#include <QtMath>
+
+#include "resources/generator/ArtDraw.h"
+
+namespace artgen {
+
+namespace {
+
+// A fader cap: dark body with grip ridges and a white index line across the middle.
+void faderCap(QPainter& p, const QRectF& r, bool vertical, const QColor& index) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(pal::edgeLo(), 1));
+  QLinearGradient g(vertical ? r.topLeft() : r.topLeft(), vertical ? r.bottomLeft() : r.topRight());
+  g.setColorAt(0, QColor(0x5a, 0x62, 0x6b));
+  g.setColorAt(0.45, QColor(0x2e, 0x33, 0x39));
+  g.setColorAt(0.55, QColor(0x26, 0x2a, 0x2f));
+  g.setColorAt(1, QColor(0x48, 0x50, 0x58));
+  p.setBrush(g);
+  p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), 1.5, 1.5);
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const int ridges = int((vertical ? r.height() : r.width()) / 4);
+  for (int k = 1; k < ridges; ++k) {
+    const double at = (vertical ? r.top() : r.left()) + k * 4.0;
+    if (qAbs(at - (vertical ? r.center().y() : r.center().x())) < 3) continue;
+    p.setPen(QColor(0x1a, 0x1d, 0x20));
+    if (vertical)
+      p.drawLine(QPointF(r.left() + 2, at), QPointF(r.right() - 2, at));
+    else
+      p.drawLine(QPointF(at, r.top() + 2), QPointF(at, r.bottom() - 2));
+  }
+  p.setPen(QPen(index, 1));
+  if (vertical)
+    p.drawLine(QPointF(r.left() + 1, qFloor(r.center().y())),
+               QPointF(r.right() - 1, qFloor(r.center().y())));
+  else
+    p.drawLine(QPointF(qFloor(r.center().x()), r.top() + 1),
+               QPointF(qFloor(r.center().x()), r.bottom() - 1));
+  p.restore();
+}
+
+void slot(QPainter& p, const QRect& r) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.fillRect(r, QColor(0x06, 0x07, 0x08));
+  bevel(p, r, QColor(0, 0, 0), QColor(0x3a, 0x42, 0x4a));
+  p.restore();
+}
+
+// Position on a fader's travel, 0 bottom .. 1 top, of a level in dB (an approximate console law
+// for the printed scale: roughly linear in dB near the top, compressed towards -inf).
+double faderPos(double db) {
+  if (db <= -90) return 0.0;
+  if (db >= 0) return 0.80 + db / 10.0 * 0.20;
+  if (db >= -20) return 0.80 + db / 20.0 * 0.30;
+  if (db >= -40) return 0.50 + (db + 20) / 20.0 * 0.22;
+  return qMax(0.06, 0.28 + (db + 40) / 20.0 * 0.16);
+}
+
+void scale(QPainter& p, const QRect& r, bool toTen, const Art& art, const QColor& ink) {
+  const QList<int> marks = {10, 5, 0, -5, -10, -20, -30, -40, -60, -99};
+  const int top = r.top() + 4;
+  const int bottom = r.bottom() - 4;
+  for (int db : marks) {
+    if (!toTen && db > 0) continue;
+    double f = faderPos(db);
+    if (!toTen) f = faderPos(db) / 0.80;
+    const int y = qRound(bottom - f * (bottom - top));
+    p.fillRect(QRect(r.right() - 5, y, 5, 1), ink);
+    const QString text = db == -99 ? QStringLiteral("\u221E")
+                         : db > 0  ? QStringLiteral("+%1").arg(db)
+                                   : QString::number(db);
+    const TextStyle st = art.text.microStyle();
+    art.text.draw(p, r.right() - 7 - art.text.width(text, st), y - 2, text,
+                  db == 0 ? pal::white() : ink, st);
+  }
+}
+
+}  // namespace
+
+void drawFaders(const ArtRow& row, QImage& img, const Art& art) {
+  const QString stem = stemOf(row.name);
+  const QString low = stem.toLower();
+  const Theme th = themeFor(row.name);
+  if (row.role == QLatin1String("fader-cap")) {
+    eachFrame(row, img, [&](QPainter& p, const QRect& r, int) {
+      faderCap(p, QRectF(r), r.height() >= r.width() || r.height() <= 12,
+               low.startsWith(QLatin1String("reverb")) ? th.accent : pal::white());
+    });
+    return;
+  }
+  if (row.role == QLatin1String("fader-track")) {
+    eachFrame(row, img, [&](QPainter& p, const QRect& r, int) {
+      const int w = qMax(3, r.width() / 4);
+      slot(p, QRect(r.center().x() - w / 2, r.top() + 2, w, r.height() - 4));
+    });
+    return;
+  }
+  if (row.role == QLatin1String("fader-scale")) {
+    eachFrame(row, img, [&](QPainter& p, const QRect& r, int) {
+      if (low.startsWith(QLatin1String("sc_faderscale"))) {
+        scale(p, r, low.endsWith(QLatin1String("10")), art, th.inkDim);
+        return;
+      }
+      // Graphic EQ scale: the range's ends and the centre, ticks between.
+      const QString label = row.label;
+      const bool cut = label.contains(QChar(0x2212)) || label.contains('-');
+      const QString end = label.section(' ', 1, 1)
+                              .remove(QChar(0xB1))
+                              .remove(QChar(0x2212))
+                              .remove('-')
+                              .remove(QLatin1String("dB"));
+      const TextStyle st = art.text.microStyle();
+      for (int k = 0; k <= 6; ++k) {
+        const int y = r.top() + 3 + k * (r.height() - 7) / 6;
+        p.fillRect(QRect(r.right() - (k % 3 == 0 ? 4 : 2), y, k % 3 == 0 ? 4 : 2, 1), th.inkDim);
+      }
+      const QString topText = cut ? QStringLiteral("0") : end;
+      const QString midText = cut ? QString() : QStringLiteral("0");
+      art.text.draw(p, r.left(), r.top() + 1, topText, th.inkDim, st);
+      if (!midText.isEmpty())
+        art.text.draw(p, r.left(), r.center().y() - 2, midText, th.inkDim, st);
+      art.text.draw(p, r.left(), r.bottom() - 5, end, th.inkDim, st);
+    });
+    return;
+  }
+  // Image faders.
+  const bool vertical = row.layout == Layout::HorizontalStrip;
+  const bool tune = low.endsWith(QLatin1String("_spd")) || low.endsWith(QLatin1String("_fdt"));
+  const int x0 = low.endsWith(QLatin1String("_zom"))         ? 7
+                 : low.startsWith(QLatin1String("rmer_sld")) ? 1
+                                                             : 0;
+  eachFrame(row, img, [&](QPainter& p, const QRect& r, int i) {
+    const int n = row.frames;
+    if (vertical) {
+      // Thumb 21 x 14 travelling 169 pixels, maximum at the top; scale on the right.
+      const int travel = qMax(1, r.height() - 5 - 14);
+      const int y = travel - (n > 1 ? qRound(double(i) * travel / (n - 1)) : 0);
+      slot(p, QRect(9, 4, 3, r.height() - 12));
+      for (int k = 0; k <= 10; ++k) {
+        const int ty = 7 + k * (travel) / 10;
+        p.fillRect(QRect(23, ty, k % 5 == 0 ? 6 : 3, 1), th.inkDim);
+      }
+      faderCap(p, QRectF(0, y, 21, 14), true, th.accent);
+      return;
+    }
+    const int thumbW = 13;
+    const int thumbH = qMin(17, r.height());
+    const int travel =
+        qMax(1, r.width() - x0 - thumbW - (low.endsWith(QLatin1String("_zom")) ? 4 : 6));
+    const int x = x0 + (n > 1 ? qRound(double(i) * travel / (n - 1)) : 0);
+    const int cy = thumbH / 2;
+    slot(p, QRect(x0 + 3, cy - 1, travel + thumbW - 6, 3));
+    for (int k = 0; k <= 10; ++k) {
+      const int tx = x0 + thumbW / 2 + k * travel / 10;
+      p.fillRect(QRect(tx, thumbH + 1, 1, k % 5 == 0 ? 4 : 2), th.inkDim);
+    }
+    if (tune) {
+      const int cx = x0 + thumbW / 2 + travel / 2;
+      p.fillRect(QRect(cx - 1, thumbH + 1, 3, 5), th.accent);
+    }
+    faderCap(p, QRectF(x, 0, thumbW, thumbH), false, th.accent);
+  });
+}
+
+}  // namespace artgen

@@ -1,0 +1,257 @@
+// Graph backgrounds: dark display screens with the grid of the graph that draws on them, laid
+// out on that graph's own axes (the dynamics curves' -72..+18 dB window, the EQ curve's log
+// frequency axis, the reverb graph's floor and wall), and the surround and field scopes.
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QtMath>
+
+#include "resources/generator/ArtDraw.h"
+
+namespace artgen {
+
+namespace {
+
+const QColor kScreen(0x0b, 0x12, 0x18);
+const QColor kGrid(0x1f, 0x33, 0x40);
+const QColor kGridMajor(0x33, 0x52, 0x64);
+const QColor kGridText(0x6a, 0x8c, 0xa0);
+
+void screen(QPainter& p, const QRect& r) {
+  QRadialGradient g(QRectF(r).center(), qMax(r.width(), r.height()) * 0.75);
+  g.setColorAt(0, kScreen.lighter(125));
+  g.setColorAt(1, kScreen);
+  p.fillRect(r, g);
+  bevel(p, r, pal::edgeLo(), QColor(0x2a, 0x34, 0x3c));
+}
+
+void hline(QPainter& p, int x0, int x1, int y, const QColor& c) {
+  p.fillRect(QRect(x0, y, x1 - x0 + 1, 1), c);
+}
+void vline(QPainter& p, int x, int y0, int y1, const QColor& c) {
+  p.fillRect(QRect(x, y0, 1, y1 - y0 + 1), c);
+}
+
+// Dynamics window: -72..+18 dB on both axes, 0 dB marked, the unity line faint.
+void dynamicsGrid(QPainter& p, const QRect& r) {
+  screen(p, r);
+  const int W = r.width() - 1;
+  const int H = r.height() - 1;
+  for (int db = -72; db <= 18; db += 18) {
+    const int x = (db + 72) * W / 90;
+    const int y = H + (-72 - db) * H / 90;
+    const QColor c = db == 0 ? kGridMajor : kGrid;
+    vline(p, x, 1, H - 1, c);
+    hline(p, 1, W - 1, y, c);
+  }
+  p.save();
+  p.setPen(QPen(withAlpha(kGridMajor, 140), 1, Qt::DotLine));
+  p.drawLine(QPointF(0, H), QPointF(W, 0));
+  p.restore();
+}
+
+// The EQ curve: 20 Hz..20 kHz logarithmic, +-25 dB.
+void eqGrid(QPainter& p, const QRect& r, const Art& art) {
+  screen(p, r);
+  const int W = r.width() - 1;
+  const int H = r.height() - 1;
+  auto xOf = [&](double f) { return qRound(std::log10(f / 20.0) / 3.0 * W); };
+  const double freqs[] = {50, 100, 200, 500, 1000, 2000, 5000, 10000};
+  for (double f : freqs) {
+    const bool decade = f == 100 || f == 1000 || f == 10000;
+    vline(p, xOf(f), 1, H - 1, decade ? kGridMajor : kGrid);
+  }
+  for (int db = -18; db <= 18; db += 6) {
+    const int y = qRound(H / 2.0 - db * H / 50.0);
+    hline(p, 1, W - 1, y, db == 0 ? kGridMajor : kGrid);
+  }
+  const TextStyle st = art.text.microStyle();
+  art.text.draw(p, xOf(100) + 2, H - 6, QStringLiteral("100"), kGridText, st);
+  art.text.draw(p, xOf(1000) + 2, H - 6, QStringLiteral("1K"), kGridText, st);
+  art.text.draw(p, xOf(10000) + 2, H - 6, QStringLiteral("10K"), kGridText, st);
+}
+
+void geqGrid(QPainter& p, const QRect& r) {
+  screen(p, r);
+  const int W = r.width() - 1;
+  const int H = r.height() - 1;
+  for (int b = 0; b < 31; ++b) {
+    const int x = 2 + qRound((b + 0.5) * (W - 4) / 31.0);
+    vline(p, x, 2, H - 2, b % 10 == 7 ? kGridMajor : kGrid);
+  }
+  for (int k = 1; k < 4; ++k) hline(p, 1, W - 1, k * H / 4, k == 2 ? kGridMajor : kGrid);
+}
+
+// The surround pads: a square field, centre cross, distance rings.
+void padGrid(QPainter& p, const QRect& r) {
+  screen(p, r);
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QPointF c = QRectF(r).center();
+  const double rad = r.width() / 2.0 - 2;
+  p.setPen(QPen(kGrid, 1));
+  for (int k = 1; k <= 3; ++k) p.drawEllipse(c, rad * k / 3.0, rad * k / 3.0);
+  p.setPen(QPen(kGridMajor, 1));
+  p.drawLine(QPointF(c.x(), r.top() + 2), QPointF(c.x(), r.bottom() - 2));
+  p.drawLine(QPointF(r.left() + 2, c.y()), QPointF(r.right() - 2, c.y()));
+  if (r.width() >= 60) {
+    // Speaker positions around the listener.
+    const double angles[] = {-30, 0, 30, -110, 110};
+    p.setPen(Qt::NoPen);
+    p.setBrush(withAlpha(pal::cyan(), 120));
+    for (double a : angles)
+      p.drawEllipse(polar(c, rad * 0.92, a), r.width() / 60.0 + 1, r.width() / 60.0 + 1);
+  }
+  p.restore();
+}
+
+// The reverb graph: floor (time to the right, frequency into the picture) and left wall
+// (level up), for a zoom span.
+void reverbGrid(QPainter& p, const QRect& r, int step, const Art& art) {
+  static const int spansMs[] = {500, 1000, 2000, 3000, 4000, 5000, 10000, 25000, 50000};
+  const int span = spansMs[qBound(0, step, 8)];
+  QLinearGradient g(r.topLeft(), r.bottomLeft());
+  g.setColorAt(0, QColor(0x0a, 0x12, 0x1c));
+  g.setColorAt(1, QColor(0x06, 0x0a, 0x10));
+  p.fillRect(r, g);
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  // Planes.
+  QPolygonF floorPlane({QPointF(39, 293), QPointF(319, 293), QPointF(409, 203), QPointF(129, 203)});
+  QPolygonF wall({QPointF(39, 293), QPointF(39, 209), QPointF(129, 119), QPointF(129, 203)});
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x10, 0x1d, 0x2a));
+  p.drawPolygon(floorPlane);
+  p.setBrush(QColor(0x0e, 0x18, 0x24));
+  p.drawPolygon(wall);
+  // Time lines on the floor.
+  for (int k = 0; k <= 20; ++k) {
+    p.setPen(QPen(k % 5 == 0 ? kGridMajor : kGrid, 1));
+    p.drawLine(QPointF(39 + 14 * k + 0.5, 293.5), QPointF(129 + 14 * k + 0.5, 203.5));
+  }
+  // Frequency lines across floor and wall.
+  const double freqs[] = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
+  for (double f : freqs) {
+    const int q = int(std::log(f / 20.0) / 0.076752834);
+    const bool decade = f == 100 || f == 1000 || f == 10000;
+    p.setPen(QPen(decade ? kGridMajor : kGrid, 1));
+    p.drawLine(QPointF(39 + q + 0.5, 293 - q + 0.5), QPointF(319 + q + 0.5, 293 - q + 0.5));
+    p.drawLine(QPointF(39 + q + 0.5, 209 - q + 0.5), QPointF(39 + q + 0.5, 293 - q + 0.5));
+  }
+  // Level lines on the wall, every 5 dB.
+  for (int k = 0; k <= 12; ++k) {
+    p.setPen(QPen(k % 6 == 0 ? kGridMajor : kGrid, 1));
+    p.drawLine(QPointF(39.5, 209 + 7 * k + 0.5), QPointF(129.5, 119 + 7 * k + 0.5));
+  }
+  p.setPen(QPen(QColor(0x4a, 0x70, 0x88), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawPolygon(floorPlane);
+  p.drawPolygon(wall);
+  p.restore();
+  // Labels: time under the front edge, frequency along the wall's top, level on its left.
+  const TextStyle st = art.text.microStyle();
+  for (int k = 0; k <= 20; k += 5) {
+    const int ms = span * k / 20;
+    const QString t = ms == 0          ? QStringLiteral("0")
+                      : ms % 1000 == 0 ? QStringLiteral("%1S").arg(ms / 1000)
+                      : ms >= 1000 ? QStringLiteral("%1.%2S").arg(ms / 1000).arg((ms % 1000) / 100)
+                                   : QStringLiteral("%1MS").arg(ms);
+    const int x = 39 + 14 * k;
+    art.text.draw(p, x - art.text.width(t, st) / 2, 299, t, kGridText, st);
+  }
+  const QPair<double, QString> fl[] = {{100, "100"}, {1000, "1K"}, {10000, "10K"}};
+  for (const auto& f : fl) {
+    const int q = int(std::log(f.first / 20.0) / 0.076752834);
+    art.text.draw(p, 39 + q - art.text.width(f.second, st) / 2, 209 - q - 9, f.second, kGridText,
+                  st);
+  }
+  art.text.draw(p, 39 - 4 - art.text.width(QStringLiteral("0"), st), 207, QStringLiteral("0"),
+                kGridText, st);
+  art.text.draw(p, 39 - 4 - art.text.width(QStringLiteral("-60"), st), 291, QStringLiteral("-60"),
+                kGridText, st);
+  art.text.draw(p, 414, 199, QStringLiteral("TIME"), kGridText, st);
+}
+
+// The auto-doppler field: even at pattern 0, darker from the centre outward around a light
+// disc at the listener as the pattern number rises.
+void dopplerField(QPainter& p, const QRect& r, int pattern) {
+  const QColor blueGrey(0x4a, 0x5e, 0x70);
+  const double k = pattern / 10.0;
+  QRadialGradient g(QRectF(r).center(), r.width() * 0.62);
+  g.setColorAt(0, blueGrey.lighter(100 + int(40 * k)));
+  g.setColorAt(0.08 + 0.02 * k, blueGrey.lighter(100 + int(25 * k)));
+  g.setColorAt(1, mix(blueGrey, QColor(0x10, 0x16, 0x1c), 0.75 * k));
+  p.fillRect(r, g);
+}
+
+// The field-rotation scope: an elliptic field, brighter while the mouse is inside (even frames).
+void rotationField(QPainter& p, const QRect& r, int frame) {
+  p.fillRect(r, Qt::transparent);
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const bool inside = frame % 2 == 0;
+  const int mode = frame / 2;
+  const QRectF e = QRectF(r).adjusted(4, 4, -4, -4);
+  QRadialGradient g(e.center(), e.width() * 0.6);
+  g.setColorAt(0, inside ? QColor(0x3a, 0x56, 0x6c) : QColor(0x2a, 0x3c, 0x4a));
+  g.setColorAt(1, inside ? QColor(0x18, 0x26, 0x32) : QColor(0x12, 0x1a, 0x22));
+  p.setPen(QPen(inside ? QColor(0x6a, 0x9a, 0xb8) : QColor(0x40, 0x5a, 0x6c), 1.5));
+  p.setBrush(g);
+  p.drawEllipse(e);
+  p.setPen(QPen(withAlpha(QColor(0x6a, 0x9a, 0xb8), inside ? 120 : 70), 1, Qt::DotLine));
+  p.drawEllipse(e.adjusted(e.width() * 0.2, e.height() * 0.2, -e.width() * 0.2, -e.height() * 0.2));
+  p.drawLine(QPointF(e.center().x(), e.top()), QPointF(e.center().x(), e.bottom()));
+  p.drawLine(QPointF(e.left(), e.center().y()), QPointF(e.right(), e.center().y()));
+  // Mode marks: one ring of ticks per surround mode.
+  p.setPen(QPen(withAlpha(pal::cyan(), inside ? 160 : 90), 2));
+  const int ticks = 4 + 2 * mode;
+  for (int t = 0; t < ticks; ++t) {
+    const double a = 360.0 * t / ticks;
+    const QPointF c = e.center();
+    const double rx = e.width() / 2, ry = e.height() / 2;
+    const double rad = qDegreesToRadians(a);
+    const QPointF on(c.x() + rx * std::sin(rad), c.y() - ry * std::cos(rad));
+    const QPointF in(c.x() + rx * 0.92 * std::sin(rad), c.y() - ry * 0.92 * std::cos(rad));
+    p.drawLine(in, on);
+  }
+  p.restore();
+}
+
+}  // namespace
+
+void drawGraphs(const ArtRow& row, QImage& img, const Art& art) {
+  const QString stem = stemOf(row.name);
+  eachFrame(row, img, [&](QPainter& p, const QRect& r, int i) {
+    if (row.role == QLatin1String("graph-scale")) {
+      p.fillRect(r, kScreen);
+      const TextStyle st = art.text.microStyle();
+      const QStringList labels = {"0", "-12", "-24"};
+      for (int k = 0; k < 3; ++k) {
+        const int y = r.top() + 4 + k * (r.height() - 9) / 2;
+        p.fillRect(QRect(r.right() - 3, y + 2, 3, 1), kGridText);
+        art.text.draw(p, r.right() - 5 - art.text.width(labels[k], st), y, labels[k], kGridText,
+                      st);
+      }
+      return;
+    }
+    if (stem.startsWith(QLatin1String("ReverbGrid"))) {
+      reverbGrid(p, r, stem.mid(10).toInt() - 1, art);
+    } else if (stem == QLatin1String("12020_Tmc_20") || stem == QLatin1String("14040_CHgt_1")) {
+      dynamicsGrid(p, r);
+    } else if (stem == QLatin1String("14060_CHeq_1")) {
+      eqGrid(p, r, art);
+    } else if (stem == QLatin1String("13303_GEgeq_1")) {
+      geqGrid(p, r);
+    } else if (stem == QLatin1String("atdp_bak_fld")) {
+      dopplerField(p, r, i);
+    } else if (stem == QLatin1String("frot_bak_fid")) {
+      rotationField(p, r, i);
+    } else if (stem == QLatin1String("VEQGraphbackground")) {
+      screen(p, r);
+    } else {
+      padGrid(p, r);
+    }
+  });
+}
+
+}  // namespace artgen

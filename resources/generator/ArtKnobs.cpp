@@ -1,0 +1,214 @@
+// Knobs: one frame per position, the pointer sweeping the knob's range across the frames.
+// Console knobs carry a lit value ring; the add-on editors' knobs are skirted hardware knobs
+// with a tick scale; switch knobs have an off position before their arc.
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QRegularExpression>
+#include <QtMath>
+
+#include "resources/generator/ArtDraw.h"
+
+namespace artgen {
+
+namespace {
+
+struct KnobLook {
+  QColor cap = QColor(0x30, 0x36, 0x3d);
+  QColor capLight = QColor(0x5a, 0x63, 0x6d);
+  QColor pointer = pal::white();
+  QColor ring = pal::amber();
+  QColor ticks = pal::inkDim();
+  bool valueRing = false;  // console knob: lit arc from the start (or centre) to the value
+  bool fromCentre = false;
+  bool scale = false;  // tick scale around the cap
+  bool skirt = false;  // metal skirt under the cap
+  bool dim = false;
+};
+
+// Angle of frame i of n.
+double frameAngle(const ArtRow& row, int i, int n) {
+  const QString low = stemOf(row.name).toLower();
+  if (n == 52 && low.contains(QLatin1String("speed"))) {
+    // Switch knob: frame 0 is the off position below the arc; frames 4..51 are the arc.
+    if (i < 4) return -156.0;
+    return -132.0 + 282.0 * (i - 4) / 47.0;
+  }
+  if (n <= 6) {
+    // Rotary switch: 40 degrees a step, centred.
+    const double sweep = 40.0 * (n - 1);
+    return -sweep / 2 + (n > 1 ? sweep * i / (n - 1) : 0);
+  }
+  return knobAngle(n > 1 ? double(i) / (n - 1) : 0.0);
+}
+
+void drawKnob(QPainter& p, const QRectF& frame, double angle, double startAngle, double endAngle,
+              const KnobLook& k, int steps) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const double size = qMin(frame.width(), frame.height());
+  const QPointF c = frame.center();
+  const double outer = size / 2.0 - 0.5;
+  double capR = outer;
+  if (k.valueRing) capR = outer * 0.70;
+  if (k.scale) capR = outer * 0.74;
+
+  if (k.valueRing) {
+    const double rr = outer - 1.2;
+    const QRectF ringBox(c.x() - rr, c.y() - rr, 2 * rr, 2 * rr);
+    QPen track(k.dim ? pal::inkOff().darker(150) : QColor(0x0c, 0x0e, 0x11), qMax(1.6, size * 0.09),
+               Qt::SolidLine, Qt::FlatCap);
+    p.setPen(track);
+    // Qt arcs run counter-clockwise from three o'clock, in 1/16 degree.
+    auto qtAngle = [](double clockDeg) { return 90.0 - clockDeg; };
+    p.drawArc(ringBox, qRound(qtAngle(startAngle) * 16), qRound(-(endAngle - startAngle) * 16));
+    const double from = k.fromCentre ? 0.0 : startAngle;
+    if (!k.dim && qAbs(angle - from) > 0.5) {
+      QPen lit(k.ring, qMax(1.6, size * 0.09), Qt::SolidLine, Qt::FlatCap);
+      p.setPen(lit);
+      p.drawArc(ringBox, qRound(qtAngle(from) * 16), qRound(-(angle - from) * 16));
+    }
+  }
+  if (k.scale) {
+    p.setPen(QPen(k.ticks, qMax(1.0, size * 0.03)));
+    const int n = steps > 0 && steps <= 12 ? steps : 11;
+    for (int i = 0; i < n; ++i) {
+      const double a = startAngle + (endAngle - startAngle) * (n > 1 ? double(i) / (n - 1) : 0);
+      const bool major = steps > 0 && steps <= 12 ? true : (i % 5 == 0);
+      p.drawLine(polar(c, outer - (major ? size * 0.11 : size * 0.07), a), polar(c, outer, a));
+    }
+  }
+  if (k.skirt) {
+    QRadialGradient sg(c, capR);
+    sg.setColorAt(0.75, QColor(0xb0, 0xb6, 0xbc));
+    sg.setColorAt(1, QColor(0x5a, 0x60, 0x66));
+    p.setPen(QPen(pal::edgeLo(), 1));
+    p.setBrush(sg);
+    p.drawEllipse(c, capR, capR);
+    p.setPen(QPen(k.dim ? pal::inkOff() : QColor(0x20, 0x22, 0x24), qMax(1.0, size * 0.04)));
+    p.drawLine(polar(c, capR * 0.8, angle), polar(c, capR - 0.5, angle));
+    capR *= 0.76;
+  }
+  // Shadow, body, top face.
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0, 0, 0, 90));
+  p.drawEllipse(c + QPointF(0, size * 0.03), capR, capR);
+  QLinearGradient body(c.x(), c.y() - capR, c.x(), c.y() + capR);
+  body.setColorAt(0, k.capLight);
+  body.setColorAt(1, k.cap.darker(130));
+  p.setPen(QPen(pal::edgeLo(), 1));
+  p.setBrush(body);
+  p.drawEllipse(c, capR, capR);
+  const double topR = capR * 0.78;
+  QRadialGradient top(c - QPointF(topR * 0.3, topR * 0.4), topR * 1.3);
+  top.setColorAt(0, k.capLight.lighter(112));
+  top.setColorAt(1, k.cap);
+  p.setPen(Qt::NoPen);
+  p.setBrush(top);
+  p.drawEllipse(c, topR, topR);
+  // Pointer.
+  const QColor pointer = k.dim ? pal::inkOff() : k.pointer;
+  p.setPen(QPen(pointer, qMax(1.2, size * 0.075), Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(polar(c, capR * 0.25, angle), polar(c, capR * 0.92, angle));
+  p.restore();
+}
+
+// A disabled knob: greyed cap, no lit pointer.
+void dim(KnobLook& k) {
+  k.dim = true;
+  const QColor grey(0x4a, 0x4e, 0x52);
+  k.cap = mix(k.cap, grey, 0.7).darker(120);
+  k.capLight = mix(k.capLight, grey, 0.7);
+  k.ticks = mix(k.ticks, grey, 0.6);
+}
+
+KnobLook lookFor(const ArtRow& row, int column) {
+  KnobLook k;
+  const Theme th = themeFor(row.name);
+  const QString low = stemOf(row.name).toLower();
+  const bool console = !th.hardware && !row.name.contains('/');
+  if (console || row.name.startsWith(QLatin1String("Ambio/")) ||
+      row.name.startsWith(QLatin1String("FieldRotation/"))) {
+    k.valueRing = true;
+    k.ring = th.accent;
+    k.fromCentre = low.contains(QLatin1String("pan"));
+    if (low.startsWith(QLatin1String("se_lfe"))) k.ring = pal::cyan();
+    return k;
+  }
+  k.scale = true;
+  k.ticks = mix(th.ink, th.surface, 0.35);
+  if (low.startsWith(QLatin1String("twvo"))) {
+    // One column per tape type: Swiss 70, Swiss 78, Swiss 85, America 70.
+    const QColor caps[] = {QColor(0x22, 0x22, 0x22), QColor(0x4a, 0x4c, 0x50),
+                           QColor(0xa8, 0xae, 0xb4), QColor(0xc9, 0xbb, 0x98)};
+    const QColor pointers[] = {QColor(0xf0, 0xe8, 0xd0), pal::white(), QColor(0x20, 0x20, 0x20),
+                               pal::red()};
+    k.cap = caps[column % 4];
+    k.capLight = k.cap.lighter(column >= 2 ? 118 : 190);
+    k.pointer = pointers[column % 4];
+    k.skirt = column == 1;
+    return k;
+  }
+  if (low.startsWith(QLatin1String("sscompvo"))) {
+    k.cap = QColor(0x8c, 0x92, 0x98);
+    k.capLight = QColor(0xd4, 0xd8, 0xdc);
+    k.pointer = QColor(0x18, 0x18, 0x18);
+  } else if (low.startsWith(QLatin1String("rede260vo"))) {
+    k.cap = QColor(0x1c, 0x1c, 0x1c);
+    k.capLight = QColor(0x50, 0x50, 0x50);
+    k.pointer = pal::white();
+    k.skirt = true;
+  } else if (low.startsWith(QLatin1String("veq"))) {
+    k.cap = QColor(0x20, 0x24, 0x28);
+    k.capLight = QColor(0x56, 0x5e, 0x66);
+    k.pointer = th.accent.lighter(120);
+    k.skirt = low.contains(QLatin1String("_g")) || low.contains(QLatin1String("volume"));
+  } else {
+    // Phasers: cream caps with a dark pointer.
+    k.cap = QColor(0xb8, 0xa8, 0x8a);
+    k.capLight = QColor(0xf0, 0xe6, 0xd2);
+    k.pointer = QColor(0x30, 0x20, 0x18);
+  }
+  if (low.endsWith(QLatin1String("_dis")) || row.role == QLatin1String("knob-disabled")) dim(k);
+  return k;
+}
+
+}  // namespace
+
+void drawKnobs(const ArtRow& row, QImage& img, const Art&) {
+  const QString stem = stemOf(row.name);
+  // Single-frame knob pictures stand for one position of a family of frames.
+  if (row.role != QLatin1String("knob-strip")) {
+    double t = 0.5;
+    KnobLook k = lookFor(row, 0);
+    const QRegularExpressionMatch att =
+        QRegularExpression(QStringLiteral("_31-(\\d+)ATT$")).match(stem);
+    if (att.hasMatch()) t = (att.captured(1).toInt() - 1) / 30.0;
+    if (stem.endsWith(QLatin1String("_8-1"))) {
+      t = 0.0;
+      k.dim = true;
+    }
+    if (stem.endsWith(QLatin1String("_8-25"))) t = 1.0;
+    if (row.role == QLatin1String("knob-disabled") && !k.dim) dim(k);
+    eachFrame(row, img, [&](QPainter& p, const QRect& r, int) {
+      drawKnob(p, QRectF(r), knobAngle(t), -135, 135, k, 0);
+    });
+    return;
+  }
+  const int perColumn = row.rows();
+  eachFrame(row, img, [&](QPainter& p, const QRect& r, int i) {
+    const int column = row.layout == Layout::Grid ? i / perColumn : 0;
+    const int pos = row.layout == Layout::Grid ? i % perColumn : i;
+    const int n = row.layout == Layout::Grid ? perColumn : row.frames;
+    const KnobLook k = lookFor(row, column);
+    const double a = frameAngle(row, pos, n);
+    const double first = frameAngle(row, n == 52 ? 4 : 0, n);
+    const double last = frameAngle(row, n - 1, n);
+    QRectF box(r);
+    if (r.width() > r.height() + 4)
+      box = QRectF(r.x() + (r.width() - r.height()) / 2.0, r.y(), r.height(), r.height());
+    drawKnob(p, box, a, first, last, k, n <= 6 ? n : 0);
+  });
+}
+
+}  // namespace artgen

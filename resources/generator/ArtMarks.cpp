@@ -1,0 +1,299 @@
+// Small marks: lamps and status indicators, markers and points of the graphs and scopes,
+// drag handles, the reverb graph's knobs, a cursor and the transparent window icon.
+#include <QLinearGradient>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <QtMath>
+
+#include "resources/generator/ArtDraw.h"
+
+namespace artgen {
+
+namespace {
+
+const QColor kBandColours[] = {QColor(0xff, 0x4a, 0x3d), QColor(0xff, 0x8a, 0x2a),
+                               QColor(0xff, 0xdc, 0x4a), QColor(0x46, 0xe0, 0x7a),
+                               QColor(0x4a, 0x9c, 0xff), QColor(0xb0, 0x7c, 0xff)};
+
+void point(QPainter& p, const QRectF& r, const QColor& fill, const QColor& ring, bool glow) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QPointF c = r.center();
+  const double rad = qMin(r.width(), r.height()) / 2.0 - 0.5;
+  if (glow) {
+    QRadialGradient g(c, rad);
+    g.setColorAt(0.5, withAlpha(fill, 160));
+    g.setColorAt(1, withAlpha(fill, 0));
+    p.setPen(Qt::NoPen);
+    p.setBrush(g);
+    p.drawEllipse(c, rad, rad);
+  }
+  QRadialGradient g(c - QPointF(rad * 0.3, rad * 0.35), rad);
+  g.setColorAt(0, mix(fill, QColor(255, 255, 255), 0.55));
+  g.setColorAt(1, fill.darker(125));
+  p.setPen(QPen(ring, 1));
+  p.setBrush(g);
+  const double inner = glow ? rad * 0.6 : rad - 0.5;
+  p.drawEllipse(c, inner, inner);
+  p.restore();
+}
+
+void ball(QPainter& p, const QRectF& r, const QColor& colour) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const QPointF c = r.center();
+  const double rad = qMin(r.width(), r.height()) / 2.0 - 0.5;
+  QRadialGradient g(c - QPointF(rad * 0.35, rad * 0.4), rad * 1.3);
+  g.setColorAt(0, mix(colour, QColor(255, 255, 255), 0.75));
+  g.setColorAt(0.4, colour);
+  g.setColorAt(1, colour.darker(220));
+  p.setPen(Qt::NoPen);
+  p.setBrush(g);
+  p.drawEllipse(c, rad, rad);
+  p.restore();
+}
+
+// A speaker seen from above, its cone facing the angle (degrees clockwise from up).
+void rotatedSpeaker(QPainter& p, const QRectF& r, double angle, const QColor& colour) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.translate(r.center());
+  p.rotate(angle);
+  const double s = qMin(r.width(), r.height());
+  p.setPen(QPen(colour.darker(160), 1));
+  p.setBrush(colour.darker(120));
+  p.drawRect(QRectF(-s * 0.2, s * 0.05, s * 0.4, s * 0.22));
+  QPolygonF cone({QPointF(-s * 0.2, s * 0.05), QPointF(-s * 0.4, -s * 0.32),
+                  QPointF(s * 0.4, -s * 0.32), QPointF(s * 0.2, s * 0.05)});
+  p.setBrush(colour);
+  p.drawPolygon(cone);
+  p.restore();
+}
+
+void pill(QPainter& p, const QRectF& r, const QColor& fill, const QColor& edge) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(QPen(edge, 1));
+  p.setBrush(fill);
+  p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), r.height() / 2.0, r.height() / 2.0);
+  p.restore();
+}
+
+}  // namespace
+
+void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
+  const QString stem = stemOf(row.name);
+  const QString low = stem.toLower();
+  const Theme th = themeFor(row.name);
+  const QString label = plainLabel(row.label);
+  eachFrame(row, img, [&](QPainter& p, const QRect& r, int i) {
+    const QRectF rf(r);
+    if (row.role == QLatin1String("icon")) return;  // the transparent window icon
+    if (row.role == QLatin1String("cursor")) {
+      p.setRenderHint(QPainter::Antialiasing, true);
+      // Arrow with its hot spot at the top right corner, and a shift mark.
+      QPolygonF arrow({QPointF(16.5, 0.5), QPointF(16.5, 11), QPointF(13.5, 8), QPointF(9.5, 12),
+                       QPointF(8, 10.5), QPointF(12, 6.5), QPointF(9, 3.5)});
+      p.setPen(QPen(Qt::black, 1));
+      p.setBrush(Qt::white);
+      p.drawPolygon(arrow);
+      QPolygonF shift({QPointF(4, 9), QPointF(7.5, 12.5), QPointF(5.5, 12.5), QPointF(5.5, 16),
+                       QPointF(2.5, 16), QPointF(2.5, 12.5), QPointF(0.5, 12.5)});
+      p.setBrush(pal::amber());
+      p.drawPolygon(shift);
+      return;
+    }
+    if (row.role == QLatin1String("led")) {
+      if (low.startsWith(QLatin1String("rede_knee"))) {
+        // The knee lamp: an upright lens in the middle nine columns.
+        const QColor c = low.endsWith(QLatin1String("red")) ? pal::red() : pal::yellow();
+        const bool lit = !low.endsWith(QLatin1String("none"));
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const QRectF lens(2, 1, 7, r.height() - 2);
+        p.setPen(QPen(pal::edgeLo(), 1));
+        QLinearGradient g(lens.topLeft(), lens.topRight());
+        g.setColorAt(0, lit ? c.lighter(140) : QColor(0x3a, 0x30, 0x28));
+        g.setColorAt(1, lit ? c.darker(140) : QColor(0x18, 0x14, 0x10));
+        p.setBrush(g);
+        p.drawRoundedRect(lens, 3, 3);
+        return;
+      }
+      if (low.startsWith(QLatin1String("veqtypeled"))) {
+        const bool drive = low.endsWith(QLatin1String("on"));
+        lamp(p, QPointF(9, 8), 4, pal::red(), drive);
+        lamp(p, QPointF(9, 21), 4, pal::green(), !drive);
+        art.text.draw(p, 18, 5, QStringLiteral("DRIVE"), drive ? th.ink : th.inkDim,
+                      art.text.mainStyle());
+        art.text.draw(p, 18, 18, QStringLiteral("CLEAN"), drive ? th.inkDim : th.ink,
+                      art.text.mainStyle());
+        return;
+      }
+      const bool lit = !low.contains(QLatin1String("black"));
+      lamp(p, rf.center(), r.width() / 2.0 - 1, pal::red(), lit);
+      return;
+    }
+    if (row.role == QLatin1String("indicator")) {
+      if (low.contains(QLatin1String("_tmc_40-")) || low.startsWith(QLatin1String("ch_20-"))) {
+        // Automation status: a cell with the word AUTO and a lamp whose colour is the status.
+        const int n = stem.section('-', -1).toInt();
+        const QColor colours[] = {pal::inkOff(), pal::inkOff(), pal::red(),
+                                  pal::amber(),  pal::green(),  pal::yellow(),
+                                  pal::cyan(),   pal::cyan(),   pal::blue()};
+        const QColor c = colours[qBound(0, n, 8)];
+        well(p, r, QColor(0x0c, 0x0e, 0x11));
+        const double lr = qMax(1.5, r.height() / 2.0 - 2.5);
+        lamp(p, QPointF(lr + 2.5, r.height() / 2.0), lr, c, n > 1);
+        art.text.label(p, QRect(qRound(2 * lr + 4), 0, r.width() - qRound(2 * lr + 5), r.height()),
+                       QStringLiteral("AUTO"), n > 1 ? mix(c, pal::white(), 0.4) : th.inkDim);
+        return;
+      }
+      if (low.startsWith(QLatin1String("cs_gt"))) {
+        const QColor c = low.endsWith(QLatin1String("green")) ? pal::green() : pal::red();
+        const bool lit = !low.endsWith(QLatin1String("off"));
+        p.fillRect(r, pal::edgeLo());
+        p.fillRect(r.adjusted(1, 1, -1, -1), lit ? c : mix(c, QColor(0x10, 0x12, 0x14), 0.8));
+        return;
+      }
+      if (low.startsWith(QLatin1String("chax_3"))) {
+        const bool paired = label == QLatin1String("paired");
+        p.fillRect(r, pal::edgeLo());
+        p.fillRect(r.adjusted(1, 1, -1, -1), paired ? pal::cyan() : th.raised);
+        return;
+      }
+      if (label == QLatin1String("paired") || label == QLatin1String("not paired")) {
+        const bool paired = label == QLatin1String("paired");
+        p.setRenderHint(QPainter::Antialiasing, true);
+        const double s = qMin(r.width(), r.height());
+        const QColor c = paired ? pal::cyan() : th.inkDim;
+        p.setPen(QPen(c, qMax(1.2, s / 9.0)));
+        p.setBrush(Qt::NoBrush);
+        const double ring = s * 0.26;
+        const QPointF cen = rf.center();
+        const double gap = paired ? ring * 0.9 : ring * 1.5;
+        p.drawEllipse(QPointF(cen.x() - gap, cen.y()), ring, ring);
+        p.drawEllipse(QPointF(cen.x() + gap, cen.y()), ring, ring);
+        return;
+      }
+      if (low.startsWith(QLatin1String("rmer_idc"))) {
+        // Modifier key indicators: off, held, and latched.
+        const KeyState s = i == 0 ? KeyState::Off : i == 1 ? KeyState::On : KeyState::Down;
+        const QRect box = key(p, r.adjusted(1, 0, -1, 0), s, th, th.accent);
+        art.text.label(p, box, label, keyInk(s, th, th.accent));
+        return;
+      }
+      well(p, r, QColor(0x0c, 0x0e, 0x11));
+      return;
+    }
+    if (row.role == QLatin1String("handle")) {
+      if (low.endsWith(QLatin1String("withalpha"))) {
+        // Reverb graph knob: a caption tab with its hot column marked; normal, pressed and
+        // disabled frames.
+        const QColor edgeColour = i == 1   ? QColor(204, 255, 0)
+                                  : i == 2 ? QColor(106, 116, 121)
+                                           : QColor(0x9a, 0xb4, 0xc4);
+        const QColor fill = i == 1 ? QColor(0x3a, 0x48, 0x10) : QColor(0x10, 0x1a, 0x24, 220);
+        pill(p, rf, fill, edgeColour);
+        p.fillRect(QRect(3, 1, 1, r.height() - 2), edgeColour);
+        art.text.label(p, QRect(6, 0, r.width() - 8, r.height()), label,
+                       i == 1   ? QColor(204, 255, 0)
+                       : i == 2 ? QColor(106, 116, 121)
+                                : pal::white());
+        return;
+      }
+      // Drag handles: normal and selected (or hovered) frames.
+      const bool selected = row.name.startsWith(QLatin1String("AutoDoppler/")) ? i == 0 : i == 1;
+      const QColor c = selected ? pal::orange() : th.accent;
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(QPen(selected ? pal::white() : pal::edgeLo(), 1));
+      p.setBrush(c);
+      const QRectF b = rf.adjusted(1, 1, -1, -1);
+      if (low.endsWith(QLatin1String("rot")) || low.endsWith(QLatin1String("deg")) ||
+          low.endsWith(QLatin1String("rrt"))) {
+        p.drawPolygon(
+            QPolygonF({QPointF(b.center().x(), b.top()), QPointF(b.right(), b.center().y()),
+                       QPointF(b.center().x(), b.bottom()), QPointF(b.left(), b.center().y())}));
+      } else if (low.endsWith(QLatin1String("crv")) || low.endsWith(QLatin1String("rad"))) {
+        p.drawEllipse(b);
+      } else {
+        p.drawRect(b);
+      }
+      return;
+    }
+    // Markers.
+    if (low.startsWith(QLatin1String("patchball"))) {
+      ball(p, rf,
+           low.endsWith(QLatin1String("blue")) ? QColor(0x3a, 0x7c, 0xff)
+                                               : QColor(0xff, 0x3a, 0x30));
+      return;
+    }
+    if (low == QLatin1String("veqpointer")) {
+      const QColor c = kBandColours[i % 6];
+      point(p, rf, c, i >= 6 ? pal::white() : pal::edgeLo(), false);
+      if (i >= 6) {
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(pal::white(), 1));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(rf.adjusted(0.5, 0.5, -0.5, -0.5));
+      }
+      return;
+    }
+    if (low.startsWith(QLatin1String("frot_obj_spk"))) {
+      const bool active = low.endsWith(QLatin1String("act"));
+      rotatedSpeaker(p, rf, i, active ? pal::cyan() : QColor(0x6a, 0x80, 0x90));
+      return;
+    }
+    if (low.startsWith(QLatin1String("atdp_pnt"))) {
+      const QString kind = low.section('_', -1);
+      const QColor c = kind == QLatin1String("kys")   ? pal::green()
+                       : kind == QLatin1String("kye") ? pal::red()
+                       : kind == QLatin1String("tst") ? pal::yellow()
+                       : kind == QLatin1String("src")
+                           ? pal::orange()
+                           : (i == 0 ? pal::cyan() : QColor(0x6a, 0x80, 0x90));
+      point(p, rf, c, pal::edgeLo(), false);
+      const QString letter = kind == QLatin1String("kys")   ? QStringLiteral("S")
+                             : kind == QLatin1String("kye") ? QStringLiteral("E")
+                             : kind == QLatin1String("tst") ? QStringLiteral("T")
+                                                            : QString();
+      if (!letter.isEmpty())
+        art.text.drawCentred(p, r, letter, QColor(0x10, 0x10, 0x10), art.text.microStyle());
+      return;
+    }
+    if (low.startsWith(QLatin1String("rmer_pnt"))) {
+      // Source (orange) and listener (cyan) points; path keys S, 1, 2 of each.
+      const QString kind = low.section('_', -1);
+      const bool listener = kind.startsWith('l');
+      const QColor c = listener ? pal::cyan() : pal::orange();
+      if (kind.endsWith(QLatin1String("gh"))) {
+        // Ghosts: translucent, second frame fainter.
+        point(p, rf, withAlpha(c, i == 0 ? 120 : 60), withAlpha(c, i == 0 ? 160 : 80), false);
+        return;
+      }
+      if (kind == QLatin1String("src") || kind == QLatin1String("lis")) {
+        // Normal, selected, dragged, linked and disabled.
+        const QColor fills[] = {c, c.lighter(130), c.lighter(150), mix(c, pal::white(), 0.3),
+                                pal::inkOff()};
+        point(p, rf, fills[i % 5], i == 1 || i == 2 ? pal::white() : pal::edgeLo(), i == 2);
+        if (i == 3) {
+          p.setRenderHint(QPainter::Antialiasing, true);
+          p.setPen(QPen(pal::white(), 1));
+          p.setBrush(Qt::NoBrush);
+          p.drawEllipse(rf.adjusted(0.5, 0.5, -0.5, -0.5));
+        }
+        return;
+      }
+      // Keys: a square tab with its letter; normal, selected, dragged, disabled.
+      const QColor fills[] = {c.darker(130), c, c.lighter(130), pal::inkOff()};
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(QPen(i == 1 || i == 2 ? pal::white() : pal::edgeLo(), 1));
+      p.setBrush(fills[i % 4]);
+      p.drawRoundedRect(rf.adjusted(3.5, 3.5, -3.5, -3.5), 2, 2);
+      art.text.drawCentred(p, r, label, QColor(0x10, 0x10, 0x10), art.text.microStyle());
+      return;
+    }
+    // Surround pad markers: a glowing dot.
+    point(p, rf, pal::amber(), pal::edgeLo(), r.width() >= 9);
+  });
+}
+
+}  // namespace artgen

@@ -1,0 +1,261 @@
+// Meters: segment bars (fully lit pictures that the meter clips, and strips whose frames light
+// one more segment each), gain-reduction bars lit from the other end, VU needle faces, and the
+// small send-level bars.
+#include <QLinearGradient>
+#include <QRadialGradient>
+#include <QtMath>
+
+#include "resources/generator/ArtDraw.h"
+
+namespace artgen {
+
+namespace {
+
+// Colour of a level segment at fraction f of the scale.
+QColor levelColour(double f) {
+  if (f >= 0.88) return pal::meterRed();
+  if (f >= 0.70) return pal::meterYellow();
+  return pal::meterGreen();
+}
+
+QColor unlit(const QColor& c) { return mix(c, QColor(0x10, 0x12, 0x14), 0.82); }
+
+enum class BarKind { Level, Reduction, Mono };
+
+// A segmented bar along the long side of r. lit: fraction of the segments lit (from the bottom
+// or left; from the top or right for reduction). mono: every segment in one colour.
+void segmentBar(QPainter& p, const QRect& r, int segments, double lit, BarKind kind,
+                const QColor& mono) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.fillRect(r, QColor(0x0b, 0x0d, 0x0f));
+  const bool vertical = r.height() >= r.width();
+  const int len = vertical ? r.height() : r.width();
+  const int litCount = qRound(lit * segments);
+  const int gap = len / segments >= 4 ? 1 : 0;
+  const int thick = vertical ? r.width() : r.height();
+  const int inset = thick >= 6 ? 1 : 0;
+  for (int s = 0; s < segments; ++s) {
+    // Segment s counts from the start of the scale: bottom or left.
+    const int a = s * len / segments;
+    const int b = (s + 1) * len / segments - gap;
+    if (b <= a) continue;
+    const double f = (s + 0.5) / segments;
+    QColor c = kind == BarKind::Level ? levelColour(f) : mono;
+    // Reduction bars count their segments from the top or right, the others from the bottom or
+    // left; either way the first litCount segments are lit.
+    const bool on = s < litCount;
+    if (!on) c = unlit(c);
+    QRect seg = vertical ? QRect(r.left() + inset, r.bottom() - b + 1, thick - 2 * inset, b - a)
+                         : QRect(r.left() + a, r.top() + inset, b - a, thick - 2 * inset);
+    if (kind == BarKind::Reduction && vertical) seg.moveTop(r.top() + a);
+    if (kind == BarKind::Reduction && !vertical) seg.moveLeft(r.right() - b + 1);
+    p.fillRect(seg, c);
+    if (on && seg.width() > 2 && seg.height() > 2) {
+      // A little highlight on a lit segment.
+      p.fillRect(vertical ? QRect(seg.left(), seg.top(), seg.width(), 1)
+                          : QRect(seg.left(), seg.top(), 1, seg.height()),
+                 c.lighter(130));
+    }
+  }
+  p.restore();
+}
+
+int segmentsFor(int len) { return len >= 150 ? 32 : 12; }
+
+// VU face per tape type (1..4) or the compressor's own.
+struct VuFace {
+  QColor face, scale, needle, red;
+};
+
+VuFace vuFaceFor(const QString& stem) {
+  const int skin = stem.right(1).toInt();
+  switch (skin) {
+    case 1:
+      return {QColor(0xe8, 0xdc, 0xb8), QColor(0x20, 0x1c, 0x18), QColor(0x10, 0x10, 0x10),
+              QColor(0xc8, 0x20, 0x18)};
+    case 2:
+      return {QColor(0xd4, 0xe0, 0xc4), QColor(0x18, 0x22, 0x18), QColor(0x10, 0x10, 0x10),
+              QColor(0xc8, 0x20, 0x18)};
+    case 3:
+      return {QColor(0x1c, 0x1e, 0x20), QColor(0xe8, 0xea, 0xec), QColor(0xff, 0x80, 0x30),
+              QColor(0xff, 0x50, 0x40)};
+    case 4:
+      return {QColor(0xf4, 0xc8, 0x78), QColor(0x2a, 0x1c, 0x10), QColor(0x18, 0x10, 0x08),
+              QColor(0xb0, 0x18, 0x10)};
+    default:
+      return {QColor(0xee, 0xe4, 0xcc), QColor(0x1a, 0x1a, 0x1a), QColor(0x10, 0x10, 0x10),
+              QColor(0xc8, 0x20, 0x18)};
+  }
+}
+
+void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, const VuFace& f,
+             const Art& art) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.fillRect(r, pal::edgeLo());
+  const QRect face = r.adjusted(2, 2, -2, -2);
+  QLinearGradient g(face.topLeft(), face.bottomLeft());
+  g.setColorAt(0, off ? f.face.darker(160) : f.face.lighter(104));
+  g.setColorAt(1, off ? f.face.darker(190) : f.face.darker(108));
+  p.fillRect(face, g);
+  p.setClipRect(face);
+  const double w = face.width();
+  const double h = face.height();
+  const QPointF pivot(face.center().x(), face.bottom() + h * 0.55);
+  const double radius = h * 1.18;
+  const double span = 46.0;
+  QColor scale = off ? f.scale.lighter(150) : f.scale;
+  // The needle moves with the signal's amplitude: a mark at d dB sits at the fraction
+  // (10^(d/20) - 0.1) / (10^(3/20) - 0.1) of the scale, -20 VU at the left, +3 at the right.
+  // The gain-reduction scale runs from 0 at the right to 20 at the left.
+  auto fraction = [](double db) {
+    return (std::pow(10.0, db / 20.0) - 0.1) / (std::pow(10.0, 3 / 20.0) - 0.1);
+  };
+  auto angleOf = [&](double f) { return -span + 2 * span * f; };
+  const QRectF arc(pivot.x() - radius, pivot.y() - radius, 2 * radius, 2 * radius);
+  p.setPen(QPen(scale, 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawArc(arc, qRound((90 - span) * 16), qRound(2 * span * 16));
+  if (!reduction) {
+    const double zero = angleOf(fraction(0));
+    p.setPen(QPen(off ? f.red.darker(150) : f.red, 2.5, Qt::SolidLine, Qt::FlatCap));
+    p.drawArc(arc.adjusted(-1.5, -1.5, 1.5, 1.5), qRound((90 - span) * 16),
+              qRound((span - zero) * 16));
+  }
+  struct Mark {
+    double f;
+    const char* text;
+  };
+  QVector<Mark> marks;
+  if (reduction) {
+    for (int db : {20, 15, 10, 5, 0})
+      marks.append({1.0 - db / 20.0, db % 10 == 0 ? (db == 20   ? "20"
+                                                     : db == 10 ? "10"
+                                                                : "0")
+                                                  : nullptr});
+  } else {
+    const QPair<int, const char*> vu[] = {{-20, "20"},  {-10, "10"},   {-7, "7"},     {-5, "5"},
+                                          {-3, "3"},    {-2, nullptr}, {-1, nullptr}, {0, "0"},
+                                          {1, nullptr}, {2, nullptr},  {3, "3"}};
+    for (const auto& m : vu) marks.append({fraction(m.first), m.second});
+  }
+  const TextStyle st = art.text.microStyle();
+  for (const Mark& m : marks) {
+    const double a = angleOf(m.f);
+    const bool major = m.text != nullptr;
+    p.setPen(QPen(scale, 1));
+    p.drawLine(polar(pivot, radius, a), polar(pivot, radius + (major ? h * 0.14 : h * 0.08), a));
+    if (major) {
+      const QString t = QString::fromLatin1(m.text);
+      const QPointF at = polar(pivot, radius + h * 0.27, a);
+      art.text.draw(p, qRound(at.x() - art.text.width(t, st) / 2.0), qRound(at.y() - 2.5), t,
+                    (!reduction && m.f > fraction(0) + 0.01) ? f.red : scale, st);
+    }
+  }
+  const QString name = reduction ? QStringLiteral("GR") : QStringLiteral("VU");
+  art.text.drawCentred(p, QRect(face.x(), qRound(face.y() + h * 0.55), face.width(), 9), name,
+                       scale, art.text.mainStyle());
+  // Needle.
+  const double a = reduction ? span - 2 * span * t : angleOf(t);
+  p.setPen(QPen(f.needle, qMax(1.0, w / 90.0), Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(polar(pivot, radius * 0.55, a), polar(pivot, radius + h * 0.12, a));
+  p.setClipping(false);
+  // Glass edge.
+  p.setPen(QPen(QColor(255, 255, 255, 40), 1));
+  p.setBrush(Qt::NoBrush);
+  p.drawRect(QRectF(face).adjusted(0.5, 0.5, -0.5, -0.5));
+  p.restore();
+}
+
+// The tape deck's peak meter: a row of LED dots with a short scale underneath.
+void ledRow(QPainter& p, const QRect& r, double lit, int skin, const Art& art) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.fillRect(r, QColor(0x10, 0x10, 0x12));
+  const int n = 17;
+  const bool withScale = r.height() >= 20;
+  const double rowH = withScale ? r.height() * 0.5 : r.height();
+  const double pitch = (r.width() - 4.0) / n;
+  const QColor tint[] = {pal::meterGreen(), pal::meterGreen(), QColor(0x70, 0xc8, 0xff),
+                         pal::amber()};
+  for (int i = 0; i < n; ++i) {
+    const double f = (i + 0.5) / n;
+    QColor c = f >= 0.88 ? pal::meterRed() : f >= 0.7 ? pal::meterYellow() : tint[(skin + 3) % 4];
+    const bool on = i < qRound(lit * n);
+    const QRectF dot(r.left() + 2 + i * pitch + pitch * 0.12, r.top() + 1.5, pitch * 0.76,
+                     rowH - 3);
+    p.setPen(Qt::NoPen);
+    p.setBrush(on ? c : unlit(c));
+    p.drawRoundedRect(dot, 1, 1);
+  }
+  if (withScale) {
+    const QStringList marks = {"-20", "-10", "-5", "0", "+3"};
+    const int at[] = {0, 6, 10, 14, 16};
+    for (int i = 0; i < marks.size(); ++i) {
+      const TextStyle st = art.text.microStyle();
+      const int x =
+          qRound(r.left() + 2 + (at[i] + 0.5) * pitch - art.text.width(marks[i], st) / 2.0);
+      art.text.draw(p, qMax(r.left() + 1, x),
+                    qRound(r.top() + rowH + (r.height() - rowH - 5) / 2.0), marks[i], pal::inkDim(),
+                    st);
+    }
+  }
+  p.restore();
+}
+
+}  // namespace
+
+void drawMeters(const ArtRow& row, QImage& img, const Art& art) {
+  const QString stem = stemOf(row.name);
+  const QString low = stem.toLower();
+  const Theme th = themeFor(row.name);
+  eachFrame(row, img, [&](QPainter& p, const QRect& r, int i) {
+    const double t = row.frames > 1 ? double(i) / (row.frames - 1) : 1.0;
+    const int len = qMax(r.width(), r.height());
+    if (row.role == QLatin1String("level-bar")) {
+      p.fillRect(r, QColor(0x0b, 0x0d, 0x0f));
+      const QColor c = low.contains(QLatin1String("orange"))  ? pal::orange()
+                       : low.contains(QLatin1String("green")) ? pal::meterGreen()
+                                                              : pal::amber();
+      if (low.contains(QLatin1String("outline"))) {
+        p.setPen(c);
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+      } else {
+        p.fillRect(r.adjusted(0, 0, 0, 0), c.darker(115));
+        p.fillRect(QRect(r.left(), r.top(), r.width(), 1), c.lighter(125));
+      }
+      return;
+    }
+    if (low.contains(QLatin1String("vumeter")) || low.startsWith(QLatin1String("sscmp_vu"))) {
+      const bool reduction = low.endsWith(QLatin1String("_gr"));
+      const bool off = low.endsWith(QLatin1String("_off"));
+      vuMeter(p, r, off ? 0.0 : t, reduction, off,
+              vuFaceFor(low.startsWith(QLatin1String("sscmp")) ? QString() : stem), art);
+      return;
+    }
+    if (low.startsWith(QLatin1String("twlevelmeter")) ||
+        low.startsWith(QLatin1String("odlevelmeter"))) {
+      ledRow(p, r, t, stem.right(1).toInt(), art);
+      return;
+    }
+    if (row.role == QLatin1String("meter-reduction") || low.contains(QLatin1String("_gr")) ||
+        low.endsWith(QLatin1String("gr"))) {
+      const bool green = low.contains(QLatin1String("green"));
+      segmentBar(p, r, segmentsFor(len), row.role == QLatin1String("meter-strip") ? t : 1.0,
+                 green ? BarKind::Mono : BarKind::Reduction,
+                 green ? pal::meterGreen() : pal::orange());
+      return;
+    }
+    if (row.role == QLatin1String("meter-background")) {
+      segmentBar(p, r, segmentsFor(len), 0.0, BarKind::Level, QColor());
+      return;
+    }
+    const int segs =
+        row.role == QLatin1String("meter-strip") ? qMax(row.frames - 1, 1) : segmentsFor(len);
+    segmentBar(p, r, segs, t, BarKind::Level, th.accent);
+  });
+}
+
+}  // namespace artgen

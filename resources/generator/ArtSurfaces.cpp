@@ -1,0 +1,311 @@
+// Surfaces: window backgrounds, group panels, the channel strip's section panels, tabs,
+// drawers and covers. Backgrounds stay quiet, since controls sit on top of them: a faceplate
+// with bevels, screws on the add-on editors, and captions only where nothing covers them.
+#include <QLinearGradient>
+#include <QRadialGradient>
+#include <QRegularExpression>
+#include <QtMath>
+
+#include "resources/generator/ArtDraw.h"
+
+namespace artgen {
+
+namespace {
+
+// "SelCHHeronxRight" gives "SEL CH HERONX RIGHT".
+QString wordsOf(const QString& stem) {
+  QString s = stem;
+  s.replace('_', ' ');
+  s.replace(QRegularExpression(QStringLiteral("([a-z])([A-Z0-9])")), QStringLiteral("\\1 \\2"));
+  return s.simplified().toUpper();
+}
+
+void faceplate(QPainter& p, const QRect& r, const Theme& th, bool screws) {
+  p.save();
+  fillVertical(p, r, th.surface.lighter(106), th.base);
+  bevel(p, r, th.edgeHi, th.edgeLo);
+  bevel(p, r.adjusted(1, 1, -1, -1), mix(th.surface, th.edgeHi, 0.4), mix(th.base, th.edgeLo, 0.5));
+  if (screws && r.width() >= 120 && r.height() >= 50) {
+    const double s = 3.5;
+    screw(p, QPointF(r.left() + 8, r.top() + 8), s);
+    screw(p, QPointF(r.right() - 7, r.top() + 8), s);
+    screw(p, QPointF(r.left() + 8, r.bottom() - 7), s);
+    screw(p, QPointF(r.right() - 7, r.bottom() - 7), s);
+  }
+  p.restore();
+}
+
+// A header band with a caption at the top of a section.
+void header(QPainter& p, const QRect& r, const QString& caption, const Theme& th, const Art& art) {
+  const QRect band(r.left() + 2, r.top() + 2, r.width() - 4, 11);
+  fillVertical(p, band, th.raised.lighter(110), th.raised);
+  p.fillRect(QRect(band.left(), band.bottom() + 1, band.width(), 1), th.edgeLo);
+  art.text.draw(p, band.left() + 4, band.top() + 2, caption, th.ink, art.text.mainStyle());
+}
+
+QColor stripTone(const QString& stem) {
+  if (stem.startsWith(QLatin1String("Bus"))) return QColor(0x3c, 0x6a, 0x4c);
+  if (stem.startsWith(QLatin1String("AUX"))) return QColor(0x7a, 0x5c, 0x2c);
+  if (stem.startsWith(QLatin1String("Remote"))) return QColor(0x5c, 0x46, 0x7a);
+  if (stem.startsWith(QLatin1String("StIn"))) return QColor(0x2c, 0x6a, 0x70);
+  return QColor(0x3a, 0x52, 0x72);  // input and the channel strip's own
+}
+
+// The speakers of a surround mode, as (label, x, y) on a unit square around the listener.
+struct Speaker {
+  const char* label;
+  double x, y;
+};
+
+QVector<Speaker> speakersFor(const QString& mode) {
+  if (mode == QLatin1String("St")) return {{"L", 0.15, 0.0}, {"R", 0.85, 0.0}};
+  if (mode == QLatin1String("31"))
+    return {{"L", 0.15, 0.0}, {"C", 0.5, -0.04}, {"R", 0.85, 0.0}, {"S", 0.5, 1.04}};
+  if (mode == QLatin1String("51"))
+    return {{"L", 0.15, 0.0}, {"C", 0.5, -0.04}, {"R", 0.85, 0.0},
+            {"Ls", 0.0, 0.9}, {"Rs", 1.0, 0.9},  {"LFE", 0.72, -0.04}};
+  return {{"L", 0.15, 0.0}, {"C", 0.5, -0.04}, {"R", 0.85, 0.0},    {"Ls", 0.0, 0.8},
+          {"Rs", 1.0, 0.8}, {"Bs", 0.5, 1.04}, {"LFE", 0.72, -0.04}};
+}
+
+void surroundBackground(QPainter& p, const QRect& r, const QString& stem, const Theme& th,
+                        const Art& art) {
+  faceplate(p, r, th, false);
+  const QString mode = stem.section('_', 1);
+  const QString title = mode == QLatin1String("St")   ? QStringLiteral("STEREO")
+                        : mode == QLatin1String("31") ? QStringLiteral("3-1")
+                        : mode == QLatin1String("51") ? QStringLiteral("5.1")
+                                                      : QStringLiteral("6.1");
+  header(p, r, QStringLiteral("SURROUND  ") + title, th, art);
+  // The pad (268 x 268 at 47, 114) sits in a recessed frame; the speakers stand around it.
+  const QRect pad(47, 114, 268, 268);
+  well(p, pad.adjusted(-4, -4, 4, 4), th.base.darker(120));
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  for (const Speaker& s : speakersFor(mode)) {
+    const QPointF at(pad.left() + s.x * pad.width(), pad.top() + s.y * pad.height());
+    QPointF box = at;
+    if (s.y <= 0.0)
+      box.setY(pad.top() - 22);
+    else if (s.y >= 1.0)
+      box.setY(pad.bottom() + 22);
+    if (s.x <= 0.0)
+      box.setX(pad.left() - 24);
+    else if (s.x >= 1.0)
+      box.setX(pad.right() + 24);
+    const QRectF icon(box.x() - 9, box.y() - 9, 18, 13);
+    drawIcon(p, icon, QStringLiteral("speaker"), th.accent);
+    art.text.drawCentred(p, QRect(qRound(box.x() - 14), qRound(box.y() + 6), 28, 9),
+                         QString::fromLatin1(s.label), th.ink, art.text.microStyle());
+  }
+  p.restore();
+}
+
+void aboutPicture(QPainter& p, const QRect& r, const Art& art) {
+  const Theme th = themeFor(QString());
+  p.save();
+  QLinearGradient g(r.topLeft(), r.bottomRight());
+  g.setColorAt(0, QColor(0x1c, 0x22, 0x2a));
+  g.setColorAt(1, QColor(0x0c, 0x0e, 0x11));
+  p.fillRect(r, g);
+  bevel(p, r, th.edgeHi, th.edgeLo);
+  // A meter bridge of LED dots on the left.
+  p.setRenderHint(QPainter::Antialiasing, true);
+  p.setPen(Qt::NoPen);
+  const int cols = 24;
+  for (int c = 0; c < cols; ++c) {
+    const double level =
+        0.35 + 0.55 * std::fabs(std::sin(c * 0.61 + 0.4)) * (0.6 + 0.4 * std::cos(c * 0.23));
+    for (int k = 0; k < 16; ++k) {
+      const double f = (k + 0.5) / 16;
+      QColor col = f >= 0.88 ? pal::meterRed() : f >= 0.7 ? pal::meterYellow() : pal::meterGreen();
+      const bool on = f <= level;
+      p.setBrush(on ? col : mix(col, QColor(0x10, 0x12, 0x14), 0.86));
+      p.drawEllipse(QPointF(26 + c * 9, 206 - k * 9), 3.0, 3.0);
+    }
+  }
+  p.restore();
+  // Name in round dots, the family line and the edition.
+  const TextStyle big = art.text.mainStyle(5, DotShape::Round);
+  art.text.draw(p, 262, 34, QStringLiteral("TAMARIN"), pal::white(), big);
+  const TextStyle mid = art.text.mainStyle(3, DotShape::Round);
+  art.text.draw(p, 264, 86, QStringLiteral("EDITOR"), pal::amber(), mid);
+  const TextStyle small = art.text.mainStyle(2, DotShape::Square);
+  art.text.draw(p, 264, 128, QStringLiteral("VIREO CONSOLE FAMILY"), QColor(192, 160, 85), small);
+  p.fillRect(QRect(262, 152, 380, 1), th.edgeHi);
+}
+
+void tabs(QPainter& p, const QRect& r, const QString& stem, const Theme& th, const Art& art) {
+  const QStringList names = {"CH1-32", "ST IN", "EFFECT1-4", "STEREO", "MASTER"};
+  const QStringList keys = {"InputCH", "ST_IN", "Effect1-4", "Stereo", "Master"};
+  int active = 0;
+  for (int i = 0; i < keys.size(); ++i)
+    if (stem.contains(keys[i])) active = i;
+  p.fillRect(r, th.base);
+  p.fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 2), th.edgeHi);
+  const int n = names.size();
+  for (int i = 0; i < n; ++i) {
+    const int x0 = r.left() + 4 + i * (r.width() - 8) / n;
+    const int x1 = r.left() + 4 + (i + 1) * (r.width() - 8) / n - 3;
+    const bool on = i == active;
+    const QRect tab(x0, r.top() + (on ? 6 : 10), x1 - x0,
+                    r.height() - (on ? 6 : 10) - (on ? 0 : 2));
+    fillVertical(p, tab, on ? th.raised.lighter(130) : th.raised,
+                 on ? th.surface : th.surface.darker(115));
+    p.fillRect(QRect(tab.left(), tab.top(), tab.width(), 1), on ? th.accent : th.edgeHi);
+    p.fillRect(QRect(tab.left(), tab.top(), 1, tab.height()), th.edgeHi);
+    p.fillRect(QRect(tab.right(), tab.top(), 1, tab.height()), th.edgeLo);
+    art.text.label(p, tab.adjusted(2, 2, -2, -2), names[i], on ? pal::white() : th.inkDim);
+  }
+}
+
+}  // namespace
+
+void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
+  const QString stem = stemOf(row.name);
+  const Theme th = themeFor(row.name);
+  eachFrame(row, img, [&](QPainter& p, const QRect& r, int i) {
+    if (row.role == QLatin1String("tab")) {
+      tabs(p, r, stem, th, art);
+      return;
+    }
+    if (row.role == QLatin1String("cover")) {
+      p.fillRect(r, withAlpha(th.base, 200));
+      p.setPen(withAlpha(th.inkDim, 90));
+      for (int x = -r.height(); x < r.width(); x += 4)
+        p.drawLine(x, r.bottom(), x + r.height(), r.top());
+      return;
+    }
+    if (row.role == QLatin1String("drawer")) {
+      const bool move = stem.contains(QLatin1String("Move"));
+      const bool open = stem.endsWith(QLatin1String("Open"));
+      faceplate(p, r, th, false);
+      if (!move) {
+        const QRect grip(r.center().x() - 30, open ? r.bottom() - 9 : r.top() + 3, 60, 6);
+        well(p, grip, th.base);
+        drawIcon(p, QRectF(grip.center().x() - 4, grip.top() - 1, 8, 8),
+                 open ? QStringLiteral("minus") : QStringLiteral("plus"), th.accent);
+      } else {
+        for (int y = r.top() + 6; y < r.bottom() - 4; y += 6)
+          p.fillRect(QRect(r.left() + 6, y, r.width() - 12, 1), withAlpha(th.edgeHi, 120));
+      }
+      return;
+    }
+    if (stem == QLatin1String("About_Tamarin")) {
+      aboutPicture(p, r, art);
+      return;
+    }
+    if (QRegularExpression(QStringLiteral("^132\\d\\d_(St|31|51|61)$")).match(stem).hasMatch()) {
+      surroundBackground(p, r, stem, th, art);
+      return;
+    }
+    if (row.role == QLatin1String("background")) {
+      faceplate(p, r, th, th.hardware);
+      // The Selected Channel's sections ("SC_CompBG", "SC_GateBG_2", "SC_PairsBGAux") carry
+      // their name in a header band.
+      static const QRegularExpression section(QStringLiteral("^SC_(\\w+?)BG(Aux|_\\d)?$"));
+      const QRegularExpressionMatch m = section.match(stem);
+      if (m.hasMatch()) {
+        const QString cap = wordsOf(m.captured(1));
+        header(p, r, cap == QLatin1String("PAIRS") ? QStringLiteral("PAIR") : cap, th, art);
+      } else if (th.hardware && !th.brand.isEmpty()) {
+        const TextStyle st = art.text.mainStyle(1);
+        art.text.draw(p, r.right() - 18 - art.text.width(th.brand, st), r.bottom() - 11, th.brand,
+                      mix(th.surface, th.ink, 0.35), st);
+      }
+      return;
+    }
+    // Panels.
+    if (stem == QLatin1String("CS_HiLight")) {
+      p.fillRect(r, th.accent);
+      return;
+    }
+    if (QRegularExpression(QStringLiteral("^(Input|Bus|AUX|Remote|StIn|CS_)"))
+            .match(stem)
+            .hasMatch() &&
+        r.width() == 38) {
+      const QColor tone = stripTone(stem);
+      Theme t = th;
+      t.surface = mix(th.surface, tone, 0.16);
+      panel(p, r, t);
+      if (stem.endsWith(QLatin1String("CHID")) || stem.endsWith(QLatin1String("txt")))
+        well(p, r.adjusted(2, 1, -2, -1), QColor(0x0c, 0x0e, 0x12));
+      else
+        p.fillRect(QRect(r.left() + 1, r.top(), r.width() - 2, 1),
+                   mix(tone, QColor(255, 255, 255), 0.2));
+      return;
+    }
+    if (stem.startsWith(QLatin1String("Fader")) && stem.contains(QLatin1String("vireo"))) {
+      Theme t = th;
+      t.surface = mix(th.surface, stripTone(stem.mid(5)), 0.12);
+      panel(p, r, t);
+      const QRect slotRect(r.center().x() + 2, 12, 4, r.height() - 24);
+      well(p, slotRect, QColor(0x05, 0x06, 0x07));
+      for (int k = 0; k <= 12; ++k) {
+        const int y = slotRect.top() + 6 + k * (slotRect.height() - 12) / 12;
+        p.fillRect(QRect(slotRect.left() - (k % 3 == 0 ? 7 : 4), y, k % 3 == 0 ? 5 : 2, 1),
+                   th.inkDim);
+      }
+      return;
+    }
+    if (stem.startsWith(QLatin1String("Tmm_110"))) {
+      panel(p, r, th);
+      const QChar kind = stem.at(stem.size() - 1);
+      const QStringList labels = kind == 'a'   ? QStringList{"L", "R"}
+                                 : kind == 'b' ? QStringList{"L", "C", "R", "S"}
+                                 : kind == 'c' ? QStringList{"L", "R", "C", "LF", "LS", "RS"}
+                                               : QStringList{"L", "R", "C", "LF", "LS", "RS", "BS"};
+      well(p, r.adjusted(3, 3, -3, -14), QColor(0x08, 0x09, 0x0b));
+      const int n = labels.size();
+      // One style for every channel letter: the one the widest fits its cell in.
+      const TextStyle st = art.text.fit(QStringLiteral("LF"), (r.width() - 6) / n, 9);
+      for (int k = 0; k < n; ++k) {
+        const QRect cell(r.left() + 3 + k * (r.width() - 6) / n, r.bottom() - 11,
+                         (r.width() - 6) / n, 9);
+        art.text.drawCentred(p, cell, labels[k], th.inkDim, st);
+      }
+      return;
+    }
+    if (stem == QLatin1String("15000_EE_title")) {
+      panel(p, r, th);
+      well(p, QRect(89, 9, 122, 18), pal::display());
+      well(p, QRect(87, 34, 114, 17), pal::display());
+      well(p, QRect(203, 34, 58, 17), pal::display());
+      art.text.draw(p, 10, 15, QStringLiteral("TITLE"), th.inkDim, art.text.mainStyle());
+      art.text.draw(p, 10, 39, QStringLiteral("TYPE"), th.inkDim, art.text.mainStyle());
+      return;
+    }
+    if (stem == QLatin1String("veqClosedBar")) {
+      faceplate(p, r, th, false);
+      art.text.draw(p, 10, (r.height() - 7) / 2, th.brand, th.ink, art.text.mainStyle());
+      drawIcon(p, QRectF(r.right() - 20, 4, 11, 11), QStringLiteral("plus"), th.accent);
+      return;
+    }
+    if (stem == QLatin1String("ambio_bak_srr")) {
+      panel(p, r, th);
+      art.text.draw(p, 6, 5, QStringLiteral("SURROUND"), th.inkDim, art.text.microStyle());
+      for (int k = 0; k < 3; ++k)
+        lamp(p, QPointF(r.width() - 26 + k * 8, 7.5), 2.5, th.accent, k == i);
+      art.text.drawCentred(p, QRect(17, 61, 31, 8), QStringLiteral("DIV F"), th.ink,
+                           art.text.microStyle());
+      art.text.drawCentred(p, QRect(70, 61, 31, 8), QStringLiteral("DIV R"), th.ink,
+                           art.text.microStyle());
+      return;
+    }
+    panel(p, r, th);
+    if (r.width() > 20 && r.height() > 20) {
+      // Group panels: a recessed field inside the frame.
+      const QRect inner = r.adjusted(4, 4, -4, -4);
+      p.fillRect(inner, mix(th.surface, th.base, 0.45));
+      bevel(p, inner, mix(th.base, th.edgeLo, 0.6), mix(th.surface, th.edgeHi, 0.5));
+    }
+    if (stem.startsWith(QLatin1String("EE_")) && row.label.isEmpty() &&
+        stem != QLatin1String("EE_mixBalance")) {
+      const QString cap = wordsOf(stem.mid(3));
+      art.text.drawCentred(p, QRect(r.left(), r.bottom() - 13, r.width(), 9), cap, th.inkDim,
+                           art.text.microStyle());
+    }
+  });
+}
+
+}  // namespace artgen

@@ -1,0 +1,153 @@
+// The tape deck: its electronics faces per tape type and record state, the small animated
+// dials of the reverb editors, and the frames of the tape transport animations.
+#include <QLinearGradient>
+#include <QtMath>
+
+#include "resources/generator/ArtDraw.h"
+
+namespace artgen {
+
+namespace {
+
+struct TapeSkin {
+  QString name;
+  QColor plate, plateLo, engraving;
+};
+
+TapeSkin skinFor(const QString& stem) {
+  if (stem.contains(QLatin1String("Swiss78")))
+    return {QStringLiteral("SWISS 78"), QColor(0x5a, 0x5e, 0x62), QColor(0x3a, 0x3e, 0x42),
+            QColor(0xe8, 0xea, 0xec)};
+  if (stem.contains(QLatin1String("Swiss85")))
+    return {QStringLiteral("SWISS 85"), QColor(0x24, 0x25, 0x27), QColor(0x14, 0x15, 0x16),
+            QColor(0xd8, 0xda, 0xdc)};
+  if (stem.contains(QLatin1String("America70")))
+    return {QStringLiteral("AMERICA 70"), QColor(0x4a, 0x3e, 0x2c), QColor(0x2e, 0x26, 0x1a),
+            QColor(0xf0, 0xd8, 0xa8)};
+  return {QStringLiteral("SWISS 70"), QColor(0x7a, 0x74, 0x68), QColor(0x54, 0x4f, 0x46),
+          QColor(0x1e, 0x1c, 0x18)};
+}
+
+void deckFace(QPainter& p, const QRect& r, const QString& stem, const Art& art) {
+  const TapeSkin s = skinFor(stem);
+  const bool record = stem.contains(QLatin1String("_r_"));
+  const bool left = stem.endsWith(QLatin1String("left"));
+  fillVertical(p, r, s.plate, s.plateLo);
+  bevel(p, r, s.plate.lighter(130), QColor(0x08, 0x08, 0x08));
+  // Brushed lines.
+  for (int y = r.top() + 3; y < r.bottom(); y += 3)
+    p.fillRect(QRect(r.left() + 1, y, r.width() - 2, 1), withAlpha(s.plateLo, 60));
+  const TextStyle st = art.text.mainStyle();
+  auto caption = [&](int cx, int y, const QString& t) {
+    art.text.draw(p, cx - art.text.width(t, st) / 2, y, t, s.engraving, st);
+  };
+  if (left) {
+    // Meter windows (the meters sit on top) and the knob captions.
+    well(p, QRect(180, 22, 124, 91), QColor(0x0a, 0x0a, 0x0a));
+    well(p, QRect(180, 112, 124, 60), QColor(0x0a, 0x0a, 0x0a));
+    caption(116, 22, QStringLiteral("HIGH"));
+    caption(116, 97, QStringLiteral("BIAS"));
+    caption(50, 51, QStringLiteral("INPUT"));
+    lamp(p, QPointF(14, 12), 4, pal::red(), record);
+    art.text.draw(p, 22, 9, QStringLiteral("REC"), s.engraving, st);
+    caption(130, 160, s.name);
+  } else {
+    caption(48, 22, QStringLiteral("HIGH"));
+    caption(48, 94, QStringLiteral("LOW"));
+    caption(114, 51, QStringLiteral("OUTPUT"));
+    lamp(p, QPointF(r.width() - 14, 12), 4, pal::red(), record);
+    art.text.draw(p, r.width() - 44, 9, QStringLiteral("REC"), s.engraving, st);
+    screw(p, QPointF(r.width() - 10, r.height() - 10), 3.5);
+    screw(p, QPointF(10, r.height() - 10), 3.5);
+  }
+}
+
+// A small thumbwheel seen edge-on; the two frames of a pair differ by half a ridge.
+void reverbDial(QPainter& p, const QRect& r, int n) {
+  const QColor tone = (n == 4 || n == 5)   ? QColor(220, 221, 215)
+                      : (n == 2 || n == 3) ? QColor(0, 204, 255)
+                                           : QColor(255, 64, 64);
+  const bool phase = n == 5 || n == 3 || n == 6;
+  p.fillRect(r, pal::edgeLo());
+  QLinearGradient g(r.topLeft(), r.topRight());
+  g.setColorAt(0, QColor(0x20, 0x24, 0x28));
+  g.setColorAt(0.5, QColor(0x5a, 0x62, 0x6a));
+  g.setColorAt(1, QColor(0x20, 0x24, 0x28));
+  p.fillRect(r.adjusted(1, 1, -1, -1), g);
+  for (int y = r.top() + (phase ? 3 : 1); y < r.bottom(); y += 4)
+    p.fillRect(QRect(r.left() + 2, y, r.width() - 4, 1), QColor(0x10, 0x12, 0x14));
+  p.fillRect(QRect(r.left() + 1, r.center().y() - 1, 2, 3), tone);
+}
+
+void roller(QPainter& p, const QPointF& c, double radius, double angle, const QColor& body,
+            const QColor& hub) {
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x08, 0x08, 0x08));
+  p.drawEllipse(c, radius + 1, radius + 1);
+  p.setBrush(body);
+  p.drawEllipse(c, radius, radius);
+  p.setPen(QPen(hub, 2));
+  for (int k = 0; k < 3; ++k) p.drawLine(c, polar(c, radius - 1, angle + k * 120));
+  p.setPen(Qt::NoPen);
+  p.setBrush(hub);
+  p.drawEllipse(c, 2, 2);
+}
+
+QImage transportFrame(const ArtRow& row, int frame, int frames) {
+  const bool fresh = row.name.contains(QLatin1String("New"));
+  QImage img(row.width, row.height, QImage::Format_ARGB32_Premultiplied);
+  img.fill(QColor(0x14, 0x13, 0x12));
+  QPainter p(&img);
+  // Drawn without smoothing: the GIF keeps a small exact palette.
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const QColor tape = fresh ? QColor(0x2a, 0x2a, 0x30) : QColor(0x6a, 0x40, 0x22);
+  const QColor tapeHi = fresh ? QColor(0x44, 0x46, 0x52) : QColor(0x8c, 0x5a, 0x30);
+  const QColor body = fresh ? QColor(0x22, 0x24, 0x28) : QColor(0xb8, 0xbc, 0xc0);
+  const QColor hub = fresh ? QColor(0x5a, 0xb4, 0xff) : QColor(0x50, 0x54, 0x58);
+  const int h = row.height;
+  const int tapeY = h / 2 - 2;
+  // Plate edges.
+  p.fillRect(QRect(0, 0, row.width, 1), QColor(0x3a, 0x36, 0x30));
+  p.fillRect(QRect(0, h - 1, row.width, 1), QColor(0x06, 0x06, 0x06));
+  // The running tape: a band with a pattern that moves a quarter of its period a frame.
+  p.fillRect(QRect(0, tapeY, row.width, 5), tape);
+  const int period = 16;
+  const int shift = frame * period / frames;
+  for (int x = -period + shift; x < row.width; x += period)
+    p.fillRect(QRect(x, tapeY + 1, 5, 3), tapeHi);
+  // Guides, the head block and the capstan with its pinch roller.
+  const double angle = 360.0 * frame / frames;
+  p.setRenderHint(QPainter::Antialiasing, false);
+  const int guides[] = {30, 120, 410, 500};
+  for (int gx : guides) roller(p, QPointF(gx, h / 2.0), 11, angle * (gx < 265 ? 1 : -1), body, hub);
+  p.fillRect(QRect(205, tapeY - 9, 34, 9), QColor(0x60, 0x62, 0x66));
+  p.fillRect(QRect(247, tapeY - 9, 34, 9), QColor(0x60, 0x62, 0x66));
+  p.fillRect(QRect(215, tapeY - 4, 14, 4), QColor(0x20, 0x20, 0x20));
+  p.fillRect(QRect(257, tapeY - 4, 14, 4), QColor(0x20, 0x20, 0x20));
+  roller(p, QPointF(330, tapeY - 5), 5, angle * 2, QColor(0x90, 0x94, 0x98),
+         QColor(0x30, 0x30, 0x30));
+  roller(p, QPointF(330, tapeY + 11), 7, -angle * 2, QColor(0x18, 0x18, 0x18),
+         QColor(0x60, 0x60, 0x60));
+  return img;
+}
+
+}  // namespace
+
+void drawTape(const ArtRow& row, QImage& img, const Art& art) {
+  const QString stem = stemOf(row.name);
+  eachFrame(row, img, [&](QPainter& p, const QRect& r, int) {
+    if (row.role == QLatin1String("animation-frame")) {
+      reverbDial(p, r, stem.right(1).toInt());
+      return;
+    }
+    deckFace(p, r, stem, art);
+  });
+}
+
+QVector<QImage> tapeAnimation(const ArtRow& row, const Art&) {
+  QVector<QImage> out;
+  for (int f = 0; f < row.frames; ++f) out.append(transportFrame(row, f, row.frames));
+  return out;
+}
+
+}  // namespace artgen

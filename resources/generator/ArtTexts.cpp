@@ -1,0 +1,194 @@
+// Pictures that are mostly lettering: captions, digit and font strips for the bitmap read-outs,
+// value pictures (note lengths and ratios), menu faces and the LED display backdrops.
+#include <QPainterPath>
+#include <QRegularExpression>
+#include <QtMath>
+
+#include "resources/generator/ArtDraw.h"
+
+namespace artgen {
+
+namespace {
+
+const QColor kLed(0xff, 0x6a, 0x3a);
+const QColor kLedBack(0x1c, 0x0b, 0x08);
+
+// Note lengths in 48ths of a quarter note; delay notes use indexes 1-14, modulation notes 0-12
+// read at index + 2.
+const int kNoteLength[] = {0, 4, 8, 12, 16, 18, 24, 32, 36, 48, 72, 96, 144, 192, 384, 0};
+
+// A note symbol for a length in 48ths of a quarter, drawn pixel by pixel so that it stays
+// sharp in a 13-pixel label: head, stem, flags, dot, and a small 3 for triplets.
+void noteSymbol(QPainter& p, const QRect& box, int length, const QColor& c, const Art& art) {
+  int base = 0;
+  bool dotted = false;
+  bool triplet = false;
+  bool twice = false;
+  // Plain lengths, then dotted (3/2) and triplet (2/3) ones.
+  const int plain[] = {6, 12, 24, 48, 96, 192};
+  for (int b : plain) {
+    if (length == b) base = b;
+    if (length * 2 == b * 3) base = b, dotted = true;
+    if (length * 3 == b * 2) base = b, triplet = true;
+  }
+  if (length == 384) base = 192, twice = true;
+  if (base == 0) return;
+  const bool hollow = base >= 96;
+  const bool stem = base < 192;
+  const int flags = base == 24 ? 1 : base == 12 ? 2 : base == 6 ? 3 : 0;
+  const TextStyle st = art.text.microStyle();
+  // Width of the whole symbol, to centre it.
+  int w = stem ? 4 + (flags ? 2 : 0) : 5;
+  if (dotted) w += 2;
+  if (triplet) w += 4;
+  if (twice) w += 1 + art.text.width(QStringLiteral("X2"), st);
+  const int x = box.left() + (box.width() - w) / 2;
+  const int headTop = box.top() + box.height() - 4;  // three rows of head, one free below
+  auto dot = [&](int dx, int dy) { p.fillRect(x + dx, dy, 1, 1, c); };
+  if (stem) {
+    // A 4 x 3 head, filled or hollow.
+    for (int dx = 1; dx <= 2; ++dx) dot(dx, headTop), dot(dx, headTop + 2);
+    dot(0, headTop + 1), dot(3, headTop + 1);
+    if (!hollow) dot(1, headTop + 1), dot(2, headTop + 1);
+    // Stem on the head's right side up to the top; flags down and to the right of it.
+    const int top = box.top() + 1;
+    for (int y = top; y <= headTop + 1; ++y) dot(3, y);
+    for (int f = 0; f < flags; ++f) dot(4, top + 2 * f + 1), dot(5, top + 2 * f + 2);
+  } else {
+    // Whole note: a wider hollow head.
+    for (int dx = 1; dx <= 3; ++dx) dot(dx, headTop), dot(dx, headTop + 2);
+    dot(0, headTop + 1), dot(4, headTop + 1);
+  }
+  int after = stem ? 4 + (flags ? 2 : 0) : 5;
+  if (dotted) {
+    dot(after + 1, headTop + 2);
+    after += 2;
+  }
+  if (triplet) art.text.draw(p, x + after + 1, box.top() + 1, QStringLiteral("3"), c, st);
+  if (twice) art.text.draw(p, x + after + 1, headTop - 2, QStringLiteral("X2"), c, st);
+}
+
+void ledBackdrop(QPainter& p, const QRect& r) {
+  dotDisplay(p, r, kLedBack, QColor(0x38, 0x16, 0x10));
+}
+
+}  // namespace
+
+void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
+  const QString stem = stemOf(row.name);
+  const QString low = stem.toLower();
+  const Theme th = themeFor(row.name);
+  const QString label = plainLabel(row.label);
+  eachFrame(row, img, [&](QPainter& p, const QRect& r, int i) {
+    if (row.role == QLatin1String("value-picture")) {
+      p.fillRect(r, pal::display());
+      const int n = stem.toInt();
+      if (n >= 200) {
+        static const char* ratios[] = {"1:1",   "1.1:1", "1.3:1", "1.5:1",   "1.7:1", "2:1",
+                                       "2.5:1", "3:1",   "3.5:1", "4:1",     "5:1",   "6:1",
+                                       "8:1",   "10:1",  "20:1",  "\u221E:1"};
+        art.text.label(p, r, QString::fromUtf8(ratios[qBound(0, n - 200, 15)]), pal::displayInk());
+        return;
+      }
+      const int index = n >= 100 ? n - 100 + 2 : n;
+      const int length = kNoteLength[qBound(0, index, 15)];
+      if (length == 0) {
+        art.text.label(p, r, QStringLiteral("---"), pal::displayInk());
+        return;
+      }
+      noteSymbol(p, r, length, pal::displayInk(), art);
+      return;
+    }
+    if (row.role == QLatin1String("digit-strip") || row.role == QLatin1String("font-strip")) {
+      const QString chars =
+          row.role == QLatin1String("digit-strip") ? QStringLiteral("0123456789") : row.label;
+      const QString ch = chars.mid(i, 1);
+      const QColor c = row.role == QLatin1String("font-strip")
+                           ? (low.contains(QLatin1String("under")) ? kLed.darker(130) : kLed)
+                           : th.ink;
+      const TextStyle st = art.text.mainStyle();
+      art.text.draw(p, (r.width() - art.text.width(ch, st)) / 2, 1, ch, c, st);
+      return;
+    }
+    if (row.role == QLatin1String("popup-background") ||
+        row.role == QLatin1String("popup-picture")) {
+      ledBackdrop(p, r);
+      if (row.role == QLatin1String("popup-picture")) {
+        const QString text =
+            low.contains(QLatin1String("mode")) ? QStringLiteral("MODE %1").arg(i + 1) : label;
+        art.text.label(p, r.adjusted(1, 1, -1, -1), text, kLed);
+      } else if (low.endsWith(QLatin1String("_hz")) || low.contains(QLatin1String("_hz_"))) {
+        const TextStyle st = art.text.mainStyle();
+        art.text.draw(p, r.right() - 2 - art.text.width(QStringLiteral("Hz"), st),
+                      (r.height() - 7) / 2, QStringLiteral("Hz"), kLed.darker(160), st);
+      }
+      return;
+    }
+    if (row.role == QLatin1String("menu-face")) {
+      well(p, r, pal::display());
+      art.text.label(p, QRect(2, 0, r.width() - 12, r.height()), row.label.toUpper(),
+                     pal::displayInk());
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(Qt::NoPen);
+      p.setBrush(pal::displayInk());
+      const double cx = r.right() - 5.5, cy = r.center().y() + 0.5;
+      p.drawPolygon(
+          QPolygonF({QPointF(cx - 3, cy - 1.5), QPointF(cx + 3, cy - 1.5), QPointF(cx, cy + 2)}));
+      return;
+    }
+    if (row.role == QLatin1String("menu-strip")) {
+      if (low.contains(QLatin1String("zoomtext"))) {
+        static const char* spans[] = {"500ms", "1s", "2s", "3s", "4s", "5s", "10s", "25s", "50s"};
+        well(p, r, QColor(0x08, 0x0e, 0x14));
+        art.text.label(p, r.adjusted(1, 1, -1, -1), QString::fromLatin1(spans[i % 9]), th.accent);
+        return;
+      }
+      // Pull-down items: the odd frames are the faces shown, the even ones their pressed look.
+      const QStringList items = {"km/h", "m/sec", "mph"};
+      const bool face = i % 2 == 1;
+      const QRect box = key(p, r, face ? KeyState::Off : KeyState::Down, th, th.accent);
+      art.text.label(p, box, items.value(i / 2), face ? th.ink : th.accent);
+      return;
+    }
+    // Captions.
+    if (stem == QLatin1String("atdp_txt_trn")) {
+      // Keyed out by the colour of its pixel (0, 5): a plain backdrop behind the letter.
+      p.fillRect(r, QColor(0x10, 0x18, 0x20));
+      art.text.draw(p, 1, 1, QStringLiteral("T"), pal::yellow(), art.text.mainStyle());
+      return;
+    }
+    if (stem == QLatin1String("atdp_txt_unt")) {
+      static const char* units[] = {"1UNIT=2.5m", "1UNIT=5m",  "1UNIT=10m", "1UNIT=20m",
+                                    "1UNIT=40m",  "1UNIT=80m", "1UNIT=160m"};
+      art.text.label(p, r, QString::fromLatin1(units[i % 7]), th.ink);
+      return;
+    }
+    if (low.startsWith(QLatin1String("rmer_idc_name"))) {
+      const QStringList names = row.label.split(QStringLiteral(", "));
+      const QString text = names.value(i);
+      // One style for all five names: the one the longest of them fits in.
+      QString longest;
+      for (const QString& n : names)
+        if (n.size() > longest.size()) longest = n;
+      const TextStyle st = art.text.fit(longest, r.width() - 2, r.height());
+      const int w = art.text.width(text, st);
+      const int x = low.endsWith(QLatin1String("_l")) ? 1 : r.width() - 1 - w;
+      art.text.draw(p, x, (r.height() - art.text.capHeight(st)) / 2, text, th.ink, st);
+      return;
+    }
+    if (low.contains(QLatin1String("openlabel")) || low.contains(QLatin1String("closelabel"))) {
+      const bool open = low.contains(QLatin1String("open"));
+      fillVertical(p, r, th.raised, th.surface);
+      bevel(p, r, th.edgeHi, th.edgeLo);
+      const QString text =
+          open ? QStringLiteral("OPEN PARAMETERS") : QStringLiteral("CLOSE PARAMETERS");
+      art.text.drawCentred(p, r, text, th.ink, art.text.mainStyle());
+      drawIcon(p, QRectF(8, r.height() / 2.0 - 4, 8, 8),
+               open ? QStringLiteral("plus") : QStringLiteral("minus"), th.accent);
+      return;
+    }
+    art.text.label(p, r, label.toUpper(), th.ink);
+  });
+}
+
+}  // namespace artgen

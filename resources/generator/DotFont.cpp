@@ -1,0 +1,195 @@
+#include "resources/generator/DotFont.h"
+
+#include <QRegularExpression>
+#include <QVector>
+
+namespace artgen {
+
+bool GlyphTable::parse(const QByteArray& text, const QString& tableName, QString* error) {
+  m_main = GlyphSet{10, 1, 7, {}};
+  m_micro = GlyphSet{5, 0, 5, {}};
+  GlyphSet* current = nullptr;
+  const QList<QByteArray> lines = text.split('\n');
+  static const QRegularExpression codeRe(QStringLiteral("^U\\+([0-9A-Fa-f]{4,6})$"));
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString line = QString::fromUtf8(lines[i]).trimmed();
+    auto fail = [&](const QString& why) {
+      *error = QStringLiteral("%1:%2: %3").arg(tableName).arg(i + 1).arg(why);
+      return false;
+    };
+    if (line.isEmpty() || line.startsWith('#')) continue;
+    if (line == QLatin1String("@main")) {
+      current = &m_main;
+      continue;
+    }
+    if (line == QLatin1String("@micro")) {
+      current = &m_micro;
+      continue;
+    }
+    if (!current) return fail(QStringLiteral("glyph before a section (@main or @micro)"));
+    const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")));
+    const QRegularExpressionMatch m = codeRe.match(parts.value(0));
+    if (!m.hasMatch())
+      return fail(QStringLiteral("'%1' is not a code point U+XXXX").arg(parts.value(0)));
+    const uint cp = m.captured(1).toUInt(nullptr, 16);
+    if (parts.size() - 1 != current->height)
+      return fail(QStringLiteral("U+%1 has %2 rows, %3 expected")
+                      .arg(cp, 4, 16, QLatin1Char('0'))
+                      .arg(parts.size() - 1)
+                      .arg(current->height));
+    Glyph g;
+    for (int r = 1; r < parts.size(); ++r) {
+      if (parts[r] == QLatin1String("-")) continue;
+      if (g.width == 0) g.width = parts[r].size();
+      if (parts[r].size() != g.width)
+        return fail(
+            QStringLiteral("U+%1: rows of different widths").arg(cp, 4, 16, QLatin1Char('0')));
+      for (QChar c : parts[r])
+        if (c != QLatin1Char('#') && c != QLatin1Char('.'))
+          return fail(QStringLiteral("U+%1: '%2' is neither '#' nor '.'")
+                          .arg(cp, 4, 16, QLatin1Char('0'))
+                          .arg(c));
+    }
+    if (g.width == 0)
+      return fail(
+          QStringLiteral("U+%1 has no row that gives its width").arg(cp, 4, 16, QLatin1Char('0')));
+    for (int r = 1; r < parts.size(); ++r)
+      g.rows.append(parts[r] == QLatin1String("-") ? QString(g.width, QLatin1Char('.')) : parts[r]);
+    if (current->glyphs.contains(cp))
+      return fail(QStringLiteral("U+%1 is listed twice").arg(cp, 4, 16, QLatin1Char('0')));
+    current->glyphs.insert(cp, g);
+  }
+  for (uint c = 0x20; c < 0x7F; ++c)
+    if (!m_main.has(c)) {
+      *error = QStringLiteral("%1: printable ASCII U+%2 is missing")
+                   .arg(tableName)
+                   .arg(c, 4, 16, QLatin1Char('0'));
+      return false;
+    }
+  return true;
+}
+
+const Glyph* DotText::glyph(const GlyphSet& set, uint cp) const {
+  auto it = set.glyphs.constFind(cp);
+  if (it != set.glyphs.constEnd()) return &it.value();
+  if (&set == &m_table.micro() && cp >= 'a' && cp <= 'z') {
+    it = set.glyphs.constFind(cp - 32);
+    if (it != set.glyphs.constEnd()) return &it.value();
+  }
+  // Anything else shows as a question mark rather than vanishing.
+  it = set.glyphs.constFind('?');
+  return it != set.glyphs.constEnd() ? &it.value() : nullptr;
+}
+
+static QVector<uint> codePoints(const QString& text) {
+  QVector<uint> out;
+  for (uint c : text.toUcs4()) out.append(c);
+  return out;
+}
+
+int DotText::width(const QString& text, const TextStyle& style) const {
+  int w = 0;
+  bool first = true;
+  for (uint cp : codePoints(text)) {
+    const Glyph* g = glyph(*style.set, cp);
+    if (!g) continue;
+    if (!first) w += style.spacing;
+    w += g->width + (style.bold ? 1 : 0);
+    first = false;
+  }
+  return w * style.scale;
+}
+
+bool DotText::microCovers(const QString& text) const {
+  for (uint cp : codePoints(text)) {
+    const uint up = (cp >= 'a' && cp <= 'z') ? cp - 32 : cp;
+    if (!m_table.micro().has(up)) return false;
+  }
+  return true;
+}
+
+TextStyle DotText::mainStyle(int scale, DotShape shape) const {
+  TextStyle s;
+  s.set = &m_table.main();
+  s.scale = scale;
+  s.shape = shape;
+  return s;
+}
+
+TextStyle DotText::microStyle() const {
+  TextStyle s;
+  s.set = &m_table.micro();
+  return s;
+}
+
+TextStyle DotText::fit(const QString& text, int maxWidth, int maxHeight) const {
+  QVector<TextStyle> tries;
+  TextStyle m = mainStyle();
+  TextStyle u = microStyle();
+  const bool micro = microCovers(text);
+  if (maxHeight >= m.set->capHeight) tries.append(m);
+  if (micro) tries.append(u);
+  TextStyle m0 = m;
+  m0.spacing = 0;
+  TextStyle u0 = u;
+  u0.spacing = 0;
+  if (maxHeight >= m.set->capHeight) tries.append(m0);
+  if (micro) tries.append(u0);
+  for (const TextStyle& s : tries)
+    if (width(text, s) <= maxWidth && capHeight(s) <= maxHeight) return s;
+  // Nothing fits: the smallest there is, cut at the edges.
+  return micro ? u0 : m0;
+}
+
+void DotText::draw(QPainter& p, int x, int y, const QString& text, const QColor& colour,
+                   const TextStyle& style) const {
+  const GlyphSet& set = *style.set;
+  const int sc = style.scale;
+  p.save();
+  p.setPen(Qt::NoPen);
+  p.setBrush(colour);
+  p.setRenderHint(QPainter::Antialiasing, style.shape == DotShape::Round && sc > 1);
+  int cx = x;
+  bool first = true;
+  for (uint cp : codePoints(text)) {
+    const Glyph* g = glyph(style.set == &m_table.micro() ? m_table.micro() : set, cp);
+    if (!g) continue;
+    if (!first) cx += style.spacing * sc;
+    first = false;
+    for (int r = 0; r < set.height; ++r)
+      for (int c = 0; c < g->width; ++c) {
+        if (!g->dot(c, r)) continue;
+        for (int b = 0; b <= (style.bold ? 1 : 0); ++b) {
+          const int px = cx + (c + b) * sc;
+          const int py = y + (r - set.capTop) * sc;
+          if (sc == 1) {
+            p.fillRect(px, py, 1, 1, colour);
+          } else if (style.shape == DotShape::Round) {
+            const double d = sc * 0.86;
+            p.drawEllipse(QRectF(px + (sc - d) / 2.0, py + (sc - d) / 2.0, d, d));
+          } else {
+            const int d = sc - (sc >= 3 ? 1 : 0);
+            p.fillRect(px, py, d, d, colour);
+          }
+        }
+      }
+    cx += (g->width + (style.bold ? 1 : 0)) * sc;
+  }
+  p.restore();
+}
+
+void DotText::drawCentred(QPainter& p, const QRect& box, const QString& text, const QColor& colour,
+                          const TextStyle& style) const {
+  const int w = width(text, style);
+  const int h = capHeight(style);
+  const int x = box.x() + (box.width() - w + 1) / 2;
+  const int y = box.y() + (box.height() - h + 1) / 2;
+  draw(p, x, y, text, colour, style);
+}
+
+void DotText::label(QPainter& p, const QRect& box, const QString& text,
+                    const QColor& colour) const {
+  drawCentred(p, box, text, colour, fit(text, box.width(), box.height()));
+}
+
+}  // namespace artgen

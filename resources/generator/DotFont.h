@@ -1,0 +1,83 @@
+#pragma once
+// The dot-matrix glyph table (resources/glyphs.txt) and the labels drawn from it.
+#include <QByteArray>
+#include <QColor>
+#include <QHash>
+#include <QPainter>
+#include <QRect>
+#include <QString>
+#include <QVector>
+
+namespace artgen {
+
+struct Glyph {
+  int width = 0;
+  QVector<QString> rows;  // '#' dot, '.' none; all rows as wide as the glyph
+  bool dot(int x, int y) const { return rows[y][x] == QLatin1Char('#'); }
+};
+
+// One section of the table: glyphs of the same height.
+struct GlyphSet {
+  int height = 0;  // rows per glyph
+  int capTop = 0;  // first row of the capital height
+  int capHeight = 0;
+  QHash<uint, Glyph> glyphs;
+  bool has(uint cp) const { return glyphs.contains(cp); }
+};
+
+class GlyphTable {
+ public:
+  // Reads the table; false with a message naming the line when it is malformed.
+  bool parse(const QByteArray& text, const QString& tableName, QString* error);
+  const GlyphSet& main() const { return m_main; }
+  const GlyphSet& micro() const { return m_micro; }
+
+ private:
+  GlyphSet m_main;
+  GlyphSet m_micro;
+};
+
+enum class DotShape { Square, Round };
+
+// How a label is set: the glyph set, the size of one dot in pixels, its shape, and the gap
+// between characters in dots.
+struct TextStyle {
+  const GlyphSet* set = nullptr;
+  int scale = 1;
+  DotShape shape = DotShape::Square;
+  int spacing = 1;
+  bool bold = false;  // each dot repeated one column to the right
+};
+
+class DotText {
+ public:
+  explicit DotText(const GlyphTable& table) : m_table(table) {}
+
+  // Width in pixels of the text in a style.
+  int width(const QString& text, const TextStyle& style) const;
+  // Height of the capitals in pixels.
+  int capHeight(const TextStyle& style) const { return style.set->capHeight * style.scale; }
+
+  // The largest of the standard styles (main at 1 pixel a dot, then micro, then either without
+  // spacing) in which the text fits into the box; the micro set only for texts it covers.
+  TextStyle fit(const QString& text, int maxWidth, int maxHeight) const;
+  TextStyle mainStyle(int scale = 1, DotShape shape = DotShape::Square) const;
+  TextStyle microStyle() const;
+  // Whether the micro set holds every character of the text (lower case read as capitals).
+  bool microCovers(const QString& text) const;
+
+  // Draws the text with the top of its capitals at y, starting at x.
+  void draw(QPainter& p, int x, int y, const QString& text, const QColor& colour,
+            const TextStyle& style) const;
+  // Draws the text centred in the box (capital height centred vertically).
+  void drawCentred(QPainter& p, const QRect& box, const QString& text, const QColor& colour,
+                   const TextStyle& style) const;
+  // Fits and centres in one call.
+  void label(QPainter& p, const QRect& box, const QString& text, const QColor& colour) const;
+
+ private:
+  const Glyph* glyph(const GlyphSet& set, uint cp) const;
+  const GlyphTable& m_table;
+};
+
+}  // namespace artgen
