@@ -36,6 +36,7 @@ TMemAPIBasic::TMemAPIBasic(const char* moduleName, IMIDIPortAccessor* accessor,
       m_preferences(this),
       m_services(services) {
   setObjectName(m_moduleName);
+  qRegisterMetaType<ESoundSelector>("ESoundSelector");
   NS_Marshall::recordGuiThread(QThread::currentThread());
 }
 

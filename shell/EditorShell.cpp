@@ -154,6 +154,8 @@ void TEditorShell::openFromMenu(int id, const char* fallbackText,
 
 void TEditorShell::openFromConsole(int id, const std::function<void()>& open) {
   if (!server() || server()->isTerminating()) return;
+  // The shell's own report of a window state, echoed by the notifiers.
+  if (m_windows->windowCommandSuppression() > 0) return;
   if (!m_windows->isBuilt(id)) {
     if (!m_loggedUnbuilt.contains(id)) {
       m_loggedUnbuilt.insert(id);
