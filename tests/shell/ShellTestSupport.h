@@ -137,10 +137,14 @@ class StandInLibrary : public QWidget, public ILibraryWindow {
 // A bound control: a press and every drag step or arrow key raise its value
 // by one (up to the limit); the value lives in the server.
 class TestKnob : public QWidget, public TMemProxy {
+  Q_OBJECT
  public:
   explicit TestKnob(QWidget* parent = nullptr);
   void connectMemAPI() override;
+ public slots:
   void process(const UINT8* data, int operation, UInt32 extra) override;
+
+ public:
   int value() const;
   void write(int v);
   int maximum() const;
