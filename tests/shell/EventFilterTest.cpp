@@ -8,6 +8,7 @@
 #include <QMdiSubWindow>
 #include <QStyleHints>
 #include <QTest>
+#include <QTimer>
 
 #include "documents/UndoStore.h"
 #include "server/Notifiers.h"
@@ -130,6 +131,18 @@ TEST_F(Filter, QuickKeysMakeOneStepAPauseOrAnotherControlANewOne) {
   EXPECT_EQ(a->value(), 110);
   rig.server->performUndoRedo(true);
   EXPECT_EQ(a->value(), 100);
+  QApplication::setCursorFlashTime(1000);
+}
+
+TEST_F(Filter, ACursorThatDoesNotBlinkCountsAsOneSecond) {
+  QApplication::setCursorFlashTime(0);
+  TestKnob* k = knob("03kInputFader");
+  QTest::keyClick(k, Qt::Key_Up);
+  QTest::keyClick(k, Qt::Key_Up);
+  QTimer* timer = undo()->undoGroupTimer();
+  EXPECT_TRUE(timer->isActive());
+  EXPECT_TRUE(timer->isSingleShot());
+  EXPECT_EQ(timer->interval(), 501);
   QApplication::setCursorFlashTime(1000);
 }
 
@@ -308,6 +321,16 @@ TEST_F(ContextMenu, InAMixerTheLayerAndViewSubmenusFollow) {
   // A strip with a channel: the channel entries, a separator, the submenus.
   EXPECT_EQ(open(mixer->group->strips[0]),
             QStringList({"Copy", "-", "Paste", "Open CH1", "-", "Layer", "View"}));
+}
+
+TEST_F(ContextMenu, ALayerOutsideTheFourChecksNone) {
+  auto* mixer = new StandInMixer({0});
+  mixer->currentLayer = 7;
+  rig.addWindow(mixer);
+  open(mixer->group->strips[0]);
+  ASSERT_FALSE(submenuTexts.isEmpty());
+  EXPECT_EQ(submenuTexts[0],
+            QStringList({" 1-16 Layer", "17-32 Layer", "Master Layer", "Remote Layer"}));
 }
 
 TEST_F(ContextMenu, LayerChoiceReachesTheMixer) {

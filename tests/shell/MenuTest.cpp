@@ -190,6 +190,13 @@ TEST(Menus, BuiltWindowsAndDialogsOpenThroughTheSeam) {
   EXPECT_EQ(rig.windows.calls[4].unit, -1);
   EXPECT_EQ(rig.windows.aboutCalls, 1);
   EXPECT_EQ(rig.windows.systemSetupCalls, 1);
+  // Units 5 to 8 open the editor of unit 4 (a built-in type: the generic editor).
+  rig.windows.calls.clear();
+  rig.shell->editor_open_unit6();
+  rig.shell->editor_open_unit2();
+  ASSERT_EQ(rig.windows.calls.size(), 2);
+  EXPECT_EQ(rig.windows.calls[0].unit, 3);
+  EXPECT_EQ(rig.windows.calls[1].unit, 1);
 }
 
 // --------------------------------------------------- rebuilt on opening
