@@ -276,6 +276,7 @@ TEST_F(ContextMenu, PasteFailuresSayWhy) {
 class ProtectedServer : public TMemAPI {
  public:
   using TMemAPI::TMemAPI;
+  ~ProtectedServer() override { stopThreads(this); }
   int pasteChannel(int) override { return -11; }
   int copyChannel(int) override { return -3; }
   bool hasChannelCopyBuffer() const override { return true; }

@@ -100,6 +100,15 @@ void TestKnob::wheelEvent(QWheelEvent* e) {
   e->accept();
 }
 
+void stopThreads(TMemAPI* server) {
+  struct Access : TMemAPI {
+    static void detach(TMemAPI* s) { (s->*(&Access::detachTransport))(); }
+  };
+  Access::detach(server);
+  if (server->protocol()) server->protocol()->shutdown();
+  server->terminateMemApiTaskObject();
+}
+
 // --------------------------------------------------------- message boxes
 
 MessageBoxRecorder::MessageBoxRecorder() {

@@ -189,11 +189,17 @@ class HookDialogs : public RecordingDialogs {
   std::function<void()> duringSync;
 };
 
+// A server subclass ends the server's threads in its own destructor: they
+// call the server's virtual functions, which must not run while the
+// subclass part is already gone.
+void stopThreads(TMemAPI* server);
+
 // A server whose console reports its automix status. This console's element
 // 343 holds no channels, so the model never keeps the status itself.
 class AutomixServer : public TMemAPI {
  public:
   using TMemAPI::TMemAPI;
+  ~AutomixServer() override { stopThreads(this); }
   int getIndParam(unsigned int element, unsigned int param, int channel,
                   unsigned char flag = 0) const override {
     if (element == 343 && param == 0) return status.load();
