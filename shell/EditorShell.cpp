@@ -56,7 +56,7 @@ TEditorShell::TEditorShell(IEditorWindows* windows, QObject* parent)
 TEditorShell::~TEditorShell() { delete m_ownedWindows; }
 
 bool TEditorShell::event(QEvent* e) {
-  TMarshallEvent::acquirePosted();
+  NS_Marshall::acquirePosted();
   if (TMarshallEvent::isMarshallType(int(e->type()))) {
     static_cast<TMarshallEvent*>(e)->process();
     return true;
