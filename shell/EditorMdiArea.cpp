@@ -1,0 +1,52 @@
+#include "shell/EditorMdiArea.h"
+
+#include <QMdiSubWindow>
+#include <QWheelEvent>
+
+EditorMdiArea::EditorMdiArea(QWidget* parent) : QMdiArea(parent) {}
+
+EditorMdiArea::~EditorMdiArea() = default;
+
+bool EditorMdiArea::isTileTarget(const QMdiSubWindow& w) const {
+  return !w.isMinimized() && w.isVisible();
+}
+
+QSize EditorMdiArea::tileGrid(int n) {
+  int columns = 1, rows = 1;
+  while (columns * rows < n) {
+    if (columns <= rows)
+      ++columns;
+    else
+      ++rows;
+  }
+  return QSize(columns, rows);
+}
+
+void EditorMdiArea::specificTileSubWindows() {
+  const QList<QMdiSubWindow*> windows = subWindowList(QMdiArea::CreationOrder);
+  int n = 0;
+  for (QMdiSubWindow* w : windows)
+    if (isTileTarget(*w)) ++n;
+  const QSize grid = tileGrid(n);
+  const int columnStep = width() / grid.width();
+  const int rowStep = height() / grid.height();
+  const int cellWidth = qMax(columnStep, 100);
+  const int cellHeight = qMax(rowStep, 100);
+  int column = 0, row = 0;
+  for (QMdiSubWindow* w : windows) {
+    if (!isTileTarget(*w)) continue;
+    const int wd = qMax(cellWidth, w->minimumWidth());
+    const int ht = qMax(cellHeight, w->minimumHeight());
+    w->setGeometry(column * columnStep, row * rowStep, wd, ht);
+    setActiveSubWindow(w);
+    if (++column == grid.width()) {
+      column = 0;
+      ++row;
+    }
+  }
+}
+
+void EditorMdiArea::wheelEvent(QWheelEvent* event) {
+  const QPoint local = mapFromGlobal(event->globalPosition().toPoint());
+  if (childAt(local) == viewport()) QAbstractScrollArea::wheelEvent(event);
+}

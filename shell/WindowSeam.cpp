@@ -1,0 +1,71 @@
+#include "shell/WindowSeam.h"
+
+#include <QMdiArea>
+#include <QMdiSubWindow>
+
+#include "binding/WidgetUtilities.h"
+#include "server/Marshall.h"
+#include "shell/EditorMdiArea.h"
+#include "shell/WindowRoles.h"
+
+IEditorWindows::~IEditorWindows() = default;
+
+bool IEditorWindows::windowCommandAllowed() const {
+  return documentArea() && NS_Utilities::cancelPopupWidgets();
+}
+
+void IEditorWindows::window_close() {
+  if (!windowCommandAllowed()) return;
+  QMdiArea* area = documentArea();
+  CAppServer::PrepareForBusyAction(nullptr);
+  area->closeActiveSubWindow();
+  area->setFocus(Qt::OtherFocusReason);
+}
+
+void IEditorWindows::window_closeAllAlsoDelete(bool keepLibrary, bool) {
+  if (!windowCommandAllowed()) return;
+  QMdiArea* area = documentArea();
+  CAppServer::PrepareForBusyAction(nullptr);
+  if (!keepLibrary) {
+    area->closeAllSubWindows();
+    return;
+  }
+  for (QMdiSubWindow* sub : area->subWindowList(QMdiArea::CreationOrder))
+    if (!dynamic_cast<ILibraryWindow*>(sub->widget())) sub->close();
+}
+
+void IEditorWindows::doTile() {
+  if (!windowCommandAllowed()) return;
+  auto* area = qobject_cast<EditorMdiArea*>(documentArea());
+  if (!area) return;
+  CAppServer::PrepareForBusyAction(nullptr);
+  area->specificTileSubWindows();
+}
+
+void IEditorWindows::doCascade() {
+  if (!windowCommandAllowed()) return;
+  CAppServer::PrepareForBusyAction(nullptr);
+  documentArea()->cascadeSubWindows();
+}
+
+bool resizeSubWindow(QWidget* editor) {
+  auto* sub = editor ? qobject_cast<QMdiSubWindow*>(editor->parentWidget()) : nullptr;
+  if (!sub) return false;
+  const QMargins m = sub->contentsMargins();
+  const QSize extra(m.left() + m.right(), m.top() + m.bottom());
+  const QSize wanted = editor->size() + extra;
+  if (editor->minimumSize() == editor->maximumSize()) {
+    sub->setFixedSize(wanted);
+    return true;
+  }
+  // The editor's maximum may be QWIDGETSIZE_MAX: adding the frame must not
+  // overflow it.
+  auto capped = [](int a, int b) { return qMin(a + b, QWIDGETSIZE_MAX); };
+  sub->setMinimumSize(editor->minimumSize() + extra);
+  sub->setMaximumSize(capped(editor->maximumWidth(), extra.width()),
+                      capped(editor->maximumHeight(), extra.height()));
+  sub->resize(wanted);
+  editor->setEnabled(false);
+  editor->setEnabled(true);
+  return true;
+}
