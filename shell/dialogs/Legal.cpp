@@ -30,6 +30,9 @@ Legal::Legal(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flag
 
 Legal::~Legal() { delete m_form; }
 
+QTextEdit* Legal::textArea() const { return m_form->textArea; }
+QPushButton* Legal::okButton() const { return m_form->okButton; }
+
 void Legal::setupFont() {
   QFont f = m_form->textArea->font();
   f.setFamily(QString::fromLatin1(kFontFamily));

@@ -5,6 +5,9 @@
 #include <QDialog>
 #include <QString>
 
+class QPushButton;
+class QTextEdit;
+
 namespace Ui {
 class Legal;
 }
@@ -33,7 +36,8 @@ class Legal : public QDialog {
   // file's error string when it cannot be opened.
   static bool readNotice(const QString& path, QString* text, QString* error);
 
-  Ui::Legal* form() const { return m_form; }
+  QTextEdit* textArea() const;
+  QPushButton* okButton() const;
 
  private:
   Ui::Legal* m_form;

@@ -92,7 +92,7 @@ void WindowFixture::consoleWrite(const char* name, const char* param, int channe
 
 int WindowFixture::subWindowCount() const { return area->subWindowList().size(); }
 
-void onNextModal(std::function<void(QWidget*)> action) {
+QObject* onNextModal(std::function<void(QWidget*)> action) {
   auto* timer = new QTimer;
   timer->setInterval(1);
   QObject::connect(timer, &QTimer::timeout, [timer, action] {
@@ -103,4 +103,5 @@ void onNextModal(std::function<void(QWidget*)> action) {
     action(modal);
   });
   timer->start();
+  return timer;
 }

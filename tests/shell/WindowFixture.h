@@ -48,6 +48,6 @@ struct WindowFixture {
 };
 
 // Runs action on the next modal widget that opens (a dialog or message box
-// run with exec()), then the caller's exec() returns as the action decides.
-// The action is given the modal widget.
-void onNextModal(std::function<void(QWidget*)> action);
+// run with exec()); the caller's exec() returns as the action decides. The
+// watch (deleted once it acted) can be deleted to stop waiting.
+QObject* onNextModal(std::function<void(QWidget*)> action);
