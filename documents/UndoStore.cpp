@@ -166,5 +166,7 @@ void TUndoStore::restartUndoGroupTimer() {
   int flash = 1000;
   if (auto* app = qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
     flash = app->styleHints()->cursorFlashTime();
+  // A cursor that does not blink (0) counts as the usual second.
+  if (flash <= 0) flash = 1000;
   m_groupTimer->start(flash / 2 + 1);
 }

@@ -101,6 +101,7 @@ class TConsoleProtocol : public QObject, public IServerProtocol {
   TMeterObserverProxy* meterHub() const { return m_meterHub; }
   bool meterState() const override;
   void setMeterState(bool on) override;
+  int syncDepth() const override { return m_syncReentry; }
 
   // ---- read entry ----
   long read(int length, const void* bytes) override;

@@ -41,6 +41,8 @@ class IServerProtocol {
   // Metering: whether it is on, and switching it.
   virtual bool meterState() const = 0;
   virtual void setMeterState(bool on) = 0;
+  // Above 0 while a synchronisation dialog runs.
+  virtual int syncDepth() const { return 0; }
 };
 
 // What the server reaches of its document part (documents/): the stream

@@ -22,8 +22,8 @@ void bridgeThreadedConstructor(QObject* r) {
   if (TMemAPIBasic* s = asServer(r)) s->threadedConstructor();
 }
 
-void bridgeChannelChanged(QObject* r) {
-  if (TMemAPIBasic* s = asServer(r)) s->emitChannelChanged();
+void bridgeAutomix(QObject* r) {
+  if (TMemAPIBasic* s = asServer(r)) s->toggleAutomixOnOffState();
 }
 
 }  // namespace
@@ -111,12 +111,33 @@ bool TMemAPIBasic::eventFilter(QObject* watched, QEvent* event) {
 }
 
 QTimer* TMemAPIBasic::blinkingTimer() {
-  if (!m_blinkTimer) {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  if (!m_blinkTimer && !m_terminating.load()) {
     m_blinkTimer = new QTimer(this);
     m_blinkTimer->setInterval(512);
+    connect(m_blinkTimer, SIGNAL(timeout()), this, SLOT(toggleBlinkOnOffState()));
+    connect(m_blinkTimer, SIGNAL(timeout()), this, SLOT(toggleAutomixOnOffState()));
     m_blinkTimer->start();
   }
   return m_blinkTimer;
+}
+
+void TMemAPIBasic::toggleAutomixOnOffState() {
+  if (m_terminating.load() || !m_services.state) return;
+  if (!mainThreadRunning()) {
+    TMarshallEvent::post(this, new TMarshallEvent(this, &bridgeAutomix));
+    return;
+  }
+  m_services.state->toggleAutomixOnOffState();
+}
+
+void TMemAPIBasic::emitSoundMode(ESoundSelector mode) {
+  if (m_terminating.load()) return;
+  emit surroundModeChanged(mode);
+  if (mode == eSoundSurround)
+    emit surroundModeActivated();
+  else
+    emit stereoModeActivated();
 }
 
 // ------------------------------------------------------------- memory task
@@ -247,31 +268,40 @@ CSimpleNotifier* TMemAPIBasic::layerNotifier() {
   return m_layerNotifier;
 }
 
-void TMemAPIBasic::fsNotifier() {
+QObject* TMemAPIBasic::fsNotifier() {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
-  if (m_terminating.load() || m_modeNotifier) return;
-  // The owner of the mode notifiers; a change of any of them empties undo.
-  m_modeNotifier = new QObject();
-  static const char* const addresses[] = {
-      "00kBackupCurrentFs/kCurrentFs",   "00kSceneSurroundMode/kSurroundMode",
-      "00kScenePairMode/kPairMode",      "00kScenePanMode/kPanModeAUX0102",
-      "00kScenePanMode/kPanModeAUX0304", "00kScenePanMode/kPanModeAUX0506",
-      "00kScenePanMode/kPanModeAUX0708", "00kScenePanMode/kPanModeAUX0910",
-      "00kScenePanMode/kPanModeAUX1112", "00kScenePanMode/kPanModeChannel"};
-  for (const char* a : addresses)
-    CSimpleNotifier::Create(*this, m_modeNotifier, QString::fromLatin1(a), 0, nullptr);
-  for (QObject* n : m_modeNotifier->children())
-    QObject::connect(n, SIGNAL(valueChanged(int)), this, SLOT(killUndo(int)));
+  if (m_terminating.load() || m_fsNotifier) return m_fsNotifier;
+  // A change of the sampling frequency or of any of the modes below empties
+  // undo: a snapshot taken before would not fit the console any more.
+  m_fsNotifier = CSimpleNotifier::Create(
+      *this, this, QStringLiteral("00kBackupCurrentFs/kCurrentFs"), 0, SLOT(killUndo(int)));
+  if (m_undoKillNotifiers.isEmpty()) {
+    static const char* const addresses[] = {
+        "00kSceneSurroundMode/kSurroundMode", "00kScenePairMode/kPairMode",
+        "00kScenePanMode/kPanModeAUX0102",    "00kScenePanMode/kPanModeAUX0304",
+        "00kScenePanMode/kPanModeAUX0506",    "00kScenePanMode/kPanModeAUX0708",
+        "00kScenePanMode/kPanModeAUX0910",    "00kScenePanMode/kPanModeAUX1112",
+        "00kScenePanMode/kPanModeChannel",    "00kSceneDelayMode/kDelayMode"};
+    for (const char* a : addresses)
+      m_undoKillNotifiers << CSimpleNotifier::Create(*this, this, QString::fromLatin1(a), 0,
+                                                     SLOT(killUndo(int)));
+  }
+  return m_fsNotifier;
 }
 
 void TMemAPIBasic::deleteNotifiers() {
-  std::lock_guard<std::recursive_mutex> g(m_mutex);
-  delete m_layerNotifier;
-  m_layerNotifier = nullptr;
-  delete m_modeNotifier;
-  m_modeNotifier = nullptr;
-  qDeleteAll(m_notifierList);
-  m_notifierList.clear();
+  CSimpleNotifier* layer = nullptr;
+  CSimpleNotifier* fs = nullptr;
+  QList<QObject*> undoKill;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    std::swap(layer, m_layerNotifier);
+    std::swap(fs, m_fsNotifier);
+    undoKill.swap(m_undoKillNotifiers);
+  }
+  delete layer;
+  delete fs;
+  qDeleteAll(undoKill);
 }
 
 void TMemAPIBasic::reset2defaults() {
@@ -288,6 +318,12 @@ void TMemAPIBasic::detachTransport() {
 
 void TMemAPIBasic::requestTermination() {
   detachTransport();
+  QTimer* blink = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    std::swap(blink, m_blinkTimer);
+  }
+  delete blink;
   if (m_services.windows) m_services.windows->closeAllEditorWindows();
   QCoreApplication::removePostedEvents(this);
   terminateMemApiTaskObject();
@@ -301,19 +337,27 @@ void TMemAPIBasic::requestTermination() {
   }
   delete transport;
   deleteNotifiers();
+  if (m_undo) {
+    m_undo->killClipboard();
+    m_undo->killUndo();
+  }
   for (auto it = observers.begin(); it != observers.end(); ++it)
     if (it.key() != kMeterObserverKey) delete it.value();
 }
 
+void TMemAPIBasic::emitChannelChanged_bridge(QObject* target) {
+  TMemAPIBasic* s = asServer(target);
+  if (!s) return;
+  s->m_channelChangedPending.store(false);
+  if (!s->m_terminating.load()) emit s->channelChanged(s->currentChannel());
+}
+
 void TMemAPIBasic::emitChannelChanged() {
-  if (!mainThreadRunning()) {
-    bool expected = false;
-    if (m_channelChangedPending.compare_exchange_strong(expected, true))
-      TMarshallEvent::post(this, new TMarshallEvent(this, &bridgeChannelChanged));
-    return;
-  }
-  m_channelChangedPending.store(false);
-  if (!m_terminating.load()) emit channelChanged(currentChannel());
+  // Always through the event loop, so that every request made before the
+  // event runs is merged into one signal.
+  bool expected = false;
+  if (m_channelChangedPending.compare_exchange_strong(expected, true))
+    TMarshallEvent::post(this, new TMarshallEvent(this, &emitChannelChanged_bridge));
 }
 
 // --------------------------------------------------- transport and online
@@ -346,6 +390,7 @@ void TMemAPIBasic::setOnline(bool on) {
 void TMemAPIBasic::broadcastOnlineStateTransition() {
   if (m_terminating.load()) return;
   emit onlineStateChanged(m_online.load() && m_consolePresent.load());
+  toggleAutomixOnOffState();
 }
 
 int TMemAPIBasic::calcChecksum(const unsigned char* bytes, int count) const {

@@ -191,8 +191,16 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   void requestTermination();
   bool isTerminating() const { return m_terminating.load(); }
   CSimpleNotifier* layerNotifier();
-  void fsNotifier();
+  // The sample-rate notifier, made on first use together with the ten other
+  // notifiers whose change empties undo (modes of surround, pairs, pans and
+  // delay); null once the server terminates.
+  QObject* fsNotifier();
+  // Those ten notifiers, in the order they were made.
+  const QList<QObject*>& undoKillNotifiers() const { return m_undoKillNotifiers; }
+  // Asks for one channelChanged(int) on the GUI thread; calls made before it
+  // is emitted are merged into it.
   void emitChannelChanged();
+  static void emitChannelChanged_bridge(QObject* target);
 
   // --- transport, online state, preferences ---
   TMIDIProxyInOut* transport() const { return m_transport; }
@@ -225,21 +233,34 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   bool event(QEvent* e) override;
   // Bound controls have the server as event filter; the shell handles them.
   bool eventFilter(QObject* watched, QEvent* event) override;
-  // The shared 512 ms blink timer, made and started on first use.
+  // The shared 512 ms blink timer, made and started on first use (never
+  // once the server terminates): each tick flips the blink phase and updates
+  // the automix indicator.
   QTimer* blinkingTimer();
+  // The phase blinking buttons read to choose their on or off picture.
+  bool blinkOnOffState() const { return m_blinkPhase.load(); }
+  // Tells every window the sound mode (the shell's sound-mode broadcast).
+  void emitSoundMode(ESoundSelector mode);
 
  public slots:
   virtual void setInternalLayer(int layer) = 0;
   void killUndo(int) { killUndo(); }
+  void toggleBlinkOnOffState() { m_blinkPhase.store(!m_blinkPhase.load()); }
+  // The shell's automix indicator (GUI thread; posted there from elsewhere).
+  void toggleAutomixOnOffState();
 
  signals:
   void onlineChanged(bool on);
   void onlineStateChanged(bool on);
   void mixerOnline();
   void channelChanged(int channel);
+  // The sound mode: the mode, then surroundModeActivated() or stereoModeActivated().
+  void surroundModeChanged(ESoundSelector mode);
+  void surroundModeActivated();
+  void stereoModeActivated();
 
  protected:
-  // Deletes the layer notifier, the mode notifiers and the notifier list.
+  // Deletes the layer notifier, the sample-rate notifier and the undo-kill notifiers.
   void deleteNotifiers();
   // Stops MIDI input reaching the server and cuts the link to the transport.
   void detachTransport();
@@ -252,8 +273,8 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   QHash<quint32, TObserverProxy*> m_observers;
   TMIDIProxyInOut* m_transport = nullptr;
   CSimpleNotifier* m_layerNotifier = nullptr;
-  QObject* m_modeNotifier = nullptr;
-  QList<QObject*> m_notifierList;
+  CSimpleNotifier* m_fsNotifier = nullptr;
+  QList<QObject*> m_undoKillNotifiers;
   std::shared_ptr<MemAPITask> m_memTask;
   unsigned int m_sysExInterval = 200;
   std::atomic<bool> m_terminating{false};
@@ -269,4 +290,5 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   IServerDocuments* m_documents = nullptr;
   IUndoStore* m_undo = nullptr;
   QTimer* m_blinkTimer = nullptr;
+  std::atomic<bool> m_blinkPhase{false};
 };

@@ -96,7 +96,11 @@ class IShellState {
   virtual bool actionPossible() { return true; }
   // The effect unit (0-3) currently selected.
   virtual int selectedEffectUnit() const { return 0; }
+  // Only 1 is surround; any other mode is stereo.
   virtual void setSoundMode(int mode) { (void)mode; }
+  // The automix indicator follows the console: run by every tick of the
+  // blink timer and at online-state transitions (GUI thread).
+  virtual void toggleAutomixOnOffState() {}
 };
 
 // The global event filter of bound controls: the server is installed on each

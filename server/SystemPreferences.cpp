@@ -54,6 +54,10 @@ void TSystemPreferences::setProperty(int id, const QVariant& given) {
       value = n;
     }
   }
+  if (id == ePrefSoundMode) {
+    // Only 1 is surround; the stored value and the cached bit always agree.
+    value = QVariant(value.toInt() == 1 ? 1 : 0);
+  }
   auto it = m_values.constFind(id);
   if (it != m_values.constEnd() && *it == value) return;
   m_values[id] = value;
@@ -77,7 +81,7 @@ void TSystemPreferences::setProperty(int id, const QVariant& given) {
       setFlag(kFlagWindowControl, value.toInt() != 0);
       break;
     case ePrefSoundMode:
-      setFlag(kFlagSurround, (value.toInt() & 0xFF) != 0);
+      setFlag(kFlagSurround, value.toInt() == 1);
       break;
     default:
       break;
@@ -130,6 +134,9 @@ bool TSystemPreferences::loadViaStream(QDataStream& stream, bool keepPorts) {
     setProperty(ePrefInputPortId, keptIn);
     setProperty(ePrefOutputPortId, keptOut);
   }
+  // A block without the sound mode leaves it at its default: the cached bit
+  // follows.
+  setFlag(kFlagSurround, getProperty(ePrefSoundMode).toInt() == 1);
   --m_loading;
   return good;
 }

@@ -104,6 +104,12 @@ class IEditorWindows : public TDocumentAreaWindows {
   virtual QList<QWidget*> additionalWindowList() const { return QList<QWidget*>(); }
   // The patch editor last returned by editor_patch_helper (null for none).
   virtual QWidget* patchEditor() const { return nullptr; }
+  // A parentless channel strip of the mixer window named name (its pictures
+  // load as it is made); null while the mixer window is not built.
+  virtual QWidget* createChannelStrip(const char* name) {
+    (void)name;
+    return nullptr;
+  }
 
   // ---- window-command suppression counter ----
   // While above 0 the open-or-raise operation ignores every request.

@@ -28,9 +28,15 @@ TEST(Preferences, DefaultsFlagsAndModifiedMark) {
   doc.setModified(false);
   p.setProperty(ePrefChannelSelectTx, 0);
   EXPECT_FALSE(doc.isModified());
+  // Only 1 is surround, and the stored sound mode says what the bit says.
   p.setProperty(ePrefSoundMode, 256);
-  EXPECT_EQ(256, p.getProperty(ePrefSoundMode).toInt());
+  EXPECT_EQ(0, p.getProperty(ePrefSoundMode).toInt());
   EXPECT_FALSE(p.flag(TSystemPreferences::kFlagSurround));
+  p.setProperty(ePrefSoundMode, 5);
+  EXPECT_EQ(0, p.getProperty(ePrefSoundMode).toInt());
+  EXPECT_FALSE(p.flag(TSystemPreferences::kFlagSurround));
+  p.setProperty(ePrefSoundMode, 1);
+  EXPECT_TRUE(p.flag(TSystemPreferences::kFlagSurround));
   p.setProperty(ePrefConsoleDeviceId, -4);
   EXPECT_EQ(0, p.deviceNumber());
   p.setProperty(ePrefConsoleDeviceId, 7);

@@ -1,0 +1,95 @@
+#include "app/EditorApp.h"
+
+#include <QMenuBar>
+
+#include "documents/SessionDocument.h"
+#include "protocol/SysExProtocol.h"
+#include "server/Marshall.h"
+#include "server/MemAPI.h"
+#include "shell/EditorMdiArea.h"
+#include "shell/EditorShell.h"
+#include "shell/Fonts.h"
+#include "shell/ForeignWindowWrapper.h"
+#include "shell/ShellDialogs.h"
+
+TMemAPI* MemAPIBasicInstance(IMIDIPortAccessor* accessor, const CoreServices& services) {
+  auto* server = new TMemAPI(accessor, services);
+  server->setIndParam(293, 0, 0, 1, server->dirtyAllWOsmFlags(), ePostNone);
+  server->setModified(false);
+  return server;
+}
+
+TEditorApplication::TEditorApplication(IEditorWindows* windows)
+    : m_shell(std::make_unique<TEditorShell>(windows)),
+      m_dialogs(std::make_unique<TShellDialogs>()) {}
+
+TEditorApplication::~TEditorApplication() { shutdown(); }
+
+CForeignWindowWrapper* TEditorApplication::mainWindow() const { return m_window.data(); }
+EditorMdiArea* TEditorApplication::documentArea() const { return m_area.data(); }
+
+void TEditorApplication::start() {
+  if (m_started) return;
+  m_started = true;
+  CAppServer::Instance();
+  m_appServer = true;
+  registerEditorFonts();
+
+  auto* window = new CForeignWindowWrapper(0, 1000, 700);
+  window->setGeometry(20, 20, 1000, 700);
+  window->show();
+  window->setWindowTitle(QStringLiteral("Tamarin"));
+  auto* area = new EditorMdiArea(window);
+  area->setObjectName(QStringLiteral("Tamarin"));
+  area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  area->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+  window->setCentralWidget(area);
+  m_window = window;
+  m_area = area;
+
+  m_midi.start();
+  TInputOutput_Editor* adapter = m_midi.adapter();
+
+  CoreServices services;
+  m_shell->fillServices(services);
+  m_dialogs->setDocumentArea(area);
+  services.dialogs = m_dialogs.get();
+  services.protocol = &TConsoleProtocol::create;
+  services.documents = &TSessionDocument::create;
+  m_server = MemAPIBasicInstance(adapter, services);
+
+  m_shell->setServer(m_server);
+  m_shell->assignContext(area);
+  m_shell->insertMenuBarElements(area, window->menuBar());
+  window->setServer(m_server);
+
+  if (adapter) {
+    m_server->assignTransport(adapter);
+    adapter->connect(m_server);
+  }
+  QObject* dispatcher = CAppServer::MS();
+  TMarshallEvent::post(dispatcher ? dispatcher : m_shell.get(),
+                       new TMarshallEvent(m_shell.get(), &TEditorShell::startupCallback));
+  m_midi.openPorts();
+  m_midi.attachServer(m_server);
+  window->show();
+}
+
+void TEditorApplication::shutdown() {
+  if (!m_started) return;
+  m_started = false;
+  // No console message may reach the server from here on.
+  m_midi.stopInput();
+  // The server joins its memory task and synchronisation before it deletes
+  // what they use; it owns and deletes the adapter.
+  TMemAPI* server = m_server;
+  m_server = nullptr;
+  m_shell->setServer(nullptr);
+  delete server;
+  m_midi.shutdown();
+  if (m_window) delete m_window.data();
+  if (m_appServer) {
+    m_appServer = false;
+    if (CAppServer* app = CAppServer::existing()) app->release();
+  }
+}

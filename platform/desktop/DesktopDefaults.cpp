@@ -1,0 +1,3 @@
+#include "platform/desktop/DesktopDefaults.h"
+
+void removeMacosSpecificMenuItems() {}

@@ -1,0 +1,45 @@
+#include "shell/MessageBox.h"
+
+#include <QPushButton>
+
+namespace NS_Shell {
+
+namespace {
+
+QMessageBox::StandardButton qtMessageBox(QMessageBox::Icon icon, QWidget* parent,
+                                         const QString& title, const QString& text,
+                                         QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton defaultButton,
+                                         QMessageBox::StandardButton escapeButton) {
+  QMessageBox box(icon, title, text, buttons, parent);
+  if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
+  if (escapeButton != QMessageBox::NoButton) box.setEscapeButton(escapeButton);
+  const int r = box.exec();
+  if (r == -1 || !box.clickedButton()) return escapeButton;
+  return box.standardButton(box.clickedButton());
+}
+
+MessageBoxFunction& installed() {
+  static MessageBoxFunction f;
+  return f;
+}
+
+}  // namespace
+
+QMessageBox::StandardButton messageBox(QMessageBox::Icon icon, QWidget* parent,
+                                       const QString& title, const QString& text,
+                                       QMessageBox::StandardButtons buttons,
+                                       QMessageBox::StandardButton defaultButton,
+                                       QMessageBox::StandardButton escapeButton) {
+  const MessageBoxFunction& f = installed();
+  if (f) return f(icon, parent, title, text, buttons, defaultButton, escapeButton);
+  return qtMessageBox(icon, parent, title, text, buttons, defaultButton, escapeButton);
+}
+
+MessageBoxFunction setMessageBoxFunction(MessageBoxFunction function) {
+  MessageBoxFunction previous = std::move(installed());
+  installed() = std::move(function);
+  return previous;
+}
+
+}  // namespace NS_Shell
