@@ -24,7 +24,6 @@
 #include "shell/dialogs/SelectedEffectUnit.h"
 #include "shell/dialogs/SystemSetup.h"
 #include "shell/dialogs/consoleSetup.h"
-#include "shell/dialogs/synchronization.h"
 
 const Qt::WindowFlags TWindowManager::kEditorFlags =
     Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
@@ -292,17 +291,9 @@ bool TWindowManager::rememberCommand(const Command& command) {
 }
 
 void TWindowManager::broadcastSoundMode() {
-  if (m_soundBroadcast) {
-    m_soundBroadcast();
-    return;
-  }
-  TMemAPIBasic* s = server();
-  const bool surround = s && s->preferences().flag(TSystemPreferences::kFlagSurround);
-  emit surroundModeChanged(surround ? 1 : 0);
-  if (surround)
-    emit surroundModeActivated();
-  else
-    emit stereoModeActivated();
+  if (TMemAPIBasic* s = server())
+    s->emitSoundMode(s->preferences().flag(TSystemPreferences::kFlagSurround) ? eSoundSurround
+                                                                              : eSoundStereo);
 }
 
 void TWindowManager::postInitialize(const TEditorWindowEntry& entry, QWidget* window) {
@@ -715,9 +706,4 @@ void TWindowManager::doLegal() {
 
 void TWindowManager::doPairingDialog(int channel, QWidget* parent) {
   if (TMemAPIBasic* s = server()) ::doPairingDialog(*s, channel, parent);
-}
-
-bool TWindowManager::synchronizationDialog(QWidget* parent, const QString& title, bool* toConsole,
-                                           bool* allLibs) {
-  return runSynchronizationDialog(parent, title, toConsole, allLibs);
 }

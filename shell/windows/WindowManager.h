@@ -46,12 +46,6 @@ class TWindowManager : public QObject, public IEditorWindows {
 
   // The shell's help command, run by the System Setup dialog's Help button.
   void setHelpCommand(std::function<void()> help) { m_help = std::move(help); }
-  // How a newly built window is told the sound mode (twice, around its
-  // fitting). Empty: the manager's own sound-mode signals with the
-  // server's current mode.
-  void setSoundModeBroadcast(std::function<void()> broadcast) {
-    m_soundBroadcast = std::move(broadcast);
-  }
 
   // ---- IEditorWindows ----
   bool isBuilt(int id) const override;
@@ -181,11 +175,6 @@ class TWindowManager : public QObject, public IEditorWindows {
 
   void removeEditor(QObject* object);
 
- signals:
-  void surroundModeChanged(int mode);
-  void surroundModeActivated();
-  void stereoModeActivated();
-
  private:
   struct Command {
     const QMetaObject* windowClass;
@@ -224,7 +213,6 @@ class TWindowManager : public QObject, public IEditorWindows {
   QSize m_mixerSize = QSize(-1, -1);
   QSet<int> m_warned;
   std::function<void()> m_help;
-  std::function<void()> m_soundBroadcast;
 };
 
 // The link to a window's hidden server widget (NS_Binding::Server): its

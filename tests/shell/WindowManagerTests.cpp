@@ -384,14 +384,16 @@ TEST(WindowManager, PinnedViewsAreRemovedFromTheAdditionalListOnly) {
 
 TEST(WindowManager, NewWindowsGetTheSoundModeTwiceAndLargerFonts) {
   WindowFixture f;
-  QSignalSpy changed(&f.manager, SIGNAL(surroundModeChanged(int)));
-  QSignalSpy surround(&f.manager, SIGNAL(surroundModeActivated()));
+  QList<ESoundSelector> changed;
+  QObject::connect(f.server.get(), &TMemAPIBasic::surroundModeChanged,
+                   [&changed](ESoundSelector mode) { changed << mode; });
+  QSignalSpy surround(f.server.get(), SIGNAL(surroundModeActivated()));
   f.server->preferences().setProperty(ePrefSoundMode, 1);
   auto* mixer = static_cast<TestMixer*>(f.manager.editor_mixer_helper(-1, nullptr));
   ASSERT_NE(mixer, nullptr);
   EXPECT_EQ(changed.count(), 2);
   EXPECT_EQ(surround.count(), 2);
-  EXPECT_EQ(changed.first().first().toInt(), 1);
+  EXPECT_EQ(changed.first(), eSoundSurround);
   EXPECT_EQ(mixer->label->font().pointSize(), 10);
   f.manager.editor_mixer_helper(-1, nullptr);  // raising is no new window
   EXPECT_EQ(changed.count(), 2);
