@@ -45,6 +45,6 @@ function(vireo_legal_notice_for target)
   add_dependencies(${target} vireo_legal_notice)
   add_custom_command(TARGET ${target} POST_BUILD
     COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${target}>/../Legal
-    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${VIREO_LEGAL_NOTICE}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_BINARY_DIR}/Legal/readme.txt
       $<TARGET_FILE_DIR:${target}>/../Legal/readme.txt)
 endfunction()

@@ -1,5 +1,6 @@
 #include "shell/dialogs/About.h"
 
+#include <QFontDatabase>
 #include <QMouseEvent>
 
 #include "server/Utilities.h"
@@ -26,15 +27,23 @@ About::~About() = default;
 
 void About::init() {
   setFixedSize(size());
-  // A missing picture leaves the frame's plain painting.
-  About_Frame->setPaletteBackgroundPixmap(
-      NS_Utilities::loadPixmap(QString::fromLatin1(kPictureName)));
+  const QPixmap picture = NS_Utilities::loadPixmap(QString::fromLatin1(kPictureName));
+  if (picture.isNull()) {
+    // Without its picture the box keeps a dark panel under its light lines.
+    About_Frame->setinsideColor(QColor(34, 38, 46));
+    About_Frame->setxRnd(2);
+    About_Frame->setyRnd(5);
+  }
+  About_Frame->setPaletteBackgroundPixmap(picture);
   setTextColour(VersionTextLabel, QColor(192, 160, 85));
   setTextColour(noticeTextLabel, QColor(227, 232, 238));
 }
 
 void About::showVersion(const QString& model, const QString& version) {
   VersionTextLabel->setText(VersionTextLabel->text().arg(model).arg(version));
+  // A dot font that is not installed would come out as a wide substitute
+  // that the lines cannot hold: they keep the form's font then.
+  if (!QFontDatabase().families().contains(QStringLiteral("Orrery Dot Font 3"))) return;
   for (QLabel* label : {noticeTextLabel, VersionTextLabel}) {
     QFont f = label->font();
     f.setFamily(QStringLiteral("Orrery Dot Font 3"));

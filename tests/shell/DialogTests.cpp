@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFontDatabase>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -567,8 +568,10 @@ TEST(About, ShowsTheVersionAndClosesOnAnyPress) {
     About about(nullptr, nullptr, true, TWindowManager::kDialogFlags);
     about.showVersion(QStringLiteral("Tamarin"), QStringLiteral("V1.1.1"));
     EXPECT_EQ(about.VersionTextLabel->text(), QStringLiteral("Korvane Tamarin Editor V1.1.1"));
-    EXPECT_EQ(about.VersionTextLabel->font().family(), QStringLiteral("Orrery Dot Font 3"));
-    EXPECT_EQ(about.noticeTextLabel->font().pointSize(), 10);
+    if (QFontDatabase().families().contains(QStringLiteral("Orrery Dot Font 3"))) {
+      EXPECT_EQ(about.VersionTextLabel->font().family(), QStringLiteral("Orrery Dot Font 3"));
+      EXPECT_EQ(about.noticeTextLabel->font().pointSize(), 10);
+    }
     EXPECT_TRUE(about.noticeTextLabel->text().contains(QStringLiteral("project's own")));
     EXPECT_EQ(about.size(), QSize(657, 251));
     EXPECT_EQ(about.VersionTextLabel->palette().color(QPalette::Disabled, QPalette::WindowText),
