@@ -5,6 +5,8 @@
 
 #include "app/EditorApp.h"
 #include "platform/desktop/DesktopDefaults.h"
+#include "shell/EditorShell.h"
+#include "shell/windows/WindowManager.h"
 
 namespace {
 
@@ -36,7 +38,11 @@ int main(int argc, char** argv) {
   removeMacosSpecificMenuItems();
   int result = 0;
   {
-    TEditorApplication editor;
+    // The window manager lives as long as the editor; window groups register
+    // their factories with it.
+    TWindowManager windows;
+    TEditorApplication editor(&windows);
+    windows.setHelpCommand([&editor] { editor.shell()->doHelp(); });
     editor.start();
     result = app.exec();
     editor.shutdown();

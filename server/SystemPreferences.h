@@ -57,6 +57,10 @@ class TSystemPreferences {
   quint8 deviceNumber() const { return m_device.load(); }
   quint8 flags() const { return m_flags.load(); }
   bool flag(int bit) const { return m_flags.load() & bit; }
+  // Bit 6 of the flag byte has no preference id: it is read and written
+  // directly, without marking the session modified.
+  bool autoSyncOnFileLoad() const { return flag(kFlagOfferSync); }
+  void setAutoSyncOnFileLoad(bool on) { setFlag(kFlagOfferSync, on); }
 
   void saveViaStream(QDataStream& stream, bool flag) const;
   // Returns false when the block was cut short or malformed; what was read

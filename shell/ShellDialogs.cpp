@@ -8,6 +8,7 @@
 
 #include "shell/MessageBox.h"
 #include "shell/ProgressDialog.h"
+#include "shell/dialogs/synchronization.h"
 
 TShellDialogs::TShellDialogs(QMdiArea* area) : m_area(area) {}
 
@@ -81,4 +82,9 @@ IShellProgress* TShellDialogs::createSyncProgress(QWidget* parent, const QString
   dialog->setMinimumDuration(666);
   dialog->setValue(0);
   return dialog;
+}
+
+bool TShellDialogs::synchronizationDialog(QWidget* parent, const QString& title, bool* toConsole,
+                                          bool* allLibs) {
+  return runSynchronizationDialog(parent, title, toConsole, allLibs);
 }

@@ -29,6 +29,9 @@ class TShellDialogs : public IShellDialogs {
   void message(QWidget* parent, int box, const QString& caption, const QString& text) override;
   IShellProgress* createSyncProgress(QWidget* parent, const QString& title,
                                      AbortProc abort) override;
+  // The synchronisation question (shell/dialogs/synchronization.h).
+  bool synchronizationDialog(QWidget* parent, const QString& title, bool* toConsole,
+                             bool* allLibs) override;
 
  private:
   QPointer<QMdiArea> m_area;

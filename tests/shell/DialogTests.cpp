@@ -1,0 +1,657 @@
+// The application's dialogs on the real server: System Setup with listed
+// ports (and the MIDI runtime's own), synchronisation, console setup, the
+// pairing conversation, About and the legal notice. Modal runs are ended by
+// a watch on the next modal widget, never left waiting.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QPointer>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QTextEdit>
+
+#include "documents/UndoStore.h"
+#include "model/Element.h"
+#include "model/MixerMemory.h"
+#include "midi/MidiRuntime.h"
+#include "shell/dialogs/About.h"
+#include "shell/dialogs/Legal.h"
+#include "shell/dialogs/SelectedEffectUnit.h"
+#include "shell/dialogs/SystemSetup.h"
+#include "shell/dialogs/consoleSetup.h"
+#include "shell/dialogs/synchronization.h"
+#include "tests/shell/WindowFixture.h"
+#include "tests/support/EventLoopWait.h"
+#include "tests/support/VirtualMidi.h"
+
+namespace {
+
+// ------------------------------------------------------------ port doubles
+
+// A port accessor with the lists the test gives.
+class ListedPorts : public IMIDIPortAccessor {
+ public:
+  void Release() override {}
+  QUuid portIdentity(const QString&, bool) override { return QUuid(); }
+  QString portName(const QUuid&) override { return QString(); }
+  int numberOfPlugs(bool output) override { return map[output ? 1 : 0].size(); }
+  QMap<QUuid, QString> plugs(bool output) override { return map[output ? 1 : 0]; }
+  // Adds "<id>;<name>" and returns its identity.
+  QUuid add(bool output, int id, const QString& name) {
+    const QUuid u = QUuid::createUuid();
+    map[output ? 1 : 0].insert(u, QStringLiteral("%1;%2").arg(id).arg(name));
+    return u;
+  }
+  QMap<QUuid, QString> map[2];
+};
+
+// The server's MIDI adapter: a current port per direction and the last selection.
+class PortTransport : public TMIDIProxyInOut {
+ public:
+  long read(int length, const void*) override { return length; }
+  bool write(int, const void*) override { return true; }
+  QUuid portIdentity(int direction) override { return current[direction & 1]; }
+  void selectPorts(const QUuid& in, const QUuid& out) override {
+    ++selections;
+    selected[0] = in;
+    selected[1] = out;
+  }
+  QUuid current[2];
+  QUuid selected[2];
+  int selections = 0;
+};
+
+struct SetupFixture : WindowFixture {
+  SetupFixture() : transport(new PortTransport) { server->assignTransport(transport); }
+  TSystemPreferences& prefs() { return server->preferences(); }
+  QStringList items(QComboBox* box) const {
+    QStringList out;
+    for (int i = 0; i < box->count(); ++i) out << box->itemText(i);
+    return out;
+  }
+  PortTransport* transport;
+  ListedPorts ports;
+};
+
+TEST(SystemSetup, DeviceNumberButtonsAndOutOfRangeNumbers) {
+  SetupFixture f;
+  struct Case {
+    int stored;
+    QString checked;  // empty: none
+    int pick;         // -1: none
+    int expected;
+  } cases[] = {{3, QStringLiteral("radio_4"), 7, 7},
+               {0, QStringLiteral("radio_1"), -1, 0},
+               {9, QString(), -1, 9},
+               {12, QString(), 7, 7}};
+  for (const Case& c : cases) {
+    f.prefs().setProperty(ePrefConsoleDeviceId, c.stored);
+    const int stored = f.prefs().getProperty(ePrefConsoleDeviceId).toInt();
+    QPointer<SystemSetup> d = f.manager.createSystemSetup();
+    ASSERT_TRUE(d && d->fill(&f.ports));
+    QAbstractButton* checked = d->console_device_id->checkedButton();
+    EXPECT_EQ(checked ? checked->objectName() : QString(), c.checked) << c.stored;
+    if (c.pick >= 0) d->console_device_id->button(c.pick)->setChecked(true);
+    d->apply(QDialog::Accepted);
+    EXPECT_EQ(f.prefs().getProperty(ePrefConsoleDeviceId).toInt(),
+              c.pick >= 0 ? c.expected : stored)
+        << c.stored;
+    delete d;
+  }
+}
+
+TEST(SystemSetup, ChecksFollowThePreferencesAndCancelChangesNothing) {
+  SetupFixture f;
+  f.prefs().setProperty(ePrefChannelSelectTx, 0);
+  f.prefs().setProperty(ePrefPatchConfirmation, 1);
+  f.prefs().setProperty(ePrefWindowControl, 0);
+  f.prefs().setAutoSyncOnFileLoad(true);
+  const QMap<int, QVariant> before = f.prefs().values();
+  const quint8 flags = f.prefs().flags();
+  const bool meter = f.server->meterState();
+
+  QPointer<SystemSetup> d = f.manager.createSystemSetup();
+  ASSERT_TRUE(d);
+  onNextModal([&](QWidget* modal) {
+    auto* setup = qobject_cast<SystemSetup*>(modal);
+    ASSERT_NE(setup, nullptr);
+    EXPECT_FALSE(setup->cs_pc2console->isChecked());
+    EXPECT_TRUE(setup->cs_console2pc->isChecked());
+    EXPECT_TRUE(setup->confirmation_patch->isChecked());
+    EXPECT_TRUE(setup->confirmation_store->isChecked());
+    EXPECT_FALSE(setup->confirmation_recall->isChecked());
+    EXPECT_FALSE(setup->window_control_from_console->isChecked());
+    EXPECT_TRUE(setup->auto_sync_on_file_load->isChecked());
+    EXPECT_EQ(setup->level_meter->isChecked(), meter);
+    // Everything changed, then Cancel.
+    for (QCheckBox* b : setup->findChildren<QCheckBox*>()) b->toggle();
+    setup->radio_6->setChecked(true);
+    setup->combobox_inp_item->setCurrentIndex(setup->combobox_inp_item->count() - 1);
+    setup->buttonCancel->click();
+  });
+  d->execute(&f.ports);
+  EXPECT_EQ(f.prefs().values(), before);
+  EXPECT_EQ(f.prefs().flags(), flags);
+  EXPECT_EQ(f.server->meterState(), meter);
+  EXPECT_EQ(f.transport->selections, 0);
+  delete d;
+}
+
+TEST(SystemSetup, OkWritesEveryPreferenceAndSelectsThePorts) {
+  SetupFixture f;
+  const QUuid a = f.ports.add(false, 1, QStringLiteral("Port A<[Inp]>"));
+  f.ports.add(false, 2, QStringLiteral("Port B<[Inp]>"));
+  const QUuid d4 = f.ports.add(false, 4, QStringLiteral("Port D"));
+  const QUuid out = f.ports.add(true, 1, QStringLiteral("Out X<[Out]>"));
+  // The adapter's current input wins over the stored one.
+  f.prefs().setProperty(ePrefInputPortId, a.toString());
+  f.transport->current[0] = d4;
+
+  QPointer<SystemSetup> d = f.manager.createSystemSetup();
+  ASSERT_TRUE(d);
+  onNextModal([&](QWidget*) {
+    EXPECT_EQ(f.items(d->combobox_inp_item),
+              QStringList({"Not Assigned", "Port A", "Port B", "Port D"}));
+    EXPECT_EQ(d->combobox_inp_item->currentText(), QStringLiteral("Port D"));
+    EXPECT_EQ(f.items(d->combobox_iout_tem), QStringList({"Not Assigned", "Out X"}));
+    EXPECT_EQ(d->combobox_iout_tem->currentIndex(), 0);
+    d->combobox_inp_item->setCurrentIndex(1);
+    d->combobox_iout_tem->setCurrentIndex(1);
+    d->radio_3->setChecked(true);
+    d->cs_pc2console->setChecked(false);
+    d->confirmation_recall->setChecked(true);
+    d->auto_sync_on_file_load->setChecked(false);
+    d->buttonOk->click();
+  });
+  d->execute(&f.ports);
+  EXPECT_EQ(f.prefs().getProperty(ePrefConsoleDeviceId).toInt(), 2);
+  EXPECT_EQ(f.prefs().getProperty(ePrefChannelSelectTx).toInt(), 0);
+  EXPECT_EQ(f.prefs().getProperty(ePrefRecallConfirmation).toInt(), 1);
+  EXPECT_FALSE(f.prefs().autoSyncOnFileLoad());
+  // Shown without the marker, stored with it.
+  EXPECT_EQ(f.prefs().getProperty(ePrefInputPortId).toString(), a.toString());
+  EXPECT_EQ(f.prefs().getProperty(ePrefInputPortName).toString(), QStringLiteral("Port A<[Inp]>"));
+  EXPECT_EQ(f.prefs().getProperty(ePrefOutputPortId).toString(), out.toString());
+  EXPECT_EQ(f.prefs().getProperty(ePrefOutputPortName).toString(), QStringLiteral("Out X<[Out]>"));
+  EXPECT_EQ(f.transport->selections, 1);
+  EXPECT_EQ(f.transport->selected[0], a);
+  EXPECT_EQ(f.transport->selected[1], out);
+  delete d;
+}
+
+TEST(SystemSetup, NothingCurrentNothingStoredIsNotAssigned) {
+  SetupFixture f;
+  f.ports.add(false, 1, QStringLiteral("Port A"));
+  QPointer<SystemSetup> d = f.manager.createSystemSetup();
+  ASSERT_TRUE(d && d->fill(&f.ports));
+  EXPECT_EQ(f.items(d->combobox_inp_item), QStringList({"Not Assigned", "Port A"}));
+  EXPECT_EQ(d->combobox_inp_item->currentIndex(), 0);
+  d->apply(QDialog::Accepted);
+  EXPECT_EQ(f.prefs().getProperty(ePrefInputPortId).toString(), QUuid().toString());
+  EXPECT_EQ(f.prefs().getProperty(ePrefInputPortName).toString(), QString());
+  EXPECT_EQ(f.transport->selected[0], QUuid());
+  delete d;
+}
+
+TEST(SystemSetup, AnAbsentPortIsKeptAndEveryItemMapsToThePortItShows) {
+  SetupFixture f;
+  // Port 2's name is only the marker: it is not listed, the ports after it are.
+  f.ports.add(false, 1, QStringLiteral("Port A"));
+  f.ports.add(false, 2, QStringLiteral("<[Inp]>"));
+  const QUuid c = f.ports.add(false, 3, QStringLiteral("Port C"));
+  const QUuid absent = QUuid::createUuid();
+  f.prefs().setProperty(ePrefInputPortId, absent.toString());
+  f.prefs().setProperty(ePrefOutputPortId, QStringLiteral("not a uuid"));
+  f.prefs().setProperty(ePrefOutputPortName, QString(300, QLatin1Char('x')));
+
+  QPointer<SystemSetup> d = f.manager.createSystemSetup();
+  ASSERT_TRUE(d && d->fill(&f.ports));
+  EXPECT_EQ(f.items(d->combobox_inp_item),
+            QStringList({"Not Assigned", "Port A", "Port C", "N/A - " + absent.toString()}));
+  EXPECT_EQ(d->combobox_inp_item->currentIndex(), 3);
+  // Unparsable stored output: nothing remembered, nothing kept.
+  EXPECT_EQ(f.items(d->combobox_iout_tem), QStringList({"Not Assigned"}));
+  d->apply(QDialog::Accepted);
+  EXPECT_EQ(f.prefs().getProperty(ePrefInputPortId).toString(), absent.toString());
+  EXPECT_EQ(f.transport->selected[0], absent);
+  delete d;
+
+  // A stored name names the absent port; picking "Port C" picks port C.
+  f.prefs().setProperty(ePrefInputPortName, QString(500, QLatin1Char('n')));
+  d = f.manager.createSystemSetup();
+  ASSERT_TRUE(d && d->fill(&f.ports));
+  const QString kept = d->combobox_inp_item->itemText(3);
+  EXPECT_TRUE(kept.startsWith(QStringLiteral("N/A - nnn")));
+  EXPECT_LE(kept.size(), 6 + SystemSetup::kMaxShownName + 1);
+  d->combobox_inp_item->setCurrentIndex(2);
+  d->apply(QDialog::Accepted);
+  EXPECT_EQ(f.prefs().getProperty(ePrefInputPortId).toString(), c.toString());
+  EXPECT_EQ(f.prefs().getProperty(ePrefInputPortName).toString(), QStringLiteral("Port C"));
+  delete d;
+}
+
+TEST(SystemSetup, WithoutAdapterNothingIsCurrentAndNoPortIsSelected) {
+  SetupFixture f;
+  f.server->assignTransport(nullptr);
+  f.ports.add(true, 1, QStringLiteral("Out"));
+  QPointer<SystemSetup> d = f.manager.createSystemSetup();
+  ASSERT_TRUE(d && d->fill(&f.ports));
+  EXPECT_EQ(d->combobox_iout_tem->currentIndex(), 0);
+  d->combobox_iout_tem->setCurrentIndex(1);
+  d->apply(QDialog::Accepted);
+  EXPECT_EQ(f.prefs().getProperty(ePrefOutputPortName).toString(), QStringLiteral("Out"));
+  delete d;
+  // Without a server the dialog only closes.
+  SystemSetup bare;
+  EXPECT_FALSE(bare.fill(&f.ports));
+  bare.execute(&f.ports);
+  EXPECT_EQ(bare.combobox_inp_item->count(), 0);
+}
+
+TEST(SystemSetup, TheMidiRuntimesPortsAndAdapter) {
+  VirtualMidiEnvironment env;
+  PacketRecorder recorder;
+  for (int i = 1; i <= 3; ++i) {
+    env.backend().addSource("Synth", QStringLiteral("In %1").arg(i).toUtf8().constData());
+    env.backend().addDestination("Synth", QStringLiteral("Out %1").arg(i).toUtf8().constData(),
+                                 recorder.receiver());
+  }
+  auto runtime = std::make_unique<TMidiRuntime>();
+  runtime->start();
+  runtime->openPorts();
+  {
+    WindowFixture f;
+    TInputOutput_Editor* adapter = runtime->adapter();
+    f.server->assignTransport(adapter);
+    adapter->connect(f.server.get());
+    const QMap<QUuid, QString> inputs = adapter->plugs(false);
+    const QMap<QUuid, QString> outputs = adapter->plugs(true);
+    ASSERT_EQ(inputs.size(), 3);
+    ASSERT_EQ(outputs.size(), 3);
+    const QUuid in2 = inputs.key(inputs.values().filter(QStringLiteral("In 2")).value(0));
+    const QUuid out3 = outputs.key(outputs.values().filter(QStringLiteral("Out 3")).value(0));
+    adapter->selectPorts(in2, QUuid());
+
+    QPointer<SystemSetup> d = f.manager.createSystemSetup();
+    ASSERT_TRUE(d && d->fill(adapter));
+    EXPECT_EQ(d->combobox_inp_item->count(), 4);
+    EXPECT_TRUE(d->combobox_inp_item->currentText().contains(QStringLiteral("In 2")));
+    EXPECT_FALSE(d->combobox_inp_item->currentText().contains(QStringLiteral("<[")));
+    for (int i = 0; i < d->combobox_iout_tem->count(); ++i)
+      if (d->combobox_iout_tem->itemText(i).contains(QStringLiteral("Out 3")))
+        d->combobox_iout_tem->setCurrentIndex(i);
+    d->apply(QDialog::Accepted);
+    EXPECT_EQ(adapter->portIdentity(0), in2);
+    EXPECT_EQ(adapter->portIdentity(1), out3);
+    EXPECT_EQ(f.server->preferences().getGUID(true), out3);
+    delete d;
+    runtime->stopInput();
+  }  // the server deletes the adapter
+  runtime->shutdown();
+}
+
+// ------------------------------------------------------ synchronisation
+
+TEST(Synchronization, UntouchedOkAsksConsoleToComputerWithLibraries) {
+  QApplication::processEvents();
+  bool toConsole = true, allLibs = false;
+  onNextModal([](QWidget* modal) {
+    auto* d = qobject_cast<synchronization*>(modal);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Tamarin - Synchronization"));
+    EXPECT_EQ(d->size(), QSize(313, 114));
+    EXPECT_EQ(d->minimumSize(), d->maximumSize());
+    // Tab order: All Libs, Console -> PC, Cancel, OK.
+    EXPECT_EQ(d->allLibs_item->nextInFocusChain(), d->console2pc_item);
+    d->ok_item->click();
+  });
+  EXPECT_TRUE(runSynchronizationDialog(nullptr, QStringLiteral("Tamarin - Synchronization"),
+                                       &toConsole, &allLibs));
+  EXPECT_FALSE(toConsole);
+  EXPECT_TRUE(allLibs);
+
+  onNextModal([](QWidget* modal) {
+    auto* d = qobject_cast<synchronization*>(modal);
+    d->pc2console_item->setChecked(true);
+    d->allLibs_item->setChecked(false);
+    d->ok_item->click();
+  });
+  EXPECT_TRUE(runSynchronizationDialog(nullptr, QString(), &toConsole, &allLibs));
+  EXPECT_TRUE(toConsole);
+  EXPECT_FALSE(allLibs);
+
+  onNextModal([](QWidget* modal) { qobject_cast<synchronization*>(modal)->cancel_item->click(); });
+  EXPECT_FALSE(runSynchronizationDialog(nullptr, QString(), &toConsole, &allLibs));
+  onNextModal([](QWidget* modal) { modal->close(); });  // the window's close button
+  EXPECT_FALSE(runSynchronizationDialog(nullptr, QString(), &toConsole, &allLibs));
+}
+
+// ---------------------------------------------------------- console setup
+
+struct ConsoleSetupFixture : WindowFixture {
+  int get(int element, int channel) const {
+    return server->getIndParam(unsigned(element), 0, channel);
+  }
+  // Stores a value as a session or the console may hold it: past the rules
+  // (which keep "ALL" and the single items apart) and the limits.
+  void store(int element, int channel, int value) {
+    server->memory()
+        ->GetElement(unsigned(element))
+        ->SetIndParamCoreComp(unsigned(channel), 0, value, 0);
+  }
+};
+
+TEST(ConsoleSetup, LoadsAndWritesTheConsolesSettings) {
+  ConsoleSetupFixture f;
+  // The element numbers are those of the names.
+  EXPECT_EQ(f.element("kSceneSurroundMode", "kSurroundMode", nullptr),
+            consoleSetup::kSurroundElement);
+  EXPECT_EQ(f.element("kScenePairMode", "kPairMode", nullptr), consoleSetup::kPairModeElement);
+  EXPECT_EQ(f.element("kSetupPreference", "kPreference", nullptr),
+            consoleSetup::kPreferenceElement);
+
+  f.store(consoleSetup::kPreferenceElement, 23, 1);
+  f.store(consoleSetup::kPreferenceElement, 24, 1);
+  f.store(consoleSetup::kSurroundElement, 0, 2);
+  f.midi->clear();
+  QPointer<consoleSetup> d = f.manager.createConsoleSetup();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->objectName(), QStringLiteral("Tamarin;0"));
+  EXPECT_EQ(d->size(), QSize(500, 285));
+  EXPECT_TRUE(d->cs_ch_copy_all->isChecked());
+  EXPECT_FALSE(d->cs_ch_copy_fader->isChecked());
+  EXPECT_TRUE(d->cs_radio_2->isChecked());
+  EXPECT_TRUE(d->cs_pair_Hor->isChecked());
+  EXPECT_EQ(d->cs_pair_item_Frame->title(), QStringLiteral("Pair Mode (1-32)"));
+  EXPECT_EQ(d->findChild<QGroupBox*>(QStringLiteral("cs_pair_heron_Frame")), nullptr);
+  EXPECT_EQ(d->cs_ch_copy_fader->focusPolicy(), Qt::NoFocus);
+  onNextModal([&](QWidget*) { d->ok_item->click(); });
+  EXPECT_EQ(d->exec(), QDialog::Accepted);
+  EXPECT_EQ(f.get(consoleSetup::kPreferenceElement, 23), 1);
+  EXPECT_EQ(f.get(consoleSetup::kPreferenceElement, 24), 0);
+  EXPECT_EQ(f.get(consoleSetup::kSurroundElement, 0), 2);
+  delete d;
+}
+
+TEST(ConsoleSetup, NothingChangedSendsNothingAndTheAllBoxComesBack) {
+  ConsoleSetupFixture f;
+  for (int ch = 23; ch <= 30; ++ch) f.store(consoleSetup::kPreferenceElement, ch, 0);
+  f.midi->clear();
+  QPointer<consoleSetup> d = f.manager.createConsoleSetup();
+  ASSERT_NE(d, nullptr);
+  for (QCheckBox* b : d->cs_ch_copy_Frame->findChildren<QCheckBox*>()) EXPECT_FALSE(b->isChecked());
+  d->cs_ch_copy_fader->click();
+  EXPECT_TRUE(d->cs_ch_copy_fader->isChecked());
+  EXPECT_FALSE(d->cs_ch_copy_all->isChecked());
+  d->cs_ch_copy_fader->click();
+  EXPECT_TRUE(d->cs_ch_copy_all->isChecked());
+  d->cs_ch_copy_all->click();  // clicking "ALL : " always leaves it checked
+  EXPECT_TRUE(d->cs_ch_copy_all->isChecked());
+  d->cs_ch_copy_all->setChecked(false);  // back to what the model holds
+  d->handle_ok();
+  WindowFixture::settle();
+  EXPECT_TRUE(f.midi->messages().isEmpty());
+  delete d;
+}
+
+TEST(ConsoleSetup, ValuesOutsideTheChoicesAndCancel) {
+  ConsoleSetupFixture f;
+  // Values a dialog does not offer: only 1 is vertical, and a surround
+  // value outside 0-3 leaves "Stereo" checked.
+  f.store(consoleSetup::kPairModeElement, 0, 2);
+  f.store(consoleSetup::kSurroundElement, 0, 7);
+  const int pair = f.get(consoleSetup::kPairModeElement, 0);
+  const int surround = f.get(consoleSetup::kSurroundElement, 0);
+  QPointer<consoleSetup> d = f.manager.createConsoleSetup();
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(d->cs_pair_Ver->isChecked(), pair == 1);
+  EXPECT_EQ(d->cs_surround_item->checkedId(), surround >= 0 && surround <= 3 ? surround : 0);
+  // Cancel writes nothing, even after changes.
+  d->cs_pair_Ver->setChecked(pair != 1);
+  d->cs_radio_3->setChecked(true);
+  d->cs_ch_copy_eq->click();
+  f.midi->clear();
+  onNextModal([&](QWidget*) { d->cancel_item->click(); });
+  EXPECT_EQ(d->exec(), QDialog::Rejected);
+  EXPECT_EQ(f.get(consoleSetup::kPairModeElement, 0), pair);
+  EXPECT_EQ(f.get(consoleSetup::kSurroundElement, 0), surround);
+  EXPECT_TRUE(f.midi->messages().isEmpty());
+  delete d;
+  // OK writes the mode shown.
+  d = f.manager.createConsoleSetup();
+  d->handle_ok();
+  EXPECT_EQ(f.get(consoleSetup::kPairModeElement, 0), pair == 1 ? 1 : 0);
+  delete d;
+  // Unbound, the handlers do nothing.
+  consoleSetup bare;
+  bare.cs_ch_copy_all_clicked();
+  EXPECT_FALSE(bare.cs_ch_copy_all->isChecked());
+  bare.handle_ok();
+}
+
+// ---------------------------------------------------------------- pairing
+
+struct PairingFixture : WindowFixture {
+  PairingFixture() {
+    pairElement = element("kInputPair", "kPair", &pairParam);
+    faderElement = element("kInputFader", nullptr, &faderParam);
+    undo = dynamic_cast<TUndoStore*>(server->undoStore());
+    NS_Pairing::setUndoSettleMs(0);
+  }
+  ~PairingFixture() { NS_Pairing::setUndoSettleMs(250); }
+  int paired(int ch) const {
+    return server->getIndParam(unsigned(pairElement), unsigned(pairParam), ch);
+  }
+  int fader(int ch) const {
+    return server->getIndParam(unsigned(faderElement), unsigned(faderParam), ch);
+  }
+  void setFader(int ch, int v) {
+    server->setIndParam(faderElement, faderParam, ch, v, server->dirtyAllFlags(), ePostNone);
+  }
+  void pushUndo() { server->pushUndoObject(new QBuffer, true, true, false); }
+  int pairElement = -1, pairParam = 0, faderElement = -1, faderParam = 0;
+  TUndoStore* undo = nullptr;
+};
+
+TEST(Pairing, HorizontalPairCopiesTheChosenSideAndEmptiesUndo) {
+  PairingFixture f;
+  ASSERT_GE(f.pairElement, 0);
+  ASSERT_NE(f.undo, nullptr);
+  f.setFader(2, 100);
+  f.setFader(3, 700);
+  f.pushUndo();
+  QString first, second, title;
+  onNextModal([&](QWidget* modal) {
+    auto* d = qobject_cast<SelectedEffectUnit*>(modal);
+    ASSERT_NE(d, nullptr);
+    first = d->left2right_button->text();
+    second = d->right2left_button->text();
+    title = d->windowTitle();
+    d->right2left_button->click();
+  });
+  f.manager.doPairingDialog(3, nullptr);
+  EXPECT_EQ(first, QStringLiteral("CH3 -> CH4"));
+  EXPECT_EQ(second, QStringLiteral("CH4 -> CH3"));
+  EXPECT_EQ(title, QStringLiteral("Tamarin - Pairing..."));
+  EXPECT_EQ(f.paired(2), 1);
+  EXPECT_EQ(f.paired(3), 1);
+  EXPECT_EQ(f.fader(2), 700);  // odd copied to even
+  EXPECT_TRUE(f.undo->undoData().isEmpty());
+  f.pushUndo();
+  WindowFixture::settle();  // the second emptying, once the answers are in
+  EXPECT_TRUE(f.undo->undoData().isEmpty());
+}
+
+TEST(Pairing, APairedSlotAsksToBreakAndNoKeepsIt) {
+  PairingFixture f;
+  for (int ch : {0, 1})
+    f.server->setIndParam(f.pairElement, f.pairParam, ch, 1, f.server->dirtyAllFlags(), ePostNone);
+  QString text;
+  onNextModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    text = box->text();
+    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
+    EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), QStringLiteral("No"));
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  f.manager.doPairingDialog(0, nullptr);
+  EXPECT_EQ(text, QStringLiteral("Break Pair? (CH1-CH2)"));
+  EXPECT_EQ(f.paired(0), 1);
+  EXPECT_EQ(f.paired(1), 1);
+
+  f.pushUndo();
+  onNextModal([](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    box->button(QMessageBox::Yes)->click();
+  });
+  f.manager.doPairingDialog(1, nullptr);
+  EXPECT_EQ(f.paired(0), 0);
+  EXPECT_EQ(f.paired(1), 0);
+  EXPECT_TRUE(f.undo->undoData().isEmpty());
+}
+
+TEST(Pairing, VerticalNamesCancelAndRefusedChannels) {
+  PairingFixture f;
+  f.setValue("kScenePairMode", "kPairMode", 0, 1);
+  QString first;
+  onNextModal([&](QWidget* modal) {
+    auto* d = qobject_cast<SelectedEffectUnit*>(modal);
+    first = d->left2right_button->text();
+    d->cancel_button->click();
+  });
+  f.manager.doPairingDialog(0, nullptr);
+  EXPECT_EQ(first, QStringLiteral("CH1 -> CH17"));
+  EXPECT_EQ(f.paired(0), 0);
+  EXPECT_EQ(f.paired(1), 0);
+
+  // Slots past the input channels use the horizontal names in both modes
+  // (the question of a pair that is on names them too).
+  QString shown;
+  onNextModal([&](QWidget* modal) {
+    if (auto* d = qobject_cast<SelectedEffectUnit*>(modal))
+      shown = d->left2right_button->text();
+    else if (auto* box = qobject_cast<QMessageBox*>(modal))
+      shown = box->text();
+    modal->close();  // the window's close button is a cancel
+  });
+  const int before32 = f.paired(32);
+  f.manager.doPairingDialog(32, nullptr);
+  QString name1, name2;
+  QPixmap pic;
+  f.server->getDisplayStringForValue(32, 50, name1, pic, 32, 0);
+  f.server->getDisplayStringForValue(33, 50, name2, pic, 33, 0);
+  EXPECT_FALSE(name1.isEmpty());
+  EXPECT_TRUE(shown.contains(name1) && shown.contains(name2)) << qPrintable(shown);
+  EXPECT_EQ(f.paired(32), before32);
+
+  // Negative slots and slots past 73 ask nothing.
+  bool asked = false;
+  QPointer<QObject> watch = onNextModal([&](QWidget* modal) {
+    asked = true;
+    modal->close();
+  });
+  for (int ch : {-1, -74, 74, 1000}) f.manager.doPairingDialog(ch, nullptr);
+  WindowFixture::settle();
+  EXPECT_FALSE(asked);
+  delete watch.data();
+}
+
+// ----------------------------------------------------------- About, Legal
+
+TEST(About, ShowsTheVersionAndClosesOnAnyPress) {
+  for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
+    About about(nullptr, nullptr, true, TWindowManager::kDialogFlags);
+    about.showVersion(QStringLiteral("Tamarin"), QStringLiteral("V1.1.1"));
+    EXPECT_EQ(about.VersionTextLabel->text(), QStringLiteral("Korvane Tamarin Editor V1.1.1"));
+    if (QFontDatabase().families().contains(QStringLiteral("Orrery Dot Font 3"))) {
+      EXPECT_EQ(about.VersionTextLabel->font().family(), QStringLiteral("Orrery Dot Font 3"));
+      EXPECT_EQ(about.noticeTextLabel->font().pointSize(), 10);
+    }
+    EXPECT_TRUE(about.noticeTextLabel->text().contains(QStringLiteral("project's own")));
+    EXPECT_EQ(about.size(), QSize(657, 251));
+    EXPECT_EQ(about.VersionTextLabel->palette().color(QPalette::Disabled, QPalette::WindowText),
+              QColor(192, 160, 85));
+    onNextModal([button](QWidget* modal) {
+      QWidget* label = modal->findChild<QLabel*>(QStringLiteral("VersionTextLabel"));
+      QTest::mousePress(label, button, Qt::NoModifier, QPoint(3, 3));
+    });
+    EXPECT_EQ(about.exec(), QDialog::Rejected);
+  }
+}
+
+class LegalNotice : public ::testing::Test {
+ protected:
+  void TearDown() override { Legal::setNoticePath(QString()); }
+  QString write(const char* name, const QByteArray& bytes) {
+    const QString path = dir.filePath(QString::fromLatin1(name));
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(bytes);
+    return path;
+  }
+  QTemporaryDir dir;
+};
+
+TEST_F(LegalNotice, EveryLineEndsWithCrLf) {
+  for (const QByteArray& bytes : {QByteArray("a\nb"), QByteArray("a\nb\n"), QByteArray("a\r\nb")}) {
+    Legal::setNoticePath(write("readme.txt", bytes));
+    Legal legal(nullptr, nullptr, true);
+    EXPECT_TRUE(legal.loaded());
+    EXPECT_EQ(legal.documentText(), QStringLiteral("a\r\nb\r\n")) << bytes.constData();
+    EXPECT_TRUE(legal.textArea()->isReadOnly());
+    EXPECT_EQ(legal.textArea()->font().family(), QStringLiteral("Sans Serif"));
+    EXPECT_EQ(legal.textArea()->font().pixelSize(), 12);
+    EXPECT_EQ(legal.size(), QSize(635, 489));
+  }
+}
+
+TEST_F(LegalNotice, AnEmptyFileGivesAnEmptyTextAndNoWarning) {
+  Legal::setNoticePath(write("empty.txt", QByteArray()));
+  bool warned = false;
+  QPointer<QObject> watch = onNextModal([&](QWidget* modal) {
+    warned = true;
+    modal->close();
+  });
+  Legal legal(nullptr, nullptr, true);
+  delete watch.data();
+  EXPECT_FALSE(warned);
+  EXPECT_TRUE(legal.loaded());
+  EXPECT_TRUE(legal.textArea()->toPlainText().isEmpty());
+}
+
+TEST_F(LegalNotice, AMissingFileWarnsWithThePathAndTheError) {
+  const QString path = dir.filePath(QStringLiteral("missing/readme.txt"));
+  Legal::setNoticePath(path);
+  QString title, text;
+  onNextModal([&](QWidget* modal) {
+    auto* box = qobject_cast<QMessageBox*>(modal);
+    ASSERT_NE(box, nullptr);
+    title = box->windowTitle();
+    text = box->text();
+    box->button(QMessageBox::Ok)->click();
+  });
+  Legal legal(nullptr, nullptr, true);
+  EXPECT_EQ(title, QStringLiteral("Tamarin"));
+  EXPECT_TRUE(
+      text.startsWith(QStringLiteral("Failed to load \"") + path + QStringLiteral("\"\n\n")));
+  EXPECT_TRUE(text.contains(QStringLiteral("No such file")));
+  EXPECT_FALSE(legal.loaded());
+  EXPECT_TRUE(legal.textArea()->toPlainText().isEmpty());
+}
+
+TEST_F(LegalNotice, TheBuiltNoticeIsPlainTextWithTheLicences) {
+  QFile file(QStringLiteral(VIREO_BUILT_LEGAL_NOTICE));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly | QIODevice::Text));
+  const QString text = QString::fromUtf8(file.readAll());
+  EXPECT_FALSE(Qt::mightBeRichText(text));
+  EXPECT_TRUE(text.contains(QStringLiteral("MIT License")));
+  EXPECT_TRUE(text.contains(QStringLiteral("GNU Lesser General Public License version 3")));
+  EXPECT_TRUE(text.contains(QStringLiteral("project's own")));
+}
+
+}  // namespace
