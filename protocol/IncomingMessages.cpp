@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "model/ElementIds.h"
 #include "model/Library.h"
 #include "model/MixerMemory.h"
 #include "protocol/BulkCategories.h"
@@ -120,14 +121,14 @@ int TConsoleProtocol::processParamChngMsg(const uint8_t* m, int length) {
           // Values outside the element's parameters or channels are dropped.
           if (p >= P || c >= C) continue;
           const int value = NS_SysEx::decodeValue(m + a.valuesOffset + 4 * k);
-          const bool keepRules = e == 128 && p == 0 && c == 17;
+          const bool keepRules = e == elem::kSetupPreference && p == 0 && c == 17;
           bool apply = true, channelSelect = false;
-          if (e == 266 && p >= 24 && p <= 28) {
+          if (e == elem::kBackupKeySelect && p >= 24 && p <= 28) {
             apply = prefs & TSystemPreferences::kFlagChannelRx;
             channelSelect = apply;
-          } else if (e == 266 && p == 23) {
+          } else if (e == elem::kBackupKeySelect && p == 23) {
             apply = prefs & TSystemPreferences::kFlagLayerRx;
-          } else if (e == 415) {
+          } else if (e == elem::kOrrMgrWindow) {
             apply = (prefs & TSystemPreferences::kFlagWindowControl) &&
                     m_server->windowCommandHold() == 0;
           }

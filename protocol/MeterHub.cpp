@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "model/ElementIds.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
 #include "server/Notifiers.h"
@@ -180,10 +181,11 @@ int TMeterObserverProxy::slotOf(unsigned element, unsigned row, int channel) {
 }
 
 CMeterObserverElement* TMeterObserverProxy::createElement(unsigned element, unsigned row) {
-  const bool reversed =
-      (element == 370 && (row == 3 || row == 5)) ||
-      ((element == 373 || element == 376 || element == 379 || element == 382) && row == 3) ||
-      (element == 387 && row >= 16 && row <= 23);
+  const bool reversed = (element == elem::kMeterInputRaw && (row == 3 || row == 5)) ||
+                        ((element == elem::kMeterBusRaw || element == elem::kMeterAUXRaw ||
+                          element == elem::kMeterMatrixRaw || element == elem::kMeterStereoRaw) &&
+                         row == 3) ||
+                        (element == elem::kMeterEffectRaw && row >= 16 && row <= 23);
   auto* e = new CMeterObserverElement(reversed);
   if (thread() != e->thread()) e->moveToThread(thread());
   connect(this, SIGNAL(meterUpdate()), e, SLOT(updateMeter()));
@@ -193,11 +195,13 @@ CMeterObserverElement* TMeterObserverProxy::createElement(unsigned element, unsi
                                      ? 0
                                      : m_peakHold->cachedValue()
                                : 0);
-  if (element == 370 && row == 0) {
+  if (element == elem::kMeterInputRaw && row == 0) {
     connect(this, SIGNAL(inpPointChanged(int)), e, SLOT(positionChange(int)));
     if (m_inpPoint && m_inpPoint->cachedValue() != CSimpleNotifier::kUnread)
       e->positionChange(m_inpPoint->cachedValue());
-  } else if ((element == 373 || element == 376 || element == 379 || element == 382) && row == 0) {
+  } else if ((element == elem::kMeterBusRaw || element == elem::kMeterAUXRaw ||
+              element == elem::kMeterMatrixRaw || element == elem::kMeterStereoRaw) &&
+             row == 0) {
     connect(this, SIGNAL(outPointChanged(int)), e, SLOT(positionChange(int)));
     if (m_outPoint && m_outPoint->cachedValue() != CSimpleNotifier::kUnread)
       e->positionChange(m_outPoint->cachedValue());
@@ -249,7 +253,7 @@ void TMeterObserverProxy::reqMeterData(bool on, TMemProxyBasic* observer, unsign
   if (o) {
     connect(e, SIGNAL(trigger(const UINT8*, int, UInt32)), o,
             SLOT(process(const UINT8*, int, UInt32)));
-    e->peakHoldChange(m_server->getIndParam(139, 6, 0));
+    e->peakHoldChange(m_server->getIndParam(elem::kSetupMeterSetup, 6, 0));
   }
 }
 

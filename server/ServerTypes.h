@@ -4,7 +4,3 @@
 
 typedef unsigned char UINT8;
 typedef quint32 UInt32;
-
-// Memory kinds of the wire and binding addresses: 1 scene, 2 patch, 3 setup,
-// 4 backup, 5 editor window.
-enum { kServerNumElements = 416 };
