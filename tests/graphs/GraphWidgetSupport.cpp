@@ -82,6 +82,8 @@ QPixmap colourStrip(int width, int frameHeight, int frames) {
   for (int i = 0; i < frames; ++i)
     p.fillRect(0, i * frameHeight, width, frameHeight, kColours[i % 12]);
   p.end();
+  // One clear pixel keeps the alpha channel (an opaque strip gets a heuristic mask).
+  image.setPixelColor(0, 0, Qt::transparent);
   return QPixmap::fromImage(image);
 }
 

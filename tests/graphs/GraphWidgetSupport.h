@@ -32,7 +32,8 @@ struct GraphFixture {
 void sendMouse(QWidget* w, QEvent::Type type, const QPoint& pos);
 // A press at from, moves by each step, a release at the end.
 void drag(QWidget* w, const QPoint& from, const QList<QPoint>& steps);
-// A strip of frames of distinct solid colours (red, green, blue, ...).
+// A strip of frames of distinct solid colours (red, green, blue, ...), its
+// top-left pixel clear.
 QPixmap colourStrip(int width, int frameHeight, int frames);
 // The widget rendered to an image.
 QImage render(QWidget* w);
