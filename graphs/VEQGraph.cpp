@@ -462,7 +462,7 @@ void CVEQGraph::drawVerticalScale(QPainter& p) const {
     const int y = y1 + 1 + qMin(c, c * i / 8);
     p.drawLine(x1 - 2, y, x1 + 1, y);
     p.drawText(QRect(QPoint(x1 - 26, y - 5), QPoint(x1 - 7, y + 4)),
-               Qt::AlignRight | Qt::AlignVCenter, labels[i]);
+               Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, labels[i]);
   }
 }
 
@@ -473,8 +473,8 @@ void CVEQGraph::drawHorizontalScale(QPainter& p) const {
     const bool labelled = !tick.second.isEmpty();
     p.drawLine(x, y2, x, y2 + (labelled ? 4 : 2));
     if (labelled)
-      p.drawText(QRect(QPoint(x - 10, y2 + 6), QPoint(x + 9, y2 + 15)), Qt::AlignCenter,
-                 tick.second);
+      p.drawText(QRect(QPoint(x - 10, y2 + 6), QPoint(x + 9, y2 + 15)),
+                 Qt::AlignCenter | Qt::TextDontClip, tick.second);
   }
 }
 
@@ -528,8 +528,9 @@ void CVEQGraph::paintEvent(QPaintEvent*) {
     return;
   }
   p.drawPixmap(0, 0, background);
+  // Arial 7 at the original's 72 dpi: 7 pixels there, 8 here for legibility.
   QFont font(QStringLiteral("Arial"));
-  font.setPointSize(7);
+  font.setPixelSize(8);
   font.setWeight(QFont::Light);
   p.setFont(font);
   p.setPen(QPen(QColor(103, 119, 132), 1));
