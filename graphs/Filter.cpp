@@ -88,8 +88,10 @@ double FILTER::cal(long count, double x) {
 void FILTER::response(double f, double fs, double& re, double& im) const {
   const double w = 2.0 * kPi * f / fs;
   // z^-1 and z^-2.
-  const double c1 = std::cos(w), s1 = -std::sin(w);
-  const double c2 = std::cos(2.0 * w), s2 = -std::sin(2.0 * w);
+  responseAt(std::cos(w), -std::sin(w), std::cos(2.0 * w), -std::sin(2.0 * w), re, im);
+}
+
+void FILTER::responseAt(double c1, double s1, double c2, double s2, double& re, double& im) const {
   re = 1.0;
   im = 0.0;
   for (long s = 0; s < sections(); ++s) {
@@ -121,6 +123,13 @@ void FILTER::response(double f, double fs, double& re, double& im) const {
 double FILTER::power(double f, double fs) const {
   double re, im;
   response(f, fs, re, im);
+  const double p = re * re + im * im;
+  return p > 0.0 ? 10.0 * std::log10(p) : -100.0;
+}
+
+double FILTER::powerAt(double c1, double s1, double c2, double s2) const {
+  double re, im;
+  responseAt(c1, s1, c2, s2, re, im);
   const double p = re * re + im * im;
   return p > 0.0 ? 10.0 * std::log10(p) : -100.0;
 }

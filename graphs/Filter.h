@@ -33,6 +33,9 @@ class FILTER {
 
   double power(double f, double fs) const;
   double phase(double f, double fs) const;
+  // The same at z^-1 = z1 and z^-2 = z2 (e^-jw and e^-2jw), for callers that
+  // evaluate several filters at one frequency.
+  double powerAt(double c1, double s1, double c2, double s2) const;
 
   // Peaking.
   void setCoefPDFPQ(double fc, double fs, double g, double Q);
@@ -124,6 +127,7 @@ class FILTER {
  private:
   struct Complex;
   void response(double f, double fs, double& re, double& im) const;
+  void responseAt(double c1, double s1, double c2, double s2, double& re, double& im) const;
   // Resets to one zeroed section unless the order is 2 already.
   void ensureSecondOrder();
   // Changes to order n (zeroing the first-order fields) unless it is n already.

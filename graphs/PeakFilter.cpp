@@ -73,6 +73,12 @@ std::complex<double> FILTER2PEQ::response_bpf(double f, double fs) const {
   const double w = 2.0 * kPi * f / fs;
   const std::complex<double> z1(std::cos(w), -std::sin(w));
   const std::complex<double> z2(std::cos(2.0 * w), -std::sin(2.0 * w));
+  return response_bpf(z1, z2);
+}
+
+std::complex<double> FILTER2PEQ::response_bpf(const std::complex<double>& z1,
+                                              const std::complex<double>& z2) const {
+  if (m_order == 0) return {1.0, 0.0};
   const std::complex<double> D = 1.0 + m_coef[0] * z1 + m_coef[1] * z2;
   const std::complex<double> N = m_coef[2] * (1.0 - z2);
   return N * std::conj(D) / std::norm(D);

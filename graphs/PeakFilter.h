@@ -17,6 +17,9 @@ class FILTER2PEQ {
   void setCoefBPF_C(double fc, double fs, double Q, double g);
   void setCoefByCopy(const FILTER2PEQ* other);
   std::complex<double> response_bpf(double f, double fs) const;
+  // The same at z^-1 = z1, z^-2 = z2.
+  std::complex<double> response_bpf(const std::complex<double>& z1,
+                                    const std::complex<double>& z2) const;
   double power_boost(double f, double fs, double k) const;
   double power_cut(double f, double fs, double k) const;
 

@@ -188,8 +188,9 @@ class CReverbGraph : public QWidget, public TMemProxy {
   const QPolygon& bandPolygon(int band) const { return m_band[band]; }
   const QPolygon& reverbTimePoints() const { return m_rtPoints; }
   const QPolygon& filterPoints() const { return m_filterPoints; }
-  // Recomputes what is marked, as a repaint does.
+  // Recomputes what is marked, as a repaint does; markAll marks everything.
   void recompute();
+  void markAll();
   // The reference points of the picture.
   const std::vector<QPoint>& timeMarks() const { return m_timeMarks; }
   const std::vector<QPoint>& levelMarks() const { return m_levelMarks; }
@@ -220,7 +221,6 @@ class CReverbGraph : public QWidget, public TMemProxy {
   void CreateReverbTimeMemoryPoints();
   void CreateAmpMemoryPoints();
   void CreateFreqMemoryPoints();
-  void markAll();
   void markFor(long id);
   // Sets the zoom step and span, tells the editor and marks everything.
   void changeZoom(int step);

@@ -343,16 +343,23 @@ void CVEQ::setParameter(long index, float value) {
 
 double CVEQ::filterPower(short type, double freq) const {
   if (freq > 0.48 * m_fs) freq = 0.48 * m_fs;
-  double k[7] = {0, 0, 0, 0, 0, 0, 0};
-  for (int b = 2; b <= 5; ++b) k[b] = std::pow(10.0, std::fabs(m_level[b]) / 20.0) - 1.0;
+  // z^-1 and z^-2 once for every section evaluated at this frequency.
+  const double w = 2.0 * kPi * freq / m_fs;
+  const std::complex<double> z1(std::cos(w), -std::sin(w));
+  const std::complex<double> z2 = z1 * z1;
+  auto power = [&](const FILTER& f) {
+    return f.powerAt(z1.real(), z1.imag(), z2.real(), z2.imag());
+  };
+  // k of a peaking band: 10^(|level|/20) - 1, as its section holds it.
+  auto k = [this](int b) { return m_peak[b - 2][0].k(); };
   if (type == 0) {
     double p = 0.0;
-    if (m_switch[1] == 1) p += m_band1[0].power(freq, m_fs);
-    if (m_switch[6] == 1) p += m_band6[0].power(freq, m_fs);
+    if (m_switch[1] == 1) p += power(m_band1[0]);
+    if (m_switch[6] == 1) p += power(m_band6[0]);
     std::complex<double> N(1.0, 0.0), D(1.0, 0.0);
     for (int b = 2; b <= 5; ++b) {
       if (m_switch[b] != 1) continue;
-      const std::complex<double> h = k[b] * m_peak[b - 2][0].response_bpf(freq, m_fs);
+      const std::complex<double> h = k(b) * m_peak[b - 2][0].response_bpf(z1, z2);
       if (m_level[b] >= 0)
         N += h;
       else
@@ -363,12 +370,14 @@ double CVEQ::filterPower(short type, double freq) const {
     p += r > 0.0 ? 10.0 * std::log10(r) : -100.0;
     return p;
   }
-  if (type == 1) return m_band1[0].power(freq, m_fs);
-  if (type == 6) return m_band6[0].power(freq, m_fs);
+  if (type == 1) return power(m_band1[0]);
+  if (type == 6) return power(m_band6[0]);
   if (type >= 2 && type <= 5) {
-    const FILTER2PEQ& f = m_peak[type - 2][0];
-    return m_level[type] < 0 ? f.power_cut(freq, m_fs, k[type])
-                             : f.power_boost(freq, m_fs, k[type]);
+    const std::complex<double> g = 1.0 + k(type) * m_peak[type - 2][0].response_bpf(z1, z2);
+    const double n = std::norm(g);
+    if (!(n > 0.0)) return -100.0;
+    // A cut is the reciprocal of the same ratio.
+    return m_level[type] < 0 ? -10.0 * std::log10(n) : 10.0 * std::log10(n);
   }
   return 0.0;
 }

@@ -9,6 +9,7 @@
 
 #include "graphs/VEQGraph.h"
 #include "tests/graphs/GraphWidgetSupport.h"
+#include "tests/support/EventLoopWait.h"
 
 namespace {
 
@@ -185,6 +186,29 @@ TEST_F(VEQGraph, RateChangeWritesEveryBandFrequencyTwiceWithOneConnection) {
   }
   EXPECT_EQ(graph->model().sampleRate(), 96000.0);
   EXPECT_EQ(graph->maxFrequency(), 40000.0);
+}
+
+// Counts the paint events a widget receives.
+struct PaintCounter : QObject {
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+  int paints = 0;
+};
+
+TEST_F(VEQGraph, BurstOfConsoleChangesGivesOnePaint) {
+  spreadBands();
+  bind();
+  window->show();
+  ASSERT_TRUE(waitFor([&] { return graph->isVisible(); }));
+  QCoreApplication::processEvents();
+  PaintCounter counter;
+  graph->installEventFilter(&counter);
+  for (int p = 16; p <= 41; ++p) effect(p, model(p) == 0 ? 1 : model(p) - 1);
+  QCoreApplication::processEvents();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(counter.paints, 1);
 }
 
 TEST_F(VEQGraph, FlatAndDefault) {

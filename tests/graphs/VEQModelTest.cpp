@@ -29,7 +29,7 @@ TEST(VEQModel, ShelfBandsDesignAtTheirWarpedFrequency) {
   for (double f : {50.0, 998.3, 5000.0}) EXPECT_DOUBLE_EQ(m.filterPower(1, f), ref.power(f, 44100));
   m.setParameter(3, 3.0f);
   ref.setCoefLOWS_2(CVEQ::warpFrequency(100, 44100, 3.1622776601683795), 12.0, 44100);
-  EXPECT_DOUBLE_EQ(m.filterPower(1, 316.2), ref.power(316.2, 44100));
+  EXPECT_NEAR(m.filterPower(1, 316.2), ref.power(316.2, 44100), 1e-9);
   // Cut kinds ignore the level.
   m.setParameter(3, 0.0f);
   EXPECT_NEAR(m.filterPower(1, 100), -3.0103, 1e-3);
@@ -37,7 +37,7 @@ TEST(VEQModel, ShelfBandsDesignAtTheirWarpedFrequency) {
   m.setParameter(26, 5000.0f);
   FILTER lp;
   lp.setDcfLPF(5000, 44100);
-  EXPECT_DOUBLE_EQ(m.filterPower(6, 2000), lp.power(2000, 44100));
+  EXPECT_NEAR(m.filterPower(6, 2000), lp.power(2000, 44100), 1e-9);
 }
 
 TEST(VEQModel, PeakingBandsAddInsideOneRatio) {
