@@ -265,8 +265,12 @@ void TMeterObserverProxy::sendRequest(quint32 key) {
   m_server->writeMidi(m, n);
 }
 
+// Sending writes to the transport under the server mutex, so every path that
+// sends takes the server mutex before the request mutex (the server's lock
+// order, TMemAPIBasic::m_mutex).
 void TMeterObserverProxy::postMeterRequest() {
   {
+    std::lock_guard<std::recursive_mutex> s(m_server->mutex());
     std::lock_guard<std::recursive_mutex> g(m_requestMutex);
     if (!m_on.load() || m_halt.load() > 0 || m_subscriptions.load() <= 0) return;
     for (auto it = m_usage.begin(); it != m_usage.end(); ++it)
@@ -276,12 +280,14 @@ void TMeterObserverProxy::postMeterRequest() {
 }
 
 void TMeterObserverProxy::postMeterRequest(quint32 key) {
+  std::lock_guard<std::recursive_mutex> s(m_server->mutex());
   std::lock_guard<std::recursive_mutex> g(m_requestMutex);
   if (!m_on.load() || m_halt.load() > 0 || m_subscriptions.load() <= 0) return;
   if (m_usage.value(key, 0) > 0) sendRequest(key);
 }
 
 void TMeterObserverProxy::postMeterStopRequest() {
+  std::lock_guard<std::recursive_mutex> s(m_server->mutex());
   std::lock_guard<std::recursive_mutex> g(m_requestMutex);
   uint8_t m[12];
   const int n = NS_SysEx::buildMeterStop(m, uint8_t(m_server->deviceNumber()));
@@ -314,28 +320,41 @@ void TMeterObserverProxy::updateMeter() {
     TMarshallEvent::post(m_server, new TMarshallEvent(m_server, &bridgeUpdate));
 }
 
+// The halt count and the switch change under both locks, so that a request
+// never goes out between a stop request and the count that it stands for.
 void TMeterObserverProxy::halt() {
+  std::lock_guard<std::recursive_mutex> s(m_server->mutex());
+  std::lock_guard<std::recursive_mutex> g(m_requestMutex);
   if (m_on.load() && m_halt.load() == 0) postMeterStopRequest();
   ++m_halt;
 }
 
 void TMeterObserverProxy::resume() {
-  if (--m_halt == 0 && m_on.load()) postMeterRequest();
+  bool send;
+  {
+    std::lock_guard<std::recursive_mutex> s(m_server->mutex());
+    std::lock_guard<std::recursive_mutex> g(m_requestMutex);
+    send = --m_halt == 0 && m_on.load();
+  }
+  if (send) postMeterRequest();
 }
 
 void TMeterObserverProxy::setState(bool on) {
-  if (m_on.load() == on) return;
-  if (on) {
-    m_on.store(true);
-    if (m_halt.load() == 0) postMeterRequest();
-  } else {
-    const bool active = m_halt.load() == 0;
-    m_on.store(false);
-    if (active) {
+  bool send = false, stopped = false;
+  {
+    std::lock_guard<std::recursive_mutex> s(m_server->mutex());
+    std::lock_guard<std::recursive_mutex> g(m_requestMutex);
+    if (m_on.load() == on) return;
+    m_on.store(on);
+    if (on) {
+      send = m_halt.load() == 0;
+    } else if (m_halt.load() == 0) {
       postMeterStopRequest();
-      emit meterReset();
+      stopped = true;
     }
   }
+  if (send) postMeterRequest();
+  if (stopped) emit meterReset();
 }
 
 void TMeterObserverProxy::handlePeakHoldChanged(int) {

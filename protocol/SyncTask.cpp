@@ -1,6 +1,7 @@
 #include "protocol/SyncTask.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <chrono>
 
 #include "model/ElementIds.h"
@@ -105,8 +106,27 @@ inline bool letterHasIndexTable(QChar l) { return l == QLatin1Char('m') || l == 
 
 }  // namespace
 
-QString syncFailureText(int result) {
+QString syncFailureText(int result, const TRefusedEntries& refused) {
   if (result == 0 || result == kResultCancelled) return QString();
+  if (result == kResultEntriesRefused) {
+    int count = 0;
+    QStringList kinds;
+    for (const auto& r : refused) {
+      count += r.second;
+      kinds << QStringLiteral("%1 %2").arg(r.second).arg(r.first);
+    }
+    if (count == 0)
+      return QCoreApplication::translate("TMemAPI",
+                                         "Synchronization failed.\n\nThe editor refused entries "
+                                         "received from the console.\nAll other entries were "
+                                         "synchronized.");
+    return QCoreApplication::translate("TMemAPI",
+                                       "Synchronization failed.\n\nThe editor refused %1 of the "
+                                       "entries received from the console (%2).\nAll other "
+                                       "entries were synchronized.")
+        .arg(count)
+        .arg(kinds.join(QStringLiteral(", ")));
+  }
   if (result == kResultNoAutomixRoom)
     return QCoreApplication::translate("TMemAPI",
                                        "Synchronization failed.\n\nNot enough Automix memory is "
@@ -219,6 +239,21 @@ int TBulkTaskThread::total() const {
 void TBulkTaskThread::setStatus(const QString& text) {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   m_status = text;
+}
+
+void TBulkTaskThread::recordRefused(const QString& kind) {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  for (auto& r : m_refused)
+    if (r.first == kind) {
+      ++r.second;
+      return;
+    }
+  m_refused << qMakePair(kind, 1);
+}
+
+QList<QPair<QString, int>> TBulkTaskThread::refused() const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  return m_refused;
 }
 
 void TBulkTaskThread::updateTimer() {
@@ -336,6 +371,8 @@ void TBulkTaskThread::run() {
     updateTimer();
   }
   if (m_cancel.load() && m_result.load() == 0) m_result.store(kResultCancelled);
+  // Entries the model refused did not stop the transfer; they fail it now.
+  if (m_result.load() == 0 && !refused().isEmpty()) m_result.store(kResultEntriesRefused);
   if (hub) hub->resume();
 }
 
@@ -390,6 +427,14 @@ bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int
                                             TParamChangeResponeHandler::kModeBulk);
     const int r = waiter->wait(server, req, n, timeout);
     m_protocol->removeWaiter(waiter);
+    if (r != 0) {
+      // Chunks of this answer may still come: they must not join the next one.
+      const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+      std::lock_guard<std::recursive_mutex> g(server->mutex());
+      cat->abandonAnswer(w, now, m_protocol->timing().settleMs);
+    }
     if (r != 0) return r == kResultCancelled ? false : fail(r);
     return true;
   }
@@ -512,6 +557,7 @@ int TConsoleProtocol::sync(bool fromConsole, bool allLibs, IMPClientProgressHand
   {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
     m_bulkTask = nullptr;
+    m_lastRefused = task->refused();
   }
   delete task;
   return r;
@@ -550,6 +596,11 @@ void TConsoleProtocol::terminateBulkTask(int code) {
 void TConsoleProtocol::cancelSyncrohnization() { terminateBulkTask(kResultCancelled); }
 
 IShellProgress* TConsoleProtocol::progressDialog() const { return m_dialog; }
+
+TRefusedEntries TConsoleProtocol::lastRefused() const {
+  std::lock_guard<std::recursive_mutex> g(m_server->mutex());
+  return m_lastRefused;
+}
 
 int TConsoleProtocol::spawnSyncJob(bool toConsole, bool allLibs, TSelectiveDesc* desc) {
   {
@@ -628,7 +679,7 @@ void TConsoleProtocol::askUser2sync() {
   bool toConsole = false, allLibs = false;
   if (dialogs->synchronizationDialog(parent, title, &toConsole, &allLibs)) {
     const int r = spawnSyncJob(toConsole, allLibs, nullptr);
-    const QString text = syncFailureText(r);
+    const QString text = syncFailureText(r, lastRefused());
     if (!text.isEmpty())
       dialogs->message(parent, IShellDialogs::kBoxWarning, title, text);
     else if (r == 0 && m_server->services().windows)

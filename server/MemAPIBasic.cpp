@@ -87,6 +87,8 @@ void TMemAPIBasic::postObserverEvent(TMemProxyBasic* observer) {
 }
 
 bool TMemAPIBasic::event(QEvent* e) {
+  // Marshalled and observer events come from other threads (Marshall.h).
+  NS_Marshall::acquirePosted();
   const int t = int(e->type());
   if (TMarshallEvent::isMarshallType(t)) {
     static_cast<TMarshallEvent*>(e)->process();
