@@ -1,17 +1,15 @@
 #include "graphs/ReverbGraph.h"
 
 #include <QBitmap>
-#include <QDataStream>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPalette>
 #include <cmath>
 
+#include "controls/BoundControl.h"
 #include "graphs/GraphMath.h"
 #include "model/ElementIds.h"
-#include "server/Marshall.h"
 #include "server/MemAPIBasic.h"
-#include "server/ParamInfo.h"
 #include "server/Utilities.h"
 
 using NS_Graphs::truncClamp;
@@ -188,10 +186,6 @@ float delayFromConsole(int value, int lower, int upper) {
   return 0.0f + float(value - lower) / float(upper - lower) * 1250.0f;
 }
 
-QDataStream* streamOf(const UINT8* data) {
-  return reinterpret_cast<QDataStream*>(const_cast<UINT8*>(data));
-}
-
 }  // namespace
 
 // ============================================================ ReverbKnob
@@ -260,10 +254,9 @@ bool ReverbKnob::isFrequencyKnob() const {
 
 void ReverbKnob::connectMemAPI() {
   if (!resolved()) return;
-  const unsigned e = unsigned(elementNumber());
-  m_server->registerObserver(this, buildUniqueKey(e, m_param, unsigned(m_channel)), nullptr, false);
-  m_upperLimit = m_server->getIndParamMax(e, unsigned(m_param), m_channel);
-  m_lowerLimit = m_server->getIndParamMin(e, unsigned(m_param), m_channel);
+  NS_Bound::registerKey(*this);
+  m_upperLimit = NS_Bound::readMaximum(*this);
+  m_lowerLimit = NS_Bound::readMinimum(*this);
 }
 
 float ReverbKnob::fromConsole(int v) const {
@@ -305,57 +298,33 @@ void ReverbKnob::initValue(int value) {
   if (CReverbGraph* g = getParent()) g->SetParameter(m_id, float(value));
 }
 
-void ReverbKnob::write(int consoleValue) {
-  m_server->setIndParam(elementNumber(), m_param, m_channel, consoleValue,
-                        m_server->dirtyAllFlags(), ePostSend);
-}
+void ReverbKnob::write(int consoleValue) { NS_Bound::writeEdit(*this, consoleValue); }
 
 void ReverbKnob::process(const UINT8* data, int operation, UInt32) {
-  if (!mainThreadRunning()) {
-    if (m_server) m_server->postObserverEvent(this);
-    return;
-  }
-  if (!resolved()) return;
-  const unsigned e = unsigned(elementNumber());
-  switch (operation) {
-    case eProcessChanged: {
-      const int console = m_server->getIndParam(e, unsigned(m_param), m_channel);
-      const int v = truncClamp(fromConsole(console), truncToInt(m_low), truncToInt(m_high));
+  if (!NS_Bound::enterProcess(*this)) return;
+  // Both resets write the parameter's default.
+  if (operation == eProcessAltDefault) operation = eProcessDefault;
+  int value = NS_Bound::readValue(*this);
+  switch (NS_Bound::applyOperation(*this, data, operation, value)) {
+    case NS_Bound::eShow: {
+      const int v = truncClamp(fromConsole(value), truncToInt(m_low), truncToInt(m_high));
       if (v != m_value) {
         m_value = v;
         if (CReverbGraph* g = getParent()) g->SetParameter(m_id, float(v));
       }
       break;
     }
-    case eProcessDefault:
-    case eProcessAltDefault:
-      write(m_server->getIndParamDefault(e, unsigned(m_param), m_channel));
+    case NS_Bound::eEdit:
+      write(value);
       break;
-    case eProcessPaste: {
-      if (!data) break;
-      QDataStream* s = streamOf(data);
-      s->setVersion(6);
-      TParamInfoReader record(s);
-      if (s->status() == QDataStream::Ok && record.kind == kind() &&
-          record.identicalElements(m_element, m_param))
-        write(record.value);
-      break;
-    }
-    case eProcessCopy: {
-      if (!data) break;
-      QDataStream* s = streamOf(data);
-      s->setVersion(6);
-      TParamInfoWriter(*this, m_server->getIndParam(e, unsigned(m_param), m_channel), s);
-      break;
-    }
-    default:
+    case NS_Bound::eStop:
       break;
   }
 }
 
 void ReverbKnob::setValue(float value) {
-  if (!m_server || !IsEnabled() || !resolved() || busy() != 0) return;
-  write(toConsole(value));
+  if (!m_server || !IsEnabled()) return;
+  write(toConsole(value));  // nothing while unresolved or inside a process pass
 }
 
 void ReverbKnob::GetKnobRect(QRect& r) const {

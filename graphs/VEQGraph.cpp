@@ -7,9 +7,9 @@
 #include <cstdio>
 
 #include "graphs/GraphMath.h"
+#include "controls/BoundControl.h"
 #include "graphs/RateNotifier.h"
 #include "model/ElementIds.h"
-#include "server/Marshall.h"
 #include "server/MemAPIBasic.h"
 #include "server/ParamInfo.h"
 #include "server/Utilities.h"
@@ -84,25 +84,18 @@ const VEQParam* CVEQGraph::mapping(int consoleIndex) const {
 
 // ------------------------------------------------------------ binding
 
-bool CVEQGraph::resolved() const { return isConnected() && isBound(); }
+bool CVEQGraph::resolved() const { return NS_Bound::resolved(*this); }
 
 unsigned CVEQGraph::element() const { return unsigned(elementNumber()); }
 
-int CVEQGraph::readParam(int param) const {
-  return m_server->getIndParam(element(), unsigned(param), m_channel);
-}
+int CVEQGraph::readParam(int param) const { return NS_Bound::readValue(*this, param); }
 
-void CVEQGraph::writeParam(int param, int value) {
-  m_server->setIndParam(elementNumber(), param, m_channel, value, m_server->dirtyAllFlags(),
-                        ePostSend);
-}
+void CVEQGraph::writeParam(int param, int value) { NS_Bound::writeEdit(*this, value, param); }
 
 void CVEQGraph::registerParams(bool on) {
-  if (!isBound()) return;
   for (int i = 0; i < NS_VEQ::kConsoleParams; ++i) {
-    const quint32 key = buildUniqueKey(element(), kFirstParam + i, unsigned(m_channel));
-    m_server->unregisterObserver(this, key);
-    if (on) m_server->registerObserver(this, key, nullptr, false);
+    NS_Bound::unregisterKey(*this, kFirstParam + i);
+    if (on) NS_Bound::registerKey(*this, kFirstParam + i);
   }
 }
 
@@ -161,19 +154,19 @@ void CVEQGraph::readConsole() {
 }
 
 void CVEQGraph::process(const UINT8* data, int operation, UInt32) {
-  if (!mainThreadRunning()) {
-    if (m_server) m_server->postObserverEvent(this);
-    return;
-  }
-  if (!resolved()) return;
+  if (!NS_Bound::enterProcess(*this)) return;
   switch (operation) {
     case eProcessChanged:
       readConsole();
       break;
     case eProcessDefault:
     case eProcessAltDefault:
-      for (int p : kEditedParams)
-        writeParam(p, m_server->getIndParamDefault(element(), unsigned(p), m_channel));
+      // Both resets write the server's default of each of the twelve.
+      for (int p : kEditedParams) {
+        int v = 0;
+        NS_Bound::applyOperation(*this, nullptr, eProcessDefault, v, NS_Bound::eAltOrDefault, p);
+        writeParam(p, v);
+      }
       break;
     case eProcessPaste: {
       if (!data) break;
@@ -188,13 +181,12 @@ void CVEQGraph::process(const UINT8* data, int operation, UInt32) {
           writeParam(kEditedParams[i], records[i].value);
       break;
     }
-    case eProcessCopy: {
-      if (!data) break;
-      QDataStream* s = streamOf(data);
-      s->setVersion(6);
-      for (int p : kEditedParams) TParamInfoWriter(*this, readParam(p), s, p);
+    case eProcessCopy:
+      for (int p : kEditedParams) {
+        int v = readParam(p);
+        NS_Bound::applyOperation(*this, data, eProcessCopy, v, NS_Bound::eAltOrDefault, p);
+      }
       break;
-    }
     default:
       break;
   }
