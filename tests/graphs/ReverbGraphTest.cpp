@@ -1,0 +1,324 @@
+// The reverb graph bound to effect unit 0 holding a reverb (type 58): knob
+// positions, drags through the real server, zoom rules, copy, paste and
+// reset through the knob under the mouse, and console values anywhere in
+// the stored range.
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QDataStream>
+#include <QSignalSpy>
+
+#include "graphs/ReverbGraph.h"
+#include "tests/graphs/GraphWidgetSupport.h"
+
+namespace {
+
+using G = CReverbGraph;
+
+struct ReverbGraph : ::testing::Test, GraphFixture {
+  ReverbGraph() : GraphFixture(58) {
+    graph = new CReverbGraph(window.get(), "reverb");
+    graph->setGeometry(0, 0, 530, 450);
+    QPalette pal = graph->palette();
+    pal.setBrush(QPalette::All, graph->backgroundRole(), QBrush(QPixmap(530, 450)));
+    graph->setPalette(pal);
+    for (ReverbKnob* k : graph->knobs()) k->setImage(colourStrip(12, 8, k->frames()));
+    graph->setNamedAddress(QStringLiteral("FEkEffect/"));
+  }
+  // The console holding the Large_Hall values.
+  void largeHall() {
+    const int values[10] = {26, 800, 7, 11, 10, 30, 51, 31, 0, 9};
+    for (int i = 0; i < 10; ++i) effect(16 + i, values[i]);
+  }
+  void bind() {
+    server->assignServerChannel(window.get(), 0);
+    sent();
+  }
+  QPoint centre(long id) { return graph->knob(id)->knobRect().center(); }
+  int x(long id) { return graph->knob(id)->knobRect().left(); }
+  ReverbKnob* k(long id) { return graph->knob(id); }
+  CReverbGraph* graph;
+};
+
+TEST_F(ReverbGraph, LargeHallDefaultsPlaceTheKnobs) {
+  EXPECT_EQ(graph->reverbType(), G::Large_Hall);
+  EXPECT_EQ(graph->zoom(), 4);  // 2920 ms
+  struct Place {
+    long id;
+    int x;
+  } places[] = {{G::kTime, 240},      {G::kInitialDelay, 47}, {G::kHighRatio, 290},
+                {G::kLowRatio, 371},  {G::kRoomSize, 240},    {G::kDecay, 50},
+                {G::kDiffusion, 406}, {G::kHPF, 36},          {G::kLPF, 64},
+                {G::kLowFreq, 368}};
+  for (const Place& p : places) EXPECT_EQ(x(p.id), p.x) << p.id;
+  // A knob is its strip's width by one frame, three-frame strips too.
+  EXPECT_EQ(k(G::kHighRatio)->knobRect().size(), QSize(12, 8));
+  EXPECT_EQ(k(G::kTime)->knobRect().size(), QSize(12, 8));
+  EXPECT_EQ(graph->GetParameter(G::kTime), 26);
+  EXPECT_EQ(graph->GetParameter(G::kLPF), 43);
+  EXPECT_EQ(graph->GetParameter(0), 0);
+  EXPECT_EQ(graph->GetParameter(13), 0);
+  // Without a server the knobs read "None".
+  EXPECT_EQ(k(G::kTime)->valueText(), QStringLiteral("None"));
+  // The band baselines and reference points.
+  EXPECT_EQ(graph->bandBaselineStart(0), QPoint(59, 273));
+  EXPECT_EQ(graph->bandBaselineStart(2), QPoint(119, 213));
+  EXPECT_EQ(graph->timeMarks().size(), 42u);
+  EXPECT_EQ(graph->levelMarks().size(), 26u);
+  EXPECT_EQ(graph->frequencyMarks()[15], QPoint(39 + 50, 209 - 50));  // 1 kHz at the wall's top
+}
+
+TEST_F(ReverbGraph, BindingGivesEachKnobItsParameter) {
+  largeHall();
+  bind();
+  for (int i = 0; i < G::kKnobs; ++i)
+    EXPECT_EQ(graph->knobs()[i]->namedAddress(),
+              QStringLiteral("FEkEffect/kEffectParam%1").arg(i + 1));
+  EXPECT_EQ(k(G::kInitialDelay)->upperLimit(), 5000);
+  EXPECT_EQ(k(G::kInitialDelay)->value(), 200);
+  EXPECT_EQ(k(G::kHighRatio)->value(), 8);
+  EXPECT_EQ(k(G::kLPF)->value(), 43);
+  EXPECT_EQ(x(G::kTime), 240);
+  EXPECT_EQ(k(G::kTime)->valueText(), QStringLiteral("2.90 s"));
+  EXPECT_EQ(k(G::kInitialDelay)->valueText(), QStringLiteral("20.0ms"));
+  // A console change moves the knob.
+  effect(16, 17);
+  EXPECT_EQ(graph->GetParameter(G::kTime), 17);
+  EXPECT_EQ(x(G::kTime), 36 + 280 * 2020 / 4000);
+}
+
+TEST_F(ReverbGraph, TimeKnobDragWritesTheNearestReverbTime) {
+  largeHall();
+  bind();
+  drag(graph, centre(G::kTime), {QPoint(28, 0)});
+  EXPECT_EQ(sent(), (QList<QPair<int, int>>{{16, 30}}));
+  EXPECT_EQ(graph->GetParameter(G::kTime), 30);
+  EXPECT_EQ(graph->editedId(), -1);
+  EXPECT_TRUE(graph->isIdle());
+}
+
+TEST_F(ReverbGraph, LowPassKnobFromOneKilohertzToTheEnd) {
+  largeHall();
+  effect(25, 0);
+  bind();
+  EXPECT_EQ(graph->GetParameter(G::kLPF), 34);
+  EXPECT_EQ(x(G::kLPF), 50);
+  EXPECT_EQ(k(G::kLPF)->valueText(), QStringLiteral("1.0kHz"));
+  drag(graph, centre(G::kLPF), {QPoint(20, -20), QPoint(40, -40)});
+  const auto writes = sent();
+  ASSERT_FALSE(writes.isEmpty());
+  EXPECT_EQ(writes.last(), qMakePair(25, 26));
+  // A console value beyond the range draws and reads as the model's end.
+  effect(25, 16383);
+  EXPECT_EQ(graph->GetParameter(G::kLPF), 60);
+  EXPECT_EQ(k(G::kLPF)->valueText(), QStringLiteral("20kHz"));
+}
+
+TEST_F(ReverbGraph, InitialDelayKnobShowsHalfASecondWhileHeld) {
+  largeHall();
+  bind();
+  graph->setZoom(6);
+  QSignalSpy zoom(graph, SIGNAL(zoomUpdated(int)));
+  sendMouse(graph, QEvent::MouseButtonPress, centre(G::kInitialDelay));
+  EXPECT_EQ(graph->zoom(), 0);
+  EXPECT_EQ(ReverbKnob::m_sSavedZoom, 6);
+  sendMouse(graph, QEvent::MouseMove, centre(G::kInitialDelay) + QPoint(28, 0));
+  // The knob's left edge 47 + 28 px on a 280 px path of 500 ms: 69 ms.
+  EXPECT_EQ(sent().last(), qMakePair(17, 4 * 690));
+  sendMouse(graph, QEvent::MouseButtonRelease, centre(G::kInitialDelay) + QPoint(28, 0));
+  ASSERT_EQ(zoom.count(), 2);
+  EXPECT_EQ(zoom[0][0].toInt(), 0);
+  EXPECT_EQ(zoom[1][0].toInt(), 6);
+  EXPECT_EQ(ReverbKnob::m_sSavedZoom, -1);
+}
+
+TEST_F(ReverbGraph, RatioKnobBeyondTheSpanIsDisabled) {
+  largeHall();
+  effect(16, 57);  // 10 s
+  bind();
+  graph->setZoom(0);
+  ReverbKnob* hr = k(G::kHighRatio);
+  EXPECT_FALSE(hr->IsEnabled());
+  EXPECT_FALSE(k(G::kLowRatio)->IsEnabled());
+  EXPECT_FALSE(k(G::kRoomSize)->IsEnabled());  // no room puts it inside 500 ms
+  EXPECT_TRUE(k(G::kDecay)->IsEnabled());
+  // Drawn with its third frame (blue in the test strip).
+  const QPoint c = centre(G::kHighRatio);
+  EXPECT_EQ(render(graph).pixelColor(c), QColor(Qt::blue));
+  drag(graph, c, {QPoint(-50, 0), QPoint(-80, 0)});
+  EXPECT_TRUE(sent().isEmpty());
+  // In view again: enabled, first frame.
+  graph->setZoom(8);
+  EXPECT_TRUE(hr->IsEnabled());
+  EXPECT_EQ(render(graph).pixelColor(centre(G::kHighRatio)), QColor(Qt::red));
+}
+
+TEST_F(ReverbGraph, RoomAndDecayLeftOfTheDelayWriteZero) {
+  largeHall();
+  bind();
+  drag(graph, centre(G::kRoomSize), {QPoint(-100, 0), QPoint(-230, 0)});
+  EXPECT_EQ(sent().last(), qMakePair(21, 0));
+  drag(graph, centre(G::kDecay), {QPoint(-30, 0)});
+  EXPECT_EQ(sent().last(), qMakePair(22, 0));
+  EXPECT_EQ(graph->GetParameter(G::kDecay), 0);
+}
+
+TEST_F(ReverbGraph, AutoZoomRules) {
+  largeHall();
+  bind();
+  QSignalSpy zoom(graph, SIGNAL(zoomUpdated(int)));
+  effect(16, 50);  // 7 s: with auto zoom off the zoom stays
+  EXPECT_EQ(graph->zoom(), 4);
+  graph->setAutoZoom(true);
+  effect(16, 55);  // 9 s + 20 ms
+  EXPECT_EQ(graph->zoom(), 6);
+  effect(21, 5);  // a smaller room: 3.7 s
+  EXPECT_EQ(graph->zoom(), 4);
+  // While a knob is held nothing zooms; the release does.
+  sendMouse(graph, QEvent::MouseButtonPress, centre(G::kDiffusion));
+  effect(16, 2);
+  EXPECT_EQ(graph->zoom(), 4);
+  sendMouse(graph, QEvent::MouseButtonRelease, centre(G::kDiffusion));
+  EXPECT_EQ(graph->zoom(), 0);
+  // A family change chooses the zoom whatever the switch says.
+  graph->setAutoZoom(false);
+  graph->setReverbType(G::Plate_1);  // 2.8 s
+  EXPECT_EQ(graph->zoom(), 3);
+  EXPECT_EQ(graph->shape()->family(), 2);
+  EXPECT_EQ(zoom.count(), 4);
+  // Plate_2 after Plate_1 changes nothing one can see.
+  const int before = graph->GetParameter(G::kTime);
+  graph->setReverbType(G::Plate_2);
+  EXPECT_EQ(graph->GetParameter(G::kTime), before);
+  EXPECT_EQ(graph->zoom(), 3);
+  EXPECT_TRUE(sent().isEmpty());  // defaults are not sent
+}
+
+TEST_F(ReverbGraph, OpeningAutoZoomMapsTheDelayAsItsKnob) {
+  largeHall();
+  effect(16, 17);  // 2.0 s + 20 ms
+  bind();
+  graph->setZoom(8);
+  graph->OpeningAutoZoom(0);
+  EXPECT_EQ(graph->zoom(), 3);
+  effect(17, 4000);  // the knob reads 1000 (100 ms), not 1250
+  graph->setZoom(8);
+  graph->OpeningAutoZoom(0);
+  EXPECT_EQ(graph->shape()->initialDelay(), 1000);
+  EXPECT_EQ(graph->shape()->initialDelay(), k(G::kInitialDelay)->value());
+  EXPECT_EQ(graph->zoom(), 3);  // 2.0 s + 100 ms
+}
+
+TEST_F(ReverbGraph, CopyPasteAndResetActOnTheKnobUnderTheMouse) {
+  largeHall();
+  bind();
+  QMouseEvent at(QEvent::MouseButtonPress, QPointF(centre(G::kRoomSize)), Qt::LeftButton,
+                 Qt::LeftButton, Qt::NoModifier);
+  TMemProxy* proxy = graph->realMemoryProxy(&at);
+  ASSERT_EQ(proxy, k(G::kRoomSize));
+  QMouseEvent nowhere(QEvent::MouseButtonPress, QPointF(500, 440), Qt::LeftButton, Qt::LeftButton,
+                      Qt::NoModifier);
+  EXPECT_EQ(graph->realMemoryProxy(&nowhere), nullptr);
+  EXPECT_EQ(graph->realMemoryProxy(nullptr), nullptr);
+
+  QByteArray bytes;
+  {
+    QBuffer b(&bytes);
+    b.open(QIODevice::WriteOnly);
+    QDataStream s(&b);
+    proxy->copyParameters(s, 0);
+  }
+  effect(21, 12);
+  {
+    QDataStream s(bytes);
+    proxy->pasteParameters(s, 0);
+  }
+  EXPECT_EQ(model(21), 30);
+  // A short record or one of another parameter changes nothing.
+  effect(21, 12);
+  {
+    QDataStream s(bytes.left(7));
+    proxy->pasteParameters(s, 0);
+  }
+  {
+    QDataStream s(bytes);
+    k(G::kDecay)->pasteParameters(s, 0);
+  }
+  EXPECT_EQ(model(21), 12);
+  EXPECT_EQ(model(22), 51);
+  proxy->reset2defaults(0);
+  EXPECT_EQ(model(21), server->getIndParamDefault(87, 21, 0));
+}
+
+TEST_F(ReverbGraph, EditMarkersDrawForEveryKnobAlsoAtThePathEnds) {
+  largeHall();
+  bind();
+  graph->setZoom(0);  // the reverb time lies beyond the span: its knob at the end
+  EXPECT_EQ(x(G::kTime), 316);
+  for (ReverbKnob* kn : graph->knobs()) {
+    const QPoint c = kn->knobRect().center();
+    sendMouse(graph, QEvent::MouseButtonPress, c);
+    ASSERT_EQ(graph->heldKnob(), kn);
+    const QImage image = render(graph);
+    bool marker = false;
+    for (int y = 0; y < image.height() && !marker; ++y)
+      for (int x0 = 0; x0 < image.width() && !marker; ++x0)
+        marker = image.pixelColor(x0, y) == QColor(204, 255, 0);
+    // Every knob but the diffusion marks its edit while it can be edited.
+    EXPECT_EQ(marker, kn->id() != G::kDiffusion && kn->IsEnabled())
+        << kn->objectName().toStdString();
+    sendMouse(graph, QEvent::MouseButtonRelease, c);
+  }
+  // Knobs at the far ends of their paths.
+  effect(25, 60);
+  effect(24, 52);
+  effect(23, 58);
+  graph->setZoom(0);
+  for (long id : {G::kLPF, G::kHPF, G::kLowFreq, G::kTime}) {
+    sendMouse(graph, QEvent::MouseButtonPress, centre(id));
+    render(graph);
+    sendMouse(graph, QEvent::MouseButtonRelease, centre(id));
+  }
+}
+
+TEST_F(ReverbGraph, DiffusionSetsTheSliceColours) {
+  graph->SetParameter(G::kDiffusion, 0);
+  EXPECT_EQ(graph->fillColour(0), QColor(7, 29, 43));
+  EXPECT_EQ(graph->outlineColour(0), QColor(0, 0, 255));
+  EXPECT_EQ(graph->outlineColour(2), QColor(0, 204, 255));
+  graph->SetParameter(G::kDiffusion, 5);
+  EXPECT_EQ(graph->fillColour(1), QColor(6, 64, 110));
+  EXPECT_EQ(graph->fillColour(2), QColor(6, 85, 110));
+  graph->SetParameter(G::kDiffusion, 99);  // clamped to 10
+  EXPECT_EQ(graph->fillColour(0), QColor(6, 10, 176));
+}
+
+TEST_F(ReverbGraph, EveryConsoleValueDrawsAndStaysInRange) {
+  bind();
+  const int values[] = {0, 1, 9, 10, 26, 34, 52, 60, 69, 1250, 5000, 8191, 16383, 32767, -1};
+  for (int p = 16; p <= 26; ++p) {
+    for (int v : values) {
+      effect(p, v);
+      render(graph);
+    }
+  }
+  for (int v = 0; v <= 16383; v += 211) {
+    for (int p = 16; p <= 26; ++p) effect(p, v);
+    render(graph);
+  }
+  struct Range {
+    long id;
+    int lo, hi;
+  } ranges[] = {{G::kTime, 0, 69},     {G::kInitialDelay, 0, 1250}, {G::kHighRatio, 1, 10},
+                {G::kLowRatio, 1, 14}, {G::kDiffusion, 0, 10},      {G::kRoomSize, 0, 31},
+                {G::kDecay, 0, 63},    {G::kLowFreq, 1, 59},        {G::kHPF, 0, 52},
+                {G::kLPF, 34, 60}};
+  for (const Range& r : ranges) {
+    EXPECT_GE(graph->GetParameter(r.id), r.lo);
+    EXPECT_LE(graph->GetParameter(r.id), r.hi);
+    const QRect rect = k(r.id)->knobRect();
+    EXPECT_TRUE(QRect(0, 0, 530, 450).contains(rect.topLeft())) << r.id;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,13 @@
+// The graph widget tests need a widget application.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "server/Marshall.h"
+
+int main(int argc, char** argv) {
+  QApplication app(argc, argv);
+  CAppServer::Instance();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
