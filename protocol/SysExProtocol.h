@@ -112,6 +112,8 @@ class TConsoleProtocol : public QObject, public IServerProtocol {
   TMeterObserverProxy* meterHub() const { return m_meterHub; }
   bool meterState() const override;
   void setMeterState(bool on) override;
+  void reqMeterData(bool on, TMemProxyBasic* observer, unsigned element, unsigned parameter,
+                    int channel) override;
 
   // ---- read entry ----
   long read(int length, const void* bytes) override;

@@ -18,6 +18,7 @@
 #include "server/ShellSeam.h"
 
 class TMemAPI;
+class TMemProxyBasic;
 
 // What the server reaches of the console protocol (protocol/).
 class IServerProtocol {
@@ -41,6 +42,9 @@ class IServerProtocol {
   // Metering: whether it is on, and switching it.
   virtual bool meterState() const = 0;
   virtual void setMeterState(bool on) = 0;
+  // Reference-counted meter subscription of a meter control (the meter hub's).
+  virtual void reqMeterData(bool on, TMemProxyBasic* observer, unsigned element, unsigned parameter,
+                            int channel) {}
 };
 
 // What the server reaches of its document part (documents/): the stream
