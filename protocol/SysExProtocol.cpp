@@ -88,6 +88,11 @@ void TConsoleProtocol::setMeterState(bool on) {
   if (m_meterHub) m_meterHub->setState(on);
 }
 
+void TConsoleProtocol::reqMeterData(bool on, TMemProxyBasic* observer, unsigned element,
+                                    unsigned parameter, int channel) {
+  if (m_meterHub) m_meterHub->reqMeterData(on, observer, element, parameter, channel);
+}
+
 IAutomixProtocolOps* TConsoleProtocol::automixOps() const {
   return dynamic_cast<IAutomixProtocolOps*>(m_server->automixLibrary());
 }

@@ -114,6 +114,9 @@ class TConsoleProtocol : public QObject, public IServerProtocol {
   void setMeterState(bool on) override;
   int syncDepth() const override { return m_syncReentry; }
 
+  void reqMeterData(bool on, TMemProxyBasic* observer, unsigned element, unsigned parameter,
+                    int channel) override;
+
   // ---- read entry ----
   long read(int length, const void* bytes) override;
   // A parameter change or library function (the whole message); 1 after a

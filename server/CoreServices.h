@@ -18,6 +18,7 @@
 #include "server/ShellSeam.h"
 
 class TMemAPI;
+class TMemProxyBasic;
 
 // What the server reaches of the console protocol (protocol/).
 class IServerProtocol {
@@ -43,6 +44,10 @@ class IServerProtocol {
   virtual void setMeterState(bool on) = 0;
   // Above 0 while a synchronisation dialog runs.
   virtual int syncDepth() const { return 0; }
+
+  // Reference-counted meter subscription of a meter control (the meter hub's).
+  virtual void reqMeterData(bool on, TMemProxyBasic* observer, unsigned element, unsigned parameter,
+                            int channel) {}
 };
 
 // What the server reaches of its document part (documents/): the stream

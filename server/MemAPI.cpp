@@ -824,6 +824,11 @@ bool TMemAPI::meterState() const { return m_protocol && m_protocol->meterState()
 void TMemAPI::setMeterState(bool on) {
   if (m_protocol) m_protocol->setMeterState(on);
 }
+void TMemAPI::reqMeterData(bool on, TMemProxyBasic* observer, unsigned element, unsigned parameter,
+                           int channel) {
+  if (m_protocol && !isTerminating())
+    m_protocol->reqMeterData(on, observer, element, parameter, channel);
+}
 
 void TMemAPI::externStoreProcess() {
   if (m_protocol) m_protocol->externStoreProcess();

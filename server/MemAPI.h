@@ -31,6 +31,8 @@ class TMemAPI : public TMemAPIBasic {
   int new_getChType(int channel, int* index) const override;
   bool meterState() const override;
   void setMeterState(bool on) override;
+  void reqMeterData(bool on, TMemProxyBasic* observer, unsigned element, unsigned parameter,
+                    int channel) override;
   int translateChannel(int serial) const override;
   int normalizeCh(int serial) const override;
   int translatePairCh(int channel, bool toInterleaved, int firstBlock, int secondBlock) const;

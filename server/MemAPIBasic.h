@@ -58,6 +58,10 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   virtual int new_getChType(int channel, int* index) const = 0;
   virtual bool meterState() const = 0;
   virtual void setMeterState(bool on) = 0;
+  // Subscribes (on) or unsubscribes the observer's process slot to the meter
+  // of (global element, parameter, channel); nothing without a meter hub.
+  virtual void reqMeterData(bool on, TMemProxyBasic* observer, unsigned element, unsigned parameter,
+                            int channel) = 0;
   virtual int translateChannel(int serial) const = 0;
   virtual int normalizeCh(int serial) const = 0;
 

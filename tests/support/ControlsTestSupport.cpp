@@ -1,4 +1,4 @@
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 #include <gtest/gtest.h>
 
