@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -227,6 +228,10 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   bool eventFilter(QObject* watched, QEvent* event) override;
   // The shared 512 ms blink timer, made and started on first use.
   QTimer* blinkingTimer();
+  // The time display whose slot updateIfNeeded runs after each delivered
+  // observer event (guarded: a deleted display is forgotten); null for none.
+  void setTimeDisplay(QObject* display) { m_timeDisplay = display; }
+  QObject* timeDisplay() const { return m_timeDisplay.data(); }
 
  public slots:
   virtual void setInternalLayer(int layer) = 0;
@@ -284,4 +289,5 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   IServerDocuments* m_documents = nullptr;
   IUndoStore* m_undo = nullptr;
   QTimer* m_blinkTimer = nullptr;
+  QPointer<QObject> m_timeDisplay;
 };
