@@ -157,7 +157,10 @@ void CToggleControl::animProcToTrackingState() {
   if (m_trackTimer) m_trackTimer->stop();
   // The parameter hears "on" while the picture rests on the tracking frame;
   // the state itself changes at the release.
-  if (!m_state) NS_Bound::writeEdit(*this, 1);
+  if (!m_state) {
+    m_heldOn = true;
+    NS_Bound::writeEdit(*this, 1);
+  }
 }
 
 // --------------------------------------------------------------------- mouse
@@ -231,6 +234,7 @@ void CToggleControl::mouseReleaseEvent(QMouseEvent* e) {
       break;
     case Simple:
     case Simple2:
+      m_heldOn = false;
       animateTo(!m_state);
       break;
     case Push:
@@ -263,7 +267,7 @@ void CToggleControl::process(const UINT8* data, int operation, UInt32) {
     // Any stored value becomes an out state of the range.
     m_outState = qBound(0, value, outStates() - 1);
     writeOutState();
-  } else {
+  } else if (!(notification && m_heldOn && value != 0)) {
     setState(value != 0);
   }
   if (notification) lowerBusy();

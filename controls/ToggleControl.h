@@ -129,4 +129,7 @@ class CToggleControl : public QLabel, public TMemProxy {
   TMemLinkMode m_memLinkMode = ButtonState;
   int m_outStateNum = 2;
   int m_outState = 0;
+  // Simple2 held from off told the parameter "on" ahead of the state: the
+  // model's echo of that write does not turn the state on before the release.
+  bool m_heldOn = false;
 };
