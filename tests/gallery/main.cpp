@@ -1,7 +1,8 @@
-// Renders the bound controls' gallery page: gallery_controls [folder].
+// Renders the gallery pages of the controls: gallery_controls [folder].
 #include <QApplication>
 #include <cstdio>
 
+#include "tests/gallery/Controls2Gallery.h"
 #include "tests/gallery/ControlsGallery.h"
 
 int main(int argc, char** argv) {
@@ -10,7 +11,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString folder =
       argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/gallery");
-  const QStringList files = renderControlsGallery(folder);
+  const QStringList files = renderControlsGallery(folder) + renderControls2Gallery(folder);
   for (const QString& f : files) std::printf("%s\n", qPrintable(f));
   return files.isEmpty() ? 1 : 0;
 }
