@@ -101,6 +101,9 @@ bool TMemAPIBasic::event(QEvent* e) {
       oe->observer()->clrEventPending();
       oe->observer()->process(nullptr, 0, 0);
     }
+    // The time display repaints at its own rate, checked after each delivery.
+    if (QObject* display = m_timeDisplay.data())
+      QMetaObject::invokeMethod(display, "updateIfNeeded", Qt::DirectConnection);
     return true;
   }
   return QObject::event(e);

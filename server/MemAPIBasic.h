@@ -8,6 +8,7 @@
 #include <QMap>
 #include <QObject>
 #include <QPixmap>
+#include <QPointer>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -246,6 +247,11 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   // Tells every window the sound mode (the shell's sound-mode broadcast).
   void emitSoundMode(ESoundSelector mode);
 
+  // The time display whose slot updateIfNeeded runs after each delivered
+  // observer event (guarded: a deleted display is forgotten); null for none.
+  void setTimeDisplay(QObject* display) { m_timeDisplay = display; }
+  QObject* timeDisplay() const { return m_timeDisplay.data(); }
+
  public slots:
   virtual void setInternalLayer(int layer) = 0;
   void killUndo(int) { killUndo(); }
@@ -310,4 +316,6 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   IUndoStore* m_undo = nullptr;
   QTimer* m_blinkTimer = nullptr;
   std::atomic<bool> m_blinkPhase{false};
+
+  QPointer<QObject> m_timeDisplay;
 };

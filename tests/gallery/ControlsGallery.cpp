@@ -21,38 +21,11 @@
 #include "controls/LabelDisplay.h"
 #include "controls/OnOffButton.h"
 #include "server/MemAPI.h"
+#include "tests/gallery/GalleryKit.h"
 
 namespace {
 
-const QColor kPanel(0x2a, 0x2d, 0x31);
-const QColor kCaption(0xb8, 0xbe, 0xc6);
-
-// ------------------------------------------------------------ stand-ins
-// Until the generated artwork is built in, pictures that do not load from
-// the resource tree are drawn here in a plain look, at the manifest's sizes.
-
-QTemporaryDir& standInFolder() {
-  static QTemporaryDir dir;
-  return dir;
-}
-
-QString pictureFile(const QString& resource, const std::function<QImage()>& draw) {
-  if (!QPixmap(resource).isNull()) return resource;
-  const QString path =
-      standInFolder().filePath(QString(resource).remove(QStringLiteral(":/images/")));
-  if (!QFile::exists(path)) draw().save(path);
-  return path;
-}
-
-QPixmap picture(const QString& resource, const std::function<QImage()>& draw) {
-  return QPixmap(pictureFile(resource, draw));
-}
-
-QImage blank(int w, int h) {
-  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
-  image.fill(Qt::transparent);
-  return image;
-}
+using namespace NS_Gallery;
 
 QImage faderCap() {
   QImage image = blank(20, 39);
@@ -93,22 +66,6 @@ QImage disabledKnob(int size) {
   return image;
 }
 
-// state 0 off, 1 on, 2 pressed.
-QImage keyPicture(int w, int h, const QString& text, int state) {
-  QImage image = blank(w, h);
-  QPainter p(&image);
-  const QColor fill = state == 1   ? QColor(0xff, 0x9a, 0x1f)
-                      : state == 2 ? QColor(0xff, 0xd9, 0x8a)
-                                   : QColor(0x50, 0x54, 0x5a);
-  p.fillRect(0, 0, w, h, fill);
-  p.setPen(state == 0 ? QColor(0xc8, 0xcc, 0xd2) : QColor(0x20, 0x20, 0x20));
-  QFont f = p.font();
-  f.setPixelSize(h >= 12 ? 9 : 7);
-  p.setFont(f);
-  p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, text);
-  return image;
-}
-
 QImage barPicture(int w, QColor colour, bool outline) {
   QImage image = blank(w, 4);
   QPainter p(&image);
@@ -119,76 +76,6 @@ QImage barPicture(int w, QColor colour, bool outline) {
     p.fillRect(0, 0, w, 4, colour);
   }
   return image;
-}
-
-// --------------------------------------------------------------- pages
-
-// A row of cells, each a grab of a widget with a caption, written as one PNG.
-class Page {
- public:
-  void add(QWidget* cell, const QString& caption) {
-    cell->ensurePolished();
-    QApplication::processEvents();
-    m_cells << qMakePair(cell->grab(), caption);
-  }
-  QString save(const QString& folder, const QString& name) const {
-    QFont f = QApplication::font();
-    f.setPixelSize(10);
-    const QFontMetrics fm(f);
-    int width = 12, height = 0;
-    for (const auto& c : m_cells) {
-      width += qMax(c.first.width(), fm.horizontalAdvance(c.second)) + 12;
-      height = qMax(height, c.first.height());
-    }
-    QImage image(width, height + 12 + fm.height() + 12, QImage::Format_ARGB32);
-    image.fill(kPanel);
-    QPainter p(&image);
-    p.setFont(f);
-    p.setPen(kCaption);
-    int x = 12;
-    for (const auto& c : m_cells) {
-      const int w = qMax(c.first.width(), fm.horizontalAdvance(c.second));
-      p.drawPixmap(x + (w - c.first.width()) / 2, 12 + height - c.first.height(), c.first);
-      p.drawText(QRect(x, 12 + height + 4, w, fm.height()), Qt::AlignHCenter, c.second);
-      x += w + 12;
-    }
-    const QString path = QDir(folder).filePath(name);
-    return image.save(path) ? path : QString();
-  }
-
- private:
-  QList<QPair<QPixmap, QString>> m_cells;
-};
-
-// A panel-coloured cell holding one control and, above it, a value label.
-struct Cell {
-  explicit Cell(int w, int h) : widget(new QWidget) {
-    widget->setFixedSize(w, h);
-    widget->setAutoFillBackground(true);
-    QPalette pal = widget->palette();
-    pal.setColor(QPalette::Window, kPanel);
-    pal.setColor(QPalette::WindowText, QColor(0x7c, 0xf0, 0xa0));
-    widget->setPalette(pal);
-  }
-  CLabelDisplay* label(int y, int w) {
-    auto* l = new CLabelDisplay(widget.get(), "value");
-    l->setGeometry((widget->width() - w) / 2, y, w, 12);
-    QFont f = l->font();
-    f.setPixelSize(10);
-    l->setFont(f);
-    return l;
-  }
-  std::unique_ptr<QWidget> widget;
-};
-
-void press(QWidget* w, const QPoint& pos) {
-  QMouseEvent e(QEvent::MouseButtonPress, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
-                Qt::NoModifier);
-  QApplication::sendEvent(w, &e);
-}
-
-void write(TMemAPI& server, int element, int param, int channel, int value) {
-  server.setIndParam(element, param, channel, value, server.dirtyAllFlags(), ePostNone);
 }
 
 void connectLabel(QObject* control, CLabelDisplay* label) {

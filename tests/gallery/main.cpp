@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <cstdio>
 
+#include "tests/gallery/Controls2Gallery.h"
 #include "tests/gallery/ControlsGallery.h"
 #include "tests/gallery/CurvesGallery.h"
 
@@ -12,7 +13,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString folder =
       argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/gallery");
-  const QStringList files = renderControlsGallery(folder) + renderCurvesGallery(folder);
+  const QStringList files =
+      renderControlsGallery(folder) + renderCurvesGallery(folder) + renderControls2Gallery(folder);
   for (const QString& f : files) std::printf("%s\n", qPrintable(f));
   return files.isEmpty() ? 1 : 0;
 }

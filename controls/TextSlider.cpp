@@ -1,0 +1,285 @@
+#include "controls/TextSlider.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QRegularExpression>
+#include <QStyleOption>
+#include <QWheelEvent>
+#include <QtDebug>
+
+#include "controls/BoundControl.h"
+#include "server/MemAPIBasic.h"
+
+const char* const CTextSlider::kDefaultFormat = "%0.1f";
+
+CTextSlider::CTextSlider(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : QAbstractSlider(parent) {
+  if (name) setObjectName(QString::fromLatin1(name));
+  if (flags) setWindowFlags(flags);
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+CTextSlider::CTextSlider(int minValue, int maxValue, int pageStep, int value, QWidget* parent,
+                         const char* name)
+    : CTextSlider(parent, name) {
+  m_valueLabel.clear();
+  m_formatLabel.clear();
+  setRange(minValue, maxValue);
+  setSingleStep(1);
+  setPageStep(pageStep);
+  QAbstractSlider::setValue(value);
+}
+
+void CTextSlider::initWidget() {
+  m_lookup = nullptr;
+  setFocusPolicy(Qt::ClickFocus);
+}
+
+bool CTextSlider::isFloatFormat(const QString& format) {
+  static const QRegularExpression one(
+      QStringLiteral("^(?:[^%]|%%)*%[-+ #0]*[0-9]{0,2}(?:\\.[0-9]{0,2})?[fFeEgGaA](?:[^%]|%%)*$"));
+  return one.match(format).hasMatch();
+}
+
+void CTextSlider::setFormatLabel(const QString& format) {
+  // The label becomes a printf format: anything but one floating-point
+  // conversion would read arguments that are not there.
+  if (!format.isEmpty() && !isFloatFormat(format)) {
+    qWarning(
+        "CTextSlider: format label \"%s\" is not one floating-point conversion; \"%s\" is used",
+        qPrintable(format), kDefaultFormat);
+    m_formatLabel = QString::fromLatin1(kDefaultFormat);
+    return;
+  }
+  m_formatLabel = format;
+}
+
+void CTextSlider::setRangeDiv(int d) {
+  if (d == m_rangeDiv) return;
+  m_rangeDiv = d;
+  rebuildText(value());
+  update();
+}
+
+bool CTextSlider::valueLookup(QString& text, int value) {
+  if (m_lookup) {
+    m_lookup(text, value);
+    return true;
+  }
+  qWarning("Attempted value lookup (%d) on CTextSlider widget in non-static mode", value);
+  text = QStringLiteral(" ");
+  return true;
+}
+
+double CTextSlider::divisor() const {
+  if (m_rangeDiv >= 1) return m_rangeDiv;
+  return m_server ? m_server->frequency() : 1.0;
+}
+
+// ----------------------------------------------------------------- the value
+
+void CTextSlider::sliderChange(SliderChange change) {
+  if (change == SliderValueChange)
+    valueChange();
+  else
+    update();
+}
+
+void CTextSlider::valueChange() {
+  m_forceText = false;
+  int v = value();
+  // The model may keep another value (limits, link rules): the text shows that one.
+  if (NS_Bound::writeEdit(*this, v)) v = NS_Bound::readValue(*this);
+  rebuildText(v);
+  update();
+}
+
+void CTextSlider::rebuildText(int v) {
+  if (m_lookup) {
+    valueLookup(m_text, value());
+  } else if (m_useTableId) {
+    // Table texts need the server; without one the old text stays.
+    QPixmap unused;
+    NS_Bound::valueText(*this, m_tableId, v, 0, m_text, unused);
+  } else {
+    const QString number = m_formatLabel.isEmpty()
+                               ? QString()
+                               : QString::asprintf(qPrintable(m_formatLabel), v / divisor());
+    m_text = number + m_valueLabel;
+  }
+}
+
+void CTextSlider::reloadMemoryAPIValues() {
+  m_forceText = true;
+  process(nullptr, eProcessChanged, 0);
+}
+
+void CTextSlider::connectMemAPI() {
+  if (!NS_Bound::resolved(*this)) return;
+  NS_Bound::TGuard guard(*this);
+  NS_Bound::registerKey(*this);
+  rebuildText(value());
+  update();
+}
+
+void CTextSlider::process(const UINT8* data, int operation, UInt32) {
+  if (!NS_Bound::enterProcess(*this)) return;
+  {
+    NS_Bound::TGuard guard(*this);
+    setRange(NS_Bound::readMinimum(*this), NS_Bound::readMaximum(*this));
+  }
+  int v = NS_Bound::readValue(*this);
+  const NS_Bound::EOutcome outcome =
+      NS_Bound::applyOperation(*this, data, operation, v, NS_Bound::eAltKeepsValue);
+  if (outcome == NS_Bound::eShow) {
+    NS_Bound::TGuard guard(*this);
+    setValue(v);
+  } else if (outcome == NS_Bound::eEdit) {
+    setValue(v);
+  }
+  if (m_forceText) {
+    NS_Bound::TGuard guard(*this);
+    valueChange();
+  }
+}
+
+// --------------------------------------------------------------------- steps
+
+bool CTextSlider::sampleStep(int step) {
+  if (!m_server) return false;
+  const double r = m_server->frequency();
+  const qint64 tenthRate = qint64(10 * r), rate = qint64(1000 * r);
+  if (tenthRate <= 0) return false;
+  // The value in tenths of a millisecond, rounded; the step moves that time.
+  const qint64 t = (qint64(value()) * 10000 / tenthRate + 50) / 100;
+  const qint64 v = step >= 0 ? (t + step) * rate / 10000 : rate * (t + step) / 10000;
+  setValue(int(qBound<qint64>(minimum(), v, maximum())));
+  return true;
+}
+
+void CTextSlider::addLine() {
+  if (m_rangeDiv >= 1)
+    setValue(int(qBound<qint64>(minimum(), qint64(value()) + singleStep(), maximum())));
+  else
+    sampleStep(singleStep());
+}
+
+void CTextSlider::subtractLine() {
+  if (m_rangeDiv >= 1)
+    setValue(int(qBound<qint64>(minimum(), qint64(value()) - singleStep(), maximum())));
+  else
+    sampleStep(-singleStep());
+}
+
+void CTextSlider::addPage() {
+  if (m_rangeDiv >= 1)
+    setValue(int(qBound<qint64>(minimum(), qint64(value()) + pageStep(), maximum())));
+  else
+    sampleStep(pageStep());
+}
+
+void CTextSlider::subtractPage() {
+  if (m_rangeDiv >= 1)
+    setValue(int(qBound<qint64>(minimum(), qint64(value()) - pageStep(), maximum())));
+  else
+    sampleStep(-pageStep());
+}
+
+// --------------------------------------------------------------------- input
+
+void CTextSlider::setValueBase(int v, int x, int y) {
+  m_pressValue = v;
+  m_pressX = x;
+  m_pressOffset = height() / 2 - y;
+}
+
+int CTextSlider::valueFromPoint(const QPoint& p) const {
+  // Two pixels up add one step; further left the steps are coarser.
+  const qint64 steps = qint64(height() / 2 - p.y() - m_pressOffset) / m_pixelsPerStep;
+  const qint64 range = qint64(maximum()) - minimum();
+  qint64 factor = 1;
+  if (range >= 1000)
+    factor = m_pressX < width() / 3 ? 100 : (m_pressX < 2 * (width() / 3) ? 10 : 1);
+  else if (range >= 100)
+    factor = m_pressX < width() / 2 ? 10 : 1;
+  return int(qBound<qint64>(minimum(), qint64(m_pressValue) + steps * factor, maximum()));
+}
+
+void CTextSlider::mousePressEvent(QMouseEvent* e) {
+  if (m_pressed) return;
+  m_pressed = true;
+  setValueBase(value(), e->pos().x(), e->pos().y());
+  setValue(valueFromPoint(e->pos()));
+  emit dialPressed();
+}
+
+void CTextSlider::mouseMoveEvent(QMouseEvent* e) {
+  if (!m_pressed || !m_tracking || !(e->buttons() & Qt::LeftButton)) return;
+  m_moving = true;
+  setValue(valueFromPoint(e->pos()));
+  emit dialMoved(value());
+  m_moving = false;
+}
+
+void CTextSlider::mouseReleaseEvent(QMouseEvent* e) {
+  if (!m_pressed) return;
+  m_pressed = false;
+  setValue(valueFromPoint(e->pos()));
+  emit dialReleased();
+}
+
+void CTextSlider::wheelEvent(QWheelEvent* e) {
+  // One notch is one unit, whatever the line step.
+  const int notches = e->angleDelta().y() / 120;
+  setValue(int(qBound<qint64>(minimum(), qint64(value()) + notches, maximum())));
+  e->accept();
+}
+
+void CTextSlider::keyPressEvent(QKeyEvent* e) {
+  switch (e->key()) {
+    case Qt::Key_Home:
+      setValue(minimum());
+      break;
+    case Qt::Key_End:
+      setValue(maximum());
+      break;
+    case Qt::Key_Up:
+      addLine();
+      break;
+    case Qt::Key_Down:
+      subtractLine();
+      break;
+    case Qt::Key_PageUp:
+      addPage();
+      break;
+    case Qt::Key_PageDown:
+      subtractPage();
+      break;
+    default:
+      e->ignore();
+      return;
+  }
+  e->accept();
+}
+
+void CTextSlider::focusInEvent(QFocusEvent*) { update(); }
+void CTextSlider::focusOutEvent(QFocusEvent*) { update(); }
+void CTextSlider::resizeEvent(QResizeEvent*) { update(); }
+
+// ------------------------------------------------------------------ painting
+
+void CTextSlider::repaintScreen(const QRect*) { repaint(); }
+
+void CTextSlider::repaintScreenPrimitive(QPainter& painter, const QRect*) const {
+  painter.setFont(font());
+  painter.setPen(palette().color(foregroundRole()));
+  painter.drawText(rect(), Qt::AlignCenter, m_text);
+}
+
+void CTextSlider::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  QStyleOption option;
+  option.initFrom(this);
+  style()->drawPrimitive(QStyle::PE_Widget, &option, &painter, this);
+  repaintScreenPrimitive(painter, nullptr);
+}

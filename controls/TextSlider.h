@@ -1,0 +1,134 @@
+#pragma once
+// The text slider: a bound slider whose whole face is its value text. The
+// user changes the value by dragging vertically over the text (coarser steps
+// further left), turning the wheel or pressing the arrow and page keys. A
+// range divisor below 1 shows a value in samples as milliseconds and steps it
+// in tenths of a millisecond at the console's sample rate.
+#include <QAbstractSlider>
+#include <QPixmap>
+#include <QString>
+
+#include "server/MemProxy.h"
+
+class CTextSlider : public QAbstractSlider, public TMemProxy {
+  Q_OBJECT
+  Q_PROPERTY(bool tracking READ tracking WRITE setTracking)
+  Q_PROPERTY(int minValue READ minValue WRITE setMinValue)
+  Q_PROPERTY(int maxValue READ maxValue WRITE setMaxValue)
+  Q_PROPERTY(int lineStep READ lineStep WRITE setLineStep)
+  Q_PROPERTY(int pageStep READ pageStep WRITE setPageStep)
+  Q_PROPERTY(int value READ value WRITE setValue)
+  Q_PROPERTY(QString valueLabel READ valueLabel WRITE setValueLabel)
+  Q_PROPERTY(int rangeDiv READ rangeDiv WRITE setRangeDiv)
+  Q_PROPERTY(QString formatLabel READ formatLabel WRITE setFormatLabel)
+  Q_PROPERTY(int tableId READ tableId WRITE setTableId)
+  Q_PROPERTY(bool useTableId READ useTableId WRITE setUseTableId)
+  Q_PROPERTY(QString namedAddress READ namedAddress WRITE setNamedAddress)
+  Q_PROPERTY(bool undoEnable READ isUndoEnable WRITE setUndoEnable)
+  Q_PROPERTY(int numDefaultKind READ numDefaultKind WRITE setNumDefaultKind)
+ public:
+  typedef bool (*LookupFunc)(QString&, int);
+  // The format used in place of one that is not a single floating-point conversion.
+  static const char* const kDefaultFormat;
+
+  explicit CTextSlider(QWidget* parent = nullptr, const char* name = nullptr,
+                       Qt::WindowFlags flags = Qt::WindowFlags());
+  CTextSlider(int minValue, int maxValue, int pageStep, int value, QWidget* parent,
+              const char* name = nullptr);
+
+  bool tracking() const { return m_tracking; }
+  int minValue() const { return minimum(); }
+  int maxValue() const { return maximum(); }
+  int lineStep() const { return singleStep(); }
+  QString valueLabel() const { return m_valueLabel; }
+  QString formatLabel() const { return m_formatLabel; }
+  int rangeDiv() const { return m_rangeDiv; }
+  int tableId() const { return m_tableId; }
+  bool useTableId() const { return m_useTableId; }
+  QString valueText() const { return m_text; }
+  bool isPressed() const { return m_pressed; }
+  // True for a format of exactly one floating-point conversion ("%0.1f"),
+  // with at most two digits of width and precision; literal "%%" allowed.
+  static bool isFloatFormat(const QString& format);
+
+  void setMinValue(int v) { setMinimum(v); }
+  void setMaxValue(int v) { setMaximum(v); }
+  void setLineStep(int v) { setSingleStep(v); }
+  void setLookupFunc(LookupFunc f) { m_lookup = f; }
+  bool valueLookup(QString& text, int value);
+  void setValueBase(int value, int x, int y);
+  int valueFromPoint(const QPoint& p) const;
+  virtual void repaintScreen(const QRect* rect = nullptr);
+  void repaintScreenPrimitive(QPainter& painter, const QRect* rect) const;
+  QPixmap lookupPixmapInCache() const { return QPixmap(); }
+  virtual void polish() { ensurePolished(); }
+  void initWidget();
+  QSize sizeHint() const override { return QSize(33, 14); }
+  QSize minimumSizeHint() const override { return QSize(33, 14); }
+
+  // TMemProxy
+  void connectMemAPI() override;
+  QString namedAddress() const override { return TMemProxy::namedAddress(); }
+  bool isUndoEnable() const override { return TMemProxy::isUndoEnable(); }
+  int numDefaultKind() const override { return TMemProxy::numDefaultKind(); }
+
+ public slots:
+  void process(const UINT8* data, int operation, UInt32 extra) override;
+  void setNamedAddress(const QString& address) override { TMemProxy::setNamedAddress(address); }
+  void reloadMemoryAPIValues();
+  void setUndoEnable(bool on) override { TMemProxy::setUndoEnable(on); }
+  void setNumDefaultKind(int n) override { TMemProxy::setNumDefaultKind(n); }
+  void setTableId(int id) { m_tableId = id; }
+  void setUseTableId(bool on) { m_useTableId = on; }
+  virtual void setValue(int v) { QAbstractSlider::setValue(v); }
+  void addLine();
+  void subtractLine();
+  void addPage();
+  void subtractPage();
+  void setValueText(const QString& text) { m_text = text; }
+  virtual void setTracking(bool on) { m_tracking = on; }
+  void setValueLabel(const QString& label) { m_valueLabel = label; }
+  void setFormatLabel(const QString& format);
+  void setRangeDiv(int d);
+
+ signals:
+  void dialPressed();
+  void dialMoved(int value);
+  void dialReleased();
+
+ protected:
+  void sliderChange(SliderChange change) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void paintEvent(QPaintEvent* e) override;
+
+ private:
+  void valueChange();
+  void rebuildText(int v);
+  // Steps in tenths of a millisecond for a value in samples; false without a server.
+  bool sampleStep(int step);
+  double divisor() const;
+
+  QString m_text;
+  LookupFunc m_lookup = nullptr;
+  QString m_valueLabel = QStringLiteral("ms");
+  QString m_formatLabel = QString::fromLatin1(kDefaultFormat);
+  int m_rangeDiv = 10;
+  int m_tableId = 5;
+  bool m_useTableId = false;
+  bool m_forceText = false;
+  // Drag state.
+  bool m_tracking = true;
+  bool m_moving = false;
+  bool m_pressed = false;
+  int m_pressValue = 0;
+  int m_pressOffset = 0;
+  int m_pressX = 0;
+  int m_pixelsPerStep = 2;
+};

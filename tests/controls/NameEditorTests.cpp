@@ -1,0 +1,99 @@
+// The name field: the characters it takes (typed and pasted), trimming of
+// program text, and the signals that end an edit.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QSignalSpy>
+
+#include "controls/NameEditor.h"
+#include "tests/controls/ControlsTestSupport.h"
+
+namespace {
+
+class NameEditor : public ::testing::Test {
+ protected:
+  // Types one character as the keyboard would deliver it.
+  void type(const QString& text) {
+    QKeyEvent e(QEvent::KeyPress, 0, Qt::NoModifier, text);
+    QApplication::sendEvent(&editor, &e);
+  }
+  CNameEditor editor{nullptr, "name"};
+};
+
+TEST_F(NameEditor, TakesOnlyTheNameCharacters) {
+  QString accepted;
+  for (int c = 32; c < 127; ++c) {
+    editor.clear();
+    type(QString(QChar(c)));
+    const bool taken = editor.text() == QString(QChar(c));
+    const bool expected = c != '{' && c != '|' && c != '}' && c != '~';
+    EXPECT_EQ(expected, taken) << c;
+  }
+  editor.setText(QStringLiteral("ab"));
+  for (const QString& refused :
+       {QStringLiteral("{"), QStringLiteral("~"), QString(QChar(0xE9)), QStringLiteral("\t"),
+        QString(QChar(0x00A0)), QString(QChar(0x2003)), QStringLiteral("\n")}) {
+    type(refused);
+    EXPECT_EQ(QStringLiteral("ab"), editor.text()) << refused.at(0).unicode();
+  }
+  // A pasted text with one refused character is refused whole.
+  editor.insert(QStringLiteral("cd|e"));
+  EXPECT_EQ(QStringLiteral("ab"), editor.text());
+  editor.insert(QStringLiteral("c d!"));
+  EXPECT_EQ(QStringLiteral("abc d!"), editor.text());
+  editor.insert(QStringLiteral("x\ty"));
+  EXPECT_EQ(QStringLiteral("abc d!"), editor.text());
+}
+
+TEST_F(NameEditor, ProgramTextIsTrimmedOnly) {
+  const QString word = QStringLiteral("  word  ");
+  struct Case {
+    CNameEditor::TrancateMode mode;
+    const char* text;
+    const char* spaces;
+  } cases[] = {{CNameEditor::TrancateNone, "  word  ", "   "},
+               {CNameEditor::TrancateLeftSpaces, "word  ", ""},
+               {CNameEditor::TrancateRightSpaces, "  word", ""},
+               {CNameEditor::TrancateBothSpaces, "word", ""}};
+  EXPECT_EQ(CNameEditor::TrancateRightSpaces, editor.trancateMode());
+  for (const Case& c : cases) {
+    editor.setTrancateMode(c.mode);
+    editor.setText(word);
+    EXPECT_EQ(QLatin1String(c.text), editor.text()) << c.mode;
+    editor.setText(QStringLiteral("   "));
+    EXPECT_EQ(QLatin1String(c.spaces), editor.text()) << c.mode;
+  }
+  // Not filtered; trimmed by the white-space class; the maximum length cuts;
+  // the modified flag is cleared as the line edit does.
+  editor.setTrancateMode(CNameEditor::TrancateBothSpaces);
+  editor.setText(QStringLiteral("\t{x}\u00A0"));
+  EXPECT_EQ(QStringLiteral("{x}"), editor.text());
+  type(QStringLiteral("a"));
+  EXPECT_TRUE(editor.isModified());
+  editor.setMaxLength(4);
+  editor.setText(QStringLiteral("abcdefg"));
+  EXPECT_EQ(QStringLiteral("abcd"), editor.text());
+  EXPECT_FALSE(editor.isModified());
+}
+
+TEST_F(NameEditor, EndOfEditSignals) {
+  QSignalSpy accepted(&editor, &CNameEditor::acceptEdit);
+  QSignalSpy aborted(&editor, &CNameEditor::abortEdit);
+  QSignalSpy returned(&editor, &QLineEdit::returnPressed);
+  sendKey(&editor, Qt::Key_Return);
+  sendKey(&editor, Qt::Key_Enter, Qt::KeypadModifier);
+  EXPECT_EQ(2, accepted.count());
+  EXPECT_EQ(2, returned.count());  // still handled by the line edit
+  sendKey(&editor, Qt::Key_Escape);
+  EXPECT_EQ(1, aborted.count());
+  // Focus loss accepts, also right after Escape.
+  QFocusEvent out(QEvent::FocusOut, Qt::OtherFocusReason);
+  QApplication::sendEvent(&editor, &out);
+  EXPECT_EQ(3, accepted.count());
+  editor.forceAbort();
+  EXPECT_EQ(2, aborted.count());
+}
+
+}  // namespace

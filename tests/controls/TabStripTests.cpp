@@ -1,0 +1,129 @@
+// The tab strip: selection and its signals, titles, hit pitch, anchoring to
+// the parent and of the child widget stack, painting.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+
+#include "controls/OrrTabWidget.h"
+#include "tests/controls/Controls2TestSupport.h"
+#include "tests/controls/ControlsTestSupport.h"
+
+namespace {
+
+class TabStrip : public ::testing::Test {
+ protected:
+  TabStrip() {
+    parent.resize(700, 400);
+    parent.show();
+  }
+  QWidget parent;
+};
+
+TEST_F(TabStrip, SelectionAndSignals) {
+  COrrTabWidget tabs(&parent, "tabs");
+  EXPECT_EQ(5, tabs.tabBar()->count());
+  EXPECT_EQ(-1, tabs.currentTab());
+  EXPECT_EQ(0, tabs.tabBar()->currentIndex());
+  QSignalSpy changed(&tabs, &COrrTabWidget::tabChanged);
+  // The bar shows tab 0 already: a press there changes nothing, changeTab(0) selects it.
+  sendMouse(tabs.tabBar(), QEvent::MouseButtonPress, QPoint(20, 10));
+  EXPECT_EQ(0, changed.count());
+  tabs.changeTab(0);
+  ASSERT_EQ(1, changed.count());
+  EXPECT_EQ(0, changed.last().at(0).toInt());
+  tabs.changeTab(0);
+  EXPECT_EQ(1, changed.count());
+  // A saved index outside the tabs is ignored.
+  tabs.changeTab(5);
+  tabs.changeTab(-3);
+  EXPECT_EQ(0, tabs.currentTab());
+  EXPECT_EQ(1, changed.count());
+  // New titles while tab 2 is selected: tab 0, announced last.
+  tabs.changeTab(2);
+  changed.clear();
+  tabs.setTitleString(QStringLiteral("A;;C"));
+  EXPECT_EQ(3, tabs.tabBar()->count());
+  EXPECT_EQ(QStringList({"A", "", "C"}), tabs.tabBar()->titles());
+  ASSERT_FALSE(changed.isEmpty());
+  EXPECT_EQ(0, changed.last().at(0).toInt());
+  EXPECT_EQ(0, tabs.currentTab());
+  tabs.setTitleString(QStringLiteral("ONLY"));
+  EXPECT_EQ(1, tabs.tabBar()->count());
+}
+
+TEST_F(TabStrip, HitPitch) {
+  COrrTabWidget tabs(&parent, "tabs");
+  tabs.resize(1100, 100);
+  tabs.setTitleString(QStringLiteral("1;2;3;4;5;6;7;8"));
+  struct Case {
+    int x, y, tab;
+  } cases[] = {{129, 10, 0}, {130, 10, 1}, {8 * 130 - 1, 19, 7}, {7 * 130, 0, 7}, {300, 5, 2}};
+  for (const Case& c : cases) {
+    sendMouse(tabs.tabBar(), QEvent::MouseButtonPress, QPoint(c.x, c.y), Qt::RightButton,
+              Qt::RightButton);
+    EXPECT_EQ(c.tab, tabs.currentTab()) << c.x;
+  }
+  tabs.setTabWidth(100);
+  EXPECT_EQ(100, tabs.tabWidth());
+  sendMouse(tabs.tabBar(), QEvent::MouseButtonPress, QPoint(150, 10));
+  EXPECT_EQ(1, tabs.currentTab());
+}
+
+TEST_F(TabStrip, AnchoringFollowsTheParent) {
+  COrrTabWidget tabs(&parent, "tabs");
+  tabs.show();
+  tabs.setGeometry(10, 30, 200, 100);
+  tabs.setAnchorMarginRight(20);
+  EXPECT_EQ(670, tabs.width());
+  EXPECT_EQ(400 - 30 - 10, tabs.height());
+  parent.resize(800, 500);
+  EXPECT_EQ(670, tabs.width());
+  tabs.setAnchor(true);
+  parent.resize(900, 500);
+  EXPECT_EQ(870, tabs.width());
+  EXPECT_EQ(460, tabs.height());
+  // The bar spans the strip less 10 pixels.
+  EXPECT_EQ(860, tabs.tabBar()->width());
+  // A strip without parent anchors nothing.
+  COrrTabWidget alone(nullptr, "alone");
+  alone.resize(300, 100);
+  alone.setAnchor(true);
+  EXPECT_EQ(QSize(300, 100), alone.size());
+}
+
+TEST_F(TabStrip, WidgetStackAnchoring) {
+  COrrTabWidget tabs(&parent, "tabs");
+  tabs.show();
+  tabs.setGeometry(0, 0, 400, 300);
+  auto* other = new QWidget(&tabs);
+  other->setObjectName(QStringLiteral("widgetStack1"));
+  other->setGeometry(5, 25, 50, 50);
+  auto* stack = new QWidget(&tabs);
+  stack->setObjectName(QStringLiteral("QWidgetStack"));
+  stack->setGeometry(5, 25, 50, 50);
+  EXPECT_EQ(stack, tabs.getChildWStack());
+  tabs.setWidgetStackAnchor(true);
+  EXPECT_EQ(QSize(400 - 5 - 10, 300 - 25 - 10), stack->size());
+  EXPECT_EQ(QSize(50, 50), other->size());
+  tabs.resize(500, 300);
+  EXPECT_EQ(485, stack->width());
+  tabs.setWidgetStackMarginRight(30);
+  EXPECT_EQ(465, stack->width());
+}
+
+TEST_F(TabStrip, Painting) {
+  COrrTabWidget tabs(&parent, "tabs");
+  tabs.setGeometry(0, 0, 400, 100);
+  tabs.changeTab(1);
+  QPalette pal = tabs.palette();
+  pal.setColor(QPalette::Window, QColor(200, 10, 10));
+  tabs.setPalette(pal);
+  // The bar's background, an unselected tab's fill, the selected tab opening onto the page.
+  EXPECT_EQ(COrrTabWidget::bgColor(), pixelOf(tabs.tabBar(), QPoint(1, 2)));
+  EXPECT_EQ(QColor(49, 48, 49), pixelOf(tabs.tabBar(), QPoint(60, 10)));
+  EXPECT_EQ(QColor(200, 10, 10), pixelOf(tabs.tabBar(), QPoint(130 + 60, 19)));
+  EXPECT_EQ(QColor(200, 10, 10), pixelOf(&tabs, QPoint(200, 60)));
+  EXPECT_EQ(COrrTabWidget::bgColor(), pixelOf(&tabs, QPoint(0, 99)));
+}
+
+}  // namespace
