@@ -427,7 +427,8 @@ bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int
                                             TParamChangeResponeHandler::kModeBulk);
     const int r = waiter->wait(server, req, n, timeout);
     m_protocol->removeWaiter(waiter);
-    if (r != 0) {
+    if (r == 0) return true;
+    {
       // Chunks of this answer may still come: they must not join the next one.
       const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
                              std::chrono::steady_clock::now().time_since_epoch())
@@ -435,8 +436,7 @@ bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int
       std::lock_guard<std::recursive_mutex> g(server->mutex());
       cat->abandonAnswer(w, now, m_protocol->timing().settleMs);
     }
-    if (r != 0) return r == kResultCancelled ? false : fail(r);
-    return true;
+    return r == kResultCancelled ? false : fail(r);
   }
 
   // To the console.

@@ -50,4 +50,6 @@ void ServerFixture::settle() {
     t->wake();
     waitFor([&] { return t->scanCount() > start; });
   }
+  // What the last scan posted (the wait may end before its events ran).
+  QCoreApplication::sendPostedEvents();
 }
