@@ -8,7 +8,7 @@
 #include "controls/Aux.h"
 #include "controls/CompositeAux.h"
 #include "server/Notifiers.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

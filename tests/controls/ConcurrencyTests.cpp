@@ -11,7 +11,7 @@
 #include "controls/Dial.h"
 #include "controls/Fader.h"
 #include "server/Marshall.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

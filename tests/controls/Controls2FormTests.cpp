@@ -16,7 +16,7 @@
 #include "controls/TextSlider.h"
 #include "controls/TimeDisplay.h"
 #include "controls/ToggleControl.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 #include "ui_Controls2Form.h"
 
 namespace {

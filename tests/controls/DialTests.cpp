@@ -9,7 +9,7 @@
 
 #include "controls/Dial.h"
 #include "server/Notifiers.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

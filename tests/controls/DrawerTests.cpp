@@ -5,7 +5,7 @@
 #include <QStringList>
 
 #include "controls/AnimMenu.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "controls/Fader.h"
 #include "model/MemUtil.h"
 #include "server/Notifiers.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

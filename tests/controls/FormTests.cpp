@@ -10,7 +10,7 @@
 #include "controls/HardwareWidget.h"
 #include "controls/LabelDisplay.h"
 #include "controls/OnOffButton.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 #include "ui_ControlsForm.h"
 
 namespace {

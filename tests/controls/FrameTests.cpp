@@ -7,7 +7,7 @@
 
 #include "controls/DecorationPanel.h"
 #include "tests/controls/Controls2TestSupport.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

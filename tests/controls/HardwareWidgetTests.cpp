@@ -8,7 +8,7 @@
 #include "binding/WidgetUtilities.h"
 #include "controls/Fader.h"
 #include "controls/HardwareWidget.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 // A window of the kind whose controls follow the hidden widget's channel.
 class SurroundEditor : public QWidget {

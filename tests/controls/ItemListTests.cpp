@@ -6,7 +6,7 @@
 #include <QMenu>
 
 #include "controls/PatchEffect.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "controls/LabelDisplay.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

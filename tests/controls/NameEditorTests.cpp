@@ -8,7 +8,7 @@
 #include <QSignalSpy>
 
 #include "controls/NameEditor.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include "controls/PixmapSwitcher.h"
 #include "tests/controls/Controls2TestSupport.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

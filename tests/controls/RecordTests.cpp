@@ -9,7 +9,7 @@
 #include "controls/Fader.h"
 #include "controls/OnOffButton.h"
 #include "server/ParamInfo.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

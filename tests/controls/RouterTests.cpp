@@ -7,7 +7,7 @@
 
 #include "controls/CompositeRouter.h"
 #include "server/Notifiers.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 
 #include "controls/Surround.h"
 #include "server/ParamInfo.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

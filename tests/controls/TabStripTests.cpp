@@ -6,7 +6,7 @@
 
 #include "controls/OrrTabWidget.h"
 #include "tests/controls/Controls2TestSupport.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

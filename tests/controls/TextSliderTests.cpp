@@ -7,7 +7,7 @@
 #include <climits>
 
 #include "controls/TextSlider.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

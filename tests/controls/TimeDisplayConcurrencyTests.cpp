@@ -8,7 +8,7 @@
 #include <thread>
 
 #include "controls/TimeDisplay.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

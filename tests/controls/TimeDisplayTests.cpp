@@ -9,7 +9,7 @@
 #include "controls/TimeDisplay.h"
 #include "protocol/SysExMessages.h"
 #include "tests/controls/Controls2TestSupport.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 

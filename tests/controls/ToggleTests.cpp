@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 
 #include "controls/ToggleControl.h"
-#include "tests/controls/ControlsTestSupport.h"
+#include "tests/support/ControlsTestSupport.h"
 
 namespace {
 
