@@ -4,6 +4,7 @@
 // a watch on the next modal widget, never left waiting.
 #include <gtest/gtest.h>
 
+#include <mutex>
 #include <QFile>
 #include <QFontDatabase>
 #include <QMessageBox>
@@ -338,7 +339,9 @@ struct ConsoleSetupFixture : WindowFixture {
   }
   // Stores a value as a session or the console may hold it: past the rules
   // (which keep "ALL" and the single items apart) and the limits.
+  // Under the server mutex, as every writer while the memory task runs.
   void store(int element, int channel, int value) {
+    std::lock_guard<std::recursive_mutex> g(server->mutex());
     server->memory()
         ->GetElement(unsigned(element))
         ->SetIndParamCoreComp(unsigned(channel), 0, value, 0);
