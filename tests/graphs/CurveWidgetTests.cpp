@@ -252,6 +252,8 @@ TEST_F(EqCurves, CopyPasteAndResetTheFifteenParameters) {
   EXPECT_EQ(to->rebuildCount(), drawings);
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(to->rebuildCount(), drawings + 1);
+  // The memory task may still post the writes' changes: once it is quiet, nothing waits.
+  settle();
   EXPECT_FALSE(to->refreshPending());
 
   to->reset2defaults(0);
