@@ -64,5 +64,7 @@ const std::vector<GalleryPage>& galleryPages();
 // The pages of this folder.
 void renderArtworkPages(GalleryContext& context);
 void renderFontPage(GalleryContext& context);
+// The curve displays and meters (CurvesPage.cpp).
+void renderCurvesPages(GalleryContext& context);
 
 }  // namespace gallery

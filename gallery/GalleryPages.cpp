@@ -15,6 +15,10 @@ const std::vector<GalleryPage>& galleryPages() {
        renderArtworkPages},
       {QStringLiteral("fonts"), QStringLiteral("the dot-matrix fonts with their whole glyph table"),
        renderFontPage},
+      {QStringLiteral("curves"),
+       QStringLiteral("compressor, gate, EQ and graphic-EQ curves; segment, threshold and "
+                      "image-strip meters"),
+       renderCurvesPages},
   };
   return pages;
 }

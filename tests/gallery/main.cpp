@@ -1,11 +1,10 @@
-// Renders the gallery pages of the bound controls, curves and meters:
+// Renders the gallery pages of the bound controls:
 // gallery_controls [folder].
 #include <QApplication>
 #include <cstdio>
 
 #include "tests/gallery/Controls2Gallery.h"
 #include "tests/gallery/ControlsGallery.h"
-#include "tests/gallery/CurvesGallery.h"
 
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM",
@@ -13,8 +12,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   const QString folder =
       argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("build/gallery");
-  const QStringList files =
-      renderControlsGallery(folder) + renderCurvesGallery(folder) + renderControls2Gallery(folder);
+  const QStringList files = renderControlsGallery(folder) + renderControls2Gallery(folder);
   for (const QString& f : files) std::printf("%s\n", qPrintable(f));
   return files.isEmpty() ? 1 : 0;
 }
