@@ -106,3 +106,23 @@ function(vireo_add_fuzzer name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
     TIMEOUT 300)
 endfunction()
+
+# vireo_add_layout_tests(<folders>)
+# Two tests labelled 'layout' over the subsystem folders (lowest first):
+# no source includes a header of a folder above its own, and every header
+# compiles on its own without the precompiled header (with the flags of its
+# folder's sources from compile_commands.json).
+function(vireo_add_layout_tests folders)
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  add_test(NAME layout_include_order
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/check_layout.py
+      ${PROJECT_SOURCE_DIR} ${folders})
+  add_test(NAME layout_headers_alone
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/check_headers.py
+      ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/compile_commands.json ${folders})
+  set_tests_properties(layout_include_order layout_headers_alone PROPERTIES
+    LABELS layout TIMEOUT 900)
+  # The header check keeps several compilers busy: alone, so that it does not
+  # slow the timing-sensitive tests around it.
+  set_tests_properties(layout_headers_alone PROPERTIES RUN_SERIAL TRUE)
+endfunction()

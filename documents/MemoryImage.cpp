@@ -180,7 +180,10 @@ bool TMemoryImage::parse(const QByteArray& bytes, QVector<TItem>& items, QString
     info->arguments(index, item.current, item.first, second);
     item.data = payload;
     item.length = length;
-    if (length == 0 || length > info->accessor->maxEntrySize())
+    // A record may be a bare header: for the plug-in card data that is an
+    // empty card, which is stored like any other; no memory blob is empty.
+    const bool card = info->letter == QLatin1Char('N');
+    if ((length == 0 && !card) || length > info->accessor->maxEntrySize())
       return fail(why,
                   QStringLiteral("record %1 %2: size %3").arg(info->letter).arg(id).arg(length));
 

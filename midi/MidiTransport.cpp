@@ -10,6 +10,12 @@ namespace Orr2Host {
 namespace {
 constexpr int kRecord = int(sizeof(tagMPEVENT));
 std::atomic<std::int64_t> g_chunkPauseMs{100};
+std::atomic<TMacMIDI::PauseProc> g_pauseProc{nullptr};
+
+void waitOut(std::chrono::steady_clock::time_point handedOver, std::chrono::milliseconds pause) {
+  while (std::chrono::steady_clock::now() - handedOver < pause)
+    std::this_thread::sleep_for(pause - (std::chrono::steady_clock::now() - handedOver));
+}
 }  // namespace
 
 // --- pusher thread ---
@@ -186,6 +192,8 @@ std::chrono::milliseconds TMacMIDI::chunkPause() {
   return std::chrono::milliseconds(g_chunkPauseMs.load());
 }
 
+void TMacMIDI::setPauseProc(PauseProc proc) { g_pauseProc.store(proc); }
+
 bool TMacMIDI::outputData(int length, const std::uint8_t* bytes, std::uint8_t status) {
   vireo::pmidi::Backend* client = vireo::pmidi::client();
   if (!client || !m_destination) return false;
@@ -207,9 +215,8 @@ bool TMacMIDI::outputData(int length, const std::uint8_t* bytes, std::uint8_t st
     if (total == chunk) return ok;
     if (!ok) return false;
     // Give the receiver time to take in a long stream chunk by chunk.
-    const auto pause = chunkPause();
-    while (std::chrono::steady_clock::now() - handedOver < pause)
-      std::this_thread::sleep_for(pause - (std::chrono::steady_clock::now() - handedOver));
+    const PauseProc wait = g_pauseProc.load();
+    (wait ? wait : &waitOut)(handedOver, chunkPause());
     total -= chunk;
     bytes += used;
     status = 0;

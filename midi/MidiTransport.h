@@ -118,6 +118,11 @@ class TMacMIDI : public TMIDITransport {
   // The pause between the chunks of a long stream (100 ms; tests shorten it).
   static void setChunkPause(std::chrono::milliseconds pause);
   static std::chrono::milliseconds chunkPause();
+  // Waits until `pause` has passed since a chunk was handed over. Tests put
+  // in their own to see the pause asked for without waiting; null: the real wait.
+  typedef void (*PauseProc)(std::chrono::steady_clock::time_point handedOver,
+                            std::chrono::milliseconds pause);
+  static void setPauseProc(PauseProc proc);
 
   static void midiReadearProc(void* connectionContext, const std::uint8_t* bytes, int length);
 

@@ -1,12 +1,15 @@
 #include "model/AutomixWrite.h"
+#include "model/ElementIds.h"
 
 #include "model/Seams.h"
 
 namespace {
-constexpr uint32_t kElemPlugin = 88;
 constexpr DirtyMask kAmxMask = 8189;  // all sets but set 1
 
-bool IsChannelOnElement(uint32_t e) { return e == 25 || e == 40 || e == 53 || e == 66 || e == 76; }
+bool IsChannelOnElement(uint32_t e) {
+  return e == elem::kInputChannelOn || e == elem::kBusChannelOn || e == elem::kAUXChannelOn ||
+         e == elem::kMatrixChannelOn || e == elem::kStereoChannelOn;
+}
 }  // namespace
 
 MemStatus mem_SetIndParamAmx(CElement& el, uint32_t channel, uint32_t param, int32_t value) {
@@ -23,7 +26,7 @@ MemStatus mem_SetIndParamAmx(CElement& el, uint32_t channel, uint32_t param, int
     mem_AmxChannelOnRule(el.GetElementTable(), number, channel, value, kAmxMask);
     return kMemNoError;
   }
-  if (number == kElemPlugin && param >= 5 && param <= 8 && el.GetGroupPairEnable() &&
+  if (number == elem::kPlugin && param >= 5 && param <= 8 && el.GetGroupPairEnable() &&
       el.GetGroupProcPtr()) {
     uint32_t e = number, ch = channel, p = param;
     int32_t v = value;

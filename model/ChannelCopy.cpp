@@ -1,4 +1,5 @@
 #include "model/ChannelCopy.h"
+#include "model/ElementIds.h"
 
 #include <cstring>
 #include <initializer_list>
@@ -10,11 +11,7 @@
 #include "model/SceneMemoryBase.h"
 
 namespace {
-constexpr uint32_t kElemPreference = 128;
-constexpr uint32_t kElemKeySelect = 266;
 constexpr uint32_t kParamSelCh = 24;
-constexpr uint32_t kElemMemoryScene = 267;
-constexpr uint32_t kElemScenePanLink = 17;
 constexpr uint32_t kAreaWork = 0xE0000000u;
 
 bool IsOneOf(uint32_t e, std::initializer_list<uint32_t> list) {
@@ -28,7 +25,7 @@ CSceneMemoryBase* Scenes(CLibraryBase** libs) { return static_cast<CSceneMemoryB
 
 uint8_t mem_CopyFilter(ElementTable table, uint32_t element, uint32_t param, uint32_t channel,
                        int32_t value, DirtyMask mask) {
-  auto pref = [&](uint32_t n) { return table[kElemPreference]->GetIndParam(n, 0) != 0; };
+  auto pref = [&](uint32_t n) { return table[elem::kSetupPreference]->GetIndParam(n, 0) != 0; };
   if (pref(23)) return mem_ChLibFilter(table, element, param, channel, value, mask);
   // 24: faders
   if (pref(24) && param == 0 && IsOneOf(element, {27, 42, 56, 68, 78})) return 1;
@@ -37,19 +34,19 @@ uint8_t mem_CopyFilter(ElementTable table, uint32_t element, uint32_t param, uin
   // 26: pan and balance
   if (pref(26) && param == 0 && IsOneOf(element, {26, 41, 55, 67, 77})) return 1;
   // 27: surround
-  if (pref(27) && element == 36) return 1;
+  if (pref(27) && element == elem::kInputSurround) return 1;
   // 28: send levels and pans
   if (pref(28)) {
-    if (element == 34 && param % 3 != 0) return 1;
+    if (element == elem::kInputAUX && param % 3 != 0) return 1;
     if (IsOneOf(element, {47, 61, 83}) && (param & 1)) return 1;
     if (IsOneOf(element, {48, 62, 84})) return 1;
-    if (element == 35 && pref(26) && param <= 5 &&
-        table[kElemScenePanLink]->GetIndParam(0, param) == 0)
+    if (element == elem::kInputAUXPan && pref(26) && param <= 5 &&
+        table[elem::kScenePanLink]->GetIndParam(0, param) == 0)
       return 1;
   }
   // 29: send on switches
   if (pref(29)) {
-    if (element == 34 && param % 3 == 0 && param <= 33) return 1;
+    if (element == elem::kInputAUX && param % 3 == 0 && param <= 33) return 1;
     if (IsOneOf(element, {47, 61, 83}) && !(param & 1) && param <= 14) return 1;
   }
   // 30: EQ
@@ -116,12 +113,12 @@ MemStatus CChCopy::GetModuleCh(uint16_t serial, uint16_t* module, uint16_t* chan
 }
 
 uint8_t CChCopy::SourceIsScene() const {
-  const CElement* ms = mTable[kElemMemoryScene];
+  const CElement* ms = mTable[elem::kBackupMemoryScene];
   return ms->GetIndParam(0, 0) != ms->GetIndParam(0, 1) ? 1 : 0;
 }
 
 uint16_t CChCopy::GetSelKeyChannel() const {
-  return uint16_t(mTable[kElemKeySelect]->GetIndParam(0, kParamSelCh));
+  return uint16_t(mTable[elem::kBackupKeySelect]->GetIndParam(0, kParamSelCh));
 }
 
 MemStatus CChCopy::ChannelCopy(uint16_t serial, uint8_t fromScene) {
@@ -129,9 +126,9 @@ MemStatus CChCopy::ChannelCopy(uint16_t serial, uint8_t fromScene) {
   uint16_t module, channel;
   MemStatus st = GetModuleCh(serial, &module, &channel);
   if (st == kMemNoError) {
-    st = fromScene
-             ? CopyFromScene(uint16_t(mTable[kElemMemoryScene]->GetIndParam(0, 0)), module, channel)
-             : CopyFromEditBuffer(module, channel);
+    st = fromScene ? CopyFromScene(uint16_t(mTable[elem::kBackupMemoryScene]->GetIndParam(0, 0)),
+                                   module, channel)
+                   : CopyFromEditBuffer(module, channel);
   }
   if (st) mHasData = 0;
   return st;
@@ -180,7 +177,7 @@ MemStatus CChCopy::ChannelPaste(uint16_t serial, uint8_t toScene, DirtyMask mask
   if (mBuffer[19] != module) return kMemDifferentKind;
   if (!toScene) return PasteToEditBuffer(module, channel, mask);
   MemStatus st =
-      PasteToScene(uint16_t(mTable[kElemMemoryScene]->GetIndParam(0, 0)), module, channel);
+      PasteToScene(uint16_t(mTable[elem::kBackupMemoryScene]->GetIndParam(0, 0)), module, channel);
   if (st) return st;
   if (CGlobalCopy* global = mRoot->GetGlobalCopy()) global->ClearUndo();
   return kMemNoError;

@@ -1,4 +1,5 @@
 #include "model/Collection.h"
+#include "model/ElementIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -11,13 +12,6 @@ int32_t CCollectionBase::sNumAllocatedForClass = 0;
 namespace {
 
 const uint16_t kModuleCounts[10] = {40, 8, 8, 0, 2, 0, 4, 1, 1, 0};
-constexpr uint32_t kElemVersion = 1;
-constexpr uint32_t kElemNumModules = 3;
-constexpr uint32_t kElemAUXPair = 51;
-constexpr uint32_t kElemMatrixBalance = 67;
-constexpr uint32_t kElemStereoBalance = 77;
-constexpr uint32_t kElemEffect = 87;
-constexpr uint32_t kElemMemoryScene = 267;
 constexpr uint32_t kAreaWork = 0xE0000000u;
 
 // Walks a layout by the packing rules. visit(row, param, kind, offset) gets
@@ -303,7 +297,7 @@ MemStatus CCollectionBase::CollectParamsCore(uint16_t channel, uint8_t* blob) {
           const uint32_t ch = s + k;
           uint32_t bit;
           const uint32_t at = ValueOffset(off, size, k, &bit);
-          if (r.element == kElemVersion) {
+          if (r.element == elem::kSceneVersion) {
             CElement::StoreKindValue(blob + at, kind, bit, mVersion);
           } else if (raw && ch < el->GetNumChannels()) {
             std::memcpy(blob + at, raw + ch * size, size);
@@ -376,7 +370,7 @@ MemStatus CCollectionBase::DeliverParamsWithEnableCore(uint16_t channel, DirtyMa
           current = &r;
           skipRow = false;
           if (mSceneImage) {
-            if (r.element == kElemAUXPair) DeliverPreProcess(mask, 1, blob);
+            if (r.element == elem::kAUXPair) DeliverPreProcess(mask, 1, blob);
             if (sceneInUse && rowIndex < rowCount) {
               uint32_t end = mDataSize >= 2 ? mDataSize - 2 : 0;
               for (uint32_t j = rowIndex + 1; j < rowCount; ++j) {
@@ -394,7 +388,7 @@ MemStatus CCollectionBase::DeliverParamsWithEnableCore(uint16_t channel, DirtyMa
           }
         }
         if (skipRow || r.element >= kNumElements) return true;
-        const bool delivered = (r.flags & kRowDelivered) || r.element == kElemNumModules;
+        const bool delivered = (r.flags & kRowDelivered) || r.element == elem::kNumModules;
         if (!delivered) return true;
         CElement* el = mTable[r.element];
         if (el->IsReadOnly()) return true;
@@ -407,7 +401,7 @@ MemStatus CCollectionBase::DeliverParamsWithEnableCore(uint16_t channel, DirtyMa
         for (uint32_t k = 0; k < r.channels; ++k) {
           uint32_t ch = s + k;
           if (ch >= nch) break;
-          if (flip && (r.element == kElemMatrixBalance || r.element == kElemStereoBalance)) {
+          if (flip && (r.element == elem::kMatrixBalance || r.element == elem::kStereoBalance)) {
             ch ^= 1;
             if (ch >= nch) continue;
           }
@@ -428,8 +422,8 @@ MemStatus CCollectionBase::DeliverParamsWithEnableCore(uint16_t channel, DirtyMa
       });
 
   RestoreModuleNum();
-  if (mSceneImage && mStoredDirectly && kElemMemoryScene < kNumElements) {
-    CElement* ms = mTable[kElemMemoryScene];
+  if (mSceneImage && mStoredDirectly && elem::kBackupMemoryScene < kNumElements) {
+    CElement* ms = mTable[elem::kBackupMemoryScene];
     if (ms->SetIndParamCoreComp(0, 2, 1, 1) == kMemNoError)
       ms->SetIndParamDirtyCore(0, 2, mask & ~DirtyMask(0x64));
   }
@@ -471,17 +465,17 @@ MemStatus CCollectionBase::DeliverPreProcess(DirtyMask mask, uint8_t enable, con
   uint32_t types[4];
   for (uint16_t u = 0; u < 4; ++u) {
     int32_t t = 0;
-    if (ExtractIndParamCore(kElemEffect, 49, u, &t, blob, mWorkSize)) t = 0;
+    if (ExtractIndParamCore(elem::kEffect, 49, u, &t, blob, mWorkSize)) t = 0;
     types[u] = uint32_t(t);
   }
-  CElement* effect = mTable[kElemEffect];
+  CElement* effect = mTable[elem::kEffect];
   for (uint16_t u = 0; u < 4; ++u) {
     const MemStatus check = mem_FxTypeCombiValidity(u, types, mTable);
     if (check == kEffAddOnNotEnabled || check == kEffNotAvailable) {
       for (uint32_t p = 0; p < 55; ++p)
-        InsertIndParamToBuf(kElemEffect, p, u, effect->GetIndParam(u, p), work, mWorkSize);
+        InsertIndParamToBuf(elem::kEffect, p, u, effect->GetIndParam(u, p), work, mWorkSize);
     } else {
-      InsertIndParamToBuf(kElemEffect, 53, u, check == kEffUnitUnavailable ? 0 : 1, work,
+      InsertIndParamToBuf(elem::kEffect, 53, u, check == kEffUnitUnavailable ? 0 : 1, work,
                           mWorkSize);
     }
   }

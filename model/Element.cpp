@@ -1,4 +1,5 @@
 #include "model/Element.h"
+#include "model/ElementIds.h"
 
 #include <cstring>
 
@@ -9,10 +10,7 @@
 std::atomic<int32_t> CElement::sNumAllocatedForClass{0};
 
 namespace {
-constexpr uint32_t kElemSceneMemory = 267;   // kBackupMemoryScene
 constexpr uint32_t kParamSceneEditFlag = 2;  // kMemSceneEditFlag
-constexpr uint32_t kElemNameAutoCopy = 203;  // kSetupNameAutoCopy
-constexpr uint32_t kElemGEQ = 86;
 constexpr uint32_t kParamGEQLimitType = 35;
 
 inline uint8_t* Shift(uint8_t* p, intptr_t delta) {
@@ -140,7 +138,7 @@ int32_t CElement::GetIndParamMax(uint32_t param) const {
 }
 
 int32_t CElement::GetIndParamMin(uint32_t param, uint32_t channel) const {
-  if (mElementNumber == kElemGEQ && param >= 4 && param <= 34 && param < mNumParams) {
+  if (mElementNumber == elem::kGEQ && param >= 4 && param <= 34 && param < mNumParams) {
     if (mRoot->GetRecalling()) return -240;
     switch (GetIndParam(channel, kParamGEQLimitType)) {
       case 1:
@@ -157,7 +155,7 @@ int32_t CElement::GetIndParamMin(uint32_t param, uint32_t channel) const {
 }
 
 int32_t CElement::GetIndParamMax(uint32_t param, uint32_t channel) const {
-  if (mElementNumber == kElemGEQ && param >= 4 && param <= 34 && param < mNumParams) {
+  if (mElementNumber == elem::kGEQ && param >= 4 && param <= 34 && param < mNumParams) {
     if (mRoot->GetRecalling()) return 150;
     switch (GetIndParam(channel, kParamGEQLimitType)) {
       case 1:
@@ -360,7 +358,7 @@ bool CElement::AutoCopyForcesWrite(uint32_t param) const {
     default:
       return false;
   }
-  const CElement* names = mRoot->GetElement(kElemNameAutoCopy);
+  const CElement* names = mRoot->GetElement(elem::kSetupNameAutoCopy);
   return names && names->GetIndParam(0, sw) == 1;
 }
 
@@ -470,7 +468,7 @@ MemStatus CElement::SetIndParamCoreComp(uint32_t channel, uint32_t param, int32_
   StoreValue(p, array, channel, value);
 
   if (mInSceneRegion && mRoot->GetEditFlagMask() == 0 && !SkipsSceneEditMark(param)) {
-    CElement* memory = mRoot->GetElement(kElemSceneMemory);
+    CElement* memory = mRoot->GetElement(elem::kBackupMemoryScene);
     if (memory && memory->SetIndParamCoreComp(0, kParamSceneEditFlag, 1, 1) == kMemNoError)
       memory->SetIndParamDirtyCore(0, kParamSceneEditFlag, kDirtyBookkeeping);
   }

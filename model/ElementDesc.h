@@ -10,8 +10,9 @@
 
 #include <cstdint>
 
+#include "model/ElementIds.h"
+
 // ---- element numbers, kinds and regions --------------------------------------
-constexpr uint32_t kNumElements = 416;
 
 // Memory kinds by which the console and the symbolic names address elements.
 enum MemoryKind : uint8_t {

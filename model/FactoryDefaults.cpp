@@ -4,6 +4,7 @@
 #include <cstring>
 #include <mutex>
 
+#include "model/ElementIds.h"
 #include "model/MemUtil.h"
 #include "model/data/FactoryTables.h"
 
@@ -81,7 +82,7 @@ void mem_SetOperationLockFactoryCode(const std::string& code) {
 
 void setDefault_Preference(ElementTable table) {
   for (const PreferenceDefault& p : gPreferenceDefaults)
-    table[128]->SetIndParam(p.channel, 0, p.value, kDirtyAll);
+    table[elem::kSetupPreference]->SetIndParam(p.channel, 0, p.value, kDirtyAll);
 }
 
 void setDefault_InPortName(ElementTable table) {
@@ -109,9 +110,9 @@ void setDefault_OutPortName(ElementTable table) {
 
 void setDefault_RemoteUDEFBank(ElementTable table, uint32_t bank) {
   if (bank > 3) return;
-  CElement* banks = table[151];
-  CElement* names = table[152];
-  CElement* forms = table[153];
+  CElement* banks = table[elem::kSetupRemoteUDFBank];
+  CElement* names = table[elem::kSetupRemoteUDFBCName];
+  CElement* forms = table[elem::kSetupRemoteUDFBDForm];
   static const char* const kTitles[3] = {"General MIDI 1  ", "General MIDI 2  ",
                                          "ZQ Parameter 1  "};
   WriteText(banks, bank, 0, bank < 3 ? kTitles[bank] : gRemoteDawTitle, 16);
@@ -171,12 +172,13 @@ void setDefault_RemoteUDEF(ElementTable table) {
 }
 
 void setDefault_UndoTitle(ElementTable table) {
-  for (uint32_t e = 306; e <= 315; ++e) WriteText(table[e], 0, 0, "   New Data     ", 16);
+  for (uint32_t e = elem::kBackupInPatchTitle; e <= elem::kBackupMonLibraryTitle; ++e)
+    WriteText(table[e], 0, 0, "   New Data     ", 16);
 }
 
 void setDefault_SetupUserDefine(ElementTable table, uint32_t bank) {
   if (bank >= 8) return;
-  CElement* el = table[132];
+  CElement* el = table[elem::kSetupUserDefine];
   const UserKeyBankDefault& d = gUserKeyBankDefaults[bank];
   WriteText(el, bank, 32, d.name, 16, true);
   for (uint32_t k = 0; k < 8; ++k) {
@@ -188,36 +190,41 @@ void setDefault_SetupUserDefine(ElementTable table, uint32_t bank) {
 }
 
 void setDefault_StereoOut(ElementTable table) {
-  table[117]->SetIndParam(0, 0, 9, kDirtyAll);
-  table[117]->SetIndParam(1, 0, 10, kDirtyAll);
+  table[elem::kStereoOut]->SetIndParam(0, 0, 9, kDirtyAll);
+  table[elem::kStereoOut]->SetIndParam(1, 0, 10, kDirtyAll);
 }
 
-void setDefault_SetupRemote(ElementTable table) { table[150]->SetIndParam(0, 0, 2, kDirtyAll); }
+void setDefault_SetupRemote(ElementTable table) {
+  table[elem::kSetupRemote]->SetIndParam(0, 0, 2, kDirtyAll);
+}
 
 void setDefault_CursorPosition(ElementTable table) {
-  CElement* el = table[260];
+  CElement* el = table[elem::kBackupLCDCursorPos];
   for (uint32_t ch = 0; ch < el->GetNumChannels(); ++ch) {
     const int32_t cursor = mem_GetLCDInitCursor(ch);
     if (cursor != 0) el->SetIndParam(ch, 0, cursor, kDirtyAll);
   }
 }
 
-void setDefault_RemoteTarget(ElementTable table) { table[90]->SetIndParam(0, 72, 2, kDirtyAll); }
+void setDefault_RemoteTarget(ElementTable table) {
+  table[elem::kRemote]->SetIndParam(0, 72, 2, kDirtyAll);
+}
 
 void setDefault_OpeLockPassword(ElementTable table) {
   const std::string code = mem_OperationLockFactoryCode();
-  for (uint32_t i = 0; i < 4; ++i) table[335]->SetIndParam(0, i, code[i], kDirtyAll);
+  for (uint32_t i = 0; i < 4; ++i)
+    table[elem::kOperationLock]->SetIndParam(0, i, code[i], kDirtyAll);
 }
 
 void setDefault_SurrBusSetup(ElementTable table) {
-  CElement* el = table[219];
+  CElement* el = table[elem::kSetupSurrBusAssign];
   for (uint32_t b = 0; b < 4; ++b) el->SetIndParam(b, 0, int32_t(b), kDirtyAll);
   for (uint32_t b = 0; b < 6; ++b) el->SetIndParam(b, 1, int32_t(b), kDirtyAll);
   for (uint32_t b = 0; b < 7; ++b) el->SetIndParam(b, 2, int32_t(b), kDirtyAll);
 }
 
 void setDefault_MidiPrgChng(ElementTable table) {
-  CElement* el = table[217];
+  CElement* el = table[elem::kSetupPGMChangeTable];
   for (uint32_t p = 0; p < 128; ++p) {
     const int32_t scene = p < 99 ? int32_t(p) + 1 : (p == 99 ? 0 : 100);
     el->SetIndParamAndDirty(p, 0, scene, kDirtyAll);
@@ -226,7 +233,7 @@ void setDefault_MidiPrgChng(ElementTable table) {
 
 void setDefault_MidiCntrlChngChannel(ElementTable table, uint32_t t) {
   if (t > 15) return;
-  CElement* el = table[218];
+  CElement* el = table[elem::kSetupCntrlChangeTable];
   for (uint32_t c = 0; c < el->GetNumChannels(); ++c) {
     uint8_t e[3];
     mem_ControlChangeEntry(t, c, e);
@@ -239,7 +246,7 @@ void setDefault_MidiCntrlChng(ElementTable table) {
 }
 
 void setDefault_StereoToMatrixPan(ElementTable table) {
-  CElement* el = table[84];
+  CElement* el = table[elem::kStereoToMatrixPan];
   for (uint32_t p = 0; p < el->GetNumParams(); ++p) {
     el->SetIndParam(0, p, el->GetIndParamMin(p), kDirtyAll);
     el->SetIndParam(1, p, el->GetIndParamMax(p), kDirtyAll);
@@ -265,35 +272,43 @@ void mem_SetDefault(ElementTable table) {
   setDefault_MidiPrgChng(table);
   setDefault_MidiCntrlChng(table);
   // The defaults changed scene values; that is not an edit.
-  table[267]->SetIndParamCoreComp(0, 2, 0, 0);
+  table[elem::kBackupMemoryScene]->SetIndParamCoreComp(0, 2, 0, 0);
 }
 
 // ---- initial values ----------------------------------------------------------------------
 
-void initial_SurrMonitor(ElementTable table) { table[278]->SetIndParamDirty(0, 19, 1); }
+void initial_SurrMonitor(ElementTable table) {
+  table[elem::kBackupMonitor]->SetIndParamDirty(0, 19, 1);
+}
 
 void initial_SpeakerOsc(ElementTable table) {
-  table[175]->SetIndParam(0, 26, 0, kDirtyAll);
-  table[175]->SetIndParam(0, 27, 0, kDirtyAll);
+  table[elem::kSetupSurrMonitor]->SetIndParam(0, 26, 0, kDirtyAll);
+  table[elem::kSetupSurrMonitor]->SetIndParam(0, 27, 0, kDirtyAll);
 }
 
 void initial_Solo(ElementTable table) {
   for (uint32_t c = 0; c < 40; ++c) {
-    table[173]->SetIndParam(c, 0, 0, kDirtyAll);
-    table[173]->SetIndParam(c, 2, 0, kDirtyAll);
+    table[elem::kSetupSoloChOn]->SetIndParam(c, 0, 0, kDirtyAll);
+    table[elem::kSetupSoloChOn]->SetIndParam(c, 2, 0, kDirtyAll);
   }
   for (uint32_t c = 0; c < 16; ++c)
-    for (uint32_t p = 0; p < 3; ++p) table[174]->SetIndParam(c, p, 0, kDirtyAll);
-  for (uint32_t c = 0; c < 8; ++c) table[246]->SetIndParam(c, 0, 0, kDirtyAll);
+    for (uint32_t p = 0; p < 3; ++p)
+      table[elem::kSetupSoloMasterOn]->SetIndParam(c, p, 0, kDirtyAll);
+  for (uint32_t c = 0; c < 8; ++c)
+    table[elem::kSetupGroupSoloChOn]->SetIndParam(c, 0, 0, kDirtyAll);
   for (uint32_t c = 0; c < 4; ++c) {
-    table[247]->SetIndParam(c, 0, 0, kDirtyAll);
-    table[247]->SetIndParam(c, 1, 0, kDirtyAll);
+    table[elem::kSetupGroupSoloMasterOn]->SetIndParam(c, 0, 0, kDirtyAll);
+    table[elem::kSetupGroupSoloMasterOn]->SetIndParam(c, 1, 0, kDirtyAll);
   }
-  table[175]->SetIndParam(0, 22, 0, kDirtyAll);
+  table[elem::kSetupSurrMonitor]->SetIndParam(0, 22, 0, kDirtyAll);
 }
 
-void initial_CardFiler(ElementTable table) { table[368]->SetIndParam(0, 0, 0, kDirtyAll); }
-void initial_TouchSense(ElementTable table) { table[369]->SetIndParam(0, 0, 0, kDirtyAll); }
+void initial_CardFiler(ElementTable table) {
+  table[elem::kCardFiler]->SetIndParam(0, 0, 0, kDirtyAll);
+}
+void initial_TouchSense(ElementTable table) {
+  table[elem::kTouchSenseSel]->SetIndParam(0, 0, 0, kDirtyAll);
+}
 void initial_Panel(ElementTable) {}
 
 void initial_SetDefaultElement(ElementTable table, uint32_t element) {

@@ -1,4 +1,5 @@
 #include "model/LibraryKinds.h"
+#include "model/ElementIds.h"
 
 #include <cstring>
 #include <vector>
@@ -10,11 +11,6 @@
 #include "model/data/LibraryPresets.h"
 
 namespace {
-constexpr uint32_t kElemScenePanLink = 17;
-constexpr uint32_t kElemInputGate = 29;
-constexpr uint32_t kElemInputAUXPan = 35;
-constexpr uint32_t kElemAUXPair = 51;
-constexpr uint32_t kElemEffect = 87;
 constexpr uint32_t kParamEffectParam1 = 16;
 constexpr uint32_t kParamEffectType = 49;
 constexpr uint32_t kParamEffectUtility = 53;
@@ -34,12 +30,13 @@ bool AutomixOfModule(uint16_t module, uint32_t param, uint32_t* element, uint32_
 
 uint8_t mem_ChLibFilter(ElementTable table, uint32_t element, uint32_t param, uint32_t channel,
                         int32_t, DirtyMask) {
-  if (element == kElemInputGate && param >= 1 && param <= 4) return 0;
+  if (element == elem::kInputGate && param >= 1 && param <= 4) return 0;
   if (param == 2 &&
-      (element == 30 || element == 44 || element == 58 || element == 70 || element == 80))
+      (element == elem::kInputComp || element == elem::kBusComp || element == elem::kAUXComp ||
+       element == elem::kMatrixComp || element == elem::kStereoComp))
     return 0;
-  if (element == kElemInputAUXPan && param <= 5 &&
-      table[kElemScenePanLink]->GetIndParam(0, param) != 0)
+  if (element == elem::kInputAUXPan && param <= 5 &&
+      table[elem::kScenePanLink]->GetIndParam(0, param) != 0)
     return 0;
   return 1;
 }
@@ -103,7 +100,7 @@ MemStatus CChLibrary::CollectParamsToBuffer(uint16_t module, uint16_t channel, u
 void CChLibrary::SetSendPair(uint8_t* blob) const {
   uint8_t bits = 0;
   for (uint32_t i = 0; i < 6; ++i)
-    if (mTable[kElemAUXPair]->GetIndParam(2 * i, 0)) bits |= uint8_t(0x80 >> i);
+    if (mTable[elem::kAUXPair]->GetIndParam(2 * i, 0)) bits |= uint8_t(0x80 >> i);
   blob[21] = bits;
 }
 
@@ -231,7 +228,7 @@ void CGateLibrary::BuildPresets() {
   CLibraryBase::BuildPresets();
   for (uint32_t i = 0; i < mNumPresets; ++i) {
     InitPreset(i, gGatePresetTitles[i]);
-    PresetValue(i, kElemInputGate, 5, i == 1 ? 1 : 0);  // "Ducking" is gate type 1
+    PresetValue(i, elem::kInputGate, 5, i == 1 ? 1 : 0);  // "Ducking" is gate type 1
     SealPreset(i);
   }
 }
@@ -269,7 +266,9 @@ void CCompLibrary::BuildPresets() {
 
 MemStatus CCompLibrary::ExtractIndParam(uint16_t entry, uint32_t element, uint32_t param,
                                         uint16_t channel, int32_t* value) {
-  if (element == 44 || element == 58 || element == 70 || element == 80) element = 30;
+  if (element == elem::kBusComp || element == elem::kAUXComp || element == elem::kMatrixComp ||
+      element == elem::kStereoComp)
+    element = elem::kInputComp;
   SwitchElementTable(kModInput);
   return CLibraryBase::ExtractIndParam(entry, element, param, channel, value);
 }
@@ -305,7 +304,9 @@ void CEQLibrary::BuildPresets() {
 
 MemStatus CEQLibrary::ExtractIndParam(uint16_t entry, uint32_t element, uint32_t param,
                                       uint16_t channel, int32_t* value) {
-  if (element == 45 || element == 59 || element == 71 || element == 81) element = 31;
+  if (element == elem::kBusEQ || element == elem::kAUXEQ || element == elem::kMatrixEQ ||
+      element == elem::kStereoEQ)
+    element = elem::kInputEQ;
   SwitchElementTable(kModInput);
   return CLibraryBase::ExtractIndParam(entry, element, param, channel, value);
 }
@@ -336,8 +337,8 @@ void CEffectLibrary::BuildPresets() {
   for (uint32_t i = 0; i < mNumPresets; ++i) {
     InitPreset(i, gEffectPresetTitles[i]);
     for (uint32_t a = 0; a < 32; ++a)
-      PresetValue(i, kElemEffect, kParamEffectParam1 + a, gEffectPresetValues[i][a]);
-    PresetValue(i, kElemEffect, kParamEffectType, kPresetTypes[i]);
+      PresetValue(i, elem::kEffect, kParamEffectParam1 + a, gEffectPresetValues[i][a]);
+    PresetValue(i, elem::kEffect, kParamEffectType, kPresetTypes[i]);
     SealPreset(i);
   }
 }
@@ -350,13 +351,14 @@ MemStatus CEffectLibrary::CollectParamsCore(uint16_t unit, uint8_t* blob) {
   MemStatus st = CLibraryBase::CollectParamsCore(unit, blob);
   if (st) return st;
   for (uint32_t i = 0; i < kBlobTitleSize; ++i)
-    blob[i] = uint8_t(mTable[kElemEffect]->GetIndParam(unit, i));
+    blob[i] = uint8_t(mTable[elem::kEffect]->GetIndParam(unit, i));
   return kMemNoError;
 }
 
 MemStatus CEffectLibrary::Store(uint16_t module, uint16_t unit, uint16_t entry, DirtyMask mask) {
   if (!mReady) return kMemNotAvailable;
-  const MemStatus check = CheckType(unit, mTable[kElemEffect]->GetIndParam(unit, kParamEffectType));
+  const MemStatus check =
+      CheckType(unit, mTable[elem::kEffect]->GetIndParam(unit, kParamEffectType));
   if (check == kEffAddOnNotEnabled || check == kEffNotAvailable) return check;
   return CLibraryBase::Store(module, unit, entry, mask);
 }
@@ -367,7 +369,7 @@ MemStatus CEffectLibrary::Recall(uint16_t module, uint16_t unit, uint16_t entry,
     return entry == 0 ? kMemNotAvailable : kMemInvalidCheckSum;
   if (!mRoot->IsSceneRedirected()) {
     int32_t type = 0;
-    MemStatus st = ExtractIndParam(entry, kElemEffect, kParamEffectType, &type);
+    MemStatus st = ExtractIndParam(entry, elem::kEffect, kParamEffectType, &type);
     if (st) return st;
     const MemStatus check = CheckType(unit, type);
     if (check == kEffAddOnNotEnabled || check == kEffNotAvailable) return check;
@@ -378,7 +380,7 @@ MemStatus CEffectLibrary::Recall(uint16_t module, uint16_t unit, uint16_t entry,
 MemStatus CEffectLibrary::RecallFromBufferPreProc(uint16_t module, uint16_t unit,
                                                   const uint8_t* blob, DirtyMask mask) {
   int32_t type = 0;
-  ExtractIndParamCore(kElemEffect, kParamEffectType, 0, &type, blob, mDataSize);
+  ExtractIndParamCore(elem::kEffect, kParamEffectType, 0, &type, blob, mDataSize);
   const MemStatus check = CheckType(unit, type);
   if (check == kEffAddOnNotEnabled || check == kEffNotAvailable) return check;
   return CLibraryBase::RecallFromBufferPreProc(module, unit, blob, mask);
@@ -387,10 +389,10 @@ MemStatus CEffectLibrary::RecallFromBufferPreProc(uint16_t module, uint16_t unit
 MemStatus CEffectLibrary::DeliverParamsWithEnableCore(uint16_t unit, DirtyMask mask, uint8_t enable,
                                                       const uint8_t* blob) {
   MemStatus check = kMemNoError;
-  CElement* effect = mTable[kElemEffect];
+  CElement* effect = mTable[elem::kEffect];
   if (!mRoot->IsSceneRedirected()) {
     int32_t type = 0;
-    MemStatus st = ExtractIndParamCore(kElemEffect, kParamEffectType, 0, &type, blob, mDataSize);
+    MemStatus st = ExtractIndParamCore(elem::kEffect, kParamEffectType, 0, &type, blob, mDataSize);
     if (st) return st;
     check = CheckType(unit, type);
     if (check == kEffAddOnNotEnabled || check == kEffNotAvailable) return check;
@@ -409,7 +411,7 @@ MemStatus CEffectLibrary::DeliverParamsWithEnableCore(uint16_t unit, DirtyMask m
 
 MemStatus CEffectLibrary::GetCurrentTitle(uint16_t, uint16_t unit, char* out) {
   for (uint32_t i = 0; i < kBlobTitleSize; ++i)
-    out[i] = char(mTable[kElemEffect]->GetIndParam(unit, i));
+    out[i] = char(mTable[elem::kEffect]->GetIndParam(unit, i));
   out[kBlobTitleSize] = 0;
   return kMemNoError;
 }
@@ -417,7 +419,7 @@ MemStatus CEffectLibrary::GetCurrentTitle(uint16_t, uint16_t unit, char* out) {
 MemStatus CEffectLibrary::SetCurrentTitle(uint16_t, uint16_t unit, const char* title,
                                           DirtyMask mask) {
   for (uint32_t i = 0; i < kBlobTitleSize; ++i)
-    mTable[kElemEffect]->SetIndParamAndDirty(unit, i, int8_t(title[i]), mask);
+    mTable[elem::kEffect]->SetIndParamAndDirty(unit, i, int8_t(title[i]), mask);
   return kMemNoError;
 }
 
@@ -502,11 +504,6 @@ COutPatchLibrary::COutPatchLibrary(CMixerMemory* root)
 // ---- kinds of the model that this console does not create ---------------------------------
 
 namespace {
-constexpr uint32_t kElemBusPair = 38;
-constexpr uint32_t kElemBusToStereo = 49;
-constexpr uint32_t kElemSurrMonitor = 175;
-constexpr uint32_t kElemSurrMonitorPatch = 178;
-constexpr uint32_t kElemBackupMonitor = 278;
 // kSetupSurrMonitor parameters.
 constexpr uint32_t kBassManageHPF = 15, kSurrMonitorSPL85 = 24, kMonitorSurrSPL85Level = 25,
                    kSpeakerOscOn = 26, kSpeakerOscRotOn = 27, kBassManageHPF2 = 46,
@@ -524,8 +521,10 @@ bool Automix(uint32_t element, uint32_t* e, uint32_t* p) {
 
 uint8_t surr_CopyFilter(ElementTable, uint32_t element, uint32_t param, uint32_t, int32_t,
                         DirtyMask) {
-  return (element == kElemSurrMonitor && (param == kSpeakerOscOn || param == kSpeakerOscRotOn)) ? 0
-                                                                                                : 1;
+  return (element == elem::kSetupSurrMonitor &&
+          (param == kSpeakerOscOn || param == kSpeakerOscRotOn))
+             ? 0
+             : 1;
 }
 
 CGEQLibrary::CGEQLibrary(CMixerMemory* root) : CLibraryBase(root) {
@@ -542,7 +541,7 @@ bool CGEQLibrary::AutomixTarget(uint16_t, uint32_t* element, uint32_t* param) co
 }
 
 CBusToStereoLibrary::CBusToStereoLibrary(CMixerMemory* root) : CLibraryBase(root) {
-  Configure(1, 1, 0, 0, kElemBusToStereo, 276, 314);
+  Configure(1, 1, 0, 0, elem::kBusToStereo, 276, 314);
   mNumBanks = 1;
 }
 
@@ -567,12 +566,12 @@ MemStatus CBusToStereoLibrary::DeliverParamsWithEnableCore(uint16_t channel, Dir
   for (uint16_t b = 0; b < kNumBuses; ++b)
     for (uint32_t p = 0; p < 2; ++p)
       readable[b][p] =
-          ExtractIndParamCore(kElemBusToStereo, p, b, &values[b][p], blob) == kMemNoError;
+          ExtractIndParamCore(elem::kBusToStereo, p, b, &values[b][p], blob) == kMemNoError;
   MemStatus st = CLibraryBase::DeliverParamsWithEnableCore(channel, mask, enable, blob);
   if (st) return st;
-  CElement* toStereo = mTable[kElemBusToStereo];
+  CElement* toStereo = mTable[elem::kBusToStereo];
   for (uint16_t b = 0; b < kNumBuses; b += 2) {
-    if (mTable[kElemBusPair]->GetIndParam(b, 0) != 1) continue;
+    if (mTable[elem::kBusPair]->GetIndParam(b, 0) != 1) continue;
     for (uint32_t p = 0; p < 2; ++p)
       if (readable[b][p] && toStereo->SetIndParam(b, p, values[b][p], kDirtyAll) == kMemNoError)
         toStereo->SetIndParamDirty(b, p, mask);
@@ -585,7 +584,7 @@ bool CBusToStereoLibrary::AutomixTarget(uint16_t, uint32_t* element, uint32_t* p
 }
 
 CSurroundMonitorLibrary::CSurroundMonitorLibrary(CMixerMemory* root) : CLibraryBase(root) {
-  Configure(0, 1, 0, 0, kElemSurrMonitor, 277, 315);
+  Configure(0, 1, 0, 0, elem::kSetupSurrMonitor, 277, 315);
   mNumBanks = 1;
 }
 
@@ -627,20 +626,20 @@ MemStatus CSurroundMonitorLibrary::ConvertData(const uint8_t* blob, uint32_t len
     uint16_t element, source, target;
   };
   static const FillIn kFillIns[] = {
-      {kElemSurrMonitor, kBassManageHPF, kBassManageHPF2},
-      {kElemSurrMonitor, kBassManageHPF, kBassManageHPF3},
-      {kElemSurrMonitorPatch, 0, 9},
-      {kElemSurrMonitorPatch, 0, 17},
-      {kElemSurrMonitorPatch, 0, 25},
-      {kElemSurrMonitorPatch, 1, 10},
-      {kElemSurrMonitorPatch, 1, 18},
-      {kElemSurrMonitorPatch, 1, 26},
-      {kElemSurrMonitorPatch, 2, 19},
-      {kElemSurrMonitorPatch, 2, 27},
-      {kElemSurrMonitorPatch, 3, 20},
-      {kElemSurrMonitorPatch, 3, 28},
-      {kElemSurrMonitorPatch, 4, 29},
-      {kElemSurrMonitorPatch, 5, 30},
+      {elem::kSetupSurrMonitor, kBassManageHPF, kBassManageHPF2},
+      {elem::kSetupSurrMonitor, kBassManageHPF, kBassManageHPF3},
+      {elem::kSetupSurrMonitorPatch, 0, 9},
+      {elem::kSetupSurrMonitorPatch, 0, 17},
+      {elem::kSetupSurrMonitorPatch, 0, 25},
+      {elem::kSetupSurrMonitorPatch, 1, 10},
+      {elem::kSetupSurrMonitorPatch, 1, 18},
+      {elem::kSetupSurrMonitorPatch, 1, 26},
+      {elem::kSetupSurrMonitorPatch, 2, 19},
+      {elem::kSetupSurrMonitorPatch, 2, 27},
+      {elem::kSetupSurrMonitorPatch, 3, 20},
+      {elem::kSetupSurrMonitorPatch, 3, 28},
+      {elem::kSetupSurrMonitorPatch, 4, 29},
+      {elem::kSetupSurrMonitorPatch, 5, 30},
   };
   for (const FillIn& f : kFillIns) {
     int32_t value = 0;
@@ -656,13 +655,13 @@ MemStatus CSurroundMonitorLibrary::DeliverParamsWithEnableCore(uint16_t channel,
                                                                const uint8_t* blob) {
   MemStatus st = CLibraryBase::DeliverParamsWithEnableCore(channel, mask, enable, blob);
   if (st || !enable || !mTable) return st;
-  CElement* monitor = mTable[kElemSurrMonitor];
-  const int32_t level = mTable[kElemBackupMonitor]->GetIndParam(0, kMonitorSurrLevel);
+  CElement* monitor = mTable[elem::kSetupSurrMonitor];
+  const int32_t level = mTable[elem::kBackupMonitor]->GetIndParam(0, kMonitorSurrLevel);
   const int32_t spl85Level = monitor->GetIndParam(0, kMonitorSurrSPL85Level);
   if (monitor->GetIndParam(0, kSurrMonitorSPL85) == 1 &&
       (level == spl85Level || (level > kSPL85Ceiling && spl85Level > kSPL85Ceiling)))
     monitor->SetIndParamAndDirty(0, kSnapToSPL85, 1, mask);
-  monitor->SetRelatedParam(kElemSurrMonitor, 0, kSpeakerOscRotOn, 0, mask);
+  monitor->SetRelatedParam(elem::kSetupSurrMonitor, 0, kSpeakerOscRotOn, 0, mask);
   mem_SurMonitorTHXLimit(mTable, mask);
   return kMemNoError;
 }

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "model/Element.h"
+#include "model/ElementIds.h"
 
 // ---- status texts --------------------------------------------------------------
 
@@ -109,15 +110,17 @@ uint16_t mem_CalcCheckSum(const void* buffer, uint32_t byteLength) {
 // ---- send parameters ----------------------------------------------------------------
 
 uint32_t mem_GetSendDestNumber(uint32_t element, uint32_t parameter) {
-  if (element == 34) return (parameter >= 3 && parameter <= 35) ? parameter / 3 : 0;
-  if (element == 47 || element == 61 || element == 83)
+  if (element == elem::kInputAUX) return (parameter >= 3 && parameter <= 35) ? parameter / 3 : 0;
+  if (element == elem::kBusToMatrix || element == elem::kAUXToMatrix ||
+      element == elem::kStereoToMatrix)
     return (parameter >= 2 && parameter <= 15) ? parameter / 2 : 0;
   return 0;
 }
 
 int mem_IsSendOnParam(uint32_t element, uint32_t parameter) {
-  if (element == 34) return (parameter <= 33 && parameter % 3 == 0) ? 1 : 0;
-  if (element == 47 || element == 61 || element == 83)
+  if (element == elem::kInputAUX) return (parameter <= 33 && parameter % 3 == 0) ? 1 : 0;
+  if (element == elem::kBusToMatrix || element == elem::kAUXToMatrix ||
+      element == elem::kStereoToMatrix)
     return (parameter <= 14 && parameter % 2 == 0) ? 1 : 0;
   return 0;
 }

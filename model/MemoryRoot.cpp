@@ -4,6 +4,7 @@
 
 #include "model/ChannelCopy.h"
 #include "model/CollectionKinds.h"
+#include "model/ElementIds.h"
 #include "model/FactoryDefaults.h"
 #include "model/LibraryKinds.h"
 #include "model/MixerMemory.h"
@@ -124,8 +125,8 @@ void mem_PowerOnReset(CMixerMemory& root) {
   }
 
   // 6. Stereo inputs: paired, panned hard left and right.
-  CElement* pair = table[23];
-  CElement* pan = table[26];
+  CElement* pair = table[elem::kInputPair];
+  CElement* pan = table[elem::kInputChannelPan];
   for (uint32_t c = 32; c < 40; ++c) {
     pair->SetIndParam(c, 0, 1, kDirtyAll);
     pan->SetIndParam(c, 0, (c & 1) ? pan->GetIndParamMax(0) : pan->GetIndParamMin(0), kDirtyAll);
@@ -144,7 +145,7 @@ void mem_PowerOnReset(CMixerMemory& root) {
   }
 
   // 9. Library bookkeeping numbers.
-  for (uint32_t e = 267; e <= 277; ++e) {
+  for (uint32_t e = elem::kBackupMemoryScene; e <= elem::kBackupMemoryMonLibrary; ++e) {
     CElement* el = table[e];
     for (uint32_t c = 0; c < el->GetNumChannels(); ++c)
       for (uint32_t p = 0; p < 2; ++p) el->SetIndParam(c, p, el->GetIndParamDefault(p), kDirtyAll);

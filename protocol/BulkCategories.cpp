@@ -306,6 +306,40 @@ void TLibraryInfo::resetAssembly() {
   assemblyCount = 0;
 }
 
+bool TLibraryInfo::takeChunk(int entry, int index, int count, qint64 nowMs) {
+  if (entry != answerEntry || count != answerCount || index == 0) {
+    answerEntry = entry;
+    answerCount = count;
+    answerNext = 0;
+  }
+  answerNext = qMax(answerNext, index + 1);
+  if (staleEntry < 0) return false;
+  if (nowMs >= staleUntil) {
+    staleEntry = -1;
+    return false;
+  }
+  // A late chunk comes in order and carries the count of its answer.
+  if (entry != staleEntry || count != staleCount || index < staleNext) return false;
+  staleNext = index + 1;
+  if (staleNext >= staleCount) staleEntry = -1;
+  return true;
+}
+
+void TLibraryInfo::abandonAnswer(int entry, qint64 nowMs, int settleMs) {
+  // An answer of which nothing arrived owes nothing: a late one restarts the
+  // assembly with its chunk 0, and a silent console's entry is asked again
+  // at once.
+  if (answerEntry == entry && answerNext > 0 && answerNext < answerCount) {
+    staleEntry = entry;
+    staleCount = answerCount;
+    staleNext = answerNext;
+    staleUntil = nowMs + settleMs;
+  }
+  answerEntry = -1;
+  answerCount = answerNext = 0;
+  resetAssembly();
+}
+
 // -------------------------------------------------------------- numbering
 
 static bool oneBasedLetter(QChar letter) { return QStringLiteral("EGHJKOQRYam").contains(letter); }

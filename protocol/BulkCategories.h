@@ -70,6 +70,21 @@ struct TLibraryInfo {
   int assemblyEntry = -1;
   int assemblyCount = 0;
 
+  // The answer being received: entry, chunk count and one past the highest
+  // chunk index seen of it (assembled or dropped).
+  int answerEntry = -1;
+  int answerCount = 0;
+  int answerNext = 0;
+  // Chunks still owed by an answer whose wait ended without it (time-out or
+  // cancel): entry, chunk count and the first owed index; none when
+  // staleEntry is -1. Until staleUntil the first copy of each owed index
+  // that arrives is taken to be the late one and dropped, so that an entry
+  // is never assembled from two answers.
+  int staleEntry = -1;
+  int staleCount = 0;
+  int staleNext = 0;
+  qint64 staleUntil = 0;  // ms on the steady clock
+
   ~TLibraryInfo();
   // Row holding a local index (8192 only in the 8192 row); null for none.
   const TIndexRange* rowOf(int index) const;
@@ -79,6 +94,12 @@ struct TLibraryInfo {
   // Current-data flag and accessor arguments of a local index.
   void arguments(int index, bool& current, int& first, int& second) const;
   void resetAssembly();
+  // Records a chunk of an answer as seen; true when it is a late chunk of an
+  // abandoned answer and must be dropped.
+  bool takeChunk(int entry, int index, int count, qint64 nowMs);
+  // The wait for entry ended without its answer: the chunks of it not seen
+  // yet are owed until nowMs + settleMs. Also empties the assembly.
+  void abandonAnswer(int entry, qint64 nowMs, int settleMs);
 };
 
 // Local index of a wire entry number and back.

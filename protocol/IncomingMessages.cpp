@@ -1,8 +1,10 @@
 // What the console sends: the server's read entry and everything it applies.
 #include <QtDebug>
+#include <chrono>
 #include <cstring>
 #include <vector>
 
+#include "model/ElementIds.h"
 #include "model/Library.h"
 #include "model/MixerMemory.h"
 #include "protocol/BulkCategories.h"
@@ -120,14 +122,14 @@ int TConsoleProtocol::processParamChngMsg(const uint8_t* m, int length) {
           // Values outside the element's parameters or channels are dropped.
           if (p >= P || c >= C) continue;
           const int value = NS_SysEx::decodeValue(m + a.valuesOffset + 4 * k);
-          const bool keepRules = e == 128 && p == 0 && c == 17;
+          const bool keepRules = e == elem::kSetupPreference && p == 0 && c == 17;
           bool apply = true, channelSelect = false;
-          if (e == 266 && p >= 24 && p <= 28) {
+          if (e == elem::kBackupKeySelect && p >= 24 && p <= 28) {
             apply = prefs & TSystemPreferences::kFlagChannelRx;
             channelSelect = apply;
-          } else if (e == 266 && p == 23) {
+          } else if (e == elem::kBackupKeySelect && p == 23) {
             apply = prefs & TSystemPreferences::kFlagLayerRx;
-          } else if (e == 415) {
+          } else if (e == elem::kOrrMgrWindow) {
             apply = (prefs & TSystemPreferences::kFlagWindowControl) &&
                     m_server->windowCommandHold() == 0;
           }
@@ -319,6 +321,10 @@ void TConsoleProtocol::processBulkChunk(const uint8_t* m, int length) {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
     TLibraryInfo* info = libMapper(false)->find(letter);
     if (!info || info->number < 0 || !info->accessor) return;
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    if (info->takeChunk(c.entry, c.chunkIndex, c.chunkCount, now)) return;
     const unsigned limit = info->accessor->maxEntrySize();
     if (unsigned(NS_SysEx::unpackedLength(c.packedLength)) > limit) {
       info->resetAssembly();
@@ -331,11 +337,16 @@ void TConsoleProtocol::processBulkChunk(const uint8_t* m, int length) {
                               reinterpret_cast<uint8_t*>(data.data()), data.size());
     data.truncate(n);
     TBulkTaskThread* task = m_bulkTask;
+    // An entry the model refuses counts against the running synchronisation
+    // from the console, which carries on and ends with a failure.
+    auto apply = [&](const uint8_t* bytes, int n) {
+      if (applyChunkPayload(info, local, c.entry, bytes, n) != 0 && task && task->fromConsole())
+        task->recordRefused(info->name);
+    };
     if (c.chunkCount == 1) {
       info->resetAssembly();
       if (c.chunkIndex != 0) return;
-      applyChunkPayload(info, local, c.entry, reinterpret_cast<const uint8_t*>(data.constData()),
-                        data.size());
+      apply(reinterpret_cast<const uint8_t*>(data.constData()), data.size());
       release = true;
     } else {
       if (c.chunkIndex == 0) {
@@ -358,8 +369,7 @@ void TConsoleProtocol::processBulkChunk(const uint8_t* m, int length) {
       if (c.chunkIndex == c.chunkCount - 1) {
         const QByteArray whole = info->assembly;
         info->resetAssembly();
-        applyChunkPayload(info, local, c.entry, reinterpret_cast<const uint8_t*>(whole.constData()),
-                          whole.size());
+        apply(reinterpret_cast<const uint8_t*>(whole.constData()), whole.size());
         release = true;
       }
       if (task) {
@@ -372,8 +382,8 @@ void TConsoleProtocol::processBulkChunk(const uint8_t* m, int length) {
     releaseWaiter(TParamChangeResponeHandler::kModeBulk, int(letter.unicode()), c.entry, 0);
 }
 
-void TConsoleProtocol::applyChunkPayload(TLibraryInfo* info, int local, int, const uint8_t* data,
-                                         int length) {
+int TConsoleProtocol::applyChunkPayload(TLibraryInfo* info, int local, int, const uint8_t* data,
+                                        int length) {
   bool current;
   int first, second;
   info->arguments(local, current, first, second);
@@ -383,9 +393,10 @@ void TConsoleProtocol::applyChunkPayload(TLibraryInfo* info, int local, int, con
     // kind, and clearing by it would empty an entry of another library.
     if (!current && info->position < 0x80 && hasValidData(info->number, (unsigned short)first))
       clear(info->number, (unsigned short)first, m_server->dirtyAllWOsmFlags());
-    return;
+    return 0;
   }
   const int st = info->accessor->setData(current, (unsigned short)first, (unsigned short)second,
                                          data, unsigned(length), true);
   if (st != 0) qWarning("Bulk dump %c %d not applied (%d)", info->letter.toLatin1(), local, st);
+  return st;
 }

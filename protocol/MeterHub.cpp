@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "model/ElementIds.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
 #include "server/Notifiers.h"
@@ -180,10 +181,11 @@ int TMeterObserverProxy::slotOf(unsigned element, unsigned row, int channel) {
 }
 
 CMeterObserverElement* TMeterObserverProxy::createElement(unsigned element, unsigned row) {
-  const bool reversed =
-      (element == 370 && (row == 3 || row == 5)) ||
-      ((element == 373 || element == 376 || element == 379 || element == 382) && row == 3) ||
-      (element == 387 && row >= 16 && row <= 23);
+  const bool reversed = (element == elem::kMeterInputRaw && (row == 3 || row == 5)) ||
+                        ((element == elem::kMeterBusRaw || element == elem::kMeterAUXRaw ||
+                          element == elem::kMeterMatrixRaw || element == elem::kMeterStereoRaw) &&
+                         row == 3) ||
+                        (element == elem::kMeterEffectRaw && row >= 16 && row <= 23);
   auto* e = new CMeterObserverElement(reversed);
   if (thread() != e->thread()) e->moveToThread(thread());
   connect(this, SIGNAL(meterUpdate()), e, SLOT(updateMeter()));
@@ -193,11 +195,13 @@ CMeterObserverElement* TMeterObserverProxy::createElement(unsigned element, unsi
                                      ? 0
                                      : m_peakHold->cachedValue()
                                : 0);
-  if (element == 370 && row == 0) {
+  if (element == elem::kMeterInputRaw && row == 0) {
     connect(this, SIGNAL(inpPointChanged(int)), e, SLOT(positionChange(int)));
     if (m_inpPoint && m_inpPoint->cachedValue() != CSimpleNotifier::kUnread)
       e->positionChange(m_inpPoint->cachedValue());
-  } else if ((element == 373 || element == 376 || element == 379 || element == 382) && row == 0) {
+  } else if ((element == elem::kMeterBusRaw || element == elem::kMeterAUXRaw ||
+              element == elem::kMeterMatrixRaw || element == elem::kMeterStereoRaw) &&
+             row == 0) {
     connect(this, SIGNAL(outPointChanged(int)), e, SLOT(positionChange(int)));
     if (m_outPoint && m_outPoint->cachedValue() != CSimpleNotifier::kUnread)
       e->positionChange(m_outPoint->cachedValue());
@@ -249,7 +253,7 @@ void TMeterObserverProxy::reqMeterData(bool on, TMemProxyBasic* observer, unsign
   if (o) {
     connect(e, SIGNAL(trigger(const UINT8*, int, UInt32)), o,
             SLOT(process(const UINT8*, int, UInt32)));
-    e->peakHoldChange(m_server->getIndParam(139, 6, 0));
+    e->peakHoldChange(m_server->getIndParam(elem::kSetupMeterSetup, 6, 0));
   }
 }
 
@@ -261,8 +265,12 @@ void TMeterObserverProxy::sendRequest(quint32 key) {
   m_server->writeMidi(m, n);
 }
 
+// Sending writes to the transport under the server mutex, so every path that
+// sends takes the server mutex before the request mutex (the server's lock
+// order, TMemAPIBasic::m_mutex).
 void TMeterObserverProxy::postMeterRequest() {
   {
+    std::lock_guard<std::recursive_mutex> s(m_server->mutex());
     std::lock_guard<std::recursive_mutex> g(m_requestMutex);
     if (!m_on.load() || m_halt.load() > 0 || m_subscriptions.load() <= 0) return;
     for (auto it = m_usage.begin(); it != m_usage.end(); ++it)
@@ -272,12 +280,14 @@ void TMeterObserverProxy::postMeterRequest() {
 }
 
 void TMeterObserverProxy::postMeterRequest(quint32 key) {
+  std::lock_guard<std::recursive_mutex> s(m_server->mutex());
   std::lock_guard<std::recursive_mutex> g(m_requestMutex);
   if (!m_on.load() || m_halt.load() > 0 || m_subscriptions.load() <= 0) return;
   if (m_usage.value(key, 0) > 0) sendRequest(key);
 }
 
 void TMeterObserverProxy::postMeterStopRequest() {
+  std::lock_guard<std::recursive_mutex> s(m_server->mutex());
   std::lock_guard<std::recursive_mutex> g(m_requestMutex);
   uint8_t m[12];
   const int n = NS_SysEx::buildMeterStop(m, uint8_t(m_server->deviceNumber()));
@@ -310,28 +320,41 @@ void TMeterObserverProxy::updateMeter() {
     TMarshallEvent::post(m_server, new TMarshallEvent(m_server, &bridgeUpdate));
 }
 
+// The halt count and the switch change under both locks, so that a request
+// never goes out between a stop request and the count that it stands for.
 void TMeterObserverProxy::halt() {
+  std::lock_guard<std::recursive_mutex> s(m_server->mutex());
+  std::lock_guard<std::recursive_mutex> g(m_requestMutex);
   if (m_on.load() && m_halt.load() == 0) postMeterStopRequest();
   ++m_halt;
 }
 
 void TMeterObserverProxy::resume() {
-  if (--m_halt == 0 && m_on.load()) postMeterRequest();
+  bool send;
+  {
+    std::lock_guard<std::recursive_mutex> s(m_server->mutex());
+    std::lock_guard<std::recursive_mutex> g(m_requestMutex);
+    send = --m_halt == 0 && m_on.load();
+  }
+  if (send) postMeterRequest();
 }
 
 void TMeterObserverProxy::setState(bool on) {
-  if (m_on.load() == on) return;
-  if (on) {
-    m_on.store(true);
-    if (m_halt.load() == 0) postMeterRequest();
-  } else {
-    const bool active = m_halt.load() == 0;
-    m_on.store(false);
-    if (active) {
+  bool send = false, stopped = false;
+  {
+    std::lock_guard<std::recursive_mutex> s(m_server->mutex());
+    std::lock_guard<std::recursive_mutex> g(m_requestMutex);
+    if (m_on.load() == on) return;
+    m_on.store(on);
+    if (on) {
+      send = m_halt.load() == 0;
+    } else if (m_halt.load() == 0) {
       postMeterStopRequest();
-      emit meterReset();
+      stopped = true;
     }
   }
+  if (send) postMeterRequest();
+  if (stopped) emit meterReset();
 }
 
 void TMeterObserverProxy::handlePeakHoldChanged(int) {

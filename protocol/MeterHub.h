@@ -111,5 +111,6 @@ class TMeterObserverProxy : public TObserverProxy {
   QTimer* m_requestTimer = nullptr;
   std::atomic<bool> m_updatePosted{false};
   std::atomic<int> m_subscriptions{0};
-  mutable std::recursive_mutex m_requestMutex;  // requests, usage map, slots
+  // Requests, usage map, slots; taken after the server mutex (MemAPIBasic.h).
+  mutable std::recursive_mutex m_requestMutex;
 };

@@ -1,8 +1,10 @@
 #include "protocol/SyncTask.h"
 
 #include <QCoreApplication>
+#include <QStringList>
 #include <chrono>
 
+#include "model/ElementIds.h"
 #include "model/NameTable.h"
 #include "protocol/BulkCategories.h"
 #include "server/Marshall.h"
@@ -12,24 +14,77 @@
 #include "protocol/SysExMessages.h"
 #include "protocol/SysExProtocol.h"
 
-const TSyncListRow kSyncPrologue[55] = {
-    {293, 0, 0},  {293, 1, 0},  {267, 3, 0},  {267, 4, 0},  {267, 5, 0},   {302, 2, -1},
-    {302, 3, -1}, {302, 4, -1}, {302, 6, -1}, {302, 0, -1}, {302, 10, -1}, {305, 0, 0},
-    {305, 1, 0},  {305, 2, 0},  {305, 3, 0},  {305, 4, 0},  {209, 0, 0},   {209, 1, 0},
-    {209, 2, 0},  {204, 0, 0},  {205, 0, 0},  {205, 1, 0},  {205, 2, 0},   {206, 0, 0},
-    {206, 1, 0},  {206, 2, 0},  {207, 0, -1}, {207, 1, -1}, {208, 0, 0},   {208, 1, 0},
-    {150, 7, -1}, {150, 8, -1}, {147, 0, -1}, {147, 1, -1}, {210, 0, 0},   {210, 1, 0},
-    {210, 2, 0},  {210, 3, 0},  {210, 4, 0},  {144, 0, -1}, {144, 1, -1},  {144, 2, -1},
-    {144, 3, -1}, {144, 4, -1}, {144, 5, -1}, {144, 6, -1}, {337, 0, -1},  {338, 0, -1},
-    {339, 0, -1}, {340, 0, -1}, {341, 0, -1}, {342, 0, -1}, {344, 0, -1},  {345, 0, -1},
-    {346, 0, -1}};
+const TSyncListRow kSyncPrologue[55] = {{elem::kBackupCurrentFs, 0, 0},
+                                        {elem::kBackupCurrentFs, 1, 0},
+                                        {elem::kBackupMemoryScene, 3, 0},
+                                        {elem::kBackupMemoryScene, 4, 0},
+                                        {elem::kBackupMemoryScene, 5, 0},
+                                        {elem::kBackupEffect, 2, -1},
+                                        {elem::kBackupEffect, 3, -1},
+                                        {elem::kBackupEffect, 4, -1},
+                                        {elem::kBackupEffect, 6, -1},
+                                        {elem::kBackupEffect, 0, -1},
+                                        {elem::kBackupEffect, 10, -1},
+                                        {elem::kBackupSolo, 0, 0},
+                                        {elem::kBackupSolo, 1, 0},
+                                        {elem::kBackupSolo, 2, 0},
+                                        {elem::kBackupSolo, 3, 0},
+                                        {elem::kBackupSolo, 4, 0},
+                                        {elem::kSetupOrreryMgrPort, 0, 0},
+                                        {elem::kSetupOrreryMgrPort, 1, 0},
+                                        {elem::kSetupOrreryMgrPort, 2, 0},
+                                        {elem::kSetupToHostSerial, 0, 0},
+                                        {elem::kSetupMIDIRx, 0, 0},
+                                        {elem::kSetupMIDIRx, 1, 0},
+                                        {elem::kSetupMIDIRx, 2, 0},
+                                        {elem::kSetupMIDITx, 0, 0},
+                                        {elem::kSetupMIDITx, 1, 0},
+                                        {elem::kSetupMIDITx, 2, 0},
+                                        {elem::kSetupMIDIThruPort, 0, -1},
+                                        {elem::kSetupMIDIThruPort, 1, -1},
+                                        {elem::kSetupProToolsPort, 0, 0},
+                                        {elem::kSetupProToolsPort, 1, 0},
+                                        {elem::kSetupRemote, 7, -1},
+                                        {elem::kSetupRemote, 8, -1},
+                                        {elem::kSetupPluginUDTPort, 0, -1},
+                                        {elem::kSetupPluginUDTPort, 1, -1},
+                                        {elem::kSetupTimeReference, 0, 0},
+                                        {elem::kSetupTimeReference, 1, 0},
+                                        {elem::kSetupTimeReference, 2, 0},
+                                        {elem::kSetupTimeReference, 3, 0},
+                                        {elem::kSetupTimeReference, 4, 0},
+                                        {elem::kSetupMachineConfig, 0, -1},
+                                        {elem::kSetupMachineConfig, 1, -1},
+                                        {elem::kSetupMachineConfig, 2, -1},
+                                        {elem::kSetupMachineConfig, 3, -1},
+                                        {elem::kSetupMachineConfig, 4, -1},
+                                        {elem::kSetupMachineConfig, 5, -1},
+                                        {elem::kSetupMachineConfig, 6, -1},
+                                        {elem::kInputAutoStatus, 0, -1},
+                                        {elem::kBusAutoStatus, 0, -1},
+                                        {elem::kAUXAutoStatus, 0, -1},
+                                        {elem::kMatrixAutoStatus, 0, -1},
+                                        {elem::kStereoAutoStatus, 0, -1},
+                                        {elem::kRemoteAutoStatus, 0, -1},
+                                        {elem::kInGrpMasterAutoStatus, 0, -1},
+                                        {elem::kOutGrpMasterAutoStatus, 0, -1},
+                                        {elem::kEffectAddOnEnable, 0, -1}};
 
 const TSyncListRow kSyncEpilogue[27] = {
-    {173, 0, -1}, {173, 1, -1},  {174, 0, -1},  {174, 1, -1}, {246, 0, -1}, {247, 0, -1},
-    {247, 1, -1}, {302, 45, -1}, {302, 46, -1}, {266, 5, 0},  {266, 6, 0},  {266, 23, 0},
-    {266, 24, 0}, {266, 25, 0},  {266, 26, 0},  {266, 27, 0}, {266, 28, 0}, {306, -1, 0},
-    {307, -1, 0}, {308, -1, 0},  {309, -1, 0},  {310, -1, 0}, {311, -1, 0}, {312, -1, 0},
-    {267, 0, 0},  {267, 1, 0},   {267, 2, 0}};
+    {elem::kSetupSoloChOn, 0, -1},          {elem::kSetupSoloChOn, 1, -1},
+    {elem::kSetupSoloMasterOn, 0, -1},      {elem::kSetupSoloMasterOn, 1, -1},
+    {elem::kSetupGroupSoloChOn, 0, -1},     {elem::kSetupGroupSoloMasterOn, 0, -1},
+    {elem::kSetupGroupSoloMasterOn, 1, -1}, {elem::kBackupEffect, 45, -1},
+    {elem::kBackupEffect, 46, -1},          {elem::kBackupKeySelect, 5, 0},
+    {elem::kBackupKeySelect, 6, 0},         {elem::kBackupKeySelect, 23, 0},
+    {elem::kBackupKeySelect, 24, 0},        {elem::kBackupKeySelect, 25, 0},
+    {elem::kBackupKeySelect, 26, 0},        {elem::kBackupKeySelect, 27, 0},
+    {elem::kBackupKeySelect, 28, 0},        {elem::kBackupInPatchTitle, -1, 0},
+    {elem::kBackupOutPatchTitle, -1, 0},    {elem::kBackupChLibraryTitle, -1, 0},
+    {elem::kBackupEQLibraryTitle, -1, 0},   {elem::kBackupGtLibraryTitle, -1, 0},
+    {elem::kBackupCoLibraryTitle, -1, 0},   {elem::kBackupEfLibraryTitle, -1, 0},
+    {elem::kBackupMemoryScene, 0, 0},       {elem::kBackupMemoryScene, 1, 0},
+    {elem::kBackupMemoryScene, 2, 0}};
 
 namespace {
 
@@ -51,8 +106,27 @@ inline bool letterHasIndexTable(QChar l) { return l == QLatin1Char('m') || l == 
 
 }  // namespace
 
-QString syncFailureText(int result) {
+QString syncFailureText(int result, const TRefusedEntries& refused) {
   if (result == 0 || result == kResultCancelled) return QString();
+  if (result == kResultEntriesRefused) {
+    int count = 0;
+    QStringList kinds;
+    for (const auto& r : refused) {
+      count += r.second;
+      kinds << QStringLiteral("%1 %2").arg(r.second).arg(r.first);
+    }
+    if (count == 0)
+      return QCoreApplication::translate("TMemAPI",
+                                         "Synchronization failed.\n\nThe editor refused entries "
+                                         "received from the console.\nAll other entries were "
+                                         "synchronized.");
+    return QCoreApplication::translate("TMemAPI",
+                                       "Synchronization failed.\n\nThe editor refused %1 of the "
+                                       "entries received from the console (%2).\nAll other "
+                                       "entries were synchronized.")
+        .arg(count)
+        .arg(kinds.join(QStringLiteral(", ")));
+  }
   if (result == kResultNoAutomixRoom)
     return QCoreApplication::translate("TMemAPI",
                                        "Synchronization failed.\n\nNot enough Automix memory is "
@@ -165,6 +239,21 @@ int TBulkTaskThread::total() const {
 void TBulkTaskThread::setStatus(const QString& text) {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   m_status = text;
+}
+
+void TBulkTaskThread::recordRefused(const QString& kind) {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  for (auto& r : m_refused)
+    if (r.first == kind) {
+      ++r.second;
+      return;
+    }
+  m_refused << qMakePair(kind, 1);
+}
+
+QList<QPair<QString, int>> TBulkTaskThread::refused() const {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  return m_refused;
 }
 
 void TBulkTaskThread::updateTimer() {
@@ -282,6 +371,8 @@ void TBulkTaskThread::run() {
     updateTimer();
   }
   if (m_cancel.load() && m_result.load() == 0) m_result.store(kResultCancelled);
+  // Entries the model refused did not stop the transfer; they fail it now.
+  if (m_result.load() == 0 && !refused().isEmpty()) m_result.store(kResultEntriesRefused);
   if (hub) hub->resume();
 }
 
@@ -336,6 +427,14 @@ bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int
                                             TParamChangeResponeHandler::kModeBulk);
     const int r = waiter->wait(server, req, n, timeout);
     m_protocol->removeWaiter(waiter);
+    if (r != 0) {
+      // Chunks of this answer may still come: they must not join the next one.
+      const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+      std::lock_guard<std::recursive_mutex> g(server->mutex());
+      cat->abandonAnswer(w, now, m_protocol->timing().settleMs);
+    }
     if (r != 0) return r == kResultCancelled ? false : fail(r);
     return true;
   }
@@ -458,6 +557,7 @@ int TConsoleProtocol::sync(bool fromConsole, bool allLibs, IMPClientProgressHand
   {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
     m_bulkTask = nullptr;
+    m_lastRefused = task->refused();
   }
   delete task;
   return r;
@@ -496,6 +596,11 @@ void TConsoleProtocol::terminateBulkTask(int code) {
 void TConsoleProtocol::cancelSyncrohnization() { terminateBulkTask(kResultCancelled); }
 
 IShellProgress* TConsoleProtocol::progressDialog() const { return m_dialog; }
+
+TRefusedEntries TConsoleProtocol::lastRefused() const {
+  std::lock_guard<std::recursive_mutex> g(m_server->mutex());
+  return m_lastRefused;
+}
 
 int TConsoleProtocol::spawnSyncJob(bool toConsole, bool allLibs, TSelectiveDesc* desc) {
   {
@@ -574,7 +679,7 @@ void TConsoleProtocol::askUser2sync() {
   bool toConsole = false, allLibs = false;
   if (dialogs->synchronizationDialog(parent, title, &toConsole, &allLibs)) {
     const int r = spawnSyncJob(toConsole, allLibs, nullptr);
-    const QString text = syncFailureText(r);
+    const QString text = syncFailureText(r, lastRefused());
     if (!text.isEmpty())
       dialogs->message(parent, IShellDialogs::kBoxWarning, title, text);
     else if (r == 0 && m_server->services().windows)

@@ -2,8 +2,11 @@
 // The synchronisation task: copies console memory between the editor and the
 // console with bulk dumps in either direction, with the prologue and
 // epilogue of single parameters around a full synchronisation.
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <atomic>
+#include <condition_variable>
 #include <mutex>
 #include <thread>
 
@@ -44,6 +47,9 @@ class TBulkTaskThread {
   int done() const;
   int total() const;
   void setStatus(const QString& text);
+  // An entry of this kind (category name) was received whole and refused.
+  void recordRefused(const QString& kind);
+  QList<QPair<QString, int>> refused() const;
 
  private:
   bool runEntry(TBulkCategoryTable* table, int categoryIndex, int rowIndex, int index, int pass,
@@ -62,6 +68,7 @@ class TBulkTaskThread {
   int m_done = 0;
   int m_total = 0;
   QString m_status;
+  QList<QPair<QString, int>> m_refused;
   std::mutex m_sleepMutex;
   std::condition_variable m_sleepCv;
 };

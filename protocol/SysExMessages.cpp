@@ -2,12 +2,13 @@
 
 #include <cstring>
 
+#include "model/ElementDesc.h"
+
 namespace NS_SysEx {
 
 namespace {
 
 const char kFormatTag[9] = "LM  8C93";
-const int kBases[6] = {-1, 0, 105, 128, 258, 415};
 // Library kind at each position for the four 0x10 codes (positions 0-11).
 const int kPositions10[12] = {0, 4, 2, 3, 6, 5, 1, 7, 8, 9, 10, 11};
 
@@ -50,11 +51,14 @@ int headerCounted(char letter) { return letter == 'a' ? 15 : letter == 'N' ? 19 
 
 }  // namespace
 
-int kindBase(int kind) { return kind >= 1 && kind <= 5 ? kBases[kind] : -1; }
+int kindBase(int kind) { return kind >= 1 && kind <= 5 ? int(mem_KindBase(uint32_t(kind))) : -1; }
 
 int kindOfElement(int element) {
-  if (element < 0 || element >= 415) return 0;
-  return element <= 104 ? 1 : element <= 127 ? 2 : element <= 257 ? 3 : 4;
+  // The editor window element (kind 5) has no wire address of its own here.
+  uint8_t kind = 0;
+  uint16_t index = 0;
+  if (element < 0 || !mem_KindFromElement(uint32_t(element), &kind, &index)) return 0;
+  return kind <= 4 ? kind : 0;
 }
 
 int libraryPosition(uint16_t code, int kind) {

@@ -4,6 +4,7 @@
 #include <QtDebug>
 #include <cstring>
 
+#include "model/ElementIds.h"
 #include "model/Library.h"
 #include "model/MixerMemory.h"
 #include "model/NameTable.h"
@@ -163,14 +164,14 @@ void TConsoleProtocol::onlineStateBroadcast(bool online) {
     a->SetOnLine(m_server->onlineSwitch() && m_server->consolePresent());
 }
 
-void TConsoleProtocol::reqAutomixSeqStatus() { postParamRequest(343, 0, 0); }
-void TConsoleProtocol::reqSampleFreq() { postParamRequest(293, 0, 0); }
+void TConsoleProtocol::reqAutomixSeqStatus() { postParamRequest(elem::kAutomixInfo, 0, 0); }
+void TConsoleProtocol::reqSampleFreq() { postParamRequest(elem::kBackupCurrentFs, 0, 0); }
 
 void TConsoleProtocol::setupSampleFreq() {
   if (m_server->onlineSwitch() && m_server->consolePresent()) return;
-  int v = m_server->getIndParamDirectMemAPI(162, 0, 0);
+  int v = m_server->getIndParamDirectMemAPI(elem::kSetupDIOParam, 0, 0);
   if (v < 0 || v > 3) v = 1;
-  m_server->setIndParam(293, 0, 0, v, m_server->dirtyAllWOsmFlags(), ePostNone);
+  m_server->setIndParam(elem::kBackupCurrentFs, 0, 0, v, m_server->dirtyAllWOsmFlags(), ePostNone);
 }
 
 void TConsoleProtocol::setSysexInterval(int ms) {
@@ -342,16 +343,20 @@ void TConsoleProtocol::inPatchAutoSetup() {
                                  29, 30, 31, 32, 121, 122, 129, 130, 137, 138, 139, 140};
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());
   for (int c = 0; c < 40; ++c)
-    m_server->setIndParam(105, 0, c, kPorts[c], m_server->dirtyAllFlags(), ePostSend);
+    m_server->setIndParam(elem::kChannelInput, 0, c, kPorts[c], m_server->dirtyAllFlags(),
+                          ePostSend);
 }
 
 void TConsoleProtocol::outPatchAutoSetup() {
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());
   const unsigned mask = m_server->dirtyAllFlags();
   for (int c = 0; c < 2; ++c)
-    for (int p = 0; p < 16; ++p) m_server->setIndParam(109, p, c, (p & 7) + 1, mask, ePostSend);
-  for (int c = 0; c < 4; ++c) m_server->setIndParam(110, 0, c, 9 + c, mask, ePostSend);
-  for (int c = 0; c < 2; ++c) m_server->setIndParam(116, 0, c, 29 + c, mask, ePostSend);
+    for (int p = 0; p < 16; ++p)
+      m_server->setIndParam(elem::kSlotOutput, p, c, (p & 7) + 1, mask, ePostSend);
+  for (int c = 0; c < 4; ++c)
+    m_server->setIndParam(elem::kOmniOutput, 0, c, 9 + c, mask, ePostSend);
+  for (int c = 0; c < 2; ++c)
+    m_server->setIndParam(elem::kDigital2trOut, 0, c, 29 + c, mask, ePostSend);
 }
 
 int TConsoleProtocol::getData(int kind, unsigned short entry, void* buffer, unsigned int length) {

@@ -6,7 +6,9 @@
 // synchronisation task. One object per server (TMemAPI::protocol()).
 #include <QByteArray>
 #include <QChar>
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -39,6 +41,9 @@ enum : int {
   kResultNoAutomixRoom = -15,
   kResultWriteFailed = int(0x80000008u),
   kResultNoOutput = int(0x8000FFFFu),
+  // The model refused entries received whole from the console (the others
+  // were taken).
+  kResultEntriesRefused = int(0x8007000Du),
   // A synchronisation asked for while one runs, that cannot be queued.
   kResultBusy = int(0x800700AAu)
 };
@@ -49,10 +54,16 @@ struct TProtocolTiming {
   int requestTimeoutMs = 5000;
   int resyncDelayMs = 3000;
   int pauseMs = 10;  // after index tables, protect-offs and clears
+  // After a wait for an entry ended without its whole answer, how long the
+  // chunks it still owes are dropped when they arrive late.
+  int settleMs = 5000;
 };
 
-// The failure text of a synchronisation result (empty for 0 and 1223).
-QString syncFailureText(int result);
+// Entries refused by kind (category name, count), in the order they came.
+typedef QList<QPair<QString, int>> TRefusedEntries;
+// The failure text of a synchronisation result (empty for 0 and 1223); the
+// refused entries name what kResultEntriesRefused refers to.
+QString syncFailureText(int result, const TRefusedEntries& refused = TRefusedEntries());
 
 // Waits for one answer of the console. Construction locks its mutex, so an
 // answer is recorded only once the request has gone out and the wait began.
@@ -167,6 +178,8 @@ class TConsoleProtocol : public QObject, public IServerProtocol {
   int prepareForBulkTransfer(bool toConsole, bool prologue, bool countOnly);
   // The progress display of the running job (GUI thread); null for none.
   IShellProgress* progressDialog() const;
+  // The entries the model refused in the last synchronisation (from the console).
+  TRefusedEntries lastRefused() const;
 
   // ---- waiter ----
   std::shared_ptr<TParamChangeResponeHandler> installWaiter(int element, int param, int channel,
@@ -194,7 +207,8 @@ class TConsoleProtocol : public QObject, public IServerProtocol {
   void processLibraryFunction(const uint8_t* m, int length);
   void processIndexTable(const uint8_t* m, int length);
   void processBulkChunk(const uint8_t* m, int length);
-  void applyChunkPayload(TLibraryInfo* info, int local, int wire, const uint8_t* data, int length);
+  // 0, or the status with which the model refused the entry.
+  int applyChunkPayload(TLibraryInfo* info, int local, int wire, const uint8_t* data, int length);
   bool writeMidi(const uint8_t* bytes, int length) const;
   uint8_t device() const;
 
@@ -219,6 +233,7 @@ class TConsoleProtocol : public QObject, public IServerProtocol {
   TBulkTaskThread* m_bulkTask = nullptr;  // under the server mutex
   IShellProgress* m_dialog = nullptr;     // GUI thread
   int m_syncReentry = 0;
+  TRefusedEntries m_lastRefused;  // under the server mutex
   std::atomic<bool> m_shutdown{false};
   std::atomic<bool> m_jobActive{false};      // a spawned job runs
   std::atomic<bool> m_cancelPending{false};  // cancelled before its task existed

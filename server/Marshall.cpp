@@ -34,6 +34,12 @@ void recordGuiThread(QThread* thread) {
 }
 QThread* recordedGuiThread() { return g_guiThread.load(std::memory_order_acquire); }
 void forgetGuiThread() { g_guiThread.store(nullptr, std::memory_order_release); }
+
+namespace {
+std::atomic<unsigned> g_posted{0};
+}
+void publishPosted() { g_posted.fetch_add(1, std::memory_order_release); }
+void acquirePosted() { (void)g_posted.load(std::memory_order_acquire); }
 }  // namespace NS_Marshall
 
 TMarshallEvent::TMarshallEvent(QObject* receiver, VoidProc proc)
@@ -117,12 +123,14 @@ void TMarshallEvent::post(QObject* target, TMarshallEvent* event) {
     return;
   }
   event->publish();
+  NS_Marshall::publishPosted();
   QCoreApplication::postEvent(target, event, Qt::NormalEventPriority);
 }
 
 CMarshallDispatcher::CMarshallDispatcher() : QObject(nullptr) {}
 
 bool CMarshallDispatcher::event(QEvent* e) {
+  NS_Marshall::acquirePosted();
   if (TMarshallEvent::isMarshallType(int(e->type()))) {
     static_cast<TMarshallEvent*>(e)->process();
     delete this;

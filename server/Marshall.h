@@ -30,6 +30,12 @@ void recordGuiThread(QThread* thread);
 QThread* recordedGuiThread();
 // Forgets the recorded thread (used by tests that start from scratch).
 void forgetGuiThread();
+// Events posted across threads: posting publishes, and a receiving event
+// handler acquires before it reads the event, even its type. Qt's event
+// queue orders the hand-over already, but inside Qt, where a race checker
+// cannot see it.
+void publishPosted();
+void acquirePosted();
 }  // namespace NS_Marshall
 
 // A posted callback. The receiver is held through a weak guard so that a

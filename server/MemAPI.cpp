@@ -8,6 +8,8 @@
 
 #include "model/ChannelCopy.h"
 #include "model/Element.h"
+#include "model/ElementDesc.h"
+#include "model/ElementIds.h"
 #include "model/MemUtil.h"
 #include "model/MixerMemory.h"
 #include "model/NameTable.h"
@@ -26,30 +28,13 @@ namespace {
 // and reads as a channel no element has.
 int absChannel(int channel) { return channel == INT_MIN ? INT_MAX : std::abs(channel); }
 
-const int kKindBase[6] = {0, 0, 105, 128, 258, 415};  // by memory kind 1-5
 constexpr int kStatusFailure = int(0x80000008u);
 constexpr int kNoDisplayPosition = -108;
 
-enum : unsigned {
-  kElemInputFader = 27,
-  kElemInputAUX = 34,
-  kElemInFaderGrpMaster = 91,
-  kElemOutFaderGrpMaster = 93,
-  kElemBusFader = 42,
-  kElemAUXFader = 56,
-  kElemMatrixFader = 68,
-  kElemStereoFader = 78,
-  kElemGEQ = 86,
-  kElemEffect = 87,
-  kElemSetupPreference = 128,
-  kElemKeySelect = 266,
-  kElemMemScene = 267,
-  kElemCurrentFs = 293,
-  kElemBackupEffect = 302,
-  kElemWindow = 415
-};
-
-bool isCompElement(unsigned e) { return e == 30 || e == 44 || e == 58 || e == 70 || e == 80; }
+bool isCompElement(unsigned e) {
+  return e == elem::kInputComp || e == elem::kBusComp || e == elem::kAUXComp ||
+         e == elem::kMatrixComp || e == elem::kStereoComp;
+}
 
 void bridgeTrigger(QObject* r, int element, int param, int channel) {
   if (auto* s = qobject_cast<TMemAPIBasic*>(r)) s->trigerMemAPITask(element, param, channel);
@@ -165,21 +150,23 @@ int TMemAPI::getNumChannels(unsigned int element) const {
 
 int TMemAPI::translateElementIndex(int kind, int index) const {
   if (kind < 1 || kind > 5) return -1;
-  return kKindBase[kind] + index;
+  return int(mem_KindBase(uint32_t(kind))) + index;
 }
 
 bool TMemAPI::getLibBaseInfo(unsigned int element, unsigned int param,
                              NS_LookupUtility::element_s& out) const {
-  if (element >= 415) return false;
-  int kind = element <= 104 ? 1 : element <= 127 ? 2 : element <= 257 ? 3 : 4;
-  out.kind = uint8_t(kind);
-  out.index = uint16_t(element - unsigned(kKindBase[kind]));
+  // The editor window element (kind 5) has no wire address.
+  uint8_t kind = 0;
+  uint16_t index = 0;
+  if (!mem_KindFromElement(element, &kind, &index) || kind > 4) return false;
+  out.kind = kind;
+  out.index = index;
   out.param = uint8_t(param);
   return true;
 }
 
 double TMemAPI::frequency() const {
-  switch (getIndParamDirectMemAPI(kElemCurrentFs, 0, 0)) {
+  switch (getIndParamDirectMemAPI(elem::kBackupCurrentFs, 0, 0)) {
     case 0:
       return 44.1;
     case 2:
@@ -194,7 +181,7 @@ double TMemAPI::frequency() const {
 // ------------------------------------------------------------------- reads
 
 int TMemAPI::fxPosition(unsigned element, unsigned param, int unit) const {
-  if (element != kElemEffect || !m_fxDisplay) return -1;
+  if (element != elem::kEffect || !m_fxDisplay) return -1;
   return m_fxDisplay->position(param, unit);
 }
 
@@ -241,7 +228,7 @@ int TMemAPI::getIndParam(unsigned int element, unsigned int param, int channel,
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   const int ch = absChannel(channel);
   TFxDisplayInfo info;
-  if (element == kElemEffect && getFxParam(info, element, param, ch, IEffectDisplay::kReqValue))
+  if (element == elem::kEffect && getFxParam(info, element, param, ch, IEffectDisplay::kReqValue))
     return info.value;
   CElement* el = elementAt(element);
   return el ? el->GetIndParam(uint32_t(ch), param) : 0;
@@ -257,14 +244,14 @@ int TMemAPI::getIndParamDirectMemAPI(unsigned int element, unsigned int param, i
 int TMemAPI::getIndParamMin(unsigned int element, unsigned int param, int channel) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   const int ch = absChannel(channel);
-  if (element == kElemEffect) {
+  if (element == elem::kEffect) {
     TFxDisplayInfo info;
     return getFxParam(info, element, param, ch, IEffectDisplay::kReqMin) ? info.minimum : 0;
   }
-  if (element == kElemGEQ) {
+  if (element == elem::kGEQ) {
     if (param >= 4 && param <= 34) {
       static const int mins[4] = {-150, -120, -60, -240};
-      const int r = getIndParamDirectMemAPI(kElemGEQ, 35, ch);
+      const int r = getIndParamDirectMemAPI(elem::kGEQ, 35, ch);
       return r >= 0 && r <= 3 ? mins[r] : 0;
     }
     return 0;
@@ -277,16 +264,16 @@ int TMemAPI::getIndParamMax(unsigned int element, unsigned int param, int channe
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   const int ch = absChannel(channel);
   if (isCompElement(element) && param == 8 && getIndParamDirectMemAPI(element, 3, ch) < 2) return 5;
-  if (element == kElemGEQ && param >= 4 && param <= 34) {
+  if (element == elem::kGEQ && param >= 4 && param <= 34) {
     static const int maxs[4] = {150, 120, 60, 0};
-    const int r = getIndParamDirectMemAPI(kElemGEQ, 35, ch);
+    const int r = getIndParamDirectMemAPI(elem::kGEQ, 35, ch);
     if (r >= 0 && r <= 3) return maxs[r];
   }
-  if (element == kElemEffect) {
+  if (element == elem::kEffect) {
     TFxDisplayInfo info;
     if (getFxParam(info, element, param, ch, IEffectDisplay::kReqMax)) return info.maximum;
   }
-  if (element == kElemBackupEffect && param == 46) return 20;
+  if (element == elem::kBackupEffect && param == 46) return 20;
   CElement* el = elementAt(element);
   return el ? el->GetIndParamMax(param) : 0;
 }
@@ -295,7 +282,7 @@ int TMemAPI::getIndParamDefault(unsigned int element, unsigned int param, int ch
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   const int ch = absChannel(channel);
   CElement* el = elementAt(element);
-  if (element == kElemEffect) {
+  if (element == elem::kEffect) {
     TFxDisplayInfo info;
     if (getFxParam(info, element, param, ch, IEffectDisplay::kReqDefault)) return info.defaultValue;
     return el ? el->GetIndParamDefault(param) : 0;
@@ -308,7 +295,7 @@ int TMemAPI::getIndParamDefault(unsigned int element, unsigned int param, int ch
 bool TMemAPI::getIndParamDefaultFromPreset(unsigned int element, unsigned int param, int channel,
                                            int* out) const {
   if (out) *out = 0;
-  if (element < 26 || element > 84) return false;
+  if (element < elem::kInputChannelPan || element > elem::kStereoToMatrixPan) return false;
   PresetValueLookup lookup = m_services.presetLookup;
   if (!lookup) lookup = &srv_LookupPresetValue;
   if (!out) return false;
@@ -318,20 +305,22 @@ bool TMemAPI::getIndParamDefaultFromPreset(unsigned int element, unsigned int pa
     const int t = getIndParamDirectMemAPI(element, 3, ch);
     return lookup(m_memory, 3, (t >= 1 && t <= 3) ? t + 1 : 1, element, param, 0, out);
   }
-  if (element == 26 || element == 84) return lookup(m_memory, 0, 1, element, param, ch, out);
-  if (element == 29)
-    return lookup(m_memory, 2, getIndParamDirectMemAPI(29, 5, ch) == 1 ? 2 : 1, element, param, 0,
-                  out);
+  if (element == elem::kInputChannelPan || element == elem::kStereoToMatrixPan)
+    return lookup(m_memory, 0, 1, element, param, ch, out);
+  if (element == elem::kInputGate)
+    return lookup(m_memory, 2, getIndParamDirectMemAPI(elem::kInputGate, 5, ch) == 1 ? 2 : 1,
+                  element, param, 0, out);
   return false;
 }
 
 bool TMemAPI::getIndParamAltDefault(unsigned int element, unsigned int param, int, int* out) const {
   bool alt = false;
-  if (element == kElemInputFader)
+  if (element == elem::kInputFader)
     alt = param == 0;
-  else if (element == kElemInputAUX)
+  else if (element == elem::kInputAUX)
     alt = param >= 2 && param <= 35 && (param - 2) % 3 == 0;
-  else if (element == 47 || element == 61 || element == 83)
+  else if (element == elem::kBusToMatrix || element == elem::kAUXToMatrix ||
+           element == elem::kStereoToMatrix)
     alt = param >= 1 && param <= 15 && (param & 1);
   if (out) *out = alt ? 823 : 0;
   return alt;
@@ -364,12 +353,12 @@ int TMemAPI::setIndParam(int element, int param, int channel, int value, unsigne
     const int before = getIndParam(e, p, ch);
     if (before == value) return 0;
     mask &= ~smFlags();
-    if (e != kElemKeySelect && e != kElemWindow) setModified(true);
+    if (e != elem::kBackupKeySelect && e != elem::kOrrMgrWindow) setModified(true);
     CElement* el = elementAt(e);
     if (!el) return kMemOutOfRange;
-    if (e == kElemBackupEffect && (p == 2 || p == 3)) {
+    if (e == elem::kBackupEffect && (p == 2 || p == 3)) {
       return 0;
-    } else if (e == kElemEffect && setFxParam(e, p, ch, value, mask | smFlags())) {
+    } else if (e == elem::kEffect && setFxParam(e, p, ch, value, mask | smFlags())) {
       status = 0;
     } else {
       status = el->SetIndParamAndDirty(uint32_t(ch), p, value, mask);
@@ -380,10 +369,10 @@ int TMemAPI::setIndParam(int element, int param, int channel, int value, unsigne
     if (post == ePostSend && changed) {
       bool send = true;
       const quint8 flags = m_preferences.flags();
-      if (e == kElemKeySelect && p >= 24 && p <= 28 &&
+      if (e == elem::kBackupKeySelect && p >= 24 && p <= 28 &&
           !(flags & TSystemPreferences::kFlagChannelTx))
         send = false;
-      if (e == kElemKeySelect && p == 23 && !(flags & TSystemPreferences::kFlagLayerTx))
+      if (e == elem::kBackupKeySelect && p == 23 && !(flags & TSystemPreferences::kFlagLayerTx))
         send = false;
       if (send) el->SetIndParamDirty(uint32_t(ch), p, mask | smFlags());
     }
@@ -407,23 +396,23 @@ int TMemAPI::setIndParamAndDirty(unsigned int element, unsigned int param, int c
     std::lock_guard<std::recursive_mutex> g(m_mutex);
     CElement* el = elementAt(element);
     if (!el) return kMemOutOfRange;
-    if (element != kElemKeySelect && element != kElemWindow) setModified(true);
-    if (element == kElemEffect && param >= 16 && param <= 47 && !fromConsole) {
+    if (element != elem::kBackupKeySelect && element != elem::kOrrMgrWindow) setModified(true);
+    if (element == elem::kEffect && param >= 16 && param <= 47 && !fromConsole) {
       const int pos = fxPosition(element, param, ch);
       if (pos < 0) return kNoDisplayPosition;
       m_fxDisplay->setParam(ch, pos, value, mask);
     } else {
       status = el->SetIndParamAndDirty(uint32_t(ch), param, value, mask);
     }
-    if (status != 0 && !(status == kMemSameParam && element == kElemWindow)) return status;
+    if (status != 0 && !(status == kMemSameParam && element == elem::kOrrMgrWindow)) return status;
   }
   if (memTask()) {
     if (m_memory->GetGroupPairEnable())
       notifyTaskObject(int(element), true);
-    else if (getIndParamDirty(kElemMemScene, 2, 0, lcdFlags(), 1))
-      alertProxy(kElemMemScene, 2, 0);
+    else if (getIndParamDirty(elem::kBackupMemoryScene, 2, 0, lcdFlags(), 1))
+      alertProxy(elem::kBackupMemoryScene, 2, 0);
   }
-  if (element == kElemEffect && param >= 16 && param <= 47 && !fromConsole) {
+  if (element == elem::kEffect && param >= 16 && param <= 47 && !fromConsole) {
     // One display position may stand for more than one effect parameter (a
     // value kept in two words): every parameter it covers is told.
     std::vector<unsigned> covered;
@@ -496,10 +485,11 @@ int TMemAPI::pasteChannel(int channel) {
 // -------------------------------------------------------------- fader law
 
 short TMemAPI::FaderConvertNonLinearToLinear(short element, short, int value) {
-  const bool db10 = element == short(kElemInputFader) || element == short(kElemInFaderGrpMaster) ||
-                    element == short(kElemOutFaderGrpMaster);
-  const bool db00 = element == short(kElemBusFader) || element == short(kElemAUXFader) ||
-                    element == short(kElemMatrixFader) || element == short(kElemStereoFader);
+  const bool db10 = element == short(elem::kInputFader) ||
+                    element == short(elem::kInFaderGrpMaster) ||
+                    element == short(elem::kOutFaderGrpMaster);
+  const bool db00 = element == short(elem::kBusFader) || element == short(elem::kAUXFader) ||
+                    element == short(elem::kMatrixFader) || element == short(elem::kStereoFader);
   if ((!db10 && !db00) || value == 0) return short(value);
   int32_t r = 0;
   if (db10)
@@ -512,12 +502,13 @@ short TMemAPI::FaderConvertNonLinearToLinear(short element, short, int value) {
 }
 
 short TMemAPI::FaderConvertLinearToNonLinear(short element, short, int position) {
-  if (element == 90 || position == 0) return short(position);
+  if (element == elem::kRemote || position == 0) return short(position);
   if (position == 1023) return 1023;
-  const bool db10 = element == short(kElemInputFader) || element == short(kElemInFaderGrpMaster) ||
-                    element == short(kElemOutFaderGrpMaster);
-  const bool db00 = element == short(kElemBusFader) || element == short(kElemAUXFader) ||
-                    element == short(kElemMatrixFader) || element == short(kElemStereoFader);
+  const bool db10 = element == short(elem::kInputFader) ||
+                    element == short(elem::kInFaderGrpMaster) ||
+                    element == short(elem::kOutFaderGrpMaster);
+  const bool db00 = element == short(elem::kBusFader) || element == short(elem::kAUXFader) ||
+                    element == short(elem::kMatrixFader) || element == short(elem::kStereoFader);
   if (!db10 && !db00) return short(position);
   int32_t r = 0;
   if (db10)
@@ -655,23 +646,24 @@ void TMemAPI::resolveSerialChannelNumber(int serial, unsigned short& module,
   }
 }
 
-int TMemAPI::currentChannel() const { return getIndParam(kElemKeySelect, 24, 0); }
+int TMemAPI::currentChannel() const { return getIndParam(elem::kBackupKeySelect, 24, 0); }
 
 void TMemAPI::setCurrentChannel(int serial) {
   if (serial < 0 || serial > 85) return;
   if (serial == 56 || serial == 57)
-    setIndParam(kElemKeySelect, 33, 0, serial & 1, dirtyAllFlags(), ePostSend);
+    setIndParam(elem::kBackupKeySelect, 33, 0, serial & 1, dirtyAllFlags(), ePostSend);
   if (serial >= 32 && serial <= 39)
-    setIndParam(kElemKeySelect, 38 + (serial - 32) / 2, 0, serial & 1, dirtyAllFlags(), ePostSend);
+    setIndParam(elem::kBackupKeySelect, 38 + (serial - 32) / 2, 0, serial & 1, dirtyAllFlags(),
+                ePostSend);
   if (serial == currentChannel()) return;
   if (serial < 58) {
     m_internalLayer.store(qMin(serial / 16, 2));
-    setIndParam(kElemKeySelect, 24, 0, serial, dirtyAllFlags(), ePostSend);
+    setIndParam(elem::kBackupKeySelect, 24, 0, serial, dirtyAllFlags(), ePostSend);
     emit channelChanged(currentChannel());
   } else {
     m_internalLayer.store((serial - 58) / 16 + 3);
-    setIndParam(kElemKeySelect, 25 + (serial - 58) / 16, 0, (serial - 58) % 16, dirtyAllFlags(),
-                ePostSend);
+    setIndParam(elem::kBackupKeySelect, 25 + (serial - 58) / 16, 0, (serial - 58) % 16,
+                dirtyAllFlags(), ePostSend);
   }
 }
 

@@ -36,6 +36,7 @@ TMemAPIBasic::TMemAPIBasic(const char* moduleName, IMIDIPortAccessor* accessor,
       m_preferences(this),
       m_services(services) {
   setObjectName(m_moduleName);
+  qRegisterMetaType<ESoundSelector>("ESoundSelector");
   NS_Marshall::recordGuiThread(QThread::currentThread());
 }
 
@@ -87,6 +88,8 @@ void TMemAPIBasic::postObserverEvent(TMemProxyBasic* observer) {
 }
 
 bool TMemAPIBasic::event(QEvent* e) {
+  // Marshalled and observer events come from other threads (Marshall.h).
+  NS_Marshall::acquirePosted();
   const int t = int(e->type());
   if (TMarshallEvent::isMarshallType(t)) {
     static_cast<TMarshallEvent*>(e)->process();

@@ -268,6 +268,21 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   void createDocuments(TMemAPI* server);
   void deleteDocuments();
 
+  // The server mutex. Lock order of the server, outermost first; a thread
+  // holding one of these locks takes only locks listed after it:
+  //  1. the protocol's bulk mutex (one whole synchronisation; its task thread
+  //     needs the server mutex, so no synchronisation starts under it);
+  //  2. a response waiter's mutex (held by the synchronisation thread from
+  //     making the waiter until it waits, while the request is written);
+  //  3. this server mutex (memory, observer registry, documents, transport);
+  //  4. the protocol's queue mutex, the meter hub's request mutex (sending a
+  //     meter request writes to the transport, so the hub takes the server
+  //     mutex first) and a bulk task's counter mutex;
+  //  5. a meter element's mutex, a progress dialog's mutex, an observer
+  //     proxy's mutex, the memory task's wake mutex, the protocol's waiter
+  //     slot mutex;
+  //  6. the MIDI transport's own locks (the host client's order), reached
+  //     through writeMidi.
   mutable std::recursive_mutex m_mutex;
   QString m_moduleName;
   QHash<quint32, TObserverProxy*> m_observers;

@@ -3,6 +3,7 @@
 #include <QVariant>
 #include <QtDebug>
 
+#include "model/ElementIds.h"
 #include "server/MemAPIBasic.h"
 
 namespace {
@@ -291,18 +292,19 @@ void TMemProxy::assignServer(TMemAPIBasic* server, int strip) {
     m_param = qint16((-1000 - code) + (d % 16));
     if (m_channel + m_rangeBase >= 58) m_channel = qint16((m_channel + m_rangeBase - 58) / 16);
   }
-  if (m_kind == 1 && (m_element == 67 || m_element == 77) && m_param == 0 && code != -3 &&
-      (m_channel % 2) == 0)
+  if (m_kind == 1 && (m_element == elem::kMatrixBalance || m_element == elem::kStereoBalance) &&
+      m_param == 0 && code != -3 && (m_channel % 2) == 0)
     m_channel = qint16(m_channel + 1);
   const int e = good ? server->translateElementIndex(m_kind, m_element) : -1;
-  if (e == 174) {
+  if (e == elem::kSetupSoloMasterOn) {
     if (m_channel >= 0 && m_channel <= 15)
       m_channel = qint16(m_channel ^ 8);
     else
       good = false;
   }
   int handedStrip = strip;
-  if (e == 121 || e == 122 || e == 127) {
+  if (e == elem::kMatrixModuleName || e == elem::kStereoOutModuleName ||
+      e == elem::kStereoInChannelName) {
     m_channel = qint16(m_channel / 2);
     handedStrip = strip / 2;
   }

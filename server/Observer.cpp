@@ -12,6 +12,7 @@ void TObserverEvent::post(QObject* target, TObserverEvent* e) {
     return;
   }
   e->m_published.store(true, std::memory_order_release);
+  NS_Marshall::publishPosted();
   QCoreApplication::postEvent(target, e, Qt::NormalEventPriority);
 }
 

@@ -1,11 +1,12 @@
 #include "server/ParamInfo.h"
 
+#include "model/ElementIds.h"
 #include "server/MemProxy.h"
 
 bool TParamInfo::identicalElements(int e, int p) const {
   if (e != element) return false;
-  if (element == 34 && p >= 2 && p <= 35) return true;
-  if (element == 86 && p >= 4 && p <= 34) return true;
+  if (element == elem::kInputAUX && p >= 2 && p <= 35) return true;
+  if (element == elem::kGEQ && p >= 4 && p <= 34) return true;
   return p == int(param);
 }
 

@@ -1,4 +1,5 @@
 #include "server/ServerWiring.h"
+#include "model/ElementIds.h"
 
 #include <cstring>
 #include <mutex>
@@ -15,7 +16,6 @@
 
 namespace {
 
-constexpr unsigned kElemEffect = 87;
 constexpr unsigned kPrmEffectType = 49;
 constexpr int kNumUnits = 4;
 
@@ -39,10 +39,10 @@ TEffectDisplayAdapter::~TEffectDisplayAdapter() { delete m_disp; }
 
 int TEffectDisplayAdapter::position(unsigned param, int unit) const {
   if (!m_memory || unit < 0 || unit >= kNumUnits) return -1;
-  CElement* el = m_memory->GetElement(kElemEffect);
+  CElement* el = m_memory->GetElement(elem::kEffect);
   if (!el || uint32_t(unit) >= el->GetNumChannels()) return -1;
   const int type = el->GetIndParam(uint32_t(unit), kPrmEffectType);
-  FX_MEMAPI_ADR adr{kElemEffect, param};
+  FX_MEMAPI_ADR adr{elem::kEffect, param};
   FX_ADR2POS pos{};
   if (fx_cnvAdrToDispPos(type, &adr, &pos) != 1 || pos.pos1 == 0xFF) return -1;
   return pos.pos1;

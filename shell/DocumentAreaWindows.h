@@ -5,12 +5,12 @@
 // it and supplies the opening of an editor; headless tests and benchmarks
 // use it with plain widgets.
 #include <QList>
+#include <QMdiArea>
 #include <QPointer>
 #include <QVariant>
 
 #include "server/ShellSeam.h"
 
-class QMdiArea;
 class QWidget;
 
 // Editor windows that keep private state in the saved layout.

@@ -35,8 +35,6 @@ const EffectEditorRow kEffectEditors[] = {
     {62, eEditorRoomER},     {63, eEditorAutoDoppler},   {64, eEditorFieldRotation},
     {65, eEditorZud100},     {66, eEditorVintagePhaser}, {67, eEditorDualPhaser}};
 
-}  // namespace
-
 // The editor identifier that an effect type opens (the generic editor for
 // every built-in type).
 int effectEditorIdentifier(int type) {
@@ -44,6 +42,8 @@ int effectEditorIdentifier(int type) {
     if (r.type == type) return r.id;
   return eEditorGeneric;
 }
+
+}  // namespace
 
 TEditorShell::TEditorShell(IEditorWindows* windows, QObject* parent)
     : QObject(parent), m_windows(windows) {
@@ -56,6 +56,7 @@ TEditorShell::TEditorShell(IEditorWindows* windows, QObject* parent)
 TEditorShell::~TEditorShell() { delete m_ownedWindows; }
 
 bool TEditorShell::event(QEvent* e) {
+  NS_Marshall::acquirePosted();
   if (TMarshallEvent::isMarshallType(int(e->type()))) {
     static_cast<TMarshallEvent*>(e)->process();
     return true;
@@ -154,6 +155,8 @@ void TEditorShell::openFromMenu(int id, const char* fallbackText,
 
 void TEditorShell::openFromConsole(int id, const std::function<void()>& open) {
   if (!server() || server()->isTerminating()) return;
+  // The shell's own report of a window state, echoed by the notifiers.
+  if (m_windows->windowCommandSuppression() > 0) return;
   if (!m_windows->isBuilt(id)) {
     if (!m_loggedUnbuilt.contains(id)) {
       m_loggedUnbuilt.insert(id);
@@ -273,7 +276,7 @@ void TEditorShell::activateEffectUnit(bool addOnOnly, int unit, const QString* m
                          new TMarshallEvent(this, &bridgeActivate, addOnOnly ? 1 : 0, unit, 0));
     return;
   }
-  std::lock_guard<std::recursive_mutex> g(s->mutex());
+  std::unique_lock<std::recursive_mutex> g(s->mutex());
   if (unit < 0) unit = selectedEffectUnit();
   unit = qBound(0, unit, 3);
   const int type = s->getIndParam(87, 49, unit) & 0xFF;
@@ -287,14 +290,16 @@ void TEditorShell::activateEffectUnit(bool addOnOnly, int unit, const QString* m
     open = [w, unit] { w->editor_tape_deck_helper(-1, unit); };
   else
     open = [w, id, unit] { w->editor_addon_helper(id, -1, unit); };
-  if (!m_windows->isBuilt(id)) {
-    if (menuText)
-      notAvailable(*menuText);
-    else
-      openFromConsole(id, open);
+  if (m_windows->isBuilt(id)) {
+    open();
     return;
   }
-  open();
+  // The notice waits for the user: not while the server is held.
+  g.unlock();
+  if (menuText)
+    notAvailable(*menuText);
+  else
+    openFromConsole(id, open);
 }
 
 void TEditorShell::redrawLibList() {

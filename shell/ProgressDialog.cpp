@@ -89,6 +89,7 @@ void PrivateIMPClientProgressHandler::finish() {
 }
 
 bool PrivateIMPClientProgressHandler::event(QEvent* e) {
+  NS_Marshall::acquirePosted();
   if (TMarshallEvent::isMarshallType(int(e->type()))) {
     static_cast<TMarshallEvent*>(e)->process();
     return true;

@@ -5,8 +5,8 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMessageBox>
-#include <QPushButton>
 
+#include "shell/MessageBox.h"
 #include "shell/ProgressDialog.h"
 #include "shell/dialogs/synchronization.h"
 
@@ -51,27 +51,27 @@ QString TShellDialogs::getOpenFileName(const QString& caption, const QString& di
 
 int TShellDialogs::question(QWidget* parent, const QString& caption, const QString& text,
                             bool withCancel) {
-  QMessageBox box(QMessageBox::Question, caption, text, QMessageBox::NoButton, parent);
-  QAbstractButton* yes = box.addButton(QMessageBox::Yes);
-  QAbstractButton* no = box.addButton(QMessageBox::No);
-  QAbstractButton* cancel = withCancel ? box.addButton(QMessageBox::Cancel) : nullptr;
-  box.setDefaultButton(static_cast<QPushButton*>(yes));
-  box.setEscapeButton(withCancel ? cancel : no);
-  box.exec();
-  QAbstractButton* clicked = box.clickedButton();
-  if (clicked == yes) return kAnswerYes;
-  if (clicked == no) return kAnswerNo;
-  if (clicked && clicked == cancel) return kAnswerCancel;
-  return kAnswerOther;
+  QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No;
+  if (withCancel) buttons |= QMessageBox::Cancel;
+  const QMessageBox::StandardButton escape = withCancel ? QMessageBox::Cancel : QMessageBox::No;
+  switch (NS_Shell::messageBox(QMessageBox::Question, parent, caption, text, buttons,
+                               QMessageBox::Yes, escape)) {
+    case QMessageBox::Yes:
+      return kAnswerYes;
+    case QMessageBox::No:
+      return kAnswerNo;
+    case QMessageBox::Cancel:
+      return withCancel ? kAnswerCancel : kAnswerOther;
+    default:
+      return kAnswerOther;
+  }
 }
 
 void TShellDialogs::message(QWidget* parent, int box, const QString& caption, const QString& text) {
-  if (box == kBoxCritical)
-    QMessageBox::critical(parent, caption, text, QMessageBox::Ok);
-  else if (box == kBoxWarning)
-    QMessageBox::warning(parent, caption, text, QMessageBox::Ok);
-  else
-    QMessageBox::information(parent, caption, text, QMessageBox::Ok);
+  const QMessageBox::Icon icon = box == kBoxCritical  ? QMessageBox::Critical
+                                 : box == kBoxWarning ? QMessageBox::Warning
+                                                      : QMessageBox::Information;
+  NS_Shell::messageBox(icon, parent, caption, text, QMessageBox::Ok);
 }
 
 IShellProgress* TShellDialogs::createSyncProgress(QWidget* parent, const QString& title,

@@ -71,3 +71,13 @@ class ILibraryWindow {
   // Refreshes the window's lists.
   virtual void updateList() = 0;
 };
+
+// An effect editor (generic, add-on, room and rotation editors): re-reads
+// its unit's effect after it was opened or the unit's effect changed.
+class IEffectEditorWindow {
+ public:
+  virtual ~IEffectEditorWindow() = default;
+  virtual void effectChanged() = 0;
+  // The reverb editors choose their graph zoom from the reverb time.
+  virtual void openingAutoZoom() {}
+};

@@ -1,4 +1,5 @@
 #include "stores/AutomixLibrary.h"
+#include "model/ElementIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -10,7 +11,6 @@
 #include "stores/SlotOrder.h"
 
 namespace {
-constexpr uint32_t kElemAutomixInfo = 343;
 constexpr uint32_t kParamCurrentSize = 1;
 constexpr uint32_t kParamFreeSize = 2;
 constexpr uint32_t kParamTotalSize = 3;
@@ -140,7 +140,7 @@ CAmxMemFile* CAutomixLibrary::GetFile(uint16_t number) {
 }
 
 uint32_t CAutomixLibrary::ConsoleFigure(uint32_t param) const {
-  return mTable ? uint32_t(mTable[kElemAutomixInfo]->GetIndParam(0, param)) : 0;
+  return mTable ? uint32_t(mTable[elem::kAutomixInfo]->GetIndParam(0, param)) : 0;
 }
 
 // ---- capacity ---------------------------------------------------------------------------------

@@ -1,4 +1,5 @@
 #include "stores/GlobalPaste.h"
+#include "model/ElementIds.h"
 
 #include "model/MemUtil.h"
 #include "model/MixerMemory.h"
@@ -6,7 +7,6 @@
 #include "stores/SceneMemory.h"
 
 namespace {
-constexpr uint32_t kElemGlobalPasteEnable = 366;
 constexpr uint32_t kParamDstMin = 2;
 constexpr uint32_t kParamDstMax = 3;
 }  // namespace
@@ -29,8 +29,8 @@ int CSceneGlobalCopy::IsEmpty(uint16_t* module) const {
 }
 
 bool CSceneGlobalCopy::GetRange(uint16_t* first, uint16_t* last) const {
-  const int32_t lo = mTable[kElemGlobalPasteEnable]->GetIndParam(0, kParamDstMin);
-  const int32_t hi = mTable[kElemGlobalPasteEnable]->GetIndParam(0, kParamDstMax);
+  const int32_t lo = mTable[elem::kGlobalPasteEnable]->GetIndParam(0, kParamDstMin);
+  const int32_t hi = mTable[elem::kGlobalPasteEnable]->GetIndParam(0, kParamDstMax);
   *first = uint16_t(lo);
   *last = uint16_t(hi);
   // Console writes are not limited by the range rule: the range must stay

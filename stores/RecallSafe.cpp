@@ -1,14 +1,10 @@
 #include "stores/RecallSafe.h"
+#include "model/ElementIds.h"
 
 #include <cstring>
 
 namespace {
-constexpr uint32_t kElemPreference = 128;
 constexpr uint32_t kPrefGlobalRecallSafe = 43;
-constexpr uint32_t kElemInputGroup = 37;
-constexpr uint32_t kElemBusOutGroup = 50;
-constexpr uint32_t kElemAUXOutGroup = 63;
-constexpr uint32_t kElemInputComp = 30;
 
 // Index: row number + 1 per (element, parameter); 0 = no row. Elements and
 // parameters of the table stay below these bounds.
@@ -38,7 +34,8 @@ int32_t Value(ElementTable table, uint32_t element, uint32_t channel, uint32_t p
 }
 
 bool IsMirrored(uint32_t element) {
-  return element == kElemInputGroup || element == kElemBusOutGroup || element == kElemAUXOutGroup;
+  return element == elem::kInputGroup || element == elem::kBusOutGroup ||
+         element == elem::kAUXOutGroup;
 }
 }  // namespace
 
@@ -89,7 +86,7 @@ bool mem_RecallSafeSettingTest(ElementTable table, const uint16_t* list, const R
 
 uint8_t mem_SceneRecallSafe(ElementTable table, uint32_t element, uint32_t param, uint32_t channel,
                             int32_t, DirtyMask mask) {
-  const uint16_t* list = Value(table, kElemPreference, kPrefGlobalRecallSafe, 0) != 0
+  const uint16_t* list = Value(table, elem::kSetupPreference, kPrefGlobalRecallSafe, 0) != 0
                              ? gGlobalRecallSafeList
                              : gSceneRecallSafeList;
   if (Value(table, list[0], 0, 0) == 0) return 1;
@@ -122,8 +119,8 @@ uint8_t mem_CheckPasteSettingValidity(ElementTable table) {
   for (uint32_t i = 0; i < kRecallSafeRowCount; ++i) {
     const RecallSafeRow& row = gRecallSafeTable[i];
     uint32_t channels = table[row.element]->GetNumChannels();
-    if (row.element == kElemInputGroup && row.firstParam == 16)
-      channels = table[kElemInputComp]->GetNumChannels();
+    if (row.element == elem::kInputGroup && row.firstParam == 16)
+      channels = table[elem::kInputComp]->GetNumChannels();
     for (uint32_t c = 0; c < channels; ++c)
       if (mem_RecallSafeSettingTest(table, gGlobalPasteList, row, c)) return 1;
   }

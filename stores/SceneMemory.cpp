@@ -2,6 +2,7 @@
 // data access, titles, attributes, patch links and the slot order.
 
 #include "stores/SceneMemory.h"
+#include "model/ElementIds.h"
 
 #include <algorithm>
 #include <cstring>
@@ -14,14 +15,10 @@
 #include "stores/SlotOrder.h"
 
 namespace {
-constexpr uint32_t kElemSceneTitle = 0;
-constexpr uint32_t kElemPreference = 128;
-constexpr uint32_t kElemMemoryScene = 267;
 constexpr uint32_t kParamLast = 1;
 constexpr uint32_t kParamEditFlag = 2;
 constexpr uint32_t kPrefInitialFaders = 15;
 constexpr uint32_t kPrefSceneAuto = 17;
-constexpr uint32_t kElemInputFader = 27;
 constexpr uint32_t kAreaSceneIndex = 0x50000000u;
 constexpr uint16_t kCurrentVersion = 7;
 constexpr uint32_t kHeaderBytes = 20;  // title, version, attribute and patch-link word
@@ -43,7 +40,7 @@ uint32_t RoundToSectors(uint32_t size) {
 CSceneMemory::CSceneMemory(CMixerMemory* root) : CSceneMemoryBase(root), mFiles(root) {
   // 101 entries, slot 1 the one preset (read-only 0-1), numbering offset 0,
   // status element 267, current title in element 0.
-  Configure(kNumSlots, 1, 0, 0, 0, kElemMemoryScene, kElemSceneTitle);
+  Configure(kNumSlots, 1, 0, 0, 0, elem::kBackupMemoryScene, elem::kSceneTitle);
 }
 
 CSceneMemory::~CSceneMemory() { mFiles.Terminate(); }
@@ -113,13 +110,15 @@ int32_t CSceneMemory::Param(uint32_t element, uint32_t param, uint32_t channel) 
 }
 
 int32_t CSceneMemory::Preference(uint32_t number) const {
-  return Param(kElemPreference, 0, number);
+  return Param(elem::kSetupPreference, 0, number);
 }
 
-uint16_t CSceneMemory::LastSlot() const { return uint16_t(Param(kElemMemoryScene, kParamLast)); }
+uint16_t CSceneMemory::LastSlot() const {
+  return uint16_t(Param(elem::kBackupMemoryScene, kParamLast));
+}
 
 void CSceneMemory::WriteEditMark(int32_t value) {
-  CElement* el = mTable[kElemMemoryScene];
+  CElement* el = mTable[elem::kBackupMemoryScene];
   el->SetIndParamCoreComp(0, kParamEditFlag, value, 0);
   el->SetIndParamDirty(0, kParamEditFlag, kDirtyBookkeeping);
 }
@@ -134,7 +133,9 @@ bool CSceneMemory::SlotProtected(uint16_t slot) {
 }
 
 bool CSceneMemory::IsSceneAutoMode() const { return Preference(kPrefSceneAuto) == 1; }
-bool CSceneMemory::IsSceneDirty() const { return Param(kElemMemoryScene, kParamEditFlag) == 1; }
+bool CSceneMemory::IsSceneDirty() const {
+  return Param(elem::kBackupMemoryScene, kParamEditFlag) == 1;
+}
 bool CSceneMemory::IsAutomixRec() const { return mem_AmxIsOnRec(mTable) != 0; }
 
 void CSceneMemory::ClearGlobalPasteUndo() {
@@ -492,7 +493,7 @@ void CSceneMemory::CopyToUndoMemory(const uint8_t* blob) {
 MemStatus CSceneMemory::ExtractIndParam(uint16_t slot, uint32_t element, uint32_t param,
                                         uint16_t channel, int32_t* value) {
   if (slot >= kNumSlots) return kMemOutOfRange;
-  if (slot == 1 && element == kElemInputFader && param == 0 && Preference(kPrefInitialFaders)) {
+  if (slot == 1 && element == elem::kInputFader && param == 0 && Preference(kPrefInitialFaders)) {
     *value = kInitialFaderLevel;
     return kMemNoError;
   }
@@ -618,7 +619,7 @@ MemStatus CSceneMemory::GetTitleFromCompressedBuffer(const uint8_t* stored, char
 }
 
 MemStatus CSceneMemory::GetCurrentTitle(char* out) {
-  for (uint32_t i = 0; i < kBlobTitleSize; ++i) out[i] = char(Param(kElemSceneTitle, i));
+  for (uint32_t i = 0; i < kBlobTitleSize; ++i) out[i] = char(Param(elem::kSceneTitle, i));
   out[kBlobTitleSize] = 0;
   return kMemNoError;
 }
@@ -629,7 +630,7 @@ MemStatus CSceneMemory::GetCurrentTitle(uint16_t, uint16_t, char* out) {
 
 MemStatus CSceneMemory::SetCurrentTitle(uint16_t, uint16_t, const char* title, DirtyMask mask) {
   for (uint32_t i = 0; i < kBlobTitleSize; ++i)
-    mTable[kElemSceneTitle]->SetIndParamAndDirty(0, i, int8_t(title[i]), mask);
+    mTable[elem::kSceneTitle]->SetIndParamAndDirty(0, i, int8_t(title[i]), mask);
   return kMemNoError;
 }
 

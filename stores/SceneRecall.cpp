@@ -4,27 +4,13 @@
 #include <cstring>
 
 #include "model/MemUtil.h"
+#include "model/ElementIds.h"
 #include "model/MixerMemory.h"
 #include "rules/link/LinkRules.h"
 #include "stores/RecallSafe.h"
 #include "stores/SceneMemory.h"
 
 namespace {
-constexpr uint32_t kElemScenePanMode = 16;
-constexpr uint32_t kElemScenePanLink = 17;
-constexpr uint32_t kElemSceneSurroundMode = 19;
-constexpr uint32_t kElemInputChannelPan = 26;
-constexpr uint32_t kElemInputFader = 27;
-constexpr uint32_t kElemInputAUXPan = 35;
-constexpr uint32_t kElemInFaderGrpMaster = 91;
-constexpr uint32_t kElemSetupSolo = 172;
-constexpr uint32_t kElemSetupSoloChOn = 173;
-constexpr uint32_t kElemSetupGroupSoloChOn = 246;
-constexpr uint32_t kElemBackupKeySelect = 266;
-constexpr uint32_t kElemMemoryScene = 267;
-constexpr uint32_t kElemMemoryInPatch = 268;
-constexpr uint32_t kElemMemoryOutPatch = 269;
-constexpr uint32_t kElemAutomixScene = 317;
 constexpr uint32_t kParamEditFlag = 2;
 constexpr uint32_t kParamUndoKind = 4;
 constexpr uint32_t kParamUndoNum = 5;
@@ -50,7 +36,7 @@ void CSceneMemory::SetRecalling(uint8_t on) {
 }
 
 void CSceneMemory::AutomixRecallNotify(uint16_t, uint16_t, uint16_t slot) {
-  CElement* el = mTable[kElemAutomixScene];
+  CElement* el = mTable[elem::kAutomixScene];
   if (el->SetIndParam(0, 0, slot, kDirtyAll) == kMemNoError) el->SetIndParamDirty(0, 0, 2);
 }
 
@@ -139,9 +125,9 @@ MemStatus CSceneMemory::Recall(uint16_t module, uint16_t channel, uint16_t slot,
   const MemStatus result = DeliverParams(module, channel, RawOfSlot(slot), recallMask);
 
   if (slot == 1 && Preference(kPrefInitialFaders)) {
-    CElement* fader = mTable[kElemInputFader];
+    CElement* fader = mTable[elem::kInputFader];
     for (uint32_t ch = 0; ch < kInputChannels; ++ch) {
-      if (!mem_SceneRecallSafe(mTable, kElemInputFader, 0, ch, 0, mask)) continue;
+      if (!mem_SceneRecallSafe(mTable, elem::kInputFader, 0, ch, 0, mask)) continue;
       if (fader->SetIndParam(ch, 0, kInitialFaderLevel, kDirtyAll) == kMemNoError)
         fader->SetIndParamDirty(ch, 0, recallMask);
     }
@@ -190,7 +176,7 @@ MemStatus CSceneMemory::DeliverParamsWithEnable(uint16_t channel, uint16_t raw, 
 
 MemStatus CSceneMemory::DeliverParamsWithEnableCore(uint16_t channel, DirtyMask mask,
                                                     uint8_t enable, const uint8_t* blob) {
-  CElement* surround = mTable[kElemSceneSurroundMode];
+  CElement* surround = mTable[elem::kSceneSurroundMode];
   const int32_t surroundBefore = surround->GetIndParam(0, 0);
   MemStatus st = CCollectionBase::DeliverParamsWithEnableCore(channel, mask, enable, blob);
   if (st || !enable || mRoot->IsSceneRedirected()) return st;
@@ -203,26 +189,27 @@ MemStatus CSceneMemory::DeliverParamsWithEnableCore(uint16_t channel, DirtyMask 
 
   mRoot->SetEditFlagMask(1);
   for (uint32_t k = 0; k < 6; ++k)
-    if (Param(kElemScenePanLink, k) == 1)
-      mTable[kElemInputAUXPan]->CopyIndParamBlock(kElemInputChannelPan, 0, kElemInputAUXPan, k);
+    if (Param(elem::kScenePanLink, k) == 1)
+      mTable[elem::kInputAUXPan]->CopyIndParamBlock(elem::kInputChannelPan, 0, elem::kInputAUXPan,
+                                                    k);
   mem_ResetAllFaderGroupInput(mTable, mask);
   mem_ResetAllFaderGroupOutput(mTable, mask);
   mem_ResetAllMuteGroupInput(mTable, mask);
   mem_ResetAllMuteGroupOutput(mTable, mask);
   const int32_t surroundNow = surround->GetIndParam(0, 0);
   if (surroundNow != surroundBefore) surround->ExecGroupProc(0, 0, surroundNow, mask);
-  if (Param(kElemScenePanMode, kParamPanModeChannel) != 0 &&
-      Param(kElemBackupKeySelect, kParamKeySelectPanLink) == 1)
-    mTable[kElemBackupKeySelect]->SetIndParamAndDirty(0, kParamKeySelectPanLink, 0, mask);
-  if (Param(kElemSetupSolo, kParamSoloFaderRelease) == 1 &&
-      Param(kElemSetupSolo, kParamSoloStatus) == 0) {
+  if (Param(elem::kScenePanMode, kParamPanModeChannel) != 0 &&
+      Param(elem::kBackupKeySelect, kParamKeySelectPanLink) == 1)
+    mTable[elem::kBackupKeySelect]->SetIndParamAndDirty(0, kParamKeySelectPanLink, 0, mask);
+  if (Param(elem::kSetupSolo, kParamSoloFaderRelease) == 1 &&
+      Param(elem::kSetupSolo, kParamSoloStatus) == 0) {
     const DirtyMask soloMask = mask | kSoloMaskBit;
     for (uint32_t ch = 0; ch < kInputChannels; ++ch)
-      if (Param(kElemInputFader, 0, ch) != 0)
-        mTable[kElemSetupSoloChOn]->SetIndParamAndDirty(ch, 0, 0, soloMask);
+      if (Param(elem::kInputFader, 0, ch) != 0)
+        mTable[elem::kSetupSoloChOn]->SetIndParamAndDirty(ch, 0, 0, soloMask);
     for (uint32_t g = 0; g < kFaderGroupMasters; ++g)
-      if (Param(kElemInFaderGrpMaster, 0, g) != 0)
-        mTable[kElemSetupGroupSoloChOn]->SetIndParamAndDirty(g, 0, 0, soloMask);
+      if (Param(elem::kInFaderGrpMaster, 0, g) != 0)
+        mTable[elem::kSetupGroupSoloChOn]->SetIndParamAndDirty(g, 0, 0, soloMask);
   }
   mRoot->SetEditFlagMask(0);
   return kMemNoError;
@@ -253,8 +240,8 @@ MemStatus CSceneMemory::Undo(uint16_t module, uint16_t channel, uint16_t, DirtyM
   uint16_t inNumber = 0, outNumber = 0;
   GetInPatch(0, &inNumber);
   GetOutPatch(0, &outNumber);
-  const int32_t undoKind = Param(kElemMemoryScene, kParamUndoKind);
-  const int32_t undoNum = Param(kElemMemoryScene, kParamUndoNum);
+  const int32_t undoKind = Param(elem::kBackupMemoryScene, kParamUndoKind);
+  const int32_t undoNum = Param(elem::kBackupMemoryScene, kParamUndoNum);
 
   SetRecalling(1);
   const DeliverFilter savedFilter = mFilter;
@@ -280,8 +267,8 @@ MemStatus CSceneMemory::Undo(uint16_t module, uint16_t channel, uint16_t, DirtyM
     uint32_t element;
     uint8_t kind;
     bool in;
-  } sides[2] = {{inNumber, kElemMemoryInPatch, kLibInPatchKind, true},
-                {outNumber, kElemMemoryOutPatch, kLibOutPatchKind, false}};
+  } sides[2] = {{inNumber, elem::kBackupMemoryInPatch, kLibInPatchKind, true},
+                {outNumber, elem::kBackupMemoryOutPatch, kLibOutPatchKind, false}};
   for (const Side& s : sides) {
     CLibraryBase* lib = libraries[s.kind];
     auto setCurrent = [&](uint16_t n) { s.in ? SetCurrentInPatch(n) : SetCurrentOutPatch(n); };
@@ -503,7 +490,7 @@ MemStatus CSceneMemory::SetSceneDataCore(uint16_t index, const uint8_t* stored, 
   // the last recalled slot: writing 1 into the last-recalled number there
   // would name the initial data as the current scene.
   if (changed) {
-    CElement* el = mTable[kElemMemoryScene];
+    CElement* el = mTable[elem::kBackupMemoryScene];
     if (el->SetIndParam(0, kParamEditFlag, 1, kDirtyAll) == kMemNoError)
       el->SetIndParamDirty(0, kParamEditFlag, kDirtyBookkeeping);
   }
@@ -563,7 +550,7 @@ MemStatus CSceneMemory::RecallToBuffer(uint16_t module, uint16_t channel, uint16
   mRoot->SetSceneImageInUse(image);
   st = DeliverParamsFromBuffer(module, channel, 0, mWork);
   if (st == kMemNoError && slot == 1 && Preference(kPrefInitialFaders)) {
-    CElement* fader = mTable[kElemInputFader];
+    CElement* fader = mTable[elem::kInputFader];
     for (uint32_t ch = 0; ch < kInputChannels; ++ch)
       fader->SetIndParamCoreComp(ch, 0, kInitialFaderLevel, 0);
   }

@@ -20,7 +20,7 @@ void BM_EffectSweepAllTypes(benchmark::State& state) {
   Root root;
   ElementTable table = root.memory.GetElementTable();
   CEffectDisp disp(table);
-  CElement* effect = table[fx::kElemEffect];
+  CElement* effect = table[elem::kEffect];
   const uint32_t flags = kFxValue | kFxText | kFxName | kFxMax;
   int64_t calls = 0;
   for (auto _ : state) {
@@ -43,7 +43,7 @@ void BM_EffectSetMainParam(benchmark::State& state) {
   Root root;
   ElementTable table = root.memory.GetElementTable();
   CEffectDisp disp(table);
-  table[fx::kElemEffect]->SetIndParam(0, fx::kPrmEffectType, 7, kDirtyAll);  // MONO DELAY
+  table[elem::kEffect]->SetIndParam(0, fx::kPrmEffectType, 7, kDirtyAll);  // MONO DELAY
   int32_t v = 0;
   for (auto _ : state) {
     v = (v + 37) % 27300;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "model/Element.h"
+#include "model/ElementIds.h"
 #include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
 #include "server/Marshall.h"
@@ -37,7 +38,9 @@ TMemAPI* server() {
 
 // Values of the parameters stay inside the element's limits.
 void checkLimits(TMemAPI* s, int element) {
-  if (element < 0 || element >= 416 || element == 87 || element == 86) return;
+  if (element < 0 || element >= int(kNumElements) || element == int(elem::kEffect) ||
+      element == int(elem::kGEQ))
+    return;
   const int P = s->getNumParams(unsigned(element)), C = s->getNumChannels(unsigned(element));
   for (int p = 0; p < P; ++p) {
     CElement* el = s->memory()->GetElement(uint32_t(element));

@@ -27,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 4 + 64 + 2) return 0;
   CMixerMemory& memory = Memory();
   ElementTable table = memory.GetElementTable();
-  CElement* effect = table[fx::kElemEffect];
+  CElement* effect = table[elem::kEffect];
   const int unit = data[3] & 3;
   // Core writes store what a console could send, limits or not.
-  table[fx::kElemCurrentFs]->SetIndParamCoreComp(0, 0, data[0], 0);
-  table[fx::kElemTimeRef]->SetIndParamCoreComp(0, fx::kPrmTimeRefFrames, data[1], 0);
-  table[fx::kElemSurroundMode]->SetIndParamCoreComp(0, 0, data[2], 0);
+  table[elem::kBackupCurrentFs]->SetIndParamCoreComp(0, 0, data[0], 0);
+  table[elem::kSetupTimeReference]->SetIndParamCoreComp(0, fx::kPrmTimeRefFrames, data[1], 0);
+  table[elem::kSceneSurroundMode]->SetIndParamCoreComp(0, 0, data[2], 0);
   effect->SetIndParamCoreComp(unit, fx::kPrmEffectType, data[3] >> 1, 0);
   for (int i = 0; i < 32; ++i)
     effect->SetIndParamCoreComp(unit, fx::kPrmEffectParam1 + i,

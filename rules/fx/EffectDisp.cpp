@@ -112,12 +112,12 @@ int CEffectDisp::WriteMem(uint32_t element, uint32_t channel, uint32_t param, in
 void CEffectDisp::SetPrmBuf(int unit, FX_PRM* b) {
   std::memset(b, 0, sizeof *b);
   for (int i = 0; i < kNumOffsets; ++i)
-    b->prm[i] = uint16_t(ReadParam(mTable, kElemEffect, unit, kPrmEffectParam1 + i));
-  b->type = uint8_t(ReadParam(mTable, kElemEffect, unit, kPrmEffectType));
-  b->bypass = uint8_t(ReadParam(mTable, kElemEffect, unit, kPrmEffectBypass));
-  b->mix = uint8_t(ReadParam(mTable, kElemEffect, unit, kPrmEffectMix));
-  b->utility = uint8_t(ReadParam(mTable, kElemEffect, unit, kPrmEffectUtility));
-  b->bpm = uint16_t(ReadParam(mTable, kElemEffect, unit, kPrmEffectBPM));
+    b->prm[i] = uint16_t(ReadParam(mTable, elem::kEffect, unit, kPrmEffectParam1 + i));
+  b->type = uint8_t(ReadParam(mTable, elem::kEffect, unit, kPrmEffectType));
+  b->bypass = uint8_t(ReadParam(mTable, elem::kEffect, unit, kPrmEffectBypass));
+  b->mix = uint8_t(ReadParam(mTable, elem::kEffect, unit, kPrmEffectMix));
+  b->utility = uint8_t(ReadParam(mTable, elem::kEffect, unit, kPrmEffectUtility));
+  b->bpm = uint16_t(ReadParam(mTable, elem::kEffect, unit, kPrmEffectBPM));
 }
 
 int32_t CEffectDisp::GetDispPrmValue(int type, int a, const FX_PRM* b) {
@@ -210,7 +210,7 @@ const uint8_t* CEffectDisp::PresetEntry(int index) const {
   if (gPresets)
     return uint32_t(index) < gPresetCount ? gPresets + size_t(index) * kPresetSize : nullptr;
   // The effect library's read-only presets are entries 1..p.
-  CElement* el = Elem(mTable, kElemEffect);
+  CElement* el = Elem(mTable, elem::kEffect);
   CLibraryBase** libs = el ? el->GetLibrary() : nullptr;
   CLibraryBase* lib = libs ? libs[kLibEffect] : nullptr;
   if (!lib || uint32_t(index) >= lib->GetNumPresets()) return nullptr;
@@ -263,7 +263,7 @@ int CEffectDisp::GetMainParam(int unit, int type, int pos, FX_PRMINFO* info, uin
   if (flags & kFxMin) info->min = 0;
   if (flags & kFxName) GetDispPrmName(type, a, info->name);
   if (flags & kFxText) r = GetDispPrmData(type, a, &b, info->text);
-  if (flags & kFxElement) info->element = kElemEffect;
+  if (flags & kFxElement) info->element = elem::kEffect;
   if (flags & kFxChannel) info->channel = uint32_t(unit);
   if (flags & kFxParameter) info->parameter = uint32_t(a) + kPrmEffectParam1;
   if (flags & kFxVisible) info->visible = 1;
@@ -286,7 +286,7 @@ int CEffectDisp::GetMainParam(int unit, int type, int pos, FX_PRMINFO* info, uin
 
 struct CEffectDisp::SubPlace {
   const char* name = "";
-  uint32_t element = kElemEffect;
+  uint32_t element = elem::kEffect;
   uint32_t param = kPrmEffectReserved;
   bool mem = false;    // has one memory place
   bool onoff = false;  // text "ON"/"OFF"
@@ -309,20 +309,20 @@ bool CEffectDisp::SubPlaceOf(int type, int pos, SubPlace* s) const {
   switch (pos) {
     case 64:
       s->name = "MIX BAL.";
-      mem(kElemEffect, kPrmEffectMix);
+      mem(elem::kEffect, kPrmEffectMix);
       return true;
     case 65:
       s->name = "BYPASS";
-      mem(kElemEffect, kPrmEffectBypass);
+      mem(elem::kEffect, kPrmEffectBypass);
       s->onoff = true;
       return true;
     case 66:
       s->name = "BPM";
-      mem(kElemEffect, kPrmEffectBPM);
+      mem(elem::kEffect, kPrmEffectBPM);
       return tempo;
     case 67:
       s->name = "MIDI CLK";
-      mem(kElemBackupEffect, kPrmMidiClkFlag);
+      mem(elem::kBackupEffect, kPrmMidiClkFlag);
       s->onoff = true;
       return tempo;
     case 68:
@@ -331,23 +331,23 @@ bool CEffectDisp::SubPlaceOf(int type, int pos, SubPlace* s) const {
       return tempo;
     case 69:
       s->name = "PLAY";
-      mem(kElemBackupEffect, kPrmPlayFlag);
+      mem(elem::kBackupEffect, kPrmPlayFlag);
       s->onoff = true;
       s->kind = 2;
       return type == 41;
     case 70:
       s->name = "REC";
-      mem(kElemBackupEffect, kPrmRecFlag);
+      mem(elem::kBackupEffect, kPrmRecFlag);
       s->onoff = true;
       s->kind = 3;
       return type == 41;
     case 71:
       s->name = "PROGRESS";
-      mem(kElemBackupEffect, kPrmRecTimer);
+      mem(elem::kBackupEffect, kPrmRecTimer);
       return type == 41;
     case 72:
       s->name = "JOY CTRL";
-      mem(kElemKeySelect, kPrmKeySelectEffLink);
+      mem(elem::kBackupKeySelect, kPrmKeySelectEffLink);
       s->onoff = true;
       return type == 43;
     case 73:
@@ -364,7 +364,7 @@ bool CEffectDisp::SubPlaceOf(int type, int pos, SubPlace* s) const {
     }
     case 79:
       s->name = "TRIGGER";
-      mem(kElemBackupEffect, kPrmPanTrig);
+      mem(elem::kBackupEffect, kPrmPanTrig);
       s->onoff = true;
       return type == 45;
     case 80:
@@ -376,7 +376,7 @@ bool CEffectDisp::SubPlaceOf(int type, int pos, SubPlace* s) const {
     case 83: {
       static const char* const kNames[3] = {"LOW", "MID", "HIGH"};
       s->name = kNames[pos - 81];
-      mem(kElemEffect, 45 + (pos - 81));
+      mem(elem::kEffect, 45 + (pos - 81));
       s->onoff = true;
       return dyn;
     }
@@ -386,7 +386,7 @@ bool CEffectDisp::SubPlaceOf(int type, int pos, SubPlace* s) const {
       return dyn;
     case 85:
       s->name = "GR SEL";
-      mem(kElemBackupEffect, kPrmGRSelect);
+      mem(elem::kBackupEffect, kPrmGRSelect);
       return type == 50 || type == 51;
     case 86:
       s->name = "FLAT";
@@ -394,11 +394,11 @@ bool CEffectDisp::SubPlaceOf(int type, int pos, SubPlace* s) const {
       return type == 56;
     case 87:
       s->name = "CLEAN";
-      mem(kElemEffect, 42);
+      mem(elem::kEffect, 42);
       return type == 56;
     case 88:
       s->name = "DRIVE";
-      mem(kElemEffect, 42);
+      mem(elem::kEffect, 42);
       return type == 56;
     case 89:
       s->kind = 12;
@@ -415,40 +415,40 @@ bool CEffectDisp::SubPlaceOf(int type, int pos, SubPlace* s) const {
       return field2;
     case 93:
       s->name = "JOY CTRL";
-      mem(kElemKeySelect, kPrmKeySelectEffLink);
+      mem(elem::kBackupKeySelect, kPrmKeySelectEffLink);
       s->onoff = true;
       return field3;
     case 94:
     case 95:
     case 96:
-      mem(kElemEffect, type == 62 ? 32 : 24);
+      mem(elem::kEffect, type == 62 ? 32 : 24);
       return field3;
     case 97:
-      mem(kElemEffect, type == 62 ? 43 : 32);
+      mem(elem::kEffect, type == 62 ? 43 : 32);
       return field2;
     case 98:
-      mem(kElemEffect, type == 62 ? 35 : 26);
+      mem(elem::kEffect, type == 62 ? 35 : 26);
       return field2;
     case 99:
     case 100:
     case 101:
       return type == 62;
     case 102:
-      mem(kElemEffect, 25);
+      mem(elem::kEffect, 25);
       return type == 63;
     case 103:
-      mem(kElemEffect, 43);
+      mem(elem::kEffect, 43);
       s->noValue = type != 62;
       return field2;
     case 104:
     case 105:
     case 106:
-      mem(kElemEffect, 32 + 2 * (pos - 104));
+      mem(elem::kEffect, 32 + 2 * (pos - 104));
       s->noValue = type != 63;
       return field2;
     case 107:
     case 108:
-      mem(kElemEffect, 45);
+      mem(elem::kEffect, 45);
       return type == 64;
     case 109:
       return type == 62;
@@ -460,15 +460,15 @@ bool CEffectDisp::SubPlaceOf(int type, int pos, SubPlace* s) const {
       break;
   }
   if (pos >= 112 && pos <= 116) {
-    mem(kElemEffect, uint32_t(pos - 69));
+    mem(elem::kEffect, uint32_t(pos - 69));
     return type == 62;
   }
   if (pos >= 117 && pos <= 130) {
-    mem(kElemEffect, uint32_t(pos - 85));
+    mem(elem::kEffect, uint32_t(pos - 85));
     return type == 63;
   }
   if (pos == 131) {
-    mem(kElemEffect, 45);
+    mem(elem::kEffect, 45);
     return type == 64;
   }
   return false;
@@ -492,7 +492,7 @@ int CEffectDisp::GetSubParam(int unit, int type, int pos, FX_PRMINFO* info, uint
     r = GetMainParam(unit, type, kMainPos[pos - 73], info, f);
   } else {
     CElement* el = Elem(mTable, s.element);
-    const uint32_t ch = s.element == kElemKeySelect ? 0 : uint32_t(unit);
+    const uint32_t ch = s.element == elem::kBackupKeySelect ? 0 : uint32_t(unit);
     int32_t raw = s.mem ? ReadParam(mTable, s.element, ch, s.param) : 0;
     int32_t value = raw;
     int32_t max = (s.mem && el) ? el->GetIndParamMax(s.param) : 0;
@@ -543,7 +543,7 @@ int CEffectDisp::GetSubParam(int unit, int type, int pos, FX_PRMINFO* info, uint
       case 104:
       case 105:
       case 106: {
-        const int32_t second = ReadParam(mTable, kElemEffect, unit, s.param + 1);
+        const int32_t second = ReadParam(mTable, elem::kEffect, unit, s.param + 1);
         value = (raw & 0x1FFF) << 14 | (second & 0x3FFF);
         max = (1 << 27) - 1;
         break;
@@ -687,57 +687,57 @@ int32_t LimitSwitch(int32_t v) { return std::min<int32_t>(std::max<int32_t>(v, 0
 
 int CEffectDisp::SetDynSoloData(int unit, int pos, int32_t value, DirtyMask mask) {
   if (pos < 81 || pos > 83) return kFxNoParam;
-  return WriteMem(kElemEffect, uint32_t(unit), uint32_t(45 + pos - 81), LimitSwitch(value), mask);
+  return WriteMem(elem::kEffect, uint32_t(unit), uint32_t(45 + pos - 81), LimitSwitch(value), mask);
 }
 
 int CEffectDisp::SetSwtEQAlgoTypeData(int unit, int pos, int32_t value, DirtyMask mask) {
   if (pos != 87 && pos != 88) return kFxBadPos;
-  return WriteMem(kElemEffect, uint32_t(unit), 42, LimitSwitch(value), mask);
+  return WriteMem(elem::kEffect, uint32_t(unit), 42, LimitSwitch(value), mask);
 }
 
 int CEffectDisp::SetJoyStickCtrlData(int, int32_t value, DirtyMask mask) {
-  return WriteMem(kElemKeySelect, 0, kPrmKeySelectEffLink, value, mask);
+  return WriteMem(elem::kBackupKeySelect, 0, kPrmKeySelectEffLink, value, mask);
 }
 
 int CEffectDisp::SetAutoStatusData(int unit, int type, int pos, int32_t value, DirtyMask mask) {
   // Only a press (1) is a write: it sets the status of the button.
   if (pos < 94 || pos > 96 || value != 1) return kFxNoParam;
   static const int kStatus[3] = {2, 0, 1};
-  return WriteMem(kElemEffect, uint32_t(unit), type == 62 ? 32 : 24, kStatus[pos - 94], mask);
+  return WriteMem(elem::kEffect, uint32_t(unit), type == 62 ? 32 : 24, kStatus[pos - 94], mask);
 }
 
 int CEffectDisp::SetAutoTrigData(int unit, int type, int32_t value, DirtyMask mask) {
   const uint32_t param = type == 62 ? 43 : 32;
-  const int32_t cur = ReadParam(mTable, kElemEffect, unit, param);
-  return WriteMem(kElemEffect, uint32_t(unit), param, (cur & 0x1FFF) | ((value & 1) << 13), mask);
+  const int32_t cur = ReadParam(mTable, elem::kEffect, unit, param);
+  return WriteMem(elem::kEffect, uint32_t(unit), param, (cur & 0x1FFF) | ((value & 1) << 13), mask);
 }
 
 int CEffectDisp::SetAutoPBModeData(int unit, int type, int32_t value, DirtyMask mask) {
-  return WriteMem(kElemEffect, uint32_t(unit), type == 62 ? 35 : 26, value, mask);
+  return WriteMem(elem::kEffect, uint32_t(unit), type == 62 ? 35 : 26, value, mask);
 }
 
 int CEffectDisp::SetAutoAutomuteData(int unit, int32_t value, DirtyMask mask) {
-  return WriteMem(kElemEffect, uint32_t(unit), 25, value, mask);
+  return WriteMem(elem::kEffect, uint32_t(unit), 25, value, mask);
 }
 
 int CEffectDisp::SetFrotRotModeData(int unit, int pos, int32_t value, DirtyMask mask) {
-  if (pos == 107) return WriteMem(kElemEffect, uint32_t(unit), 45, value == 0 ? 1 : 0, mask);
-  if (pos == 108) return WriteMem(kElemEffect, uint32_t(unit), 45, value > 0 ? 1 : 0, mask);
+  if (pos == 107) return WriteMem(elem::kEffect, uint32_t(unit), 45, value == 0 ? 1 : 0, mask);
+  if (pos == 108) return WriteMem(elem::kEffect, uint32_t(unit), 45, value > 0 ? 1 : 0, mask);
   return kFxNoParam;
 }
 
 int CEffectDisp::SetErxHiddenParamData(int unit, int pos, int32_t value, DirtyMask mask) {
   if (pos < 112 || pos > 116) return kFxNoParam;
-  return WriteMem(kElemEffect, uint32_t(unit), uint32_t(pos - 69), value, mask);
+  return WriteMem(elem::kEffect, uint32_t(unit), uint32_t(pos - 69), value, mask);
 }
 
 int CEffectDisp::SetAdopHiddenParamData(int unit, int pos, int32_t value, DirtyMask mask) {
   if (pos < 117 || pos > 130) return kFxNoParam;
-  return WriteMem(kElemEffect, uint32_t(unit), uint32_t(pos - 85), value, mask);
+  return WriteMem(elem::kEffect, uint32_t(unit), uint32_t(pos - 85), value, mask);
 }
 
 int CEffectDisp::SetFrotHiddenParamData(int unit, int value, DirtyMask mask) {
-  return WriteMem(kElemEffect, uint32_t(unit), 45, value, mask);
+  return WriteMem(elem::kEffect, uint32_t(unit), 45, value, mask);
 }
 
 int CEffectDisp::SetBPMData(int unit, int32_t bpm, DirtyMask mask) {
@@ -746,7 +746,7 @@ int CEffectDisp::SetBPMData(int unit, int32_t bpm, DirtyMask mask) {
   const int r = UpdateTempoData(unit, bpm, &b);
   if (r != kFxOk) return r;
   int result = UpdateMemory(unit, &b, mask);
-  if (WriteMem(kElemEffect, uint32_t(unit), kPrmEffectBPM, b.bpm, mask) != kFxOk)
+  if (WriteMem(elem::kEffect, uint32_t(unit), kPrmEffectBPM, b.bpm, mask) != kFxOk)
     result = kFxWriteFailed;
   return result;
 }
@@ -755,10 +755,10 @@ int CEffectDisp::SetAutoTimeData(int unit, int type, int pos, int32_t time, Dirt
   const int64_t t = int64_t(uint32_t(time)) & ((1 << 27) - 1);
   if (pos == 103) {
     if (type != 62) return kFxNoParam;
-    const int32_t cur = ReadParam(mTable, kElemEffect, unit, 43);
-    int r = WriteMem(kElemEffect, uint32_t(unit), 43,
+    const int32_t cur = ReadParam(mTable, elem::kEffect, unit, 43);
+    int r = WriteMem(elem::kEffect, uint32_t(unit), 43,
                      int32_t((cur & 0x2000) | ((t >> 14) & 0x1FFF)), mask);
-    if (WriteMem(kElemEffect, uint32_t(unit), 44, int32_t(t & 0x3FFF), mask) != kFxOk)
+    if (WriteMem(elem::kEffect, uint32_t(unit), 44, int32_t(t & 0x3FFF), mask) != kFxOk)
       r = kFxWriteFailed;
     return r;
   }
@@ -793,7 +793,7 @@ int CEffectDisp::SetParam2(int unit, int pos, int32_t delta, DirtyMask mask) {
     case 85: {
       SubPlace s;
       if (!SubPlaceOf(type, pos, &s)) return kFxNoParam;
-      const uint32_t ch = s.element == kElemKeySelect ? 0 : uint32_t(unit);
+      const uint32_t ch = s.element == elem::kBackupKeySelect ? 0 : uint32_t(unit);
       const int32_t cur = ReadParam(mTable, s.element, ch, s.param);
       return SetSubParam(unit, type, pos, int32_t(int64_t(cur) + delta), mask);
     }
@@ -824,8 +824,8 @@ int CEffectDisp::SetParam3(int unit, int pos, int32_t on, DirtyMask mask) {
       case 85: {
         SubPlace s;
         if (!SubPlaceOf(type, pos, &s)) return kFxNoParam;
-        cur =
-            ReadParam(mTable, s.element, s.element == kElemKeySelect ? 0 : uint32_t(unit), s.param);
+        cur = ReadParam(mTable, s.element, s.element == elem::kBackupKeySelect ? 0 : uint32_t(unit),
+                        s.param);
         break;
       }
       default:
@@ -869,7 +869,7 @@ namespace {
 bool SubDirtyPlaces(int type, int pos, uint32_t* element, uint32_t* first, uint32_t* last,
                     int* kind) {
   *kind = 0;
-  *element = kElemEffect;
+  *element = elem::kEffect;
   auto one = [&](uint32_t e, uint32_t p) {
     *element = e;
     *first = *last = p;
@@ -877,30 +877,30 @@ bool SubDirtyPlaces(int type, int pos, uint32_t* element, uint32_t* first, uint3
   };
   switch (pos) {
     case 64:
-      return one(kElemEffect, 48);
+      return one(elem::kEffect, 48);
     case 65:
-      return one(kElemEffect, 52);
+      return one(elem::kEffect, 52);
     case 66:
-      return one(kElemEffect, 50);
+      return one(elem::kEffect, 50);
     case 67:
-      return one(kElemBackupEffect, 0);
+      return one(elem::kBackupEffect, 0);
     case 69:
     case 70:
     case 71:
       *kind = 1;
-      return one(kElemBackupEffect, uint32_t(pos - 67));
+      return one(elem::kBackupEffect, uint32_t(pos - 67));
     case 72:
     case 93:
-      return one(kElemKeySelect, 10);
+      return one(elem::kBackupKeySelect, 10);
     case 81:
     case 82:
     case 83:
-      return one(kElemEffect, uint32_t(45 + pos - 81));
+      return one(elem::kEffect, uint32_t(45 + pos - 81));
     case 85:
-      return one(kElemBackupEffect, 6);
+      return one(elem::kBackupEffect, 6);
     case 87:
     case 88:
-      return one(kElemEffect, 42);
+      return one(elem::kEffect, 42);
     case 89:
       *kind = 2;
       *first = 16;
@@ -909,33 +909,33 @@ bool SubDirtyPlaces(int type, int pos, uint32_t* element, uint32_t* first, uint3
     case 94:
     case 95:
     case 96:
-      return one(kElemEffect, type == 62 ? 32 : 24);
+      return one(elem::kEffect, type == 62 ? 32 : 24);
     case 97:
-      return one(kElemEffect, type == 62 ? 43 : 32);
+      return one(elem::kEffect, type == 62 ? 43 : 32);
     case 98:
-      return one(kElemEffect, type == 62 ? 35 : 26);
+      return one(elem::kEffect, type == 62 ? 35 : 26);
     case 102:
-      return one(kElemEffect, 25);
+      return one(elem::kEffect, 25);
     case 107:
     case 108:
     case 114:
     case 130:
     case 131:
-      return one(kElemEffect, 45);
+      return one(elem::kEffect, 45);
     case 112:
     case 128:
-      return one(kElemEffect, 43);
+      return one(elem::kEffect, 43);
     case 113:
     case 129:
-      return one(kElemEffect, 44);
+      return one(elem::kEffect, 44);
     case 115:
-      return one(kElemEffect, 46);
+      return one(elem::kEffect, 46);
     case 116:
-      return one(kElemEffect, 47);
+      return one(elem::kEffect, 47);
     case 127:
-      return one(kElemEffect, 42);
+      return one(elem::kEffect, 42);
     default:
-      if (pos >= 117 && pos <= 126) return one(kElemEffect, uint32_t(32 + pos - 117));
+      if (pos >= 117 && pos <= 126) return one(elem::kEffect, uint32_t(32 + pos - 117));
       return false;
   }
 }
@@ -956,7 +956,7 @@ int CEffectDisp::GetMainParamDirty(int unit, int type, int pos, DirtyMask mask, 
   uint32_t params[2];
   bool freeze;
   const int n = MainDirtyParams(type, a, params, &freeze);
-  CElement* el = Elem(mTable, kElemEffect);
+  CElement* el = Elem(mTable, elem::kEffect);
   if (!el) return kFxWriteFailed;
   int any = 0;
   for (int i = 0; i < n; ++i)
@@ -970,7 +970,7 @@ int CEffectDisp::GetSubParamDirty(int unit, int type, int pos, DirtyMask mask, u
   if (!SubDirtyPlaces(type, pos, &element, &first, &last, &kind)) return kFxNoParam;
   CElement* el = Elem(mTable, element);
   if (!el) return kFxWriteFailed;
-  const uint32_t ch = element == kElemKeySelect ? 0 : uint32_t(unit);
+  const uint32_t ch = element == elem::kBackupKeySelect ? 0 : uint32_t(unit);
   int any = 0;
   for (uint32_t p = first; p <= last; ++p) any |= el->GetIndParamDirty(ch, p, mask, clear);
   return any ? 1 : 0;
@@ -980,7 +980,7 @@ int CEffectDisp::ChangeParamDirty(int unit, int type, int pos, DirtyMask mask, b
   const FxTypeRow* t = TypeRow(type);
   if (!mTable || !t) return kFxBadType;
   uint32_t params[2];
-  uint32_t element = kElemEffect;
+  uint32_t element = elem::kEffect;
   int n = 0;
   if (pos >= 0 && pos < 32) {
     const int a = DispToAdrOfs(type, pos);
@@ -998,7 +998,7 @@ int CEffectDisp::ChangeParamDirty(int unit, int type, int pos, DirtyMask mask, b
   }
   CElement* el = Elem(mTable, element);
   if (!el) return kFxWriteFailed;
-  const uint32_t ch = element == kElemKeySelect ? 0 : uint32_t(unit);
+  const uint32_t ch = element == elem::kBackupKeySelect ? 0 : uint32_t(unit);
   int r = kFxOk;
   for (int i = 0; i < n; ++i) {
     const MemStatus st = set ? el->SetIndParamDirty(ch, params[i], mask)
@@ -1047,7 +1047,7 @@ int CEffectDisp::ResetParamDirty(int unit, int pos, DirtyMask mask) {
 // ---- writing ---------------------------------------------------------------------------
 
 int CEffectDisp::UpdateMemory(int unit, const FX_PRM* b, DirtyMask mask) {
-  CElement* el = Elem(mTable, kElemEffect);
+  CElement* el = Elem(mTable, elem::kEffect);
   const FxTypeRow* t = TypeRow(b->type);
   if (!el || !t) return kFxWriteFailed;
   int r = kFxOk;
@@ -1086,11 +1086,12 @@ int CEffectDisp::UpdateMemory(int unit, const FX_PRM* b, DirtyMask mask) {
 int CEffectDisp::InitTempoPrmBase(int unit) {
   int r = kFxOk;
   for (int i = 0; i < kNumOffsets; ++i)
-    if (WriteMem(kElemBackupEffect, uint32_t(unit), kPrmTempoBase1 + i,
-                 ReadParam(mTable, kElemEffect, unit, kPrmEffectParam1 + i), kDirtyNoSend) != kFxOk)
+    if (WriteMem(elem::kBackupEffect, uint32_t(unit), kPrmTempoBase1 + i,
+                 ReadParam(mTable, elem::kEffect, unit, kPrmEffectParam1 + i),
+                 kDirtyNoSend) != kFxOk)
       r = kFxWriteFailed;
-  if (WriteMem(kElemBackupEffect, uint32_t(unit), kPrmTempoBaseBPM,
-               ReadParam(mTable, kElemEffect, unit, kPrmEffectBPM), kDirtyNoSend) != kFxOk)
+  if (WriteMem(elem::kBackupEffect, uint32_t(unit), kPrmTempoBaseBPM,
+               ReadParam(mTable, elem::kEffect, unit, kPrmEffectBPM), kDirtyNoSend) != kFxOk)
     r = kFxWriteFailed;
   return r;
 }
@@ -1177,7 +1178,7 @@ int CEffectDisp::UpdateDispPrmData(int unit, int a, int32_t value, FX_PRM* b) {
   StoreWords(b, a1, v, two);
 
   if (type >= 58 && type <= 60 && a1 == 5) {
-    if (CElement* el = Elem(mTable, kElemEffect))
+    if (CElement* el = Elem(mTable, elem::kEffect))
       el->SetIndParamDirty(uint32_t(unit), kPrmEffectParam1, kDirtyDisplayBit);
   }
 
@@ -1255,11 +1256,12 @@ void CEffectDisp::SyncStart(int unit, FX_PRM* b) {
     const int64_t v = LoadWords(b, i, two);
     const int note = (code <= kTempoDelay2) ? dlyToNote(v, b->bpm) : modToNote(v, b->bpm);
     if (partner < kNumOffsets) b->prm[partner] = uint16_t(note);
-    WriteMem(kElemBackupEffect, uint32_t(unit), kPrmTempoBase1 + i, b->prm[i], kDirtyAll);
+    WriteMem(elem::kBackupEffect, uint32_t(unit), kPrmTempoBase1 + i, b->prm[i], kDirtyAll);
     if (two && i + 1 < kNumOffsets)
-      WriteMem(kElemBackupEffect, uint32_t(unit), kPrmTempoBase1 + i + 1, b->prm[i + 1], kDirtyAll);
+      WriteMem(elem::kBackupEffect, uint32_t(unit), kPrmTempoBase1 + i + 1, b->prm[i + 1],
+               kDirtyAll);
   }
-  WriteMem(kElemBackupEffect, uint32_t(unit), kPrmTempoBaseBPM, b->bpm, kDirtyAll);
+  WriteMem(elem::kBackupEffect, uint32_t(unit), kPrmTempoBaseBPM, b->bpm, kDirtyAll);
 }
 
 int32_t CEffectDisp::CheckTempoPrm(int unit, int a, int32_t value, FX_PRM* b) {
@@ -1284,7 +1286,7 @@ int32_t CEffectDisp::CheckTempoPrm(int unit, int a, int32_t value, FX_PRM* b) {
       break;
     case kTempoDelayNote1:
     case kTempoDelayNote2:
-      v = checkTempoRange(1, b, v, ReadParam(mTable, kElemBackupEffect, unit, kPrmTempoBaseBPM));
+      v = checkTempoRange(1, b, v, ReadParam(mTable, elem::kBackupEffect, unit, kPrmTempoBaseBPM));
       if (sync && partner < kNumOffsets)
         StoreWords(b, partner, std::min(noteToDelay(int(v), bpm), partnerMax()),
                    code == kTempoDelayNote2);
@@ -1306,8 +1308,8 @@ int32_t CEffectDisp::CheckTempoPrm(int unit, int a, int32_t value, FX_PRM* b) {
   }
   const int n = std::min<int>(t->numParams, kNumOffsets);
   for (int i = 0; i < n; ++i)
-    WriteMem(kElemBackupEffect, uint32_t(unit), kPrmTempoBase1 + i, b->prm[i], kDirtyAll);
-  WriteMem(kElemBackupEffect, uint32_t(unit), kPrmTempoBaseBPM, b->bpm, kDirtyAll);
+    WriteMem(elem::kBackupEffect, uint32_t(unit), kPrmTempoBase1 + i, b->prm[i], kDirtyAll);
+  WriteMem(elem::kBackupEffect, uint32_t(unit), kPrmTempoBaseBPM, b->bpm, kDirtyAll);
   return int32_t(v);
 }
 
@@ -1316,8 +1318,8 @@ int CEffectDisp::UpdateTempoData(int unit, int32_t bpm, FX_PRM* b) {
   if (!t || t->tempoIndex == kNoTempo) return kFxBadType;
   FX_PRM base = *b;
   for (int i = 0; i < kNumOffsets; ++i)
-    base.prm[i] = uint16_t(ReadParam(mTable, kElemBackupEffect, unit, kPrmTempoBase1 + i));
-  const int64_t B = ReadParam(mTable, kElemBackupEffect, unit, kPrmTempoBaseBPM);
+    base.prm[i] = uint16_t(ReadParam(mTable, elem::kBackupEffect, unit, kPrmTempoBase1 + i));
+  const int64_t B = ReadParam(mTable, elem::kBackupEffect, unit, kPrmTempoBaseBPM);
   const int64_t clamped = std::max<int64_t>(25, std::min<int64_t>(300, bpm));
   // Kept inside the BPM range so that the stored BPM and the rescaled times agree.
   const int64_t nb =
@@ -1373,7 +1375,7 @@ int CEffectDisp::ambio_Atan2(int y, int x) {
 
 void CEffectDisp::UpdateErxDispPrmData(int unit, int a, FX_PRM* b) {
   if (a >= 20 && a <= 22) {
-    const int k = ReadParam(mTable, kElemEffectAdditional, unit, 0);
+    const int k = ReadParam(mTable, elem::kEffectAdditional, unit, 0);
     int frm = b->prm[20] & 0x3FFF, key1 = b->prm[21] & 0x3FFF, key2 = b->prm[22] & 0x3FFF;
     if (key2 < key1) {
       if (key2 == k)
@@ -1392,7 +1394,7 @@ void CEffectDisp::UpdateErxDispPrmData(int unit, int a, FX_PRM* b) {
     b->prm[20] = uint16_t(frm);
     b->prm[21] = uint16_t(key1);
     b->prm[22] = uint16_t(key2);
-    WriteMem(kElemEffectAdditional, uint32_t(unit), 0, key2, kDirtyAll);
+    WriteMem(elem::kEffectAdditional, uint32_t(unit), 0, key2, kDirtyAll);
     return;
   }
   if (a == 0 || a == 1 || a == 4 || a == 5 || a == 9 || a == 12 || a == 13) {
@@ -1427,15 +1429,15 @@ void CEffectDisp::UpdateErxDispPrmData(int unit, int a, FX_PRM* b) {
 }
 
 void CEffectDisp::ambio_setAdopTime(int unit, int a, FX_PRM* b) {
-  const int frames = ReadParam(mTable, kElemTimeRef, 0, kPrmTimeRefFrames);
+  const int frames = ReadParam(mTable, elem::kSetupTimeReference, 0, kPrmTimeRefFrames);
   const int64_t f = (frames == 4 || frames == 5) ? 25 : 20;
   const int64_t cut = f == 25 ? 5 : 0;
   int64_t t0 = LoadTime(b, 16);
   const int64_t t1 = LoadTime(b, 18);
   const int64_t t2 = LoadTime(b, 20);
   if (t0 >= 51120000) t0 = 51119980 - cut;
-  const int64_t e1 = ReadParam(mTable, kElemEffectAdditional, unit, 0);
-  const int64_t e2 = ReadParam(mTable, kElemEffectAdditional, unit, 1);
+  const int64_t e1 = ReadParam(mTable, elem::kEffectAdditional, unit, 0);
+  const int64_t e2 = ReadParam(mTable, elem::kEffectAdditional, unit, 1);
   const bool wroteT0 = a == 16 || a == 17;
   int64_t n2 = wroteT0 ? t0 + e2 : t2;
   int64_t n1 = wroteT0 ? t0 + e1 : t1;
@@ -1447,8 +1449,8 @@ void CEffectDisp::ambio_setAdopTime(int unit, int a, FX_PRM* b) {
   if (n1 < 0) n1 = 0;
   if (n1 > 51839999) n1 = 51839980 - cut;
   if (t0 + e2 != n2 || t0 + e1 != n1) {
-    WriteMem(kElemEffectAdditional, uint32_t(unit), 0, int32_t(n1 - t0), kDirtyAll);
-    WriteMem(kElemEffectAdditional, uint32_t(unit), 1, int32_t(n2 - t0), kDirtyAll);
+    WriteMem(elem::kEffectAdditional, uint32_t(unit), 0, int32_t(n1 - t0), kDirtyAll);
+    WriteMem(elem::kEffectAdditional, uint32_t(unit), 1, int32_t(n2 - t0), kDirtyAll);
   }
   StoreTime(b, 16, t0, true);
   StoreTime(b, 18, n1, false);
@@ -1543,7 +1545,7 @@ void CEffectDisp::ambio_setAdopPos(int unit, FX_PRM* b) {
 void CEffectDisp::UpdateAdopDispPrmData(int unit, int a, FX_PRM* b) {
   if (a >= 16 && a <= 21) ambio_setAdopTime(unit, a, b);
   if (a == 16 || a == 17) {
-    CElement* add = Elem(mTable, kElemEffectAdditional);
+    CElement* add = Elem(mTable, elem::kEffectAdditional);
     if (add && (add->GetIndParamDirty(uint32_t(unit), 0, 2, 0) ||
                 add->GetIndParamDirty(uint32_t(unit), 1, 2, 0)))
       ambio_setAdopPos(unit, b);

@@ -51,7 +51,7 @@ void PutUnit(char* text, const FxCtlRow* row) {
 int ChannelCount(ElementTable table, uint8_t code) {
   const int hi = code >> 4;
   if (hi == 0xD || hi == 0xE) {
-    const int mode = ReadParam(table, kElemSurroundMode, 0, 0);
+    const int mode = ReadParam(table, elem::kSceneSurroundMode, 0, 0);
     if (mode == 1) return 4;
     if (mode == 3) return hi == 0xD ? 6 : 7;
     return hi == 0xD ? 5 : 6;
@@ -106,7 +106,7 @@ int RateClass(ElementTable table) {
 }
 
 int FramesPerSecond(ElementTable table) {
-  const int f = ReadParam(table, kElemTimeRef, 0, kPrmTimeRefFrames);
+  const int f = ReadParam(table, elem::kSetupTimeReference, 0, kPrmTimeRefFrames);
   return f == 5 ? 24 : (f == 4 ? 25 : 30);
 }
 
@@ -380,7 +380,7 @@ int fx_getTypeName(int type, char* text) {
 int fx_getTypeName2(ElementTable table, int unit, char* text) {
   const FxTypeRow* t = TypeRow(UnitType(table, unit));
   if (!t) return kFxBadType;
-  if (ReadParam(table, kElemEffect, unit, kPrmEffectUtility, 1) == 0)
+  if (ReadParam(table, elem::kEffect, unit, kPrmEffectUtility, 1) == 0)
     std::memcpy(text, "Not Work !! ", 12);
   else
     std::memcpy(text, t->name, 12);
@@ -419,7 +419,7 @@ int fx_getFxChInfo(ElementTable table, int unit, FX_CHN* info) {
   if (!info) return kFxBadType;
   const FxTypeRow* t = TypeRow(UnitType(table, unit));
   if (!t) return kFxBadType;
-  if (ReadParam(table, kElemEffect, unit, kPrmEffectUtility, 1) == 0) {
+  if (ReadParam(table, elem::kEffect, unit, kPrmEffectUtility, 1) == 0) {
     ChInfoHalf(0x00, info->in);
     ChInfoHalf(0x00, info->out);
     return kFxOk;

@@ -18,13 +18,13 @@ constexpr uint32_t kRecallKey = 0x2000000;
 bool IsAddOn(uint32_t type) { return (type >= 52 && type <= 60) || (type >= 65 && type <= 67); }
 
 bool AddOnInstalled(ElementTable table, uint32_t type) {
-  return ReadParam(table, kElemAddOnEnable, type, 0) != 0;
+  return ReadParam(table, elem::kEffectAddOnEnable, type, 0) != 0;
 }
 
 // Runs `body` with the scene edited mark suppressed.
 template <typename F>
 void WithoutEditMark(ElementTable table, F body) {
-  CElement* el = Elem(table, kElemEffect);
+  CElement* el = Elem(table, elem::kEffect);
   if (el) el->SetEditFlagMask(1);
   body();
   if (el) el->SetEditFlagMask(0);
@@ -37,7 +37,7 @@ void Write(ElementTable table, uint32_t element, uint32_t channel, uint32_t para
 }
 
 int32_t Read(ElementTable table, uint32_t unit, uint32_t param) {
-  return ReadParam(table, kElemEffect, unit, param);
+  return ReadParam(table, elem::kEffect, unit, param);
 }
 
 int64_t ReadPair28(ElementTable table, uint32_t unit, uint32_t param) {
@@ -49,8 +49,8 @@ int64_t ReadTime27(ElementTable table, uint32_t unit, uint32_t param) {
 }
 
 void WritePair28(ElementTable table, uint32_t unit, uint32_t param, int64_t v) {
-  Write(table, kElemEffect, unit, param, int32_t((v >> 14) & 0x3FFF), kDirtyAll);
-  Write(table, kElemEffect, unit, param + 1, int32_t(v & 0x3FFF), kDirtyAll);
+  Write(table, elem::kEffect, unit, param, int32_t((v >> 14) & 0x3FFF), kDirtyAll);
+  Write(table, elem::kEffect, unit, param + 1, int32_t(v & 0x3FFF), kDirtyAll);
 }
 
 }  // namespace
@@ -87,7 +87,7 @@ void fx_setAllocAndUtility(ElementTable table) {
   const bool high = HighRate(table);
   WithoutEditMark(table, [&] {
     for (uint32_t u = 0; u < 4; ++u)
-      Write(table, kElemEffect, u, kPrmEffectUtility, (u >= 2 && high) ? 0 : 1, kDirtyAll);
+      Write(table, elem::kEffect, u, kPrmEffectUtility, (u >= 2 && high) ? 0 : 1, kDirtyAll);
   });
 }
 
@@ -109,8 +109,8 @@ void fx_setTapeMakeUp(ElementTable table, uint32_t unit) {
   if (UnitType(table, int(unit)) != 57) return;
   const int32_t rec = Read(table, unit, 17), repr = Read(table, unit, 21);
   WithoutEditMark(table, [&] {
-    Write(table, kElemEffect, unit, 28, rec + repr, kDirtyAll);
-    Write(table, kElemEffect, unit, 27, rec, kDirtyAll);
+    Write(table, elem::kEffect, unit, 28, rec + repr, kDirtyAll);
+    Write(table, elem::kEffect, unit, 27, rec, kDirtyAll);
   });
 }
 
@@ -120,22 +120,22 @@ void fx_setAdopOffsets(ElementTable table, uint32_t unit) {
   const int64_t t1 = ReadTime27(table, unit, 34);
   const int64_t t2 = ReadTime27(table, unit, 36);
   WithoutEditMark(table, [&] {
-    Write(table, kElemEffectAdditional, unit, 0, int32_t(t1 - t0), kDirtyAll);
-    Write(table, kElemEffectAdditional, unit, 1, int32_t(t2 - t0), kDirtyAll);
+    Write(table, elem::kEffectAdditional, unit, 0, int32_t(t1 - t0), kDirtyAll);
+    Write(table, elem::kEffectAdditional, unit, 1, int32_t(t2 - t0), kDirtyAll);
   });
 }
 
 void fx_setErxKeyFrame(ElementTable table, uint32_t unit) {
   if (UnitType(table, int(unit)) != 62) return;
   WithoutEditMark(table, [&] {
-    Write(table, kElemEffectAdditional, unit, 0, Read(table, unit, 38), kDirtyAll);
+    Write(table, elem::kEffectAdditional, unit, 0, Read(table, unit, 38), kDirtyAll);
   });
 }
 
 void fx_setFieldFlag(ElementTable table, uint32_t unit) {
   const int type = UnitType(table, int(unit));
   if (type < 62 || type > 64) return;
-  WithoutEditMark(table, [&] { Write(table, kElemEffectAdditional, unit, 2, 1, kDirtyAll); });
+  WithoutEditMark(table, [&] { Write(table, elem::kEffectAdditional, unit, 2, 1, kDirtyAll); });
 }
 
 void fx_limitWrenFreq(ElementTable table, uint32_t unit) {
@@ -151,7 +151,7 @@ void fx_limitWrenFreq(ElementTable table, uint32_t unit) {
   WithoutEditMark(table, [&] {
     for (uint8_t off : fx_wrenFreqOffsets) {
       const uint32_t p = kPrmEffectParam1 + off;
-      if (Read(table, unit, p) > lim) Write(table, kElemEffect, unit, p, lim, kDirtyAll);
+      if (Read(table, unit, p) > lim) Write(table, elem::kEffect, unit, p, lim, kDirtyAll);
     }
   });
 }
@@ -222,7 +222,7 @@ int fx_cnvDispToAdrOfs(int type, int pos, FX_MEMAPI_ADR* adr) {
   const FxTypeRow* t = TypeRow(type);
   FX_MEMAPI_ADR scratch;
   if (!adr) adr = &scratch;
-  adr->element = kElemEffect;
+  adr->element = elem::kEffect;
   adr->param = kPrmEffectReserved;
   if (!t) return 2;
   if (pos >= 0 && pos < 32) {
@@ -240,26 +240,26 @@ int fx_cnvDispToAdrOfs(int type, int pos, FX_MEMAPI_ADR* adr) {
   };
   switch (pos) {
     case 64:
-      return place(kElemEffect, kPrmEffectMix);
+      return place(elem::kEffect, kPrmEffectMix);
     case 65:
-      return place(kElemEffect, kPrmEffectBypass);
+      return place(elem::kEffect, kPrmEffectBypass);
     case 66:
-      return tempo ? place(kElemEffect, kPrmEffectBPM) : 0;
+      return tempo ? place(elem::kEffect, kPrmEffectBPM) : 0;
     case 67:
-      return tempo ? place(kElemBackupEffect, kPrmMidiClkFlag) : 0;
+      return tempo ? place(elem::kBackupEffect, kPrmMidiClkFlag) : 0;
     case 72:
-      return type == 43 ? place(kElemKeySelect, kPrmKeySelectEffLink) : 0;
+      return type == 43 ? place(elem::kBackupKeySelect, kPrmKeySelectEffLink) : 0;
     case 79:
-      return type == 45 ? place(kElemBackupEffect, kPrmPanTrig) : 0;
+      return type == 45 ? place(elem::kBackupEffect, kPrmPanTrig) : 0;
     case 81:
     case 82:
     case 83:
-      return dyn ? place(kElemEffect, uint32_t(45 + pos - 81)) : 0;
+      return dyn ? place(elem::kEffect, uint32_t(45 + pos - 81)) : 0;
     case 85:
-      return (type == 50 || type == 51) ? place(kElemBackupEffect, kPrmGRSelect) : 0;
+      return (type == 50 || type == 51) ? place(elem::kBackupEffect, kPrmGRSelect) : 0;
     case 87:
     case 88:
-      return type == 56 ? place(kElemEffect, 42) : 0;
+      return type == 56 ? place(elem::kEffect, 42) : 0;
     case 68:
       return tempo ? 256 : 0;
     case 69:
@@ -303,19 +303,19 @@ int fx_cnvAdrToDispPos(int type, const FX_MEMAPI_ADR* adr, FX_ADR2POS* pos) {
     return 1;
   };
   const uint32_t e = adr->element, p = adr->param;
-  if (e == kElemEffect && p >= kPrmEffectParam1 && p < kPrmEffectParam1 + 32) {
+  if (e == elem::kEffect && p >= kPrmEffectParam1 && p < kPrmEffectParam1 + 32) {
     const uint8_t d = AdrOfsToPos(type, int(p - kPrmEffectParam1));
     if (d == kNoPos) return 0;
     pos->pos1 = d;
     if (type == 41 && d >= 5 && d <= 7) pos->pos2 = uint8_t(d + 4);
     return 1;
   }
-  if (e == kElemEffect && p == kPrmEffectMix) return one(64);
-  if (e == kElemEffect && p == kPrmEffectBPM && tempo) return one(66);
-  if (e == kElemEffect && p == kPrmEffectBypass) return one(65);
-  if (e == kElemKeySelect && p == kPrmKeySelectEffLink && type == 43) return one(72);
-  if (e == kElemBackupEffect && p == kPrmMidiClkFlag && tempo) return one(67);
-  if (e == kElemBackupEffect && p == kPrmPanTrig && type == 45) return one(79);
-  if (e == kElemBackupEffect && p == kPrmGRSelect && (type == 50 || type == 51)) return one(85);
+  if (e == elem::kEffect && p == kPrmEffectMix) return one(64);
+  if (e == elem::kEffect && p == kPrmEffectBPM && tempo) return one(66);
+  if (e == elem::kEffect && p == kPrmEffectBypass) return one(65);
+  if (e == elem::kBackupKeySelect && p == kPrmKeySelectEffLink && type == 43) return one(72);
+  if (e == elem::kBackupEffect && p == kPrmMidiClkFlag && tempo) return one(67);
+  if (e == elem::kBackupEffect && p == kPrmPanTrig && type == 45) return one(79);
+  if (e == elem::kBackupEffect && p == kPrmGRSelect && (type == 50 || type == 51)) return one(85);
   return 0;
 }

@@ -9,71 +9,13 @@
 #include <cstdint>
 
 #include "model/Element.h"
+#include "model/ElementIds.h"
 #include "model/MemStatus.h"
 
 namespace lk {
 
-// ---- elements ------------------------------------------------------------------------------
-constexpr uint32_t kScenePairMode = 4, kSceneRecallSafeIn = 7, kSceneRecallSafeBus = 8,
-                   kSceneRecallSafeAUX = 9, kSceneRecallSafeEnable = 14, kScenePanMode = 16,
-                   kScenePanLink = 17, kSceneDelayMode = 18, kSceneSurroundMode = 19,
-                   kSceneInputGroup = 20, kSceneOutputGroup = 21;
-constexpr uint32_t kInputPair = 23, kInputInsert = 24, kInputChannelOn = 25, kInputChannelPan = 26,
-                   kInputFader = 27, kInputAttenuator = 28, kInputGate = 29, kInputComp = 30,
-                   kInputEQ = 31, kInputDelay = 32, kInputRouting = 33, kInputAUX = 34,
-                   kInputAUXPan = 35, kInputSurround = 36, kInputGroup = 37;
-constexpr uint32_t kBusPair = 38, kBusInsert = 39, kBusChannelOn = 40, kBusFader = 42,
-                   kBusAttenuator = 43, kBusComp = 44, kBusEQ = 45, kBusDelay = 46,
-                   kBusToMatrix = 47, kBusToStereo = 49, kBusOutGroup = 50;
-constexpr uint32_t kAUXPair = 51, kAUXInsert = 52, kAUXChannelOn = 53, kAUXType = 54,
-                   kAUXFader = 56, kAUXAttenuator = 57, kAUXComp = 58, kAUXEQ = 59, kAUXDelay = 60,
-                   kAUXToMatrix = 61, kAUXOutGroup = 63;
-constexpr uint32_t kMatrixPair = 64, kMatrixInsert = 65, kMatrixChannelOn = 66, kMatrixBalance = 67,
-                   kMatrixFader = 68, kMatrixAttenuator = 69, kMatrixComp = 70, kMatrixEQ = 71,
-                   kMatrixDelay = 72, kMatrixOutGroup = 73;
-constexpr uint32_t kStereoPair = 74, kStereoInsert = 75, kStereoChannelOn = 76, kStereoBalance = 77,
-                   kStereoFader = 78, kStereoAttenuator = 79, kStereoComp = 80, kStereoEQ = 81,
-                   kStereoDelay = 82, kStereoToMatrix = 83, kStereoOutGroup = 85;
-constexpr uint32_t kGEQ = 86, kEffect = 87, kPlugin = 88, kKite = 89, kRemote = 90,
-                   kInFaderGrpMaster = 91, kInMuteGrpMaster = 92, kOutFaderGrpMaster = 93,
-                   kOutMuteGrpMaster = 94, kAuxSendPrePoint = 95;
-// patch side
-constexpr uint32_t kChannelInput = 105, kChannelInsertInput = 106, kEffectInput = 107,
-                   kInputChannelName = 108, kSlotOutput = 109, kOmniOutput = 110,
-                   kBusInsertInput = 111, kAUXInsertInput = 112, kStereoInsertInput = 114,
-                   kDirectOut = 115, kDigital2trOut = 116, kGEQInsertion = 118,
-                   kBusModuleName = 119, kAUXModuleName = 120, kMatrixModuleName = 121,
-                   kStereoOutModuleName = 122, kBusCascadeInput = 123, kAUXCascadeInput = 124,
-                   kStereoCascadeInput = 125, kSoloCascadeInput = 126, kStereoInChannelName = 127;
-// setup
-constexpr uint32_t kSetupPreference = 128, kSetupKite = 134, kSetupRemoteFunc = 135,
-                   kSetupMachineControl = 140, kSetupMachineConfig = 144, kSetupPluginUDTPort = 147,
-                   kSetupPluginUDFKnob = 149, kSetupRemote = 150, kSetupRemoteFreeChAss = 154,
-                   kSetupPortNameAD = 155, kSetupPortNameSlotIn = 156, kSetupPortNameD2TrIn = 157,
-                   kSetupPortNameA2Tr = 158, kSetupPortNameSlotOut = 159,
-                   kSetupPortNameOmniOut = 160, kSetupPortNameD2TrOut = 161, kSetupDIOParam = 162,
-                   kSetupSolo = 172, kSetupSoloChOn = 173, kSetupSoloMasterOn = 174,
-                   kSetupSurrMonitor = 175, kSetupSurrMoniBus = 177, kSetupSurrMonitorPatch = 178,
-                   kSetupAutomixSetup = 184, kAutomixEdit = 194, kSetupNameAutoCopy = 203,
-                   kSetupToHostSerial = 204, kSetupMIDIRx = 205, kSetupMIDITx = 206,
-                   kSetupMIDIThruPort = 207, kSetupProToolsPort = 208, kSetupOrreryMgrPort = 209,
-                   kSetupTimeReference = 210, kSetupSurrBusAssign = 219, kUserAssignableLayer = 222,
-                   kSetupMIDICasLink = 224, kGlobalRecallSafeIn = 227, kGlobalRecallSafeBus = 228,
-                   kGlobalRecallSafeAUX = 229, kGlobalRecallSafeEnable = 234,
-                   kGlobalInputFadeTime = 235, kGlobalBusFadeTime = 236, kGlobalAUXFadeTime = 237,
-                   kGlobalMatrixFadeTime = 238, kGlobalStereoFadeTime = 239,
-                   kSetupGroupSoloChOn = 246, kSetupGroupSoloMasterOn = 247, kEsamSetup = 255,
-                   kEsamMachine = 256;
-// backup and not backed up
-constexpr uint32_t kBackupLCD = 258, kBackupLCDPage = 259, kBackupLCDCursorPos = 260,
-                   kBackupKeySelect = 266, kBackupMemoryEfLibrary = 274, kBackupMonitor = 278,
-                   kBackupOscSetting = 283, kBackupDIOSlot = 288, kBackupD2TrIn = 292,
-                   kBackupEffect = 302, kBackupSolo = 305, kOutPortTrimParam = 329,
-                   kOutPortTrimLevel = 330, kBackupDimmBack = 332, kAutomixInfo = 343,
-                   kEffectAddOnEnable = 346, kInputChannelDSPOn = 347, kBusChannelDSPOn = 348,
-                   kAUXChannelDSPOn = 349, kMatrixChannelDSPOn = 350, kStereoChannelDSPOn = 351,
-                   kGlobalPasteIn = 352, kGlobalPasteBus = 353, kGlobalPasteAUX = 354,
-                   kGlobalPasteEnable = 366;
+// ---- elements: the ids of model/ElementIds.h ----------------------------------------------
+using namespace elem;
 
 // ---- parameters ------------------------------------------------------------------------------
 constexpr uint32_t kPair = 0, kPairMS = 1, kPairFS = 1;

@@ -79,7 +79,8 @@ TEST(Binding, ServerWidgetIsFoundAmongDescendants) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication app(argc, argv);
+  // Kept to the end of the process as the other fixtures keep theirs.
+  new QApplication(argc, argv);
   CAppServer::Instance();
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QSet>
+#include <mutex>
 
 #include "model/Library.h"
 #include "model/MixerMemory.h"
@@ -37,12 +38,18 @@ class MemoryImageTest : public ::testing::Test, public DocumentFixture {
   CLibraryBase* library(int kind) const { return server->memory()->GetLibraryTable()[kind]; }
 
   // Changes that reach every kind of record: current values, a channel
-  // library entry, a stored scene and the plug-in card data.
+  // library entry, a stored scene and the plug-in card data. The memory task
+  // runs meanwhile: the model is changed under the server mutex, as the
+  // library window and the protocol change it.
   void editMemory() {
     setValue("kInputFader", "", 3, 512);
-    ASSERT_EQ(library(1)->Store(0, 0, 3, kDirtyAll), 0);
-    ASSERT_EQ(library(0)->Store(0, 0, 5, kDirtyAll), 0);
+    {
+      std::lock_guard<std::recursive_mutex> g(server->mutex());
+      ASSERT_EQ(library(1)->Store(0, 0, 3, kDirtyAll), 0);
+      ASSERT_EQ(library(0)->Store(0, 0, 5, kDirtyAll), 0);
+    }
     setValue("kInputFader", "", 3, 600);
+    std::lock_guard<std::recursive_mutex> g(server->mutex());
     *TConsoleProtocol::of(server.get())->pluginCardData() = QByteArray("card data");
   }
   QByteArray consoleFile() {
@@ -92,7 +99,10 @@ TEST_F(MemoryImageTest, ConsoleFileRecordsAndRoundTrip) {
 
   const QByteArray before = fingerprint();
   server->reset2defaults();
-  *TConsoleProtocol::of(server.get())->pluginCardData() = QByteArray();
+  {
+    std::lock_guard<std::recursive_mutex> g(server->mutex());
+    *TConsoleProtocol::of(server.get())->pluginCardData() = QByteArray();
+  }
   ASSERT_NE(fingerprint(), before);
   ASSERT_EQ(loadConsoleFile(file), kDocSuccess);
   // Every stored entry comes back byte for byte; the current scene is
@@ -103,9 +113,12 @@ TEST_F(MemoryImageTest, ConsoleFileRecordsAndRoundTrip) {
   EXPECT_EQ(was.keys(), now.keys());
   EXPECT_TRUE(was == now);
   EXPECT_EQ(value("kInputFader", "", 3), 600);  // the current scene, not slot 5
-  EXPECT_TRUE(library(1)->HasValidData(3));
-  EXPECT_TRUE(library(0)->HasValidData(5));
-  EXPECT_EQ(*TConsoleProtocol::of(server.get())->pluginCardData(), QByteArray("card data"));
+  {
+    std::lock_guard<std::recursive_mutex> g(server->mutex());
+    EXPECT_TRUE(library(1)->HasValidData(3));
+    EXPECT_TRUE(library(0)->HasValidData(5));
+    EXPECT_EQ(*TConsoleProtocol::of(server.get())->pluginCardData(), QByteArray("card data"));
+  }
   settle();
   EXPECT_EQ(windows->mixerCalls, 1);
 }
@@ -154,6 +167,35 @@ TEST_F(MemoryImageTest, DamagedImagesAreRefusedWhole) {
   }
   settle();
   EXPECT_EQ(windows->mixerCalls, 0);
+}
+
+// A card record of length 0 (a bare record header) is an empty card.
+TEST_F(MemoryImageTest, AnEmptyCardRecordStoresEmptyCardData) {
+  editMemory();
+  const QByteArray file = consoleFile();
+  CPakDataEncoder writer;
+  writer.Start(kPakFormatWord, 0);
+  bool card = false;
+  const QMap<QPair<int, int>, QByteArray> all = records(file);
+  for (auto it = all.cbegin(); it != all.cend(); ++it) {
+    const bool isCard = it.key().first == 0xF0;
+    card = card || isCard;
+    const QByteArray payload = isCard ? QByteArray() : it.value();
+    writer.SetData(uint8_t(it.key().first), it.key().second,
+                   reinterpret_cast<const uint8_t*>(payload.constData()), uint32_t(payload.size()));
+  }
+  ASSERT_TRUE(card);
+  uint32_t size = 0;
+  const uint8_t* bytes = writer.End(size);
+  ASSERT_NE(bytes, nullptr);
+  const QByteArray withEmptyCard(reinterpret_cast<const char*>(bytes), int(size));
+  EXPECT_EQ(records(withEmptyCard).value(qMakePair(0xF0, 0)), QByteArray());
+  EXPECT_EQ(records(withEmptyCard).size(), all.size());
+
+  ASSERT_EQ(loadConsoleFile(withEmptyCard), kDocSuccess);
+  std::lock_guard<std::recursive_mutex> g(server->mutex());
+  EXPECT_TRUE(TConsoleProtocol::of(server.get())->pluginCardData()->isEmpty());
+  EXPECT_TRUE(library(1)->HasValidData(3));
 }
 
 // Opening a damaged console file: the critical box, and the document keeps

@@ -56,7 +56,10 @@ TEST_F(SessionTest, FullSessionRoundTrip) {
   server->preferences().setProperty(ePrefInputPortId, kPortA);
   server->setCurrentChannel(5);
   setValue("kInputFader", "", 7, 321);
-  ASSERT_EQ(server->memory()->GetLibraryTable()[1]->Store(0, 0, 3, kDirtyAll), 0);
+  {
+    std::lock_guard<std::recursive_mutex> g(server->mutex());
+    ASSERT_EQ(server->memory()->GetLibraryTable()[1]->Store(0, 0, 3, kDirtyAll), 0);
+  }
   windows->addEditor(12, QRect(10, 20, 300, 200), 2, QStringLiteral("tab 3"));
   windows->addEditor(23, QRect(40, 50, 500, 300))->setProperty("effectUnitId", QVariant());
   windows->addEditor(25, QRect(0, 0, 100, 100))->parentWidget()->hide();
@@ -78,7 +81,10 @@ TEST_F(SessionTest, FullSessionRoundTrip) {
   EXPECT_EQ(server->currentChannel(), 5);
   EXPECT_EQ(value("kBackupKeySelect", "kKeySelectEffUnit", 0), 2);
   EXPECT_EQ(value("kInputFader", "", 7), 321);
-  EXPECT_TRUE(server->memory()->GetLibraryTable()[1]->HasValidData(3));
+  {
+    std::lock_guard<std::recursive_mutex> g(server->mutex());
+    EXPECT_TRUE(server->memory()->GetLibraryTable()[1]->HasValidData(3));
+  }
   EXPECT_EQ(server->documentPath(), file);
   EXPECT_FALSE(server->documentDirty());
   EXPECT_TRUE(server->documentSaved());

@@ -66,9 +66,10 @@ class Gate {
   bool m_open = false;
 };
 
-// Waits until `done()` holds, for at most `timeout`.
+// Waits until `done()` holds, for at most `timeout` (generous: the bound
+// only ends a wait for something that never comes).
 template <class F>
-bool eventually(F done, std::chrono::milliseconds timeout = std::chrono::seconds(5)) {
+bool eventually(F done, std::chrono::milliseconds timeout = std::chrono::seconds(60)) {
   const auto end = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;

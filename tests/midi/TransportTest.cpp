@@ -268,19 +268,42 @@ TEST_F(PlatformTransport, SendsShortMessageAsOnePacket) {
   EXPECT_EQ(recorder.packets().size(), 1u);
 }
 
+// The pauses the transport asks for: how many packets had arrived, the pause,
+// and whether it was timed from before the chunk went out.
+struct AskedPause {
+  size_t packetsBefore;
+  std::chrono::milliseconds pause;
+  bool fromHandOver;
+};
+PacketRecorder* g_pauseRecorder = nullptr;
+std::vector<AskedPause> g_pauses;
+void recordPause(std::chrono::steady_clock::time_point handedOver,
+                 std::chrono::milliseconds pause) {
+  const auto times = g_pauseRecorder->times();
+  g_pauses.push_back({times.size(), pause, !times.empty() && handedOver <= times.back()});
+}
+
 TEST_F(PlatformTransport, LongStreamGoesOutInPacedChunks) {
+  g_pauseRecorder = &recorder;
+  g_pauses.clear();
+  TMacMIDI::setPauseProc(&recordPause);
   TMacMIDI transport;
   ASSERT_TRUE(transport.openOutput(1));
   Bytes stream(5000);
   for (size_t i = 0; i < stream.size(); ++i) stream[i] = std::uint8_t(i & 0x7F);
-  ASSERT_TRUE(transport.outputData(int(stream.size()), stream.data(), 0));
+  const bool sent = transport.outputData(int(stream.size()), stream.data(), 0);
+  TMacMIDI::setPauseProc(nullptr);
+  ASSERT_TRUE(sent);
   const auto packets = recorder.packets();
-  const auto times = recorder.times();
   ASSERT_EQ(packets.size(), 2u);
   EXPECT_EQ(packets[0].size(), 4096u);
   EXPECT_EQ(packets[1].size(), 904u);
   EXPECT_EQ(recorder.bytes(), stream);
-  EXPECT_GE(times[1] - times[0], std::chrono::milliseconds(100));
+  // One pause of 100 ms between the two chunks, counted from the hand-over.
+  ASSERT_EQ(g_pauses.size(), 1u);
+  EXPECT_EQ(g_pauses[0].packetsBefore, 1u);
+  EXPECT_EQ(g_pauses[0].pause, std::chrono::milliseconds(100));
+  EXPECT_TRUE(g_pauses[0].fromHandOver);
 }
 
 TEST_F(PlatformTransport, StatusByteCountsInTheFirstChunk) {

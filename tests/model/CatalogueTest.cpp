@@ -27,6 +27,33 @@ TEST(Catalogue, DescriptionStreamHasExactSize) {
   EXPECT_EQ(parser.GetIndElementDescPtr(416).Words(), parser.GetIndElementDescPtr(0).Words());
 }
 
+// The ids of model/ElementIds.h: one per element of the catalogue, in
+// element order, each named as the name table names its element.
+TEST(Catalogue, ElementIdsNameEveryElementOnce) {
+  struct Id {
+    const char* name;
+    uint32_t number;
+  };
+  static const Id ids[] = {
+#define VIREO_ELEMENT_ID(name, number) {#name, number},
+      VIREO_ELEMENT_IDS(VIREO_ELEMENT_ID)
+#undef VIREO_ELEMENT_ID
+  };
+  ASSERT_EQ(sizeof(ids) / sizeof(ids[0]), size_t(kNumElements));
+  ASSERT_EQ(mem_ElementDescriptions().GetNumElementDesc(), kNumElements);
+  NS_LookupUtility::AddRef();
+  for (uint32_t e = 0; e < kNumElements; ++e) {
+    EXPECT_EQ(ids[e].number, e) << ids[e].name;
+    const char* name = NS_LookupUtility::elementName(e);
+    ASSERT_NE(name, nullptr) << e;
+    EXPECT_STREQ(ids[e].name, name) << e;
+  }
+  NS_LookupUtility::Release();
+  EXPECT_EQ(uint32_t(elem::kInputFader), 27u);
+  EXPECT_EQ(uint32_t(elem::kEffect), 87u);
+  EXPECT_EQ(uint32_t(elem::kOrrMgrWindow), kNumElements - 1);
+}
+
 TEST(Catalogue, TruncatedStreamIsNotReadPastItsEnd) {
   CElementDescParser parser(gElementDescData, 30);
   EXPECT_LT(parser.GetNumElementDesc(), 416u);

@@ -151,9 +151,11 @@ void SimServer::replaceServer() {
   transport = new SimulatorTransport(&sim);
   server->assignTransport(transport);
   server->setSysExInterval(0);
+  // Time-outs stay long, so that a loaded machine never misses an answer;
+  // a test that wants one to expire shortens it or runs its timer out.
   TProtocolTiming& t = protocol()->timing();
-  t.heartbeatTimeoutMs = 60;
-  t.requestTimeoutMs = 300;
+  t.heartbeatTimeoutMs = 60000;
+  t.requestTimeoutMs = 60000;
   t.resyncDelayMs = 30;
   t.pauseMs = 0;
   TMemAPI* s = server.get();

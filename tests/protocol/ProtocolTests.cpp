@@ -9,6 +9,7 @@
 #include "model/Collection.h"
 #include "model/Library.h"
 #include "model/MixerMemory.h"
+#include "model/NameTable.h"
 #include "protocol/MeterHub.h"
 #include "server/StoreSeams.h"
 #include "protocol/SyncTask.h"
@@ -192,7 +193,12 @@ TEST(OnlineState, HeartbeatsBringTheEditorOnlineAndSilenceTakesItOffline) {
   ASSERT_EQ(req.size(), 2);
   EXPECT_EQ(req[0], bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x04, 0x56, 0x00, 0x00, 0xF7}));
   EXPECT_EQ(req[1], bytes({0xF0, 0x43, 0x30, 0x3E, 0x1A, 0x04, 0x24, 0x00, 0x00, 0xF7}));
-  // Silence for the (shortened) time-out: offline, announced once.
+  // Silence for the time-out (run out at once here): offline, announced once.
+  QTimer* heartbeat = s.protocol()->hardOnlineTimer();
+  ASSERT_TRUE(heartbeat->isActive());
+  EXPECT_TRUE(heartbeat->isSingleShot());
+  EXPECT_EQ(heartbeat->interval(), s.protocol()->timing().heartbeatTimeoutMs);
+  heartbeat->start(0);
   ASSERT_TRUE(waitFor([&] { return !s.server->consolePresent(); }));
   EXPECT_EQ(states.count(), 2);
   EXPECT_FALSE(states.at(1).at(0).toBool());
@@ -681,6 +687,7 @@ TEST(Synchronisation, FailuresReportTheirOwnResult) {
   {
     SimServer s;
     s.sim.setSilent(true);
+    s.protocol()->timing().requestTimeoutMs = 50;
     EXPECT_EQ(s.protocol()->syncPcWithConsole(false, nullptr, nullptr), kResultTimeout);
   }
   {
@@ -698,6 +705,7 @@ TEST(Synchronisation, FailuresReportTheirOwnResult) {
     // dialog closes by itself and the user is told.
     SimServer s;
     s.sim.setSilent(true);
+    s.protocol()->timing().requestTimeoutMs = 50;
     s.shell.dialogs.syncAnswers << RecordingDialogs::SyncAnswer{true, false, false};
     s.protocol()->askUser2sync();
     const QList<RecordingDialogs::Message>& shown = s.shell.dialogs.messages;
@@ -724,6 +732,115 @@ TEST(Synchronisation, CancelEndsWith1223AndAppliesOnlyWholeEntries) {
   s.sim.flush();
   for (int w : scenes->writes) EXPECT_EQ(w, 7000);
   EXPECT_EQ(s.sim.bulkRequests().size(), 1);
+}
+
+// The console holds back chunk 1 of a scene past the end of the wait, and
+// sends it right after chunk 0 of its answer to the retry.
+TEST(Synchronisation, ALateChunkNeverJoinsTheRetriedEntry) {
+  SimServer s;
+  auto* scenes = new ByteStoreAccessor(s.server.get());
+  s.protocol()->libMapper(false)->replaceAccessor('m', scenes);
+  TConsoleProtocol* p = s.protocol();
+  p->timing().settleMs = 600000;
+  auto scene1 = [] {
+    auto* d = new TSelectiveDesc;
+    (*d)['m'][2] = true;  // wire entry 1
+    return d;
+  };
+  const QByteArray oldScene(6000, 'o'), newScene(6000, 'n');  // two chunks each
+  s.sim.setPayload('m', 1, oldScene);
+  s.sim.holdChunk(1);
+  // The wait ends after chunk 0 as its time-out would end it.
+  s.sim.setChunkHook([p](int chunk) {
+    if (chunk == 0) p->terminateBulkTask(kResultTimeout);
+  });
+  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), kResultTimeout);
+  s.sim.flush();
+  EXPECT_TRUE(scenes->writes.isEmpty());
+
+  s.sim.setPayload('m', 1, newScene);
+  s.sim.setChunkHook([&](int chunk) {
+    if (chunk == 0) s.sim.releaseHeld();
+  });
+  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), 0);
+  s.sim.setChunkHook(nullptr);
+  s.sim.flush();
+  EXPECT_EQ(scenes->entries.value(2).count('o'), 0);
+  EXPECT_TRUE(scenes->entries.value(2) == newScene);
+  EXPECT_EQ(scenes->writes, QList<int>{6000});
+  // Paid: the next answer of the entry assembles as usual.
+  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), 0);
+  EXPECT_EQ(scenes->writes.size(), 2);
+
+  // A held chunk that never comes costs one retry within the settle
+  // interval (its chunk 1 is taken for the late one), never more.
+  s.sim.holdChunk(1);
+  s.sim.setChunkHook([p](int chunk) {
+    if (chunk == 0) p->terminateBulkTask(kResultTimeout);
+  });
+  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), kResultTimeout);
+  s.sim.setChunkHook(nullptr);
+  s.sim.flush();
+  p->timing().requestTimeoutMs = 50;
+  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), kResultTimeout);
+  p->timing().requestTimeoutMs = 60000;
+  s.sim.flush();
+  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), 0);
+  EXPECT_EQ(scenes->writes, QList<int>({6000, 6000, 6000}));
+  // Once the settle interval has passed, nothing is owed any more.
+  p->timing().settleMs = 0;
+  s.sim.holdChunk(1);
+  s.sim.setChunkHook([p](int chunk) {
+    if (chunk == 0) p->terminateBulkTask(kResultTimeout);
+  });
+  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), kResultTimeout);
+  s.sim.setChunkHook(nullptr);
+  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), 0);
+  EXPECT_EQ(scenes->writes.size(), 4);
+}
+
+// A setup dump whose own blob is damaged is refused by the model: the
+// transfer carries on and then fails, naming what was refused.
+TEST(Synchronisation, RefusedEntriesFailTheSynchronisationAndAreNamed) {
+  SimServer s;
+  TLibraryInfo* setup = s.protocol()->libMapper(false)->find('S');
+  bool current;
+  int first, second;
+  setup->arguments(256, current, first, second);
+  unsigned size = setup->accessor->getDataInfo(current, ushort(first), ushort(second));
+  QByteArray damaged(int(size), '\0');
+  ASSERT_EQ(setup->accessor->getData(current, ushort(first), ushort(second), damaged.data(), size,
+                                     0, true),
+            0);
+  damaged[damaged.size() / 2] = char(damaged[damaged.size() / 2] ^ 0x55);
+  s.sim.setPayload('S', 256, damaged);
+  s.sim.setPayload('N', 0, QByteArray("card"));
+  EXPECT_EQ(s.protocol()->syncPcWithConsole(false, nullptr, nullptr), kResultEntriesRefused);
+  const TRefusedEntries refused = s.protocol()->lastRefused();
+  EXPECT_EQ(refused, TRefusedEntries({{QStringLiteral("Setup Memory"), 1}}));
+  // Carried on: the card data (the last category) and the epilogue.
+  EXPECT_EQ(*s.protocol()->pluginCardData(), QByteArray("card"));
+  NS_LookupUtility::element_s a;
+  ASSERT_TRUE(s.server->getLibBaseInfo(267, 0, a));
+  uint8_t last[12];
+  const int n = NS_SysEx::buildParamRequest(last, 0, a.kind, a.index, 2, 0);
+  EXPECT_TRUE(s.sim.received().contains(QByteArray(reinterpret_cast<const char*>(last), n)));
+  EXPECT_EQ(syncFailureText(kResultEntriesRefused, refused),
+            QStringLiteral("Synchronization failed.\n\nThe editor refused 1 of the entries "
+                           "received from the console (1 Setup Memory).\nAll other entries "
+                           "were synchronized."));
+
+  // Through the command the user is told; a clean transfer clears the list.
+  const QList<RecordingDialogs::Message>& shown = s.shell.dialogs.messages;
+  s.shell.dialogs.syncAnswers << RecordingDialogs::SyncAnswer{true, false, false};
+  s.protocol()->askUser2sync();
+  ASSERT_EQ(shown.size(), 1);
+  EXPECT_EQ(shown[0].text, syncFailureText(kResultEntriesRefused, refused));
+  s.sim.setPayload('S', 256, QByteArray());
+  s.shell.dialogs.syncAnswers << RecordingDialogs::SyncAnswer{true, false, false};
+  s.protocol()->askUser2sync();
+  EXPECT_EQ(shown.size(), 1);
+  EXPECT_TRUE(s.protocol()->lastRefused().isEmpty());
 }
 
 TEST(Synchronisation, SecondRequestWhileOneRunsIsQueuedOrRefused) {

@@ -32,7 +32,7 @@ TEST_F(EffectDisp, MixBalanceOnEveryUnit) {
       EXPECT_STREQ(info.name, "MIX BAL.");
       EXPECT_STREQ(info.text, " 42%");
       EXPECT_EQ(info.max, 100);
-      EXPECT_EQ(info.element, kElemEffect);
+      EXPECT_EQ(info.element, elem::kEffect);
       EXPECT_EQ(info.parameter, kPrmEffectMix);
     }
 }
@@ -47,7 +47,7 @@ TEST_F(EffectDisp, MainParameterFields) {
   EXPECT_EQ(info.min, 0);
   EXPECT_STREQ(info.name, "INI.DLY ");
   EXPECT_STREQ(info.text, "  36.0ms");
-  EXPECT_EQ(info.element, kElemEffect);
+  EXPECT_EQ(info.element, elem::kEffect);
   EXPECT_EQ(info.channel, 0u);
   EXPECT_EQ(info.parameter, 16u);
   EXPECT_EQ(info.visible, 1);
@@ -104,7 +104,7 @@ TEST_F(EffectDisp, UnitsOrTypesOutsideTheTablesAnswerTwo) {
     EXPECT_EQ(Set(unit, 64, 1), kFxBadType);
   }
   // A stored type above 67 (seen while raw reads are on).
-  E(kElemEffect)->SetIndParamCoreComp(2, kPrmEffectType, 200, 0);
+  E(elem::kEffect)->SetIndParamCoreComp(2, kPrmEffectType, 200, 0);
   memory.SetRawRead(1);
   EXPECT_EQ(Get(2, 0, info, kFxValue), kFxBadType);
   EXPECT_EQ(Get(2, 64, info, kFxValue), kFxBadType);
@@ -156,11 +156,11 @@ TEST_F(EffectDisp, FreezeSampleWindow) {
   EXPECT_EQ(info.value, 262000);
   EXPECT_EQ(info.max, 262000);
   // Both words of the written value carry the change flags.
-  E(kElemEffect)->ResetAllParamDirty(kDirtyAll);
+  E(elem::kEffect)->ResetAllParamDirty(kDirtyAll);
   ASSERT_EQ(Set(0, 6, 200000), kFxOk);  // END (0, 5000) -> (12, 3392)
   EXPECT_EQ(disp->GetParamDirty(0, 6, 2, 0), 1);
-  EXPECT_EQ(E(kElemEffect)->GetIndParamDirty(0, 23, 2, 0), 1);
-  EXPECT_EQ(E(kElemEffect)->GetIndParamDirty(0, 24, 2, 0), 1);
+  EXPECT_EQ(E(elem::kEffect)->GetIndParamDirty(0, 23, 2, 0), 1);
+  EXPECT_EQ(E(elem::kEffect)->GetIndParamDirty(0, 24, 2, 0), 1);
 }
 
 TEST_F(EffectDisp, WrenFrequencyRules) {
@@ -219,7 +219,7 @@ TEST_F(EffectDisp, CrossoverOrderAndThresholds) {
 
 TEST_F(EffectDisp, SwitchAndRelativeWrites) {
   SetPrm(0, kPrmEffectBypass, 1);
-  E(kElemEffect)->ResetAllParamDirty(kDirtyAll);
+  E(elem::kEffect)->ResetAllParamDirty(kDirtyAll);
   EXPECT_EQ(disp->SetParam3(0, 65, 1, kDirtyAll), kFxOk);
   EXPECT_EQ(Prm(0, kPrmEffectBypass), 1);
   EXPECT_EQ(disp->GetParamDirty(0, 65, 2, 0), 0);
@@ -402,10 +402,10 @@ TEST_F(EffectDisp, TempoBaseHoldingHugeValuesStaysInRange) {
   SetPrm(0, 17, 16383);
   ASSERT_EQ(SetOffset(0, 6, 1), kFxOk);
   EXPECT_EQ(Offset(0, 7), 14);
-  EXPECT_EQ(E(kElemBackupEffect)->GetIndParam(0, kPrmTempoBase1), 16383);
+  EXPECT_EQ(E(elem::kBackupEffect)->GetIndParam(0, kPrmTempoBase1), 16383);
   // A console wrote a base delay far beyond the row (two full 14-bit words).
-  E(kElemBackupEffect)->SetIndParam(0, kPrmTempoBase1, 16383, kDirtyAll);
-  E(kElemBackupEffect)->SetIndParam(0, kPrmTempoBase1 + 1, 16383, kDirtyAll);
+  E(elem::kBackupEffect)->SetIndParam(0, kPrmTempoBase1, 16383, kDirtyAll);
+  E(elem::kBackupEffect)->SetIndParam(0, kPrmTempoBase1 + 1, 16383, kDirtyAll);
   ASSERT_EQ(Set(0, 66, 25), kFxOk);
   EXPECT_LE(Prm(0, kPrmEffectBPM), 300);
   EXPECT_GE(Prm(0, kPrmEffectBPM), 25);

@@ -49,7 +49,9 @@ class EffectFormatMemory : public EffectMemoryTest {
     if (result) *result = r;
     return t;
   }
-  void SetFrames(int code) { E(kElemTimeRef)->SetIndParam(0, kPrmTimeRefFrames, code, kDirtyAll); }
+  void SetFrames(int code) {
+    E(elem::kSetupTimeReference)->SetIndParam(0, kPrmTimeRefFrames, code, kDirtyAll);
+  }
 };
 
 TEST_F(EffectFormatMemory, DocumentedTexts) {
@@ -215,10 +217,10 @@ TEST_F(EffectFormatMemory, TypeTexts) {
   EXPECT_STREQ(t, "8IN/8OUT");
   EXPECT_EQ(fx_getIOType(table, 68, t), kFxBadType);
   // Surround codes take their count from the surround mode.
-  E(kElemSurroundMode)->SetIndParam(0, 0, 1, kDirtyAll);
+  E(elem::kSceneSurroundMode)->SetIndParam(0, 0, 1, kDirtyAll);
   fx_getIOType(table, 64, t);
   EXPECT_STREQ(t, "4IN/4OUT");
-  E(kElemSurroundMode)->SetIndParam(0, 0, 3, kDirtyAll);
+  E(elem::kSceneSurroundMode)->SetIndParam(0, 0, 3, kDirtyAll);
   fx_getIOType(table, 64, t);
   EXPECT_STREQ(t, "7IN/7OUT");
 

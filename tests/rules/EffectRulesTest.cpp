@@ -16,7 +16,9 @@ class EffectRules : public EffectMemoryTest {
     mem_SetFxTypeValidityCheck(nullptr);
     EffectMemoryTest::TearDown();
   }
-  void SetAddOn(int type, int on) { E(kElemAddOnEnable)->SetIndParam(type, 0, on, kDirtyAll); }
+  void SetAddOn(int type, int on) {
+    E(elem::kEffectAddOnEnable)->SetIndParam(type, 0, on, kDirtyAll);
+  }
   void SetPair(int unit, uint32_t param, int64_t v) {
     SetPrm(unit, param, int32_t(v >> 14));
     SetPrm(unit, param + 1, int32_t(v & 0x3FFF));
@@ -180,7 +182,7 @@ TEST_F(EffectRules, SceneRecallCallback) {
   fx_ScnRecallCallBack(kLibCbRecall, {table, kDirtyAll, 1, 0, 0});
   for (int u = 0; u < 4; ++u) EXPECT_EQ(Pair(u, 23), 131000) << u;
   // The tempo base is taken from the recalled values before the clip.
-  EXPECT_EQ(E(kElemBackupEffect)->GetIndParam(2, kPrmTempoBase1 + 7), 150000 >> 14);
+  EXPECT_EQ(E(elem::kBackupEffect)->GetIndParam(2, kPrmTempoBase1 + 7), 150000 >> 14);
 }
 
 TEST_F(EffectRules, EffectLibraryRefusesAndFixesUp) {
@@ -283,36 +285,36 @@ TEST_F(EffectRules, EveryPresetRecallsInsideItsTypesRows) {
 TEST_F(EffectRules, AddressConversions) {
   FX_MEMAPI_ADR adr{};
   EXPECT_EQ(fx_cnvDispToAdrOfs(0, 66, &adr), 0);
-  EXPECT_EQ(adr.element, kElemEffect);
+  EXPECT_EQ(adr.element, elem::kEffect);
   EXPECT_EQ(adr.param, kPrmEffectReserved);
   EXPECT_EQ(fx_cnvDispToAdrOfs(7, 66, &adr), 1);
   EXPECT_EQ(adr.param, kPrmEffectBPM);
   EXPECT_EQ(fx_cnvDispToAdrOfs(7, 67, &adr), 1);
-  EXPECT_EQ(adr.element, kElemBackupEffect);
+  EXPECT_EQ(adr.element, elem::kBackupEffect);
   EXPECT_EQ(fx_cnvDispToAdrOfs(41, 69, &adr), 256);
   EXPECT_EQ(adr.param, kPrmEffectReserved);
   EXPECT_EQ(fx_cnvDispToAdrOfs(0, 10, &adr), 0);
   EXPECT_EQ(fx_cnvDispToAdrOfs(0, 1, &adr), 1);
   EXPECT_EQ(adr.param, 16u);
   EXPECT_EQ(fx_cnvDispToAdrOfs(43, 72, &adr), 1);
-  EXPECT_EQ(adr.element, kElemKeySelect);
+  EXPECT_EQ(adr.element, elem::kBackupKeySelect);
   EXPECT_EQ(fx_cnvDispToAdrOfs(62, 100, &adr), 0);
   EXPECT_EQ(fx_cnvDispToAdrOfs(68, 0, &adr), 2);
 
   FX_ADR2POS pos{};
-  adr = {kElemEffect, 22};
+  adr = {elem::kEffect, 22};
   EXPECT_EQ(fx_cnvAdrToDispPos(41, &adr, &pos), 1);
   EXPECT_EQ(pos.pos1, 5);
   EXPECT_EQ(pos.pos2, 9);
-  adr = {kElemEffect, 17};
+  adr = {elem::kEffect, 17};
   EXPECT_EQ(fx_cnvAdrToDispPos(0, &adr, &pos), 1);
   EXPECT_EQ(pos.pos1, 0);
   EXPECT_EQ(pos.pos2, 255);
-  adr = {kElemEffect, kPrmEffectBPM};
+  adr = {elem::kEffect, kPrmEffectBPM};
   EXPECT_EQ(fx_cnvAdrToDispPos(0, &adr, &pos), 0);
   EXPECT_EQ(fx_cnvAdrToDispPos(7, &adr, &pos), 1);
   EXPECT_EQ(pos.pos1, 66);
-  adr = {kElemBackupEffect, kPrmGRSelect};
+  adr = {elem::kBackupEffect, kPrmGRSelect};
   EXPECT_EQ(fx_cnvAdrToDispPos(50, &adr, &pos), 1);
   EXPECT_EQ(pos.pos1, 85);
   EXPECT_EQ(fx_cnvAdrToDispPos(68, &adr, &pos), 2);

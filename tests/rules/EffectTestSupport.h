@@ -18,13 +18,13 @@ class EffectMemoryTest : public ::testing::Test {
   void TearDown() override { delete disp; }
 
   CElement* E(uint32_t e) { return table[e]; }
-  int32_t Prm(int unit, uint32_t p) { return E(fx::kElemEffect)->GetIndParam(unit, p); }
+  int32_t Prm(int unit, uint32_t p) { return E(elem::kEffect)->GetIndParam(unit, p); }
   void SetPrm(int unit, uint32_t p, int32_t v) {
-    E(fx::kElemEffect)->SetIndParam(unit, p, v, kDirtyAll);
+    E(elem::kEffect)->SetIndParam(unit, p, v, kDirtyAll);
   }
   void SetType(int unit, int type) { SetPrm(unit, fx::kPrmEffectType, type); }
   void ClearSceneEdited() { E(267)->SetIndParam(0, 2, 0, kDirtyAll); }
-  void SetRate(int code) { E(fx::kElemCurrentFs)->SetIndParam(0, 0, code, kDirtyAll); }
+  void SetRate(int code) { E(elem::kBackupCurrentFs)->SetIndParam(0, 0, code, kDirtyAll); }
   // Value at address offset a as one word, or two words from a.
   int64_t Offset(int unit, int a, bool two = false) {
     int64_t v = Prm(unit, 16 + a) & 0x3FFF;

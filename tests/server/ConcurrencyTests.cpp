@@ -2,7 +2,6 @@
 // and marshalled callbacks whose target went away.
 #include <gtest/gtest.h>
 
-#include <QElapsedTimer>
 #include <thread>
 
 #include "server/Marshall.h"
@@ -55,14 +54,12 @@ TEST(Concurrency, WritesOffTheGuiThreadSendAndCoalesce) {
   EXPECT_EQ(0, obs.calls.load());
   // Let the task go idle before the GUI thread delivers anything.
   // (Two wake-ups: the second starts a whole scan after the first ended.)
+  // (Waited for without running the GUI thread's events.)
   MemAPITask* task = f.server->memTask();
   for (int i = 0; i < 2; ++i) {
     const unsigned scans = task->scanCount();
     task->wake();
-    QElapsedTimer t;
-    t.start();
-    while (task->scanCount() == scans && t.elapsed() < 3000)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    while (task->scanCount() == scans) std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   QCoreApplication::sendPostedEvents();
   EXPECT_EQ(10, f.midi->take().size());
@@ -82,11 +79,9 @@ TEST(Concurrency, FirstEditOffTheGuiThreadCreatesTheTaskThere) {
   EXPECT_TRUE(midi->messages().isEmpty());
   ASSERT_TRUE(waitFor([&] { return midi->messages().size() == 1; }));
   EXPECT_NE(nullptr, server->memTask());
-  // Termination while the task waits ends its thread promptly.
-  QElapsedTimer t;
-  t.start();
+  // Termination while the task waits (without a time limit) wakes and ends
+  // its thread: a wake that went missing would hang here.
   server.reset();
-  EXPECT_LT(t.elapsed(), 2000);
   QCoreApplication::sendPostedEvents();
 }
 

@@ -55,7 +55,10 @@ uint8_t mirrorRule(ElementTable table, ElementParams& p, uint32_t mask) {
 }
 
 TEST_F(ServerWrite, LinkRuleChangesAreAlertedButNotSent) {
-  server->memory()->GetElement(27)->SetGroupProcPtr(&mirrorRule);
+  {
+    std::lock_guard<std::recursive_mutex> g(server->mutex());
+    server->memory()->GetElement(27)->SetGroupProcPtr(&mirrorRule);
+  }
   CountingProxy edited, related;
   edited.setNamedAddress(QStringLiteral("01kInputFader/kFader"));
   related.setNamedAddress(QStringLiteral("01kBusFader"));
@@ -65,7 +68,10 @@ TEST_F(ServerWrite, LinkRuleChangesAreAlertedButNotSent) {
 
   server->setIndParam(27, 0, 1, 700, server->dirtyAllFlags(), ePostSend);
   settle();
-  server->memory()->GetElement(27)->SetGroupProcPtr(nullptr);
+  {
+    std::lock_guard<std::recursive_mutex> g(server->mutex());
+    server->memory()->GetElement(27)->SetGroupProcPtr(nullptr);
+  }
   EXPECT_EQ(700, server->getIndParam(42, 0, 1));
   EXPECT_EQ(1, midi->take().size());
   EXPECT_GE(edited.calls.load(), 1);

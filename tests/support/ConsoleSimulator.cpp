@@ -290,13 +290,29 @@ void ConsoleSimulator::queueDump(char letter, int entry, const QByteArray& data)
   QList<QByteArray> chunks = dumpChunks(m_device, letter, entry, data);
   const int drop = m_dropChunk.exchange(-1);
   const int corrupt = m_corruptChunk.exchange(-1);
+  const int hold = m_holdChunk.exchange(-1);
   const int delay = m_delayMs.load();
   for (int c = 0; c < chunks.size(); ++c) {
     if (c == drop) continue;
     QByteArray m = chunks[c];
     if (c == corrupt && m.size() > 21) m[20] = char((uint8_t(m[20]) ^ 0x01) & 0x7F);
+    if (c == hold) {
+      std::lock_guard<std::mutex> g(m_mutex);
+      m_held = m;
+      continue;
+    }
     enqueue(m, delay, c);
   }
+}
+
+void ConsoleSimulator::releaseHeld() {
+  {
+    std::lock_guard<std::mutex> g(m_mutex);
+    if (m_held.isEmpty()) return;
+    m_queue.push_front(Queued{m_held, nowMs(), -1});
+    m_held.clear();
+  }
+  m_cv.notify_all();
 }
 
 // ----------------------------------------------------------------- receive

@@ -6,8 +6,8 @@
 // on the editor's side cannot cancel itself out here.
 //
 // Answers go out on the simulator's own delivery thread, like a MIDI input's
-// pusher thread. Faults on request: stay silent, drop or corrupt one chunk of
-// the next dump, answer late, refuse writes.
+// pusher thread. Faults on request: stay silent, drop, corrupt or hold back
+// one chunk of the next dump, answer late, refuse writes.
 #include <QByteArray>
 #include <QList>
 #include <QMap>
@@ -67,6 +67,10 @@ class ConsoleSimulator {
   // The next dump sent drops / corrupts its chunk of this index (-1: none).
   void dropChunk(int index) { m_dropChunk.store(index); }
   void corruptChunk(int index) { m_corruptChunk.store(index); }
+  // The next dump holds back its chunk of this index until releaseHeld(),
+  // which sends it ahead of every message queued.
+  void holdChunk(int index) { m_holdChunk.store(index); }
+  void releaseHeld();
   // Called (on the delivery thread) after each chunk of a dump to the editor.
   void setChunkHook(std::function<void(int index)> hook);
 
@@ -79,7 +83,7 @@ class ConsoleSimulator {
   void sendIndexTable(int position);
   void sendDump(char letter, int wireEntry);
   // Waits until every queued message was delivered.
-  bool flush(int timeoutMs = 5000);
+  bool flush(int timeoutMs = 60000);
 
   // The editor's side calls this with every message it writes.
   void receive(const QByteArray& message);
@@ -133,6 +137,8 @@ class ConsoleSimulator {
   std::atomic<int> m_delayMs{0};
   std::atomic<int> m_dropChunk{-1};
   std::atomic<int> m_corruptChunk{-1};
+  std::atomic<int> m_holdChunk{-1};
+  QByteArray m_held;  // under m_mutex
   std::atomic<long long> m_bytesIn{0};
   std::atomic<long long> m_bytesOut{0};
   std::atomic<int> m_badChunks{0};

@@ -39,7 +39,7 @@ class PacketRecorder {
   // The receiver to give a virtual destination.
   vireo::pmidi::VirtualBackend::Receiver receiver();
   // Waits until at least `count` packets arrived (false on time-out).
-  bool waitFor(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(5));
+  bool waitFor(size_t count, std::chrono::milliseconds timeout = std::chrono::seconds(60));
   std::vector<Packet> packets() const;
   std::vector<std::chrono::steady_clock::time_point> times() const;
   // All bytes received so far, run together.

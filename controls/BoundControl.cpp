@@ -1,0 +1,186 @@
+#include "controls/BoundControl.h"
+
+#include <QDataStream>
+#include <QPainter>
+#include <QPalette>
+#include <QTimer>
+#include <QWidget>
+
+#include "server/Marshall.h"
+#include "server/MemAPIBasic.h"
+#include "server/ParamInfo.h"
+#include "server/Utilities.h"
+
+namespace NS_Bound {
+
+namespace {
+QDataStream* streamOf(const UINT8* data) {
+  return reinterpret_cast<QDataStream*>(const_cast<UINT8*>(data));
+}
+unsigned elementOf(const TMemProxy& p) { return unsigned(p.elementNumber()); }
+}  // namespace
+
+bool resolved(const TMemProxy& proxy) { return proxy.isConnected() && proxy.isBound(); }
+
+bool enterProcess(TMemProxy& proxy) {
+  // The thread first: off the GUI thread the binding, which the GUI thread
+  // rewrites, is not read; the server delivers one event for the control there.
+  if (!mainThreadRunning()) {
+    if (TMemAPIBasic* server = proxy.server()) server->postObserverEvent(&proxy);
+    return false;
+  }
+  return resolved(proxy);
+}
+
+int readValue(const TMemProxy& proxy, int param) {
+  return proxy.server()->getIndParam(elementOf(proxy), unsigned(boundParam(proxy, param)),
+                                     proxy.channel());
+}
+
+int readMinimum(const TMemProxy& proxy, int param) {
+  return proxy.server()->getIndParamMin(elementOf(proxy), unsigned(boundParam(proxy, param)),
+                                        proxy.channel());
+}
+
+int readMaximum(const TMemProxy& proxy, int param) {
+  return proxy.server()->getIndParamMax(elementOf(proxy), unsigned(boundParam(proxy, param)),
+                                        proxy.channel());
+}
+
+EOutcome applyOperation(TMemProxy& proxy, const UINT8* data, int operation, int& value,
+                        EAltPolicy alt, int param) {
+  TMemAPIBasic* server = proxy.server();
+  const unsigned e = elementOf(proxy);
+  const int p = boundParam(proxy, param);
+  switch (operation) {
+    case eProcessChanged:
+      return eShow;
+    case eProcessDefault:
+      value = server->getIndParamDefault(e, unsigned(p), proxy.channel());
+      return eEdit;
+    case eProcessPaste:
+      if (data) {
+        QDataStream* s = streamOf(data);
+        s->setVersion(6);
+        TParamInfoReader record(s);
+        // A record cut short or of another kind, element or parameter keeps the value.
+        if (s->status() == QDataStream::Ok && record.kind == proxy.kind() &&
+            record.identicalElements(proxy.element(), p))
+          value = record.value;
+      }
+      return eEdit;
+    case eProcessCopy:
+      if (data) {
+        QDataStream* s = streamOf(data);
+        s->setVersion(6);
+        TParamInfoWriter(proxy, value, s, p);
+      }
+      return eStop;
+    case eProcessAltDefault:
+      if (alt == eAltIgnored) return eStop;
+      if (alt == eAltOrDefault) {
+        int v = 0;
+        value = server->getIndParamAltDefault(e, unsigned(p), proxy.channel(), &v)
+                    ? v
+                    : server->getIndParamDefault(e, unsigned(p), proxy.channel());
+      }
+      return eEdit;
+    default:
+      return eStop;
+  }
+}
+
+bool writeEdit(TMemProxy& proxy, int value, int param, int channel) {
+  if (proxy.busy() != 0 || !resolved(proxy)) return false;
+  TMemAPIBasic* server = proxy.server();
+  server->setIndParam(proxy.elementNumber(), boundParam(proxy, param),
+                      channel >= 0 ? channel : proxy.channel(), value, server->dirtyAllFlags(),
+                      ePostSend);
+  return true;
+}
+
+void registerKey(TMemProxy& proxy, int param, int channel) {
+  if (!proxy.isBound()) return;
+  proxy.server()->registerObserver(
+      &proxy,
+      buildUniqueKey(elementOf(proxy), boundParam(proxy, param),
+                     unsigned(channel >= 0 ? channel : proxy.channel())),
+      nullptr, false);
+}
+
+void unregisterKey(TMemProxy& proxy, int param, int channel) {
+  if (!proxy.isBound()) return;
+  proxy.server()->unregisterObserver(
+      &proxy, buildUniqueKey(elementOf(proxy), boundParam(proxy, param),
+                             unsigned(channel >= 0 ? channel : proxy.channel())));
+}
+
+bool valueText(const TMemProxy& proxy, int tableId, int value, unsigned flags, QString& text,
+               QPixmap& picture) {
+  if (!proxy.server()) return false;
+  return proxy.server()->getDisplayStringForValue(absoluteChannel(proxy), tableId, text, picture,
+                                                  value, flags);
+}
+
+bool drawParentBackground(QWidget* widget, QPainter& painter) {
+  QWidget* parent = widget ? widget->parentWidget() : nullptr;
+  if (!parent) return false;
+  const QBrush& brush = parent->palette().brush(parent->backgroundRole());
+  const QPixmap texture = brush.texture();
+  if (texture.isNull()) return false;
+  painter.drawPixmap(-widget->pos(), texture);
+  return true;
+}
+
+void installBackground(QWidget* widget, const QPixmap& picture) {
+  if (!widget) return;
+  QPalette pal = widget->palette();
+  pal.setBrush(QPalette::All, widget->backgroundRole(), QBrush(picture));
+  widget->setPalette(pal);
+}
+
+QList<QPixmap> loadPictures(const QStringList& names, const QString& prefix) {
+  QList<QPixmap> out;
+  out.reserve(names.size());
+  for (const QString& name : names)
+    out << NS_Utilities::loadPixmap(name, prefix.isEmpty() ? nullptr : &prefix);
+  return out;
+}
+
+}  // namespace NS_Bound
+
+namespace NS_Blink {
+
+namespace {
+// Follows the ticks of the shared blink timer; made as the timer's child, so
+// its slot runs before those of the buttons that connect afterwards.
+class TBlinkPhase : public QObject {
+ public:
+  explicit TBlinkPhase(QTimer* timer) : QObject(timer) {
+    setObjectName(QStringLiteral("blink phase"));
+    connect(timer, &QTimer::timeout, this, [this] { phase = !phase; });
+  }
+  bool phase = false;
+};
+
+TBlinkPhase* phaseOf(QTimer* timer) {
+  if (!timer) return nullptr;
+  auto* p =
+      timer->findChild<TBlinkPhase*>(QStringLiteral("blink phase"), Qt::FindDirectChildrenOnly);
+  return p ? p : new TBlinkPhase(timer);
+}
+}  // namespace
+
+QTimer* blinkTimer(TMemAPIBasic* server) {
+  if (!server || server->isTerminating()) return nullptr;
+  QTimer* timer = server->blinkingTimer();
+  phaseOf(timer);
+  return timer;
+}
+
+bool blinkPhase(TMemAPIBasic* server) {
+  TBlinkPhase* p = phaseOf(blinkTimer(server));
+  return p && p->phase;
+}
+
+}  // namespace NS_Blink

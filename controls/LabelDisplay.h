@@ -1,0 +1,45 @@
+#pragma once
+// The label beside a control: shows the control's value text or picture. It
+// keeps a normal and an alternative slot; while a slider is held the
+// alternative slot shows the dragged value, and the normal text returns a
+// moment after the release.
+#include <QLabel>
+#include <QPixmap>
+
+class CLabelDisplay : public QLabel {
+  Q_OBJECT
+ public:
+  // How long the alternative display stays after its end, in milliseconds.
+  enum { kAltDisplayHoldMs = 700 };
+  // Shortens the hold for tests; 0 or less restores the normal hold.
+  static void setAltDisplayHoldForTesting(int ms);
+
+  explicit CLabelDisplay(QWidget* parent = nullptr, const char* name = nullptr);
+  ~CLabelDisplay() override;
+
+  int alternativeDepth() const { return m_depth; }
+  QString normalText() const { return m_text[0]; }
+  QString alternativeText() const { return m_text[1]; }
+  bool pictureShown() const { return m_pictureShown; }
+  void fontChange(const QFont& font);
+
+ public slots:
+  void altDisplayBegin();
+  void altDisplayEnd();
+  virtual void setText(const QString& text);
+  virtual void setPixmap(const QPixmap& picture);
+  virtual void setTextNoUnit(const QString& text);
+
+ protected:
+  void timerEvent(QTimerEvent* e) override;
+
+ private:
+  int slot() const { return m_depth > 0 ? 1 : 0; }
+  void showSlot(bool force);
+
+  int m_depth = 0;
+  QString m_text[2];
+  QPixmap m_picture[2];
+  bool m_pictureShown = false;
+  QFont* m_font = nullptr;
+};

@@ -1,0 +1,75 @@
+#pragma once
+// Shared fixtures of the control tests: the Qt application, a real parameter
+// server with a capturing transport and an undo store, input helpers and a
+// test stand-in of the shell's global event filter.
+#include <QMouseEvent>
+#include <QPixmap>
+#include <QWidget>
+#include <memory>
+
+#include "server/MemAPI.h"
+#include "server/MemAPITask.h"
+#include "documents/UndoStore.h"
+#include "server/CoreServices.h"
+#include "tests/support/CapturingAdapter.h"
+#include "tests/support/EventLoopWait.h"
+
+// Hands the server's event-filter calls to whichever filter a test installs.
+class EventsRelay : public IShellEvents {
+ public:
+  bool doEventFilter(QObject* watched, QEvent* event) override {
+    return target ? target->doEventFilter(watched, event) : false;
+  }
+  IShellEvents* target = nullptr;
+};
+
+// A server with a capturing transport and an undo store, its memory task idle.
+struct ControlsFixture {
+  ControlsFixture();
+  ~ControlsFixture();
+  // Lets the memory task finish two complete scans from now.
+  void settle();
+  // Writes a value as the console would: locally, not sent.
+  void consoleWrite(int element, int param, int channel, int value);
+  int model(int element, int param, int channel) const {
+    return server->getIndParam(unsigned(element), unsigned(param), channel);
+  }
+
+  EventsRelay events;
+  std::unique_ptr<TMemAPI> server;
+  CapturingAdapter* midi = nullptr;
+  std::unique_ptr<TUndoStore> undo;
+  std::unique_ptr<QWidget> window;
+};
+
+// Mouse and wheel input delivered through the application, so event filters run.
+void sendMouse(QWidget* w, QEvent::Type type, const QPoint& pos,
+               Qt::MouseButton button = Qt::LeftButton, Qt::MouseButtons buttons = Qt::LeftButton,
+               Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+void click(QWidget* w, const QPoint& pos, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+// True when the widget accepted the event.
+bool sendWheel(QWidget* w, int delta, const QPoint& pos = QPoint(1, 1),
+               Qt::Orientation orientation = Qt::Vertical);
+bool sendKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+
+// A picture of one colour.
+QPixmap solid(int w, int h, QColor colour);
+// The colour of a widget's rendered pixel.
+QColor pixelOf(QWidget* w, const QPoint& p);
+
+// Stand-in for the shell's global event filter, the controls' side of the
+// gestures: undo snapshot before a left press, Ctrl-click reset, one undo
+// step per run of key or wheel edits on one control.
+class GestureFilterStandIn : public IShellEvents {
+ public:
+  explicit GestureFilterStandIn(ControlsFixture* fixture);
+  ~GestureFilterStandIn() override;
+  bool doEventFilter(QObject* obj, QEvent* event) override;
+  // The bound control an event acts on, or null.
+  static TMemProxy* boundControl(QObject* obj, QEvent* event);
+
+ private:
+  ControlsFixture* m_fixture;
+  TMemAPIBasic* m_server;
+  TUndoStore* m_undo;
+};

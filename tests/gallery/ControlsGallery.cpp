@@ -1,0 +1,504 @@
+#include "tests/gallery/ControlsGallery.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFont>
+#include <QImage>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <cmath>
+#include <functional>
+#include <memory>
+
+#include "controls/Aux.h"
+#include "controls/CompositeAux.h"
+#include "controls/CompositeRouter.h"
+#include "controls/Dial.h"
+#include "controls/Fader.h"
+#include "controls/LabelDisplay.h"
+#include "controls/OnOffButton.h"
+#include "server/MemAPI.h"
+
+namespace {
+
+const QColor kPanel(0x2a, 0x2d, 0x31);
+const QColor kCaption(0xb8, 0xbe, 0xc6);
+
+// ------------------------------------------------------------ stand-ins
+// Until the generated artwork is built in, pictures that do not load from
+// the resource tree are drawn here in a plain look, at the manifest's sizes.
+
+QTemporaryDir& standInFolder() {
+  static QTemporaryDir dir;
+  return dir;
+}
+
+QString pictureFile(const QString& resource, const std::function<QImage()>& draw) {
+  if (!QPixmap(resource).isNull()) return resource;
+  const QString path =
+      standInFolder().filePath(QString(resource).remove(QStringLiteral(":/images/")));
+  if (!QFile::exists(path)) draw().save(path);
+  return path;
+}
+
+QPixmap picture(const QString& resource, const std::function<QImage()>& draw) {
+  return QPixmap(pictureFile(resource, draw));
+}
+
+QImage blank(int w, int h) {
+  QImage image(w, h, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+QImage faderCap() {
+  QImage image = blank(20, 39);
+  QPainter p(&image);
+  QLinearGradient g(0, 0, 0, 39);
+  g.setColorAt(0, QColor(0x9a, 0x9e, 0xa4));
+  g.setColorAt(0.5, QColor(0x55, 0x59, 0x5e));
+  g.setColorAt(1, QColor(0x30, 0x33, 0x37));
+  p.fillRect(2, 0, 16, 39, g);
+  p.setPen(QColor(0xf0, 0xf0, 0xf0));
+  p.drawLine(3, 19, 16, 19);
+  return image;
+}
+
+QImage knobStrip(int frames, int size) {
+  QImage image = blank(size, size * frames);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  for (int i = 0; i < frames; ++i) {
+    const QPointF c(size / 2.0, i * size + size / 2.0);
+    p.setPen(QPen(QColor(0x18, 0x19, 0x1b), 1));
+    p.setBrush(QColor(0x4a, 0x4e, 0x54));
+    p.drawEllipse(c, size / 2.0 - 2, size / 2.0 - 2);
+    const double a = (-135.0 + 270.0 * i / (frames - 1)) * M_PI / 180.0;
+    p.setPen(QPen(QColor(0xff, 0xa0, 0x30), 2));
+    p.drawLine(c, c + QPointF(std::sin(a), -std::cos(a)) * (size / 2.0 - 4));
+  }
+  return image;
+}
+
+QImage disabledKnob(int size) {
+  QImage image = blank(size, size);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(Qt::NoPen);
+  p.setBrush(QColor(0x3a, 0x3c, 0x40));
+  p.drawEllipse(QPointF(size / 2.0, size / 2.0), size / 2.0 - 2, size / 2.0 - 2);
+  return image;
+}
+
+// state 0 off, 1 on, 2 pressed.
+QImage keyPicture(int w, int h, const QString& text, int state) {
+  QImage image = blank(w, h);
+  QPainter p(&image);
+  const QColor fill = state == 1   ? QColor(0xff, 0x9a, 0x1f)
+                      : state == 2 ? QColor(0xff, 0xd9, 0x8a)
+                                   : QColor(0x50, 0x54, 0x5a);
+  p.fillRect(0, 0, w, h, fill);
+  p.setPen(state == 0 ? QColor(0xc8, 0xcc, 0xd2) : QColor(0x20, 0x20, 0x20));
+  QFont f = p.font();
+  f.setPixelSize(h >= 12 ? 9 : 7);
+  p.setFont(f);
+  p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, text);
+  return image;
+}
+
+QImage barPicture(int w, QColor colour, bool outline) {
+  QImage image = blank(w, 4);
+  QPainter p(&image);
+  if (outline) {
+    p.setPen(colour);
+    p.drawRect(0, 0, w - 1, 3);
+  } else {
+    p.fillRect(0, 0, w, 4, colour);
+  }
+  return image;
+}
+
+// --------------------------------------------------------------- pages
+
+// A row of cells, each a grab of a widget with a caption, written as one PNG.
+class Page {
+ public:
+  void add(QWidget* cell, const QString& caption) {
+    cell->ensurePolished();
+    QApplication::processEvents();
+    m_cells << qMakePair(cell->grab(), caption);
+  }
+  QString save(const QString& folder, const QString& name) const {
+    QFont f = QApplication::font();
+    f.setPixelSize(10);
+    const QFontMetrics fm(f);
+    int width = 12, height = 0;
+    for (const auto& c : m_cells) {
+      width += qMax(c.first.width(), fm.horizontalAdvance(c.second)) + 12;
+      height = qMax(height, c.first.height());
+    }
+    QImage image(width, height + 12 + fm.height() + 12, QImage::Format_ARGB32);
+    image.fill(kPanel);
+    QPainter p(&image);
+    p.setFont(f);
+    p.setPen(kCaption);
+    int x = 12;
+    for (const auto& c : m_cells) {
+      const int w = qMax(c.first.width(), fm.horizontalAdvance(c.second));
+      p.drawPixmap(x + (w - c.first.width()) / 2, 12 + height - c.first.height(), c.first);
+      p.drawText(QRect(x, 12 + height + 4, w, fm.height()), Qt::AlignHCenter, c.second);
+      x += w + 12;
+    }
+    const QString path = QDir(folder).filePath(name);
+    return image.save(path) ? path : QString();
+  }
+
+ private:
+  QList<QPair<QPixmap, QString>> m_cells;
+};
+
+// A panel-coloured cell holding one control and, above it, a value label.
+struct Cell {
+  explicit Cell(int w, int h) : widget(new QWidget) {
+    widget->setFixedSize(w, h);
+    widget->setAutoFillBackground(true);
+    QPalette pal = widget->palette();
+    pal.setColor(QPalette::Window, kPanel);
+    pal.setColor(QPalette::WindowText, QColor(0x7c, 0xf0, 0xa0));
+    widget->setPalette(pal);
+  }
+  CLabelDisplay* label(int y, int w) {
+    auto* l = new CLabelDisplay(widget.get(), "value");
+    l->setGeometry((widget->width() - w) / 2, y, w, 12);
+    QFont f = l->font();
+    f.setPixelSize(10);
+    l->setFont(f);
+    return l;
+  }
+  std::unique_ptr<QWidget> widget;
+};
+
+void press(QWidget* w, const QPoint& pos) {
+  QMouseEvent e(QEvent::MouseButtonPress, pos, w->mapToGlobal(pos), Qt::LeftButton, Qt::LeftButton,
+                Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+void write(TMemAPI& server, int element, int param, int channel, int value) {
+  server.setIndParam(element, param, channel, value, server.dirtyAllFlags(), ePostNone);
+}
+
+void connectLabel(QObject* control, CLabelDisplay* label) {
+  QObject::connect(control, SIGNAL(textualValueChange(QString)), label, SLOT(setText(QString)));
+  QObject::connect(control, SIGNAL(alternativeDisplayBegin()), label, SLOT(altDisplayBegin()));
+  QObject::connect(control, SIGNAL(alternativeDisplayEnd()), label, SLOT(altDisplayEnd()));
+}
+
+// ------------------------------------------------------------- controls
+
+QString faderPage(TMemAPI& server, const QString& folder) {
+  Page page;
+  const QPixmap cap = picture(QStringLiteral(":/images/12071_Tmc_45-2.png"), faderCap);
+  struct State {
+    const char* caption;
+    int value;  // -1 unbound
+    bool pressed, disabled;
+  } states[] = {{"unbound", -1, false, false}, {"minimum", 0, false, false},
+                {"middle", 584, false, false}, {"maximum", 1023, false, false},
+                {"pressed", 781, true, false}, {"disabled", 381, false, true}};
+  int channel = 0;
+  for (const State& s : states) {
+    Cell cell(44, 190);
+    CLabelDisplay* label = cell.label(2, 44);
+    auto* fader = new CFader(cell.widget.get(), "fader");
+    fader->setThumbImage(cap);
+    fader->setFlipValues(true);
+    fader->setGeometry(12, 18, 20, 170);
+    connectLabel(fader, label);
+    if (s.value >= 0) {
+      fader->setNamedAddress(QStringLiteral("FEkInputFader"));
+      write(server, 27, 0, channel, s.value);
+      server.assignServerChannel(cell.widget.get(), channel++);
+    } else {
+      label->setText(QStringLiteral("--"));
+    }
+    if (s.pressed) press(fader, fader->sliderRect().center());
+    cell.widget->setEnabled(!s.disabled);
+    page.add(cell.widget.get(), QString::fromLatin1(s.caption));
+  }
+  return page.save(folder, QStringLiteral("controls_fader.png"));
+}
+
+QString knobPage(TMemAPI& server, const QString& folder) {
+  Page page;
+  const QString strip =
+      pictureFile(QStringLiteral(":/images/gallery_knob_27.png"), [] { return knobStrip(51, 27); });
+  const QPixmap disabled = picture(QStringLiteral(":/images/gallery_knob_27_disabled.png"),
+                                   [] { return disabledKnob(27); });
+  struct State {
+    const char* caption;
+    int value;
+    bool pressed, disabled;
+  } states[] = {{"unbound", -1, false, false}, {"minimum", 0, false, false},
+                {"middle", 50, false, false},  {"maximum", 100, false, false},
+                {"pressed", 75, true, false},  {"disabled", 30, false, true}};
+  int channel = 0;
+  for (const State& s : states) {
+    Cell cell(44, 50);
+    CLabelDisplay* label = cell.label(34, 44);
+    auto* knob = new CDial(cell.widget.get(), "knob");
+    knob->setImageLookup(true);
+    knob->setnSubImages(51);
+    knob->setnImageCategories(1);
+    knob->setImageList(strip);
+    knob->setDisabledState(disabled);
+    knob->setTableId(-10);
+    knob->move(8, 4);
+    QObject::connect(knob, SIGNAL(textualValueChange(QString)), label, SLOT(setText(QString)));
+    if (s.value >= 0) {
+      knob->setNamedAddress(QStringLiteral("FEkInputSurround/kSurroundDiv"));
+      write(server, 36, 4, channel, s.value);
+      server.assignServerChannel(cell.widget.get(), channel++);
+    } else {
+      label->setText(QStringLiteral("--"));
+    }
+    if (s.pressed) press(knob, QPoint(13, 13));
+    knob->setEnabled(!s.disabled);
+    page.add(cell.widget.get(), QString::fromLatin1(s.caption));
+  }
+  return page.save(folder, QStringLiteral("controls_knob.png"));
+}
+
+QString buttonPage(TMemAPI& server, const QString& folder) {
+  Page page;
+  auto key = [](const char* name, int state) {
+    return picture(QStringLiteral(":/images/%1").arg(QLatin1String(name)),
+                   [state] { return keyPicture(32, 14, QStringLiteral("ON"), state); });
+  };
+  const QPixmap off = key("gallery_key_off.png", 0), on = key("gallery_key_on.png", 1),
+                track = key("gallery_key_track.png", 2);
+  struct State {
+    const char* caption;
+    int value;
+    bool pressed, disabled;
+  } states[] = {{"unbound", -1, false, false},
+                {"off", 0, false, false},
+                {"on", 1, false, false},
+                {"pressed", 0, true, false},
+                {"disabled", 1, false, true}};
+  int channel = 0;
+  for (const State& s : states) {
+    Cell cell(44, 22);
+    auto* button = new COnOffButton(cell.widget.get(), "eqOn");
+    button->setOffState(off);
+    button->setOnState(on);
+    button->setTrackingState(track);
+    button->move(6, 4);
+    if (s.value >= 0) {
+      button->setNamedAddress(QStringLiteral("FEkInputEQ/kEQOn"));
+      write(server, 31, 15, channel, s.value);
+      server.assignServerChannel(cell.widget.get(), channel++);
+    }
+    if (s.pressed) press(button, QPoint(5, 5));
+    cell.widget->setEnabled(!s.disabled);
+    page.add(cell.widget.get(), QString::fromLatin1(s.caption));
+  }
+  return page.save(folder, QStringLiteral("controls_button.png"));
+}
+
+QString labelPage(const QString& folder) {
+  Page page;
+  struct Text {
+    const char* caption;
+    const char* text;
+    bool noUnit;
+  } texts[] = {{"-INF", "-INF", false},
+               {"setTextNoUnit 12dB", "12dB", true},
+               {"text", "CH 1", false},
+               {"missing .png", "EE_None.png", false}};
+  for (const Text& t : texts) {
+    Cell cell(70, 16);
+    CLabelDisplay* label = cell.label(2, 66);
+    if (t.noUnit)
+      label->setTextNoUnit(QString::fromLatin1(t.text));
+    else
+      label->setText(QString::fromLatin1(t.text));
+    page.add(cell.widget.get(), QString::fromLatin1(t.caption));
+  }
+  Cell alt(70, 16);
+  CLabelDisplay* label = alt.label(2, 66);
+  label->setText(QStringLiteral("CH 1"));
+  label->altDisplayBegin();
+  label->setText(QStringLiteral("-12.5dB"));
+  page.add(alt.widget.get(), QStringLiteral("alternative"));
+  return page.save(folder, QStringLiteral("controls_label.png"));
+}
+
+QString auxPage(TMemAPI& server, const QString& folder) {
+  Page page;
+  const QPixmap lfe = picture(QStringLiteral(":/images/3151_OVc_103-2.png"),
+                              [] { return barPicture(32, QColor(0x4f, 0xb4, 0xff), false); });
+  struct State {
+    const char* caption;
+    int value;
+    bool pressed, disabled;
+  } states[] = {{"unbound", -1, false, false}, {"minimum", 0, false, false},
+                {"middle", 128, false, false}, {"maximum", 255, false, false},
+                {"pressed", 200, true, false}, {"disabled", 90, false, true}};
+  int channel = 0;
+  for (const State& s : states) {
+    Cell cell(48, 26);
+    CLabelDisplay* label = cell.label(2, 46);
+    auto* aux = new CAux(cell.widget.get(), "lfe");
+    aux->setThumbImage(lfe);
+    aux->setTableId(-10);
+    aux->move(8, 18);
+    connectLabel(aux, label);
+    if (s.value >= 0) {
+      aux->setNamedAddress(QStringLiteral("FEkInputSurround/kSurroundLFE"));
+      write(server, 36, 3, channel, s.value);
+      server.assignServerChannel(cell.widget.get(), channel++);
+    }
+    if (s.pressed) press(aux, QPoint(25, 2));
+    cell.widget->setEnabled(!s.disabled);
+    page.add(cell.widget.get(), QStringLiteral("LFE ") + QString::fromLatin1(s.caption));
+  }
+
+  const QPixmap thumb = picture(QStringLiteral(":/images/2911_OVc_26-2.png"),
+                                [] { return barPicture(25, QColor(0xff, 0x9a, 0x1f), false); });
+  const QPixmap offPre = picture(QStringLiteral(":/images/AUX_greenoutline.png"),
+                                 [] { return barPicture(25, QColor(0x5c, 0xd6, 0x5c), true); });
+  const QPixmap onPre = picture(QStringLiteral(":/images/AUX_solidgreen.png"),
+                                [] { return barPicture(25, QColor(0x5c, 0xd6, 0x5c), false); });
+  const QPixmap offPost = picture(QStringLiteral(":/images/AUX_orangeoutline.png"),
+                                  [] { return barPicture(25, QColor(0xff, 0x9a, 0x1f), true); });
+  struct Bars {
+    const char* caption;
+    int levels[4];
+    bool pressed;
+  } composites[] = {{"AUX 1-4: four states", {1023, 700, 1023, 700}, false},
+                    {"minimum", {0, 0, 0, 0}, false},
+                    {"middle", {512, 512, 512, 512}, false},
+                    {"maximum", {1023, 1023, 1023, 1023}, false},
+                    {"pressed", {300, 600, 800, 1000}, true}};
+  for (const Bars& b : composites) {
+    Cell cell(96, 46);
+    CLabelDisplay* label = cell.label(2, 60);
+    auto* c = new CCompositeAux(cell.widget.get(), "aux");
+    c->setGeometry(30, 14, 40, 30);
+    c->setNumChildren(4);
+    c->setChildIndexStart(1);
+    c->setAltNamedAddress(QStringLiteral("FEkInputAUX/kAUX%1On"));
+    c->setHeaderSpace(1);
+    c->setSeparation(7);
+    c->setTableId(-10);
+    c->setThumbImage(thumb);
+    c->setOffPreFader(offPre);
+    c->setOnPreFader(onPre);
+    c->setOffPostFader(offPost);
+    c->setNamedAddress(QStringLiteral("FEkInputAUX/kAUX%1Level"));
+    connectLabel(c, label);
+    // Sends 1-4: off/post, off/pre, on/post, on/pre.
+    for (int n = 0; n < 4; ++n) {
+      write(server, 34, 3 * n, channel, n >= 2 ? 1 : 0);
+      write(server, 34, 3 * n + 1, channel, n % 2);
+      write(server, 34, 3 * n + 2, channel, b.levels[n]);
+    }
+    server.assignServerChannel(cell.widget.get(), channel++);
+    if (b.pressed) press(c, QPoint(10 + 18, 1 + 7 * 2 + 3));
+    page.add(cell.widget.get(), QString::fromLatin1(b.caption));
+  }
+  return page.save(folder, QStringLiteral("controls_aux.png"));
+}
+
+QString routerPage(TMemAPI& server, const QString& folder) {
+  Page page;
+  auto lists = [](const char* stem, const QStringList& texts, const QStringList& states) {
+    QStringList out[3];
+    for (int s = 0; s < 3; ++s)
+      for (int i = 0; i < texts.size(); ++i) {
+        const QString name = QStringLiteral(":/images/%1")
+                                 .arg(QString::fromLatin1(stem).arg(texts[i]).arg(states[s]));
+        const QString text = texts[i];
+        out[s] << pictureFile(name, [text, s] { return keyPicture(9, 8, text, s == 2 ? 2 : s); });
+      }
+    return QStringList{out[0].join(';'), out[1].join(';'), out[2].join(';')};
+  };
+  const QStringList plain =
+      lists("CS_Routing%1%2.png", {"1", "2", "3", "4", "5", "6", "7", "8"}, {"Off", "On", "track"});
+  const QStringList surround =
+      lists("LY_R%1%2.png", {"L", "R", "Ls", "Rs", "C", "Bs", "Lfe", "S"}, {"Off", "On", "Down"});
+  auto makeRouter = [&](QWidget* parent, int channel) {
+    auto* r = new CCompositeRouter(parent, "routing");
+    r->setNumChildren(8);
+    r->setNumColumns(2);
+    r->setHeaderSpace(1);
+    r->setMargin(5);
+    r->setPaddingH(9);
+    r->setPaddingV(1);
+    r->setOffImageList(plain[0]);
+    r->setOnImageList(plain[1]);
+    r->setTrackingImageList(plain[2]);
+    r->setOffImageList2(surround[0]);
+    r->setOnImageList2(surround[1]);
+    r->setTrackingImageList2(surround[2]);
+    r->setChildNamedAddressPrefix(QStringLiteral("kRoutingBus%1"));
+    r->setNamedAddress(QStringLiteral("FEkInputRouting/"));
+    r->move(4, 4);
+    for (int bus = 0; bus < 8; ++bus) write(server, 33, 3 + bus, channel, bus % 3 == 0 ? 1 : 0);
+    server.assignServerChannel(parent, channel);
+    return r;
+  };
+  const int channel = 20;
+  {
+    Cell cell(45, 44);
+    auto* r = new CCompositeRouter(cell.widget.get(), "unbound");
+    r->setNumChildren(8);
+    r->setNumColumns(2);
+    r->setHeaderSpace(1);
+    r->setMargin(5);
+    r->setPaddingH(9);
+    r->setPaddingV(1);
+    r->setChildSize(QSize(9, 8));
+    r->layout();
+    r->move(4, 4);
+    page.add(cell.widget.get(), QStringLiteral("unbound"));
+  }
+  write(server, 19, 0, 0, 0);
+  {
+    Cell cell(45, 44);
+    makeRouter(cell.widget.get(), channel);
+    page.add(cell.widget.get(), QStringLiteral("stereo"));
+  }
+  {
+    Cell cell(45, 44);
+    CCompositeRouter* r = makeRouter(cell.widget.get(), channel + 1);
+    press(r, r->switches()[1]->rect().center());
+    page.add(cell.widget.get(), QStringLiteral("pressed"));
+  }
+  write(server, 19, 0, 0, 2);  // 5.1: buses 1-6 carry L R Ls Rs C LFE
+  const int roles[8] = {0, 1, 2, 3, 4, 5, 0, 0};
+  for (int bus = 0; bus < 8; ++bus) write(server, 219, 1, bus, roles[bus]);
+  {
+    Cell cell(45, 44);
+    makeRouter(cell.widget.get(), channel + 2);
+    page.add(cell.widget.get(), QStringLiteral("5.1"));
+  }
+  write(server, 19, 0, 0, 0);
+  return page.save(folder, QStringLiteral("controls_router.png"));
+}
+
+}  // namespace
+
+QStringList renderControlsGallery(const QString& folder) {
+  QDir().mkpath(folder);
+  TMemAPI server(nullptr);
+  QStringList files;
+  files << faderPage(server, folder) << knobPage(server, folder) << buttonPage(server, folder)
+        << labelPage(folder) << auxPage(server, folder) << routerPage(server, folder);
+  files.removeAll(QString());
+  return files;
+}
