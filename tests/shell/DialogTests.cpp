@@ -354,6 +354,7 @@ struct ConsoleSetupFixture : WindowFixture {
   // Stores a value as a session or the console may hold it: past the rules
   // (which keep "ALL" and the single items apart) and the limits.
   void store(int element, int channel, int value) {
+    std::lock_guard<std::recursive_mutex> g(server->mutex());
     server->memory()
         ->GetElement(unsigned(element))
         ->SetIndParamCoreComp(unsigned(channel), 0, value, 0);
