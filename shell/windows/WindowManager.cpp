@@ -660,6 +660,12 @@ void TWindowManager::refreshAllWindows() {
   lowerWindowCommandSuppression();
 }
 
+void TWindowManager::synchronisationSucceeded() {
+  QWidget* patch = m_patchEditor.data();
+  const TEditorWindowEntry* e = m_factories.entry(eEditorPatch);
+  if (patch && e && !isClosing(patch)) postInitialize(*e, patch);
+}
+
 // ------------------------------------------------------- dialogs
 
 SystemSetup* TWindowManager::createSystemSetup() {

@@ -82,6 +82,8 @@ class TWindowManager : public QObject, public IEditorWindows {
   void redrawLibList() override;
   bool libraryWindowOpen() const override;
   void refreshAllWindows() override;
+  // An open patch editor binds itself again (its matrix follows the new memory).
+  void synchronisationSucceeded() override;
 
   // ---- the open-or-raise operation ----
   // unit: null for no particular window; n >= 0 the main window with n to

@@ -5,5 +5,7 @@
 #include <QStringList>
 
 // Writes the pictures into folder (made when missing); returns the files
-// written. Needs a QApplication.
+// written. Needs a QApplication, the application server
+// (CAppServer::Instance) and the scene stores (mem_InstallSceneStores), as
+// gallery_dialogs sets them up.
 QStringList writeDialogsGallery(const QString& folder);

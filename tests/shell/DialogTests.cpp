@@ -235,6 +235,21 @@ TEST(SystemSetup, AnAbsentPortIsKeptAndEveryItemMapsToThePortItShows) {
   delete d;
 }
 
+TEST(SystemSetup, DuplicatedAndCutPortNames) {
+  SetupFixture f;
+  f.ports.add(false, 1, QStringLiteral("Dup"));
+  const QUuid second = f.ports.add(false, 2, QStringLiteral("Dup"));
+  f.ports.add(false, 3, QStringLiteral("Left;Right"));
+  QPointer<SystemSetup> d = f.manager.createSystemSetup();
+  ASSERT_TRUE(d && d->fill(&f.ports));
+  // A name with ";" is cut at it in the port list.
+  EXPECT_EQ(f.items(d->combobox_inp_item), QStringList({"Not Assigned", "Dup", "Dup", "Left"}));
+  d->combobox_inp_item->setCurrentIndex(2);
+  d->apply(QDialog::Accepted);
+  EXPECT_EQ(f.transport->selected[0], second);
+  delete d;
+}
+
 TEST(SystemSetup, WithoutAdapterNothingIsCurrentAndNoPortIsSelected) {
   SetupFixture f;
   f.server->assignTransport(nullptr);

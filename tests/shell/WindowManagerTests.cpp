@@ -99,9 +99,14 @@ TEST(WindowManager, MixerMainWindowOnceAndPinnedLayerViews) {
   EXPECT_EQ(f.manager.additionalWindowList(), QList<QWidget*>({a, b}));
   EXPECT_EQ(f.manager.open_any_editor(23, kGeometry, 4), nullptr);
   EXPECT_EQ(f.subWindowCount(), 3);
-  // A resizable window is placed and sized; it keeps its maximise button.
-  EXPECT_EQ(frameOf(main)->geometry(), kGeometry);
-  EXPECT_TRUE(frameOf(main)->windowFlags() & Qt::WindowMaximizeButtonHint);
+  // A resizable window is placed and sized; it keeps its maximise button and
+  // its frame's limits follow the window's.
+  QMdiSubWindow* frame = frameOf(main);
+  EXPECT_EQ(frame->geometry(), kGeometry);
+  EXPECT_TRUE(frame->windowFlags() & Qt::WindowMaximizeButtonHint);
+  const QMargins m = frame->contentsMargins();
+  EXPECT_EQ(frame->minimumSize(),
+            main->minimumSize() + QSize(m.left() + m.right(), m.top() + m.bottom()));
 }
 
 TEST(WindowManager, SelectedChannelViewsArePinnedInTheirHiddenServerWidget) {
@@ -368,6 +373,18 @@ TEST(WindowManager, RefusalsReturnNullAndChangeNothing) {
   EXPECT_EQ(f.manager.editor_mixer_helper(-1, nullptr), nullptr);
   f.manager.assignContext(f.area);
   EXPECT_EQ(f.subWindowCount(), 2);
+}
+
+TEST(WindowManager, ASynchronisationBindsTheOpenPatchEditorAgain) {
+  WindowFixture f;
+  f.manager.synchronisationSucceeded();  // none open: nothing
+  auto* patch = static_cast<TestPatch*>(f.manager.editor_patch_helper(-1));
+  ASSERT_NE(patch, nullptr);
+  EXPECT_EQ(f.manager.patchEditor(), patch);
+  EXPECT_EQ(patch->postInitCalls, 1);
+  EXPECT_EQ(patch->initTabsCalls, 1);
+  f.manager.synchronisationSucceeded();
+  EXPECT_EQ(patch->postInitCalls, 2);
 }
 
 TEST(WindowManager, PinnedViewsAreRemovedFromTheAdditionalListOnly) {
