@@ -19,6 +19,8 @@ const std::vector<GalleryPage>& galleryPages() {
        QStringLiteral("compressor, gate, EQ and graphic-EQ curves; segment, threshold and "
                       "image-strip meters"),
        renderCurvesPages},
+      {QStringLiteral("aux"),
+       QStringLiteral("auxiliary windows: time-code counter and undo history"), renderAuxPages},
   };
   return pages;
 }

@@ -1,0 +1,194 @@
+// The undo history window on the real server's undo store: captions, the
+// rows' colours, selection and redo count through undo, redo and new steps,
+// going to a row, the store's limit, identical pushes, a second binding and
+// snapshots that name nothing.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QDataStream>
+
+#include "documents/UndoStore.h"
+#include "model/NameTable.h"
+#include "server/ParamInfo.h"
+#include "tests/support/ControlsTestSupport.h"
+#include "windows/aux/History.h"
+
+namespace {
+
+// A snapshot of one record (the named parameter, channel, value).
+QBuffer* snapshot(const char* block, const char* param, int channel, int value) {
+  NS_LookupUtility::element_s a;
+  EXPECT_TRUE(NS_LookupUtility::lookup(a, block, param)) << block << "/" << param;
+  auto* b = new QBuffer;
+  b->open(QIODevice::WriteOnly);
+  QDataStream s(b);
+  s.setVersion(6);
+  TParamInfo r;
+  r.element = qint16(a.index);
+  r.param = a.param;
+  r.kind = a.kind;
+  r.channel = channel;
+  r.value = value;
+  TParamInfoWriter(r, &s);
+  b->close();
+  return b;
+}
+
+QBuffer* rawSnapshot(const QByteArray& bytes) {
+  auto* b = new QBuffer;
+  b->setData(bytes);
+  return b;
+}
+
+class HistoryWindow : public ::testing::Test, public ControlsFixture {
+ protected:
+  HistoryWindow() {
+    store = dynamic_cast<TUndoStore*>(server->undoStore());
+    window.setMemAPI(server.get());
+  }
+  // A fader step on input channel `channel` (0-based).
+  void step(int channel, int value = 100) {
+    server->pushUndoObject(snapshot("kInputFader", "kFader", channel, value), true, true, false);
+  }
+  QStringList rows() const {
+    QStringList out;
+    for (int i = 0; i < window.historyList->count(); ++i) {
+      QListWidgetItem* item = window.historyList->item(i);
+      auto* h = dynamic_cast<historyListItem*>(item);
+      out << (h ? (h->isDone() ? "red " : "blue ") + h->caption() : item->text());
+    }
+    return out;
+  }
+  int current() const { return window.historyList->currentRow(); }
+  void select(int row) { window.historyList->setCurrentRow(row); }
+
+  TUndoStore* store = nullptr;
+  History window;
+};
+
+const QString A = QStringLiteral("Channel [1] : InputFader Fader");
+const QString B = QStringLiteral("Channel [2] : InputFader Fader");
+const QString C = QStringLiteral("Channel [3] : InputFader Fader");
+const QString D = QStringLiteral("Channel [4] : InputFader Fader");
+
+TEST_F(HistoryWindow, Captions) {
+  struct Case {
+    const char* block;
+    const char* param;
+    int channel;
+    const char* caption;
+  } cases[] = {
+      {"kGEQ", "kGEQGain5", 2, "Channel [3] : GEQ GEQGain5"},
+      {"kEffect", "kEffectParam11", 0, "Channel [1] : Effect EffectParam11"},
+      {"kGEQ", "kGEQLimitType", 0, "Channel [1] : GEQ GEQLimitType"},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<QBuffer> b(snapshot(c.block, c.param, c.channel, 0));
+    EXPECT_EQ(QString::fromLatin1(c.caption), History::caption(b->data()));
+  }
+  // Short, or naming no element: no caption.
+  EXPECT_TRUE(History::caption(QByteArray(11, '\0')).isEmpty());
+  EXPECT_TRUE(History::caption(QByteArray::fromHex("000000000163000000000000")).isEmpty());
+  EXPECT_TRUE(History::caption(QByteArray::fromHex("0000000009ffff0000000000")).isEmpty());
+}
+
+TEST_F(HistoryWindow, UndoRedoAndNewSteps) {
+  EXPECT_EQ(QStringList{"History Start"}, rows());
+  EXPECT_FALSE(window.undoButton->isEnabled());
+  step(0), step(1), step(2);
+  EXPECT_EQ(QStringList({"History Start", "red " + A, "red " + B, "red " + C}), rows());
+  EXPECT_EQ(3, current());
+
+  window.doUndo();
+  window.doUndo();
+  EXPECT_EQ(QStringList({"History Start", "red " + A, "blue " + B, "blue " + C}), rows());
+  EXPECT_EQ(2, window.redoCount());
+  EXPECT_EQ(1, current());
+  EXPECT_TRUE(window.undoButton->isEnabled());
+  EXPECT_TRUE(window.redoButton->isEnabled());
+
+  window.doRedo();
+  EXPECT_EQ(QStringList({"History Start", "red " + A, "red " + B, "blue " + C}), rows());
+  EXPECT_EQ(1, window.redoCount());
+  EXPECT_EQ(2, current());
+  window.doUndo();
+
+  step(3);  // the flush removes the blue rows
+  EXPECT_EQ(QStringList({"History Start", "red " + A, "red " + D}), rows());
+  EXPECT_EQ(0, window.redoCount());
+  EXPECT_EQ(2, current());
+  EXPECT_FALSE(window.redoButton->isEnabled());
+}
+
+TEST_F(HistoryWindow, GoingToARow) {
+  step(0), step(1), step(2);
+  select(0);
+  window.performTo();
+  EXPECT_TRUE(store->undoData().isEmpty());
+  EXPECT_EQ(3, store->redoData().size());
+  EXPECT_EQ(QStringList({"History Start", "blue " + A, "blue " + B, "blue " + C}), rows());
+  EXPECT_EQ(0, current());
+
+  select(3);
+  window.performTo();
+  EXPECT_EQ(3, store->undoData().size());
+  EXPECT_TRUE(store->redoData().isEmpty());
+  EXPECT_EQ(0, window.redoCount());
+
+  // Activating a row (double-click, Return) goes there too.
+  select(1);
+  emit window.historyList->itemActivated(window.historyList->item(1));
+  EXPECT_EQ(1, store->undoData().size());
+  EXPECT_EQ(2, window.redoCount());
+  // The selected row is the current one: nothing to do.
+  window.performTo();
+  EXPECT_EQ(1, store->undoData().size());
+}
+
+TEST_F(HistoryWindow, KeepsInStepWithTheStore) {
+  // An identical push replaces the newest snapshot: one row.
+  step(0, 5);
+  step(0, 5);
+  EXPECT_EQ(QStringList({"History Start", "red " + A}), rows());
+
+  // A second binding to the same server: still one row per step.
+  window.setMemAPI(server.get());
+  step(1);
+  EXPECT_EQ(QStringList({"History Start", "red " + A, "red " + B}), rows());
+
+  // Snapshots that are short or name nothing add no row.
+  server->pushUndoObject(rawSnapshot(QByteArray(5, '\1')), true, true, false);
+  server->pushUndoObject(rawSnapshot(QByteArray::fromHex("000000000163000000000000")), true, true,
+                         false);
+  EXPECT_EQ(3, window.historyList->count());
+
+  // At the store's limit the oldest step goes; the list follows.
+  store->killUndo();
+  for (int i = 0; i < TUndoStore::kMaxSnapshots + 1; ++i) step(i % 8, i);
+  EXPECT_EQ(TUndoStore::kMaxSnapshots + 1, window.historyList->count());
+  // A step pushed without flushing the redo stack, then a redo at the limit
+  // (the oldest step dropped during the redo): rows follow both stacks.
+  window.doUndo();
+  EXPECT_EQ(1, window.redoCount());
+  server->pushUndoObject(snapshot("kInputFader", "kFader", 9, 1), true, false, false);
+  EXPECT_EQ(TUndoStore::kMaxSnapshots + 2, window.historyList->count());
+  EXPECT_EQ(1, window.redoCount());
+  EXPECT_EQ(QStringLiteral("Channel [10] : InputFader Fader"),
+            window.historyList->item(window.historyList->count() - 2)->text());
+  window.doRedo();
+  EXPECT_EQ(0, window.redoCount());
+  EXPECT_EQ(TUndoStore::kMaxSnapshots + 1, window.historyList->count());
+  EXPECT_EQ(TUndoStore::kMaxSnapshots, window.historyList->currentRow());
+}
+
+TEST_F(HistoryWindow, WithoutServerNothingHappens) {
+  History bare(nullptr, "History");
+  bare.doUndo();
+  bare.doRedo();
+  bare.performTo();
+  bare.buildList();
+  EXPECT_EQ(0, bare.historyList->count());
+  EXPECT_FALSE(bare.undoButton->isEnabled());
+}
+
+}  // namespace

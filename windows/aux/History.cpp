@@ -1,0 +1,228 @@
+#include "windows/aux/History.h"
+
+#include <QDataStream>
+#include <cstring>
+
+#include "documents/UndoStore.h"
+#include "model/NameTable.h"
+#include "server/MemAPIBasic.h"
+#include "server/ParamInfo.h"
+
+namespace {
+
+// A record: channel (4), kind (1), element (2), parameter (1), value (4).
+constexpr int kRecordBytes = 12;
+
+QString withoutLeadingK(const QString& name) {
+  return name.startsWith(QLatin1Char('k')) ? name.mid(1) : name;
+}
+
+}  // namespace
+
+// ------------------------------------------------------------------ row
+
+historyListItem::historyListItem(QListWidget* list, const QString& caption, bool done)
+    : QListWidgetItem(caption, list, QListWidgetItem::UserType), m_caption(caption), m_done(done) {
+  setForeground(colour());
+}
+
+void historyListItem::setDone(bool done) {
+  m_done = done;
+  setForeground(colour());
+}
+
+// ------------------------------------------------------------------ window
+
+History::History(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : QWidget(parent, flags) {
+  setupUi(this);
+  setObjectName(QString::fromLatin1(name ? name : ""));
+  connect(undoButton, &QPushButton::clicked, this, [this] { doUndo(); });
+  connect(redoButton, &QPushButton::clicked, this, [this] { doRedo(); });
+  // Double-click and Return both activate a row.
+  connect(historyList, &QListWidget::itemActivated, this, [this] { performTo(); });
+  undoButton->setEnabled(false);
+  redoButton->setEnabled(false);
+}
+
+History::~History() = default;
+
+void History::init() {
+  setWindowFlags(Qt::WindowStaysOnTopHint);
+  m_redoCount = 0;
+}
+
+TUndoStore* History::store() const { return m_store.data(); }
+
+void History::setMemAPI(void* server) {
+  if (m_store) disconnect(m_store, nullptr, this, nullptr);
+  m_server = static_cast<TMemAPIBasic*>(server);
+  m_store = m_server ? dynamic_cast<TUndoStore*>(m_server->undoStore()) : nullptr;
+  m_captions.clear();
+  buildList();
+  if (!m_store) return;
+  connect(m_store, &TUndoStore::undoStackChange, this, &History::listChange, Qt::UniqueConnection);
+  connect(m_store, &TUndoStore::undoStackRebuild, this, &History::buildList, Qt::UniqueConnection);
+  connect(m_store, &TUndoStore::undoStackFlushRedo, this, &History::flushRedoList,
+          Qt::UniqueConnection);
+  reconcile();
+}
+
+QString History::caption(const QByteArray& snapshot) {
+  if (snapshot.size() < kRecordBytes) return QString();
+  QByteArray copy = snapshot.left(kRecordBytes);
+  QDataStream s(&copy, QIODevice::ReadOnly);
+  s.setVersion(6);
+  TParamInfoReader record(&s);
+  if (s.status() != QDataStream::Ok || record.element < 0) return QString();
+  NS_LookupUtility::element_s address;
+  address.index = quint16(record.element);
+  address.param = record.param;
+  address.kind = record.kind;
+  QString block, parameter;
+  if (!NS_LookupUtility::reverselookup(address, block, parameter)) return QString();
+  return QStringLiteral("Channel [%1] : ").arg(qint64(record.channel) + 1) +
+         withoutLeadingK(block) + QLatin1Char(' ') + withoutLeadingK(parameter);
+}
+
+QString History::cachedCaption(const QBuffer* snapshot) {
+  const QByteArray& data = snapshot->data();
+  const int headSize = qMin(data.size(), kRecordBytes);
+  auto it = m_captions.constFind(snapshot);
+  if (it != m_captions.constEnd() && it->head.size() == headSize &&
+      std::memcmp(it->head.constData(), data.constData(), size_t(headSize)) == 0)
+    return it->caption;
+  // Deleted snapshots leave stale entries; drop them all now and then.
+  if (m_captions.size() > 4 * TUndoStore::kMaxSnapshots) m_captions.clear();
+  const QString text = caption(data);
+  m_captions.insert(snapshot, CachedCaption{data.left(kRecordBytes), text});
+  return text;
+}
+
+void History::addItem(QBuffer& snapshot, bool done) {
+  // The store's buffer is read through its bytes, never reopened or closed.
+  const QString text = cachedCaption(&snapshot);
+  if (text.isEmpty()) return;
+  auto* item = new historyListItem(historyList, text, done);
+  historyList->setCurrentItem(item);
+}
+
+void History::listChange(bool pushed, bool byRedo) {
+  if (pushed && !byRedo) {
+    if (m_server && store() && !store()->undoData().isEmpty() && store()->undoData().last())
+      addItem(*store()->undoData().last(), true);
+  } else if (!pushed) {
+    switchLists(true);
+  } else {
+    switchLists(false);
+  }
+  updateButtons();
+  reconcile();
+}
+
+void History::buildList() {
+  if (!m_server) return;
+  historyList->clear();
+  historyList->addItem(QStringLiteral("History Start"));
+  if (store()) {
+    for (QBuffer* snapshot : store()->undoData())
+      if (snapshot) addItem(*snapshot, true);
+  }
+  m_redoCount = 0;
+  updateButtons();
+  // Called by the store's rebuild signal: the redo part comes back here.
+  if (sender() == store()) reconcile();
+}
+
+void History::doUndo() {
+  if (m_server) m_server->performUndoRedo(true);
+}
+
+void History::doRedo() {
+  if (m_server) m_server->performUndoRedo(false);
+}
+
+void History::updateButtons() {
+  if (!m_server) return;
+  undoButton->setEnabled(store() && !store()->undoData().isEmpty());
+  redoButton->setEnabled(store() && !store()->redoData().isEmpty());
+}
+
+void History::flushRedoList() {
+  for (int i = 0; i < m_redoCount && historyList->count() > 1; ++i)
+    delete historyList->takeItem(historyList->count() - 1);
+  m_redoCount = 0;
+  reconcile();
+}
+
+void History::switchLists(bool toRedo) {
+  const int n = historyList->count();
+  const int i = toRedo ? n - m_redoCount - 1 : n - m_redoCount;
+  if (i < 0 || i >= n) return;
+  if (auto* row = dynamic_cast<historyListItem*>(historyList->item(i))) {
+    row->setDone(!toRedo);
+    m_redoCount += toRedo ? 1 : -1;
+  }
+  const int select = toRedo ? i - 1 : i;
+  if (select >= 0 && select < n) historyList->setCurrentRow(select);
+}
+
+void History::performTo() {
+  if (!m_server) return;
+  int selected = -1;
+  for (int row = 0; row < historyList->count(); ++row) {
+    if (historyList->item(row)->isSelected()) {
+      selected = row;
+      break;
+    }
+  }
+  if (selected < 0) return;
+  const int d = (historyList->count() - m_redoCount - 1) - selected;
+  for (int k = 0; k < d; ++k) m_server->performUndoRedo(true);
+  for (int k = 0; k < -d; ++k) m_server->performUndoRedo(false);
+}
+
+// ------------------------------------------------------------------ keeping in step
+
+void History::reconcile() {
+  if (!m_server || !store()) return;
+  const QList<QBuffer*>& undo = store()->undoData();
+  const QList<QBuffer*>& redo = store()->redoData();
+  const int n = historyList->count();
+  int row = 1;
+  bool same = n >= 1;
+  int blue = 0;
+  auto expect = [&](QBuffer* snapshot, bool done) {
+    if (!same || !snapshot) return;
+    const QString text = cachedCaption(snapshot);
+    if (text.isEmpty()) return;
+    auto* item = row < n ? dynamic_cast<historyListItem*>(historyList->item(row)) : nullptr;
+    if (!item || item->isDone() != done || item->caption() != text) same = false;
+    ++row;
+    if (!done) ++blue;
+  };
+  for (QBuffer* snapshot : undo) expect(snapshot, true);
+  for (int k = redo.size() - 1; k >= 0; --k) expect(redo.at(k), false);
+  if (same && row == n && blue == m_redoCount) return;
+  rebuildFromStacks();
+}
+
+void History::rebuildFromStacks() {
+  const QSignalBlocker block(historyList);
+  historyList->clear();
+  historyList->addItem(QStringLiteral("History Start"));
+  m_redoCount = 0;
+  for (QBuffer* snapshot : store()->undoData())
+    if (snapshot) addItem(*snapshot, true);
+  const int current = historyList->count() - 1;
+  const QList<QBuffer*>& redo = store()->redoData();
+  for (int k = redo.size() - 1; k >= 0; --k) {
+    if (!redo.at(k)) continue;
+    const QString text = cachedCaption(redo.at(k));
+    if (text.isEmpty()) continue;
+    new historyListItem(historyList, text, false);
+    ++m_redoCount;
+  }
+  historyList->setCurrentRow(current);
+  updateButtons();
+}

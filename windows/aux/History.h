@@ -1,0 +1,80 @@
+#pragma once
+// The undo history window: "History Start", then one row per undo step
+// (red), then the undone steps that can be redone (blue). Undo and Redo
+// step once; activating a row undoes or redoes up to it. The list follows
+// the server's undo store through its three signals. Nothing in the
+// editor's menus opens it.
+#include <QBuffer>
+#include <QHash>
+#include <QListWidgetItem>
+#include <QPointer>
+#include <QWidget>
+
+#include "ui_History.h"
+
+class TMemAPIBasic;
+class TUndoStore;
+
+// One step: its caption in red while done, in blue once undone.
+class historyListItem : public QListWidgetItem {
+ public:
+  historyListItem(QListWidget* list, const QString& caption, bool done);
+  bool isDone() const { return m_done; }
+  void setDone(bool done);
+  QString caption() const { return m_caption; }
+  QColor colour() const { return m_done ? QColor(255, 0, 0) : QColor(0, 0, 255); }
+
+ private:
+  QString m_caption;
+  bool m_done;
+};
+
+class History : public QWidget, public Ui::History {
+  Q_OBJECT
+ public:
+  History(QWidget* parent = nullptr, const char* name = nullptr,
+          Qt::WindowFlags flags = Qt::WindowFlags());
+  ~History() override;
+
+  void init();
+  // Follows the undo store installed in the server; a second call leaves
+  // the first store's signals.
+  void setMemAPI(void* server);
+  void postInitialize(TMemAPIBasic&) {}
+
+  int redoCount() const { return m_redoCount; }
+  // The caption of a snapshot's first record ("Channel [3] : GEQ GEQGain5");
+  // empty when the snapshot is short or names nothing known.
+  static QString caption(const QByteArray& snapshot);
+
+  virtual void switchLists(bool toRedo);
+  virtual void addItem(QBuffer& snapshot, bool done);
+
+ public slots:
+  virtual void listChange(bool pushed, bool byRedo);
+  virtual void buildList();
+  virtual void doUndo();
+  virtual void doRedo();
+  virtual void updateButtons();
+  virtual void flushRedoList();
+  virtual void performTo();
+
+ private:
+  TUndoStore* store() const;
+  QString cachedCaption(const QBuffer* snapshot);
+  // Rows and stacks can disagree (an identical push replaced the newest
+  // snapshot; the oldest step was dropped during a redo): then the list is
+  // built again from both stacks.
+  void reconcile();
+  void rebuildFromStacks();
+
+  TMemAPIBasic* m_server = nullptr;
+  QPointer<TUndoStore> m_store;
+  int m_redoCount = 0;
+  // Captions by snapshot, checked against the first record's bytes.
+  struct CachedCaption {
+    QByteArray head;
+    QString caption;
+  };
+  QHash<const QBuffer*, CachedCaption> m_captions;
+};
