@@ -17,6 +17,19 @@ QString withoutLeadingK(const QString& name) {
   return name.startsWith(QLatin1Char('k')) ? name.mid(1) : name;
 }
 
+// Many rows changed at once: one repaint afterwards, no signals meanwhile.
+class BulkUpdate {
+ public:
+  explicit BulkUpdate(QListWidget* list) : m_list(list), m_block(list) {
+    m_list->setUpdatesEnabled(false);
+  }
+  ~BulkUpdate() { m_list->setUpdatesEnabled(true); }
+
+ private:
+  QListWidget* m_list;
+  QSignalBlocker m_block;
+};
+
 }  // namespace
 
 // ------------------------------------------------------------------ row
@@ -99,15 +112,19 @@ QString History::cachedCaption(const QBuffer* snapshot) {
   return text;
 }
 
-void History::addItem(QBuffer& snapshot, bool done) {
+historyListItem* History::appendRow(const QBuffer& snapshot, bool done) {
   // The store's buffer is read through its bytes, never reopened or closed.
   const QString text = cachedCaption(&snapshot);
-  if (text.isEmpty()) return;
-  auto* item = new historyListItem(historyList, text, done);
-  historyList->setCurrentItem(item);
+  return text.isEmpty() ? nullptr : new historyListItem(historyList, text, done);
+}
+
+void History::addItem(QBuffer& snapshot, bool done) {
+  if (historyListItem* item = appendRow(snapshot, done)) historyList->setCurrentItem(item);
 }
 
 void History::listChange(bool pushed, bool byRedo) {
+  // A step pushed while undone rows remain (no flush) lands after them.
+  const bool outOfOrder = pushed && !byRedo && m_redoCount > 0;
   if (pushed && !byRedo) {
     if (m_server && store() && !store()->undoData().isEmpty() && store()->undoData().last())
       addItem(*store()->undoData().last(), true);
@@ -117,16 +134,22 @@ void History::listChange(bool pushed, bool byRedo) {
     switchLists(false);
   }
   updateButtons();
-  reconcile();
+  reconcile(outOfOrder);
 }
 
 void History::buildList() {
   if (!m_server) return;
-  historyList->clear();
-  historyList->addItem(QStringLiteral("History Start"));
-  if (store()) {
-    for (QBuffer* snapshot : store()->undoData())
-      if (snapshot) addItem(*snapshot, true);
+  {
+    // One pass without repaints or per-row selection; the newest row ends
+    // selected, as adding each row in turn would leave it.
+    BulkUpdate bulk(historyList);
+    historyList->clear();
+    historyList->addItem(QStringLiteral("History Start"));
+    if (store()) {
+      for (QBuffer* snapshot : store()->undoData())
+        if (snapshot) appendRow(*snapshot, true);
+    }
+    historyList->setCurrentRow(historyList->count() - 1);
   }
   m_redoCount = 0;
   updateButtons();
@@ -184,11 +207,15 @@ void History::performTo() {
 
 // ------------------------------------------------------------------ keeping in step
 
-void History::reconcile() {
+void History::reconcile(bool full) {
   if (!m_server || !store()) return;
   const QList<QBuffer*>& undo = store()->undoData();
   const QList<QBuffer*>& redo = store()->redoData();
   const int n = historyList->count();
+  // One row per snapshot and one blue row per redo snapshot: in step. The
+  // two ways out of step (a replaced push, a rebuild during a redo) change
+  // these counts; snapshots without caption fall to the full comparison.
+  if (!full && n - 1 == undo.size() + redo.size() && m_redoCount == redo.size()) return;
   int row = 1;
   bool same = n >= 1;
   int blue = 0;
@@ -208,21 +235,18 @@ void History::reconcile() {
 }
 
 void History::rebuildFromStacks() {
-  const QSignalBlocker block(historyList);
-  historyList->clear();
-  historyList->addItem(QStringLiteral("History Start"));
-  m_redoCount = 0;
-  for (QBuffer* snapshot : store()->undoData())
-    if (snapshot) addItem(*snapshot, true);
-  const int current = historyList->count() - 1;
-  const QList<QBuffer*>& redo = store()->redoData();
-  for (int k = redo.size() - 1; k >= 0; --k) {
-    if (!redo.at(k)) continue;
-    const QString text = cachedCaption(redo.at(k));
-    if (text.isEmpty()) continue;
-    new historyListItem(historyList, text, false);
-    ++m_redoCount;
+  {
+    BulkUpdate bulk(historyList);
+    historyList->clear();
+    historyList->addItem(QStringLiteral("History Start"));
+    m_redoCount = 0;
+    for (QBuffer* snapshot : store()->undoData())
+      if (snapshot) appendRow(*snapshot, true);
+    const int current = historyList->count() - 1;
+    const QList<QBuffer*>& redo = store()->redoData();
+    for (int k = redo.size() - 1; k >= 0; --k)
+      if (redo.at(k) && appendRow(*redo.at(k), false)) ++m_redoCount;
+    historyList->setCurrentRow(current);
   }
-  historyList->setCurrentRow(current);
   updateButtons();
 }

@@ -62,10 +62,12 @@ class History : public QWidget, public Ui::History {
  private:
   TUndoStore* store() const;
   QString cachedCaption(const QBuffer* snapshot);
+  // A row for the snapshot, not selected; null when it names nothing.
+  historyListItem* appendRow(const QBuffer& snapshot, bool done);
   // Rows and stacks can disagree (an identical push replaced the newest
   // snapshot; the oldest step was dropped during a redo): then the list is
   // built again from both stacks.
-  void reconcile();
+  void reconcile(bool full = false);
   void rebuildFromStacks();
 
   TMemAPIBasic* m_server = nullptr;
