@@ -66,5 +66,7 @@ void renderArtworkPages(GalleryContext& context);
 void renderFontPage(GalleryContext& context);
 // The curve displays and meters (CurvesPage.cpp).
 void renderCurvesPages(GalleryContext& context);
+// The main window, its menus and the frame widget (ShellPage.cpp).
+void renderShellPages(GalleryContext& context);
 
 }  // namespace gallery

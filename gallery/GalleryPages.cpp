@@ -19,6 +19,9 @@ const std::vector<GalleryPage>& galleryPages() {
        QStringLiteral("compressor, gate, EQ and graphic-EQ curves; segment, threshold and "
                       "image-strip meters"),
        renderCurvesPages},
+      {QStringLiteral("shell"),
+       QStringLiteral("main window, each menu open, the unbuilt notice, the frame widget"),
+       renderShellPages},
   };
   return pages;
 }
