@@ -68,5 +68,7 @@ void renderFontPage(GalleryContext& context);
 void renderCurvesPages(GalleryContext& context);
 // The auxiliary windows (AuxPage.cpp).
 void renderAuxPages(GalleryContext& context);
+// The main window, its menus and the frame widget (ShellPage.cpp).
+void renderShellPages(GalleryContext& context);
 
 }  // namespace gallery

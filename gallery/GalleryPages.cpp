@@ -21,6 +21,9 @@ const std::vector<GalleryPage>& galleryPages() {
        renderCurvesPages},
       {QStringLiteral("aux"),
        QStringLiteral("auxiliary windows: time-code counter and undo history"), renderAuxPages},
+      {QStringLiteral("shell"),
+       QStringLiteral("main window, each menu open, the unbuilt notice, the frame widget"),
+       renderShellPages},
   };
   return pages;
 }

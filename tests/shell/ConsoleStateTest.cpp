@@ -299,9 +299,17 @@ TEST(SmallOperations, LibraryListsAndPatchEditor) {
   rig.windows.patch = &patch;
   rig.shell->updatePatchEditor();
   EXPECT_EQ(patch.server, rig.server.get());
-  // Nothing built to preload: the posted request does nothing.
+  // The strip is made once the posted request runs, under the server's
+  // mutex, without parent, and deleted later.
   rig.shell->preloadResources();
+  EXPECT_TRUE(rig.windows.strips.isEmpty());
   QCoreApplication::sendPostedEvents();
+  ASSERT_EQ(rig.windows.strips.size(), 1);
+  EXPECT_EQ(rig.windows.strips[0], qMakePair(QStringLiteral("preload object"), true));
+  ASSERT_FALSE(rig.windows.lastStrip.isNull());
+  EXPECT_EQ(rig.windows.lastStrip->parent(), nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(rig.windows.lastStrip.isNull());
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <QStyleHints>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 
 #include "documents/UndoStore.h"
 #include "server/Notifiers.h"
@@ -214,6 +215,9 @@ TEST_F(ContextMenu, ChannelNamesFollowThePairMode) {
   EXPECT_EQ(open(strip).last(), QStringLiteral("Open CH18"));
   strip->channel = 2;
   EXPECT_EQ(open(strip).last(), QStringLiteral("Open CH2"));
+  // The model keeps the pair mode within 0-1: a 2 is stored as 1.
+  rig.server->setIndParam(4, 0, 0, 2, 8191, ePostNone);
+  EXPECT_EQ(rig.server->getIndParam(4, 0, 0), 1);
   rig.server->setIndParam(4, 0, 0, 0, 8191, ePostNone);
   // Further channels take their names from the console's table.
   strip->channel = 40;
@@ -301,6 +305,43 @@ TEST(ContextMenuFailures, ProtectedPasteAndFailedCopy) {
   EXPECT_EQ(rig.boxes.boxes[0].text,
             QStringLiteral("Paste operation failure code: -11.\n\n  Specified data is protected."));
   EXPECT_EQ(rig.boxes.boxes[1].text, QStringLiteral("Copy operation failure code: -3."));
+}
+
+// The model keeps the pair mode within 0-1 (a console value of 2 reads back
+// as 1); a server reporting other values shows that only 1 pairs vertically.
+class PairModeServer : public TMemAPI {
+ public:
+  using TMemAPI::TMemAPI;
+  ~PairModeServer() override { stopThreads(this); }
+  int getIndParam(unsigned int element, unsigned int param, int channel,
+                  unsigned char flag = 0) const override {
+    if (element == 4 && param == 0 && channel == 0) return pairMode.load();
+    return TMemAPI::getIndParam(element, param, channel, flag);
+  }
+  std::atomic<int> pairMode{0};
+};
+
+TEST(ContextMenuPairMode, OnlyOneIsVertical) {
+  ShellRig rig(false, [](const CoreServices& s) { return new PairModeServer(nullptr, s); });
+  auto* server = dynamic_cast<PairModeServer*>(rig.server.get());
+  QWidget window;
+  auto* strip = new StandInStrip(&window, 3);
+  QString open;
+  rig.shell->setPopupFunction([&](QMenu& menu, const QPoint&) -> QAction* {
+    open = menu.actions().last()->text();
+    return nullptr;
+  });
+  const struct {
+    int mode;
+    const char* name;
+  } cases[] = {
+      {0, "Open CH4"}, {1, "Open CH18"}, {2, "Open CH4"}, {-1, "Open CH4"}, {255, "Open CH4"}};
+  for (const auto& c : cases) {
+    server->pairMode.store(c.mode);
+    QContextMenuEvent e(QContextMenuEvent::Mouse, QPoint(1, 1));
+    rig.shell->doEventFilter(strip, &e);
+    EXPECT_EQ(open, QLatin1String(c.name)) << c.mode;
+  }
 }
 
 TEST_F(ContextMenu, InAMixerTheLayerAndViewSubmenusFollow) {

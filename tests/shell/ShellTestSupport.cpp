@@ -4,6 +4,7 @@
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QMouseEvent>
+#include <thread>
 
 #include "server/MemAPITask.h"
 #include "server/ParamInfo.h"
@@ -14,6 +15,23 @@ QStringList RecordingEditorWindows::callNames() const {
   QStringList out;
   for (const Call& c : calls) out << c.what;
   return out;
+}
+
+QWidget* RecordingEditorWindows::createChannelStrip(const char* name) {
+  bool held = false;
+  if (TMemAPIBasic* s = server()) {
+    // Another thread cannot take the mutex while this one holds it.
+    std::thread probe([s, &held] {
+      held = !s->mutex().try_lock();
+      if (!held) s->mutex().unlock();
+    });
+    probe.join();
+  }
+  strips << qMakePair(QString::fromLatin1(name), held);
+  auto* strip = new StandInStrip(nullptr, 0);
+  strip->setObjectName(QString::fromLatin1(name));
+  lastStrip = strip;
+  return strip;
 }
 
 StandInStrip::StandInStrip(QWidget* parent, int ch, QStringList names)

@@ -9,6 +9,8 @@
 #include <QMainWindow>
 #include <QMenu>
 #include <QMessageBox>
+#include <QPair>
+#include <QPointer>
 #include <QSet>
 #include <QString>
 #include <QWidget>
@@ -69,6 +71,11 @@ class RecordingEditorWindows : public IEditorWindows {
   QWidget* editor_surround_helper(int v) override { return rec("surround", 26, v); }
   QWidget* editor_meterWindow_helper(int v) override { return rec("meter", 29, v); }
   QWidget* editor_generic_helper(int v, int unit) override { return rec("generic", 11, v, unit); }
+  // Strips made off-screen (preloadResources): each strip's name and whether
+  // the server's mutex was held by the caller while it was made.
+  QWidget* createChannelStrip(const char* name) override;
+  QList<QPair<QString, bool>> strips;
+  QPointer<QWidget> lastStrip;
   void askUser2systemSetup() override { ++systemSetupCalls; }
   void askUser2consoleSetup() override { ++consoleSetupCalls; }
   void doAbout() override { ++aboutCalls; }
