@@ -19,6 +19,9 @@ const std::vector<GalleryPage>& galleryPages() {
        QStringLiteral("compressor, gate, EQ and graphic-EQ curves; segment, threshold and "
                       "image-strip meters"),
        renderCurvesPages},
+      {QStringLiteral("dialogs"),
+       QStringLiteral("System Setup, console setup, synchronisation, pairing, About, Legal"),
+       renderDialogsPages},
   };
   return pages;
 }
