@@ -26,7 +26,10 @@
 // header. The window binds itself in IPostInitialize::postInitialize
 // (shell/WindowRoles.h) or the entry's postInitialize hook, and keeps its
 // saved-layout value through IPersistPrivateData (ppd_save/ppd_load, read
-// with NS_PersistValues).
+// with NS_PersistValues). A window that can be pinned answers what it is
+// pinned to through a property, which finds a pinned view again and is
+// saved as the window's argument: effectUnitId (effect editors), layerId
+// and channelId (mixer layer and Selected Channel views, pinned ones only).
 #include <QMap>
 #include <QString>
 #include <QWidget>
