@@ -70,5 +70,7 @@ void renderCurvesPages(GalleryContext& context);
 void renderAuxPages(GalleryContext& context);
 // The main window, its menus and the frame widget (ShellPage.cpp).
 void renderShellPages(GalleryContext& context);
+// The application's dialogs (DialogsPage.cpp).
+void renderDialogsPages(GalleryContext& context);
 
 }  // namespace gallery

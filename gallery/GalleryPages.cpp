@@ -24,6 +24,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("shell"),
        QStringLiteral("main window, each menu open, the unbuilt notice, the frame widget"),
        renderShellPages},
+      {QStringLiteral("dialogs"),
+       QStringLiteral("System Setup, console setup, synchronisation, pairing, About, Legal"),
+       renderDialogsPages},
   };
   return pages;
 }

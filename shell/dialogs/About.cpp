@@ -13,6 +13,16 @@ void setTextColour(QWidget* w, const QColor& c) {
   p.setColor(QPalette::All, w->foregroundRole(), c);
   w->setPalette(p);
 }
+
+// A right-aligned line that its font makes wider than the label grows to
+// the left, its right edge kept, so that no character is cut.
+void fitLeftwards(QLabel* label) {
+  const QRect g = label->geometry();
+  const int needed = label->fontMetrics().horizontalAdvance(label->text()) + 2;
+  if (needed <= g.width()) return;
+  const int left = qMax(0, g.right() + 1 - needed);
+  label->setGeometry(left, g.y(), g.right() + 1 - left, g.height());
+}
 }  // namespace
 
 About::About(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
@@ -43,13 +53,15 @@ void About::showVersion(const QString& model, const QString& version) {
   VersionTextLabel->setText(VersionTextLabel->text().arg(model).arg(version));
   // A dot font that is not installed would come out as a wide substitute
   // that the lines cannot hold: they keep the form's font then.
-  if (!QFontDatabase().families().contains(QStringLiteral("Orrery Dot Font 3"))) return;
-  for (QLabel* label : {noticeTextLabel, VersionTextLabel}) {
-    QFont f = label->font();
-    f.setFamily(QStringLiteral("Orrery Dot Font 3"));
-    f.setPointSize(10);
-    label->setFont(f);
+  if (QFontDatabase().families().contains(QStringLiteral("Orrery Dot Font 3"))) {
+    for (QLabel* label : {noticeTextLabel, VersionTextLabel}) {
+      QFont f = label->font();
+      f.setFamily(QStringLiteral("Orrery Dot Font 3"));
+      f.setPointSize(10);
+      label->setFont(f);
+    }
   }
+  for (QLabel* label : {noticeTextLabel, VersionTextLabel}) fitLeftwards(label);
 }
 
 void About::mousePressEvent(QMouseEvent* event) {

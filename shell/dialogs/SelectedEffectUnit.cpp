@@ -81,6 +81,10 @@ QString slotName(const TMemAPIBasic& server, int slot, bool vertical) {
 }  // namespace NS_Pairing
 
 void doPairingDialog(TMemAPIBasic& server, int channel, QWidget* parent) {
+  doPairingDialog(server, channel, parent, QString::fromLatin1(NS_Pairing::kPairAddress));
+}
+
+void doPairingDialog(TMemAPIBasic& server, int channel, QWidget* parent, const QString& address) {
   if (channel < 0 || channel > NS_Pairing::kLastSlot || !mainThreadRunning()) return;
   const bool vertical = NS_Pairing::verticalPairMode(server, channel);
   const int even = channel & ~1;
@@ -89,7 +93,6 @@ void doPairingDialog(TMemAPIBasic& server, int channel, QWidget* parent) {
 
   const QString title =
       server.componentName() + QCoreApplication::translate("TMemAPIBasic", " - Pairing...");
-  const QString address = QString::fromLatin1(NS_Pairing::kPairAddress);
   const int partner = channel & 1 ? channel - 1 : channel + 1;
   std::unique_ptr<CSimpleNotifier> notifiers[2] = {
       std::unique_ptr<CSimpleNotifier>(

@@ -58,3 +58,6 @@ bool verticalPairMode(const TMemAPIBasic& server, int slot);
 // their pair is broken, and applies the answer (GUI thread only; other
 // threads and slots outside 0-73 are ignored). The dialogs run modally.
 void doPairingDialog(TMemAPIBasic& server, int channel, QWidget* parent);
+// The same with another pair address (one channel per slot); a slot whose
+// pair is not found in one element of it is offered but never paired.
+void doPairingDialog(TMemAPIBasic& server, int channel, QWidget* parent, const QString& address);

@@ -10,13 +10,36 @@
 // Library window (register one entry with registerLibrary), 11 is the
 // generic effect editor, 22 the master section panel, 23 the mixer layer
 // window, 24 the Selected Channel window, 25 the patch editor.
+//
+// A window group registers its windows with one function in its factories
+// file, called with one line from app/main.cpp next to the window manager
+// (registerMixerWindows(windows.factories());):
+//
+//   void registerMixerWindows(TEditorWindowFactories& factories) {
+//     TEditorWindowEntry mixer = NS_EditorWindowEntry::of<MainMixerLayerWindow>();
+//     mixer.setLayer = NS_EditorWindowEntry::call(&MainMixerLayerWindow::setLayer);
+//     mixer.layer = NS_EditorWindowEntry::call(&MainMixerLayerWindow::layer);
+//     factories.registerEditor(eEditorMixerLayer, mixer);
+//   }
+//
+// The identifiers (EEditorIdentifier) and IPersistPrivateData come with this
+// header. The window binds itself in IPostInitialize::postInitialize
+// (shell/WindowRoles.h) or the entry's postInitialize hook, and keeps its
+// saved-layout value through IPersistPrivateData (ppd_save/ppd_load, read
+// with NS_PersistValues). A window that can be pinned answers what it is
+// pinned to through a property, which finds a pinned view again and is
+// saved as the window's argument: effectUnitId (effect editors), layerId
+// and channelId (mixer layer and Selected Channel views, pinned ones only).
 #include <QMap>
 #include <QString>
+#include <QWidget>
 #include <Qt>
 #include <functional>
+#include <type_traits>
+
+#include "shell/WindowSeam.h"
 
 class QMetaObject;
-class QWidget;
 class TMemAPIBasic;
 
 struct TEditorWindowEntry {
@@ -74,6 +97,48 @@ class TEditorWindowFactories {
  private:
   QMap<int, TEditorWindowEntry> m_entries;
 };
+
+namespace NS_EditorWindowEntry {
+
+// An entry for the window class T: found by T's meta-object, built with the
+// parent, a null name and the window flags. T takes (parent, name, flags),
+// the designer dialogs' (parent, name, modal, flags), (parent, flags), or
+// only the parent (the flags are then added to its own).
+template <typename T>
+TEditorWindowEntry of() {
+  static_assert(std::is_base_of<QWidget, T>::value, "an editor window is a widget");
+  TEditorWindowEntry e;
+  e.windowClass = &T::staticMetaObject;
+  e.create = [](QWidget* parent, Qt::WindowFlags flags) -> QWidget* {
+    // The four-argument form first: flags would convert to its modal flag.
+    if constexpr (std::is_constructible<T, QWidget*, const char*, bool, Qt::WindowFlags>::value) {
+      return new T(parent, nullptr, false, flags);
+    } else if constexpr (std::is_constructible<T, QWidget*, const char*, Qt::WindowFlags>::value) {
+      return new T(parent, nullptr, flags);
+    } else if constexpr (std::is_constructible<T, QWidget*, Qt::WindowFlags>::value) {
+      return new T(parent, flags);
+    } else {
+      T* window = new T(parent);
+      window->setWindowFlags(window->windowFlags() | flags);
+      return window;
+    }
+  };
+  return e;
+}
+
+// A hook that calls a member function of the window class on the window
+// the manager hands over: entry.changeTab = call(&Library::changeTab).
+template <typename T, typename R, typename... A>
+std::function<R(QWidget*, A...)> call(R (T::*method)(A...)) {
+  return [method](QWidget* w, A... args) -> R { return (static_cast<T*>(w)->*method)(args...); };
+}
+template <typename T, typename R, typename... A>
+std::function<R(QWidget*, A...)> call(R (T::*method)(A...) const) {
+  return
+      [method](QWidget* w, A... args) -> R { return (static_cast<const T*>(w)->*method)(args...); };
+}
+
+}  // namespace NS_EditorWindowEntry
 
 namespace NS_EditorIdentifiers {
 // Whether an identifier names an editor window (1-35 except 21, 27, 28).

@@ -19,6 +19,7 @@
 #include "model/Element.h"
 #include "model/MixerMemory.h"
 #include "midi/MidiRuntime.h"
+#include "resources/Resources.h"
 #include "shell/dialogs/About.h"
 #include "shell/dialogs/Legal.h"
 #include "shell/dialogs/SelectedEffectUnit.h"
@@ -96,7 +97,11 @@ TEST(SystemSetup, DeviceNumberButtonsAndOutOfRangeNumbers) {
     ASSERT_TRUE(d && d->fill(&f.ports));
     QAbstractButton* checked = d->console_device_id->checkedButton();
     EXPECT_EQ(checked ? checked->objectName() : QString(), c.checked) << c.stored;
-    if (c.pick >= 0) d->console_device_id->button(c.pick)->setChecked(true);
+    if (c.pick >= 0) {
+      QAbstractButton* pick = d->console_device_id->button(c.pick);
+      EXPECT_EQ(pick->objectName(), QStringLiteral("radio_%1").arg(c.pick + 1));
+      pick->setChecked(true);
+    }
     d->apply(QDialog::Accepted);
     EXPECT_EQ(f.prefs().getProperty(ePrefConsoleDeviceId).toInt(),
               c.pick >= 0 ? c.expected : stored)
@@ -579,18 +584,52 @@ TEST(Pairing, VerticalNamesCancelAndRefusedChannels) {
   delete watch.data();
 }
 
+TEST(Pairing, APairNotFoundInOneElementIsOfferedButNeverPaired) {
+  PairingFixture f;
+  // Nothing resolves; or slot 40 and its partner 41 fall in two elements.
+  const struct {
+    const char* address;
+    int slot;
+  } cases[] = {{"FEkNoSuchPair/kPair", 3},
+               {"FEkInputPair/kPair;01FEkBusPair/kPair;01FEkAUXPair/kPair", 40}};
+  for (const auto& c : cases) {
+    f.pushUndo();
+    WindowFixture::settle();
+    f.midi->clear();
+    bool offered = false;
+    onNextModal([&](QWidget* modal) {
+      auto* d = qobject_cast<SelectedEffectUnit*>(modal);
+      offered = d != nullptr;
+      if (d)
+        d->left2right_button->click();
+      else
+        modal->close();
+    });
+    doPairingDialog(*f.server, c.slot, nullptr, QString::fromLatin1(c.address));
+    WindowFixture::settle();
+    EXPECT_TRUE(offered) << c.address;
+    EXPECT_TRUE(f.midi->messages().isEmpty()) << c.address;
+    EXPECT_FALSE(f.undo->undoData().isEmpty()) << c.address;
+  }
+}
+
 // ----------------------------------------------------------- About, Legal
 
 TEST(About, ShowsTheVersionAndClosesOnAnyPress) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
   for (Qt::MouseButton button : {Qt::LeftButton, Qt::RightButton, Qt::MiddleButton}) {
     About about(nullptr, nullptr, true, TWindowManager::kDialogFlags);
     about.showVersion(QStringLiteral("Tamarin"), QStringLiteral("V1.1.1"));
     EXPECT_EQ(about.VersionTextLabel->text(), QStringLiteral("Korvane Tamarin Editor V1.1.1"));
-    if (QFontDatabase().families().contains(QStringLiteral("Orrery Dot Font 3"))) {
-      EXPECT_EQ(about.VersionTextLabel->font().family(), QStringLiteral("Orrery Dot Font 3"));
-      EXPECT_EQ(about.noticeTextLabel->font().pointSize(), 10);
-    }
+    EXPECT_EQ(about.VersionTextLabel->font().family(), QStringLiteral("Orrery Dot Font 3"));
+    EXPECT_EQ(about.noticeTextLabel->font().pointSize(), 10);
     EXPECT_TRUE(about.noticeTextLabel->text().contains(QStringLiteral("project's own")));
+    // Both lines are shown whole, right edges where the form puts them.
+    for (QLabel* label : {about.VersionTextLabel, about.noticeTextLabel})
+      EXPECT_LE(label->fontMetrics().horizontalAdvance(label->text()), label->width())
+          << qPrintable(label->text());
+    EXPECT_EQ(about.VersionTextLabel->geometry().right(), 449 + 191 - 1);
+    EXPECT_EQ(about.noticeTextLabel->geometry().right(), 306 + 336 - 1);
     EXPECT_EQ(about.size(), QSize(657, 251));
     EXPECT_EQ(about.VersionTextLabel->palette().color(QPalette::Disabled, QPalette::WindowText),
               QColor(192, 160, 85));

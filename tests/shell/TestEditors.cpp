@@ -84,28 +84,16 @@ QVariant TestSelectedChannel::channelId() const {
   return hardware->pinned() ? QVariant(hardware->channel) : QVariant();
 }
 
-namespace {
-template <typename T, typename... A>
-TEditorWindowEntry plainEntry(A... args) {
-  TEditorWindowEntry e;
-  e.windowClass = &T::staticMetaObject;
-  e.create = [args...](QWidget* parent, Qt::WindowFlags flags) -> QWidget* {
-    auto* w = new T(parent, args...);
-    w->setWindowFlags(w->windowFlags() | flags);
-    return w;
-  };
-  return e;
-}
-}  // namespace
+// Registered as a window group registers its windows.
+void registerTestWindows(TEditorWindowFactories& f) {
+  using NS_EditorWindowEntry::call;
+  using NS_EditorWindowEntry::of;
 
-void registerTestEditors(TWindowManager& manager) {
-  TEditorWindowFactories& f = manager.factories();
-
-  TEditorWindowEntry library = plainEntry<TestLibrary>();
-  library.changeTab = [](QWidget* w, int tab) { static_cast<TestLibrary*>(w)->changeTab(tab); };
+  TEditorWindowEntry library = of<TestLibrary>();
+  library.changeTab = call(&TestLibrary::changeTab);
   f.registerLibrary(library);
 
-  TEditorWindowEntry generic = plainEntry<TestGenericEditor>();
+  TEditorWindowEntry generic = of<TestGenericEditor>();
   generic.setSlaveWindow = [](QWidget* w, bool on) {
     static_cast<TestGenericEditor*>(w)->slave = on;
   };
@@ -121,24 +109,26 @@ void registerTestEditors(TWindowManager& manager) {
     e.openingAutoZoom = [](QWidget* w) { ++static_cast<TestEditor*>(w)->autoZoomCalls; };
     return e;
   };
-  f.registerEditor(12, effect(plainEntry<TestTapeDeck>()));
-  f.registerEditor(13, effect(plainEntry<TestVeq>()));
-  f.registerEditor(18, effect(plainEntry<TestHallReverb>()));
+  f.registerEditor(12, effect(of<TestTapeDeck>()));
+  f.registerEditor(13, effect(of<TestVeq>()));
+  f.registerEditor(18, effect(of<TestHallReverb>()));
 
-  f.registerEditor(22, plainEntry<TestStereo>());
+  f.registerEditor(22, of<TestStereo>());
 
-  TEditorWindowEntry mixer = plainEntry<TestMixer>();
+  TEditorWindowEntry mixer = of<TestMixer>();
   mixer.setSlave = [](QWidget* w, bool on) { static_cast<TestMixer*>(w)->slave = on; };
   mixer.isSlave = [](QWidget* w) { return static_cast<TestMixer*>(w)->slave; };
-  mixer.layer = [](QWidget* w) { return static_cast<TestMixer*>(w)->layer(); };
-  mixer.setLayer = [](QWidget* w, int layer) { static_cast<TestMixer*>(w)->setLayer(layer); };
+  mixer.layer = call(&TestMixer::layer);
+  mixer.setLayer = call(&TestMixer::setLayer);
   f.registerEditor(23, mixer);
 
-  f.registerEditor(24, plainEntry<TestSelectedChannel>());
+  f.registerEditor(24, of<TestSelectedChannel>());
 
-  TEditorWindowEntry patch = plainEntry<TestPatch>();
+  TEditorWindowEntry patch = of<TestPatch>();
   patch.initTabs = [](QWidget* w, int) { ++static_cast<TestEditor*>(w)->initTabsCalls; };
   f.registerEditor(25, patch);
-  f.registerEditor(26, plainEntry<TestSurround>());
-  f.registerEditor(29, plainEntry<TestMeter>());
+  f.registerEditor(26, of<TestSurround>());
+  f.registerEditor(29, of<TestMeter>());
 }
+
+void registerTestEditors(TWindowManager& manager) { registerTestWindows(manager.factories()); }

@@ -12,6 +12,7 @@
 #include "shell/WindowRoles.h"
 
 class TMemAPIBasic;
+class TEditorWindowFactories;
 class TWindowManager;
 
 // A stand-in of the bound controls' hidden server widget: the window manager
@@ -180,4 +181,5 @@ class TestMeter : public TestEditor {
 // Identifiers registered by registerTestEditors: 1-10 Library, 11 generic,
 // 12 tape deck, 13 vintage EQ (fixed size), 18 hall reverb, 22 master, 23 mixer,
 // 24 Selected Channel, 25 patch, 26 surround, 29 meter.
+void registerTestWindows(TEditorWindowFactories& factories);
 void registerTestEditors(TWindowManager& manager);

@@ -3,7 +3,10 @@
 // through both notifiers, closing, and saved layouts reopened in place.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QCloseEvent>
 #include <QDataStream>
+#include <QDialog>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
 #include <QStringList>
@@ -74,6 +77,38 @@ TEST(WindowManager, AnIdentifierWithoutEntryOpensNothingAndWarnsOnce) {
   for (int id : {0, 21, 27, 28, 36}) EXPECT_FALSE(f.manager.factories().registerEditor(id, e));
   EXPECT_TRUE(f.manager.factories().registerEditor(23, e));
   EXPECT_TRUE(f.manager.isBuilt(23));
+}
+
+// A window class with the (parent, name, flags) constructor.
+struct NamedWindow : QWidget {
+  NamedWindow(QWidget* parent, const char* name, Qt::WindowFlags flags) : QWidget(parent, flags) {
+    setObjectName(QString::fromLatin1(name ? name : "unnamed"));
+  }
+};
+
+TEST(WindowManager, AWindowGroupRegistersWithOneFunction) {
+  TEditorWindowFactories factories;
+  registerTestWindows(factories);
+  EXPECT_EQ(factories.identifiers(),
+            QList<int>({1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 18, 22, 23, 24, 25, 26, 29}));
+  EXPECT_EQ(factories.entry(23)->windowClass, &TestMixer::staticMetaObject);
+  // The constructor forms of an entry's window class: (parent, name,
+  // flags), (parent, flags), the designer dialogs' (parent, name, modal,
+  // flags), and the parent alone (the flags are added to the window's own).
+  const Qt::WindowFlags flags = TWindowManager::kEditorFlags;
+  QWidget parent;
+  for (const TEditorWindowEntry& e :
+       {NS_EditorWindowEntry::of<NamedWindow>(), NS_EditorWindowEntry::of<QDialog>(),
+        NS_EditorWindowEntry::of<SystemSetup>(), NS_EditorWindowEntry::of<TestPatch>()}) {
+    ASSERT_TRUE(e.isValid());
+    QWidget* w = e.create(&parent, flags);
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->metaObject(), e.windowClass);
+    EXPECT_EQ(w->parentWidget(), &parent);
+    EXPECT_EQ(w->windowFlags() & flags, flags) << e.windowClass->className();
+  }
+  EXPECT_EQ(parent.findChild<QWidget*>(QStringLiteral("unnamed"))->windowFlags() & flags, flags);
+  EXPECT_FALSE(parent.findChild<TestPatch*>()->isWindow());  // still a sub-window's content
 }
 
 TEST(WindowManager, MixerMainWindowOnceAndPinnedLayerViews) {
@@ -373,6 +408,36 @@ TEST(WindowManager, RefusalsReturnNullAndChangeNothing) {
   EXPECT_EQ(f.manager.editor_mixer_helper(-1, nullptr), nullptr);
   f.manager.assignContext(f.area);
   EXPECT_EQ(f.subWindowCount(), 2);
+}
+
+// A popup that will not close.
+struct StubbornPopup : QWidget {
+  StubbornPopup() : QWidget(nullptr, Qt::Popup) { resize(40, 40); }
+  void closeEvent(QCloseEvent* event) override { event->ignore(); }
+};
+
+TEST(WindowManager, APopupLeftOpenKeepsTheActiveWindowAndAClosingOneGoes) {
+  WindowFixture f;
+  QWidget* mixer = f.manager.editor_mixer_helper(-1, nullptr);
+  ASSERT_NE(mixer, nullptr);
+  WindowFixture::settle();
+  {
+    StubbornPopup popup;
+    popup.show();
+    ASSERT_EQ(QApplication::activePopupWidget(), &popup);
+    f.manager.editor_mixer(6);
+    WindowFixture::settle();
+    EXPECT_EQ(f.manager.mainWindowList(), QList<QWidget*>({mixer}));
+    popup.hide();
+  }
+  WindowFixture::settle();
+  QWidget menu(nullptr, Qt::Popup);
+  menu.resize(40, 40);
+  menu.show();
+  f.manager.editor_mixer(7);  // the popup closes, then the window
+  WindowFixture::settle();
+  EXPECT_EQ(QApplication::activePopupWidget(), nullptr);
+  EXPECT_EQ(f.subWindowCount(), 0);
 }
 
 TEST(WindowManager, ASynchronisationBindsTheOpenPatchEditorAgain) {
