@@ -66,5 +66,8 @@ void renderArtworkPages(GalleryContext& context);
 void renderFontPage(GalleryContext& context);
 // The curve displays and meters (CurvesPage.cpp).
 void renderCurvesPages(GalleryContext& context);
+// The bound controls and the second control set (ControlsPage.cpp, Controls2Page.cpp).
+void renderControlsPages(GalleryContext& context);
+void renderControls2Pages(GalleryContext& context);
 
 }  // namespace gallery
