@@ -223,6 +223,12 @@ TEST_F(Buttons, SelectKeyBlinksWhileItsPartnerIsSelected) {
   EXPECT_EQ(512, server->blinkingTimer()->interval());
   const qint64 first = key->currentPicture().cacheKey();
   EXPECT_TRUE(waitFor([&] { return key->currentPicture().cacheKey() != first; }));
+  // The picture follows the server's blink phase.
+  for (int i = 0; i < 2; ++i) {
+    server->toggleBlinkOnOffState();
+    EXPECT_EQ(QColor(server->blinkOnOffState() ? Qt::green : Qt::darkGray).rgb(),
+              key->currentPicture().toImage().pixel(0, 0));
+  }
   server->setCurrentChannel(5);
   EXPECT_FALSE(key->isBlinking());
   consoleWrite(23, 0, 2, 0);
