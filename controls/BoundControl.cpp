@@ -151,36 +151,11 @@ QList<QPixmap> loadPictures(const QStringList& names, const QString& prefix) {
 
 namespace NS_Blink {
 
-namespace {
-// Follows the ticks of the shared blink timer; made as the timer's child, so
-// its slot runs before those of the buttons that connect afterwards.
-class TBlinkPhase : public QObject {
- public:
-  explicit TBlinkPhase(QTimer* timer) : QObject(timer) {
-    setObjectName(QStringLiteral("blink phase"));
-    connect(timer, &QTimer::timeout, this, [this] { phase = !phase; });
-  }
-  bool phase = false;
-};
-
-TBlinkPhase* phaseOf(QTimer* timer) {
-  if (!timer) return nullptr;
-  auto* p =
-      timer->findChild<TBlinkPhase*>(QStringLiteral("blink phase"), Qt::FindDirectChildrenOnly);
-  return p ? p : new TBlinkPhase(timer);
-}
-}  // namespace
-
 QTimer* blinkTimer(TMemAPIBasic* server) {
   if (!server || server->isTerminating()) return nullptr;
-  QTimer* timer = server->blinkingTimer();
-  phaseOf(timer);
-  return timer;
+  return server->blinkingTimer();
 }
 
-bool blinkPhase(TMemAPIBasic* server) {
-  TBlinkPhase* p = phaseOf(blinkTimer(server));
-  return p && p->phase;
-}
+bool blinkPhase(TMemAPIBasic* server) { return server && server->blinkOnOffState(); }
 
 }  // namespace NS_Blink

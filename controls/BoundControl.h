@@ -118,9 +118,10 @@ QList<QPixmap> loadPictures(const QStringList& names, const QString& prefix = QS
 }  // namespace NS_Bound
 
 // The server's blink phase, the bool blinking buttons read to choose between
-// their on and off pictures; it flips at every tick of the server's shared
-// blink timer. blinkTimer returns that timer, made on first use (null while
-// the server terminates).
+// their on and off pictures. The server flips it at every tick of its shared
+// blink timer, before the buttons connected to that timer repaint.
+// blinkTimer returns that timer, made on first use (null while the server
+// terminates).
 namespace NS_Blink {
 QTimer* blinkTimer(TMemAPIBasic* server);
 bool blinkPhase(TMemAPIBasic* server);

@@ -1,6 +1,5 @@
 #include "controls/OnOffButton.h"
 
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -8,6 +7,7 @@
 #include "controls/BoundControl.h"
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
+#include "server/ShellSeam.h"
 
 using namespace NS_ControlAddress;
 
@@ -17,16 +17,12 @@ const char* const COnOffButton::kPairAddress =
 
 namespace {
 
-bool askWithMessageBox(QWidget* parent, const QString& title, const QString& text) {
-  QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
-  box.setDefaultButton(QMessageBox::No);
-  box.setEscapeButton(QMessageBox::No);
-  return box.exec() == QMessageBox::Yes;
-}
-
-COnOffButton::TQuestion& question() {
-  static COnOffButton::TQuestion ask = askWithMessageBox;
-  return ask;
+// The link question goes through the shell's dialogs role, the box every
+// question of the editor uses; without one (headless) the answer is No.
+bool askLinkQuestion(TMemAPIBasic* server, QWidget* parent, const QString& title,
+                     const QString& text) {
+  IShellDialogs* dialogs = server ? server->shellDialogs() : nullptr;
+  return dialogs && dialogs->question(parent, title, text, false) == IShellDialogs::kAnswerYes;
 }
 
 // A picture brought to the size of the off picture.
@@ -36,10 +32,6 @@ QPixmap fitted(const QPixmap& picture, const QPixmap& reference) {
 }
 
 }  // namespace
-
-void COnOffButton::setQuestion(const TQuestion& ask) {
-  question() = ask ? ask : TQuestion(askWithMessageBox);
-}
 
 COnOffButton::COnOffButton(QWidget* parent, const char* name) : QToolButton(parent) {
   if (name) setObjectName(QString::fromLatin1(name));
@@ -323,7 +315,7 @@ void COnOffButton::mouseReleaseEvent(QMouseEvent* e) {
     const QString text = isChecked() ? tr("Unlink GEQ?") : tr("Link GEQ?");
     // A console command may close the window while the question is open.
     QPointer<COnOffButton> self(this);
-    const bool yes = question()(this, title, text);
+    const bool yes = askLinkQuestion(m_server, this, title, text);
     if (!self) return;
     m_pressed = false;
     refreshBackground();

@@ -38,11 +38,6 @@ class COnOffButton : public QToolButton, public TMemProxy {
   // The pair links of every channel kind a select key may stand for.
   static const char* const kPairAddress;
 
-  // Asks the link question; true for Yes. Replaceable (tests answer without
-  // a dialog; the window may close while it is open).
-  typedef std::function<bool(QWidget* parent, const QString& title, const QString& text)> TQuestion;
-  static void setQuestion(const TQuestion& ask);
-
   explicit COnOffButton(QWidget* parent = nullptr, const char* name = nullptr);
   ~COnOffButton() override;
 

@@ -5,18 +5,9 @@
 #include <QAbstractSlider>
 #include <QPointer>
 
+#include "server/Utilities.h"
+
 class QTimer;
-
-namespace NS_Utilities {
-// A base holding one 32-bit counter, 0 at construction.
-class TStateCounter {
- public:
-  int stateCounter() const { return m_stateCounter; }
-
- protected:
-  qint32 m_stateCounter = 0;
-};
-}  // namespace NS_Utilities
 
 class CSlider : public QAbstractSlider, public NS_Utilities::TStateCounter {
   Q_OBJECT

@@ -72,5 +72,8 @@ void renderAuxPages(GalleryContext& context);
 void renderShellPages(GalleryContext& context);
 // The application's dialogs (DialogsPage.cpp).
 void renderDialogsPages(GalleryContext& context);
+// The bound controls and the second control set (ControlsPage.cpp, Controls2Page.cpp).
+void renderControlsPages(GalleryContext& context);
+void renderControls2Pages(GalleryContext& context);
 
 }  // namespace gallery

@@ -27,6 +27,13 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("dialogs"),
        QStringLiteral("System Setup, console setup, synchronisation, pairing, About, Legal"),
        renderDialogsPages},
+      {QStringLiteral("controls"),
+       QStringLiteral("fader, knob, buttons, value label, AUX bars and router in their states"),
+       renderControlsPages},
+      {QStringLiteral("controls2"),
+       QStringLiteral("state pictures, surround pad, time code, picture menus, toggles, radio "
+                      "buttons, tabs, frames, drawer, text slider, name field and item list"),
+       renderControls2Pages},
   };
   return pages;
 }

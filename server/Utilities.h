@@ -19,4 +19,14 @@ void convertOnFly(QPixmap& out, const QPixmap& reference, const QPixmap& source,
                   const QString& key);
 void milisecondDelay(long ms);
 
+// A base holding one 32-bit counter, 0 at construction (the slider base of the
+// fader and the image-strip controls count presses in progress with it).
+class TStateCounter {
+ public:
+  int stateCounter() const { return m_stateCounter; }
+
+ protected:
+  qint32 m_stateCounter = 0;
+};
+
 }  // namespace NS_Utilities

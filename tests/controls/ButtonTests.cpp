@@ -7,13 +7,31 @@
 
 #include "controls/OnOffButton.h"
 #include "server/Notifiers.h"
+#include "shell/MessageBox.h"
+#include "shell/ShellDialogs.h"
 #include "tests/support/ControlsTestSupport.h"
 
 namespace {
 
 class Buttons : public ::testing::Test, public ControlsFixture {
  protected:
-  ~Buttons() override { COnOffButton::setQuestion(nullptr); }
+  // The link question runs through the shell's dialogs and its message-box
+  // function, which answer here without a modal loop.
+  Buttons() { dialogs.target = &shellDialogs; }
+  ~Buttons() override { NS_Shell::setMessageBoxFunction(nullptr); }
+  void answerBoxes(
+      std::function<QMessageBox::StandardButton(QWidget*, const QString&, const QString&)> answer) {
+    NS_Shell::setMessageBoxFunction(
+        [answer](QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
+                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton,
+                 QMessageBox::StandardButton escape) {
+          EXPECT_EQ(QMessageBox::Question, icon);
+          EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, buttons);
+          EXPECT_EQ(QMessageBox::No, escape);
+          return answer(parent, title, text);
+        });
+  }
+  TShellDialogs shellDialogs;
   COnOffButton* makeButton(const QString& address, int strip, bool select = false,
                            bool pressedPicture = false) {
     auto* b = new COnOffButton(window.get(), "button");
@@ -60,10 +78,12 @@ TEST_F(Buttons, LinkBitsAndTheirQuestion) {
   int asked = 0;
   bool answer = true;
   QString lastText;
-  COnOffButton::setQuestion([&](QWidget*, const QString&, const QString& text) {
+  answerBoxes([&](QWidget* parent, const QString& title, const QString& text) {
     ++asked;
     lastText = text;
-    return answer;
+    EXPECT_NE(nullptr, qobject_cast<COnOffButton*>(parent));
+    EXPECT_EQ(server->componentName(), title);
+    return answer ? QMessageBox::Yes : QMessageBox::No;
   });
   consoleWrite(27, 0, 0, 2);
   COnOffButton* link = makeButton(QStringLiteral("FEkInputFader"), 0, false, true);
@@ -108,14 +128,23 @@ TEST_F(Buttons, ButtonGoneDuringTheQuestion) {
   COnOffButton* link = makeButton(QStringLiteral("FEkInputFader"), 6, false, true);
   link->setBitMask(4);
   QPointer<COnOffButton> watch(link);
-  COnOffButton::setQuestion([&](QWidget*, const QString&, const QString&) {
+  answerBoxes([&](QWidget*, const QString&, const QString&) {
     delete watch.data();  // a console command closed the window
-    return true;
+    return QMessageBox::Yes;
   });
   const int before = model(27, 0, 6);
   click(link, QPoint(5, 5));
   EXPECT_TRUE(watch.isNull());
   EXPECT_EQ(before, model(27, 0, 6));
+
+  // Without the shell's dialogs (headless) the answer is No: the link stays.
+  dialogs.target = nullptr;
+  COnOffButton* headless = makeButton(QStringLiteral("FEkInputFader"), 7, false, true);
+  headless->setBitMask(4);
+  const int unlinked = model(27, 0, 7);
+  click(headless, QPoint(5, 5));
+  EXPECT_EQ(unlinked, model(27, 0, 7));
+  EXPECT_FALSE(headless->isChecked());
 }
 
 TEST_F(Buttons, PushTriggerAndClickDelay) {
@@ -194,6 +223,12 @@ TEST_F(Buttons, SelectKeyBlinksWhileItsPartnerIsSelected) {
   EXPECT_EQ(512, server->blinkingTimer()->interval());
   const qint64 first = key->currentPicture().cacheKey();
   EXPECT_TRUE(waitFor([&] { return key->currentPicture().cacheKey() != first; }));
+  // The picture follows the server's blink phase.
+  for (int i = 0; i < 2; ++i) {
+    server->toggleBlinkOnOffState();
+    EXPECT_EQ(QColor(server->blinkOnOffState() ? Qt::green : Qt::darkGray).rgb(),
+              key->currentPicture().toImage().pixel(0, 0));
+  }
   server->setCurrentChannel(5);
   EXPECT_FALSE(key->isBlinking());
   consoleWrite(23, 0, 2, 0);

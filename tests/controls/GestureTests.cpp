@@ -1,4 +1,4 @@
-// The controls' side of the gestures, run through a stand-in of the shell's
+// The controls' side of the gestures, run through the shell's own global
 // event filter: undo snapshots of the part under the mouse, Ctrl-click
 // resets, and key and wheel events accepted exactly when acted on.
 #include <gtest/gtest.h>
@@ -9,15 +9,23 @@
 #include "controls/Fader.h"
 #include "controls/OnOffButton.h"
 #include "server/Notifiers.h"
+#include "shell/EditorShell.h"
 #include "tests/support/ControlsTestSupport.h"
 
 namespace {
 
 class Gestures : public ::testing::Test, public ControlsFixture {
  protected:
-  Gestures() : filter(this) {}
-  int steps() const { return undo->undoData().size(); }
-  GestureFilterStandIn filter;
+  Gestures() {
+    shell.setServer(server.get());
+    events.target = &shell;
+  }
+  ~Gestures() override { events.target = nullptr; }
+  // The server's own undo store, the one the shell's filter fills.
+  TUndoStore* store() const { return dynamic_cast<TUndoStore*>(server->undoStore()); }
+  int steps() const { return store()->undoData().size(); }
+  void undoStep() { server->performUndoRedo(true); }
+  TEditorShell shell;
 };
 
 TEST_F(Gestures, FaderPressUndoAndResets) {
@@ -35,7 +43,7 @@ TEST_F(Gestures, FaderPressUndoAndResets) {
   sendMouse(f, QEvent::MouseButtonRelease, QPoint(10, thumb - 100), Qt::LeftButton, Qt::NoButton);
   EXPECT_EQ(1, steps());
   EXPECT_NE(1023, model(27, 0, 3));
-  undo->doUndo();
+  undoStep();
   EXPECT_EQ(1023, model(27, 0, 3));
   EXPECT_EQ(f->available(), f->thumbPosition());
 
@@ -59,7 +67,7 @@ TEST_F(Gestures, KeyRunsMakeOneStep) {
   for (int i = 0; i < 10; ++i) EXPECT_TRUE(sendKey(d, Qt::Key_Up));
   EXPECT_EQ(20, model(36, 4, 1));
   EXPECT_EQ(1, steps());
-  undo->doUndo();
+  undoStep();
   EXPECT_EQ(10, model(36, 4, 1));
 
   // A key on another control starts a new step; one at the limit leaves none.
@@ -113,14 +121,14 @@ TEST_F(Gestures, CompositePartsAnswerForTheMouse) {
   const int on = model(34, 3, 2);
   click(c, QPoint(5, 8 + 3), Qt::ControlModifier);
   EXPECT_EQ(on == 0 ? 1 : 0, model(34, 3, 2));
-  undo->doUndo();
+  undoStep();
   EXPECT_EQ(on, model(34, 3, 2));
   // A plain drag on a bar is one step that undo takes back.
   const int stepsBefore = steps();
   click(c, QPoint(22, 4));
   EXPECT_EQ(491, model(34, 2, 2));
   EXPECT_EQ(stepsBefore + 1, steps());
-  undo->doUndo();
+  undoStep();
   EXPECT_EQ(600, model(34, 2, 2));
 
   // A router switch: a plain click is one undo step of that switch.
@@ -131,7 +139,7 @@ TEST_F(Gestures, CompositePartsAnswerForTheMouse) {
   server->assignServerChannel(window.get(), 2);
   click(r, QPoint(3, 3));
   EXPECT_EQ(1, model(33, 3, 2));
-  undo->doUndo();
+  undoStep();
   EXPECT_EQ(0, model(33, 3, 2));
 
   // Buttons offer no reset: a Ctrl-click is a click.

@@ -32,6 +32,7 @@ class QtEnvironment : public ::testing::Environment {
 ControlsFixture::ControlsFixture() {
   CoreServices services;
   services.events = &events;
+  services.dialogs = &dialogs;
   server = std::make_unique<TMemAPI>(nullptr, withCoreParts(services));
   midi = CapturingAdapter::make();
   server->assignTransport(midi);
@@ -44,6 +45,7 @@ ControlsFixture::ControlsFixture() {
 
 ControlsFixture::~ControlsFixture() {
   events.target = nullptr;
+  dialogs.target = nullptr;
   window.reset();
   undo.reset();
   server.reset();
@@ -107,74 +109,4 @@ QColor pixelOf(QWidget* w, const QPoint& p) {
   image.fill(Qt::transparent);
   w->render(&image, QPoint(), QRegion(), QWidget::DrawChildren);
   return QColor::fromRgba(image.pixel(p));
-}
-
-// -------------------------------------------------------- gesture stand-in
-
-GestureFilterStandIn::GestureFilterStandIn(ControlsFixture* fixture)
-    : m_fixture(fixture), m_server(fixture->server.get()), m_undo(fixture->undo.get()) {
-  m_fixture->events.target = this;
-}
-
-GestureFilterStandIn::~GestureFilterStandIn() { m_fixture->events.target = nullptr; }
-
-TMemProxy* GestureFilterStandIn::boundControl(QObject* obj, QEvent* event) {
-  auto* proxy = dynamic_cast<TMemProxy*>(obj);
-  if (!proxy) return nullptr;
-  const QEvent::Type t = event->type();
-  if (t == QEvent::MouseButtonPress || t == QEvent::MouseButtonRelease || t == QEvent::MouseMove ||
-      t == QEvent::MouseButtonDblClick)
-    proxy = proxy->realMemoryProxy(static_cast<QMouseEvent*>(event));
-  if (!proxy || proxy->element() < 0 || proxy->parameter() < 0 || proxy->channel() < 0 ||
-      proxy->namedAddress().isEmpty())
-    return nullptr;
-  return proxy;
-}
-
-bool GestureFilterStandIn::doEventFilter(QObject* obj, QEvent* event) {
-  TMemProxy* control = boundControl(obj, event);
-  if (!control || control->disabledUI()) return false;
-  switch (event->type()) {
-    case QEvent::MouseButtonPress: {
-      auto* me = static_cast<QMouseEvent*>(event);
-      if (me->button() != Qt::LeftButton) return false;
-      const bool reset = (me->modifiers() & Qt::ControlModifier) && control->numDefaultKind() >= 1;
-      if (control->isUndoEnable())
-        m_undo->pushUndoObject(TUndoStore::save4undo(control, 0), true, true, false);
-      if (!reset) return false;
-      if ((me->modifiers() & Qt::ShiftModifier) && control->numDefaultKind() >= 2)
-        control->reset2AltDefaults(0);
-      else
-        control->reset2defaults(0);
-      return true;
-    }
-    case QEvent::KeyPress:
-    case QEvent::Wheel: {
-      QObject* group = dynamic_cast<QObject*>(control);
-      if (m_undo->undoGroup() == group && group) {
-        m_undo->restartUndoGroupTimer();
-        return false;
-      }
-      m_undo->setUndoGroup(group);
-      QBuffer* before = TUndoStore::save4undo(control, 0);
-      obj->event(event);
-      if (!event->isAccepted()) {
-        delete before;
-        return false;
-      }
-      QBuffer* after = TUndoStore::save4undo(control, 0);
-      if (before->data() == after->data()) {
-        delete before;
-        before = nullptr;
-      }
-      delete after;
-      if (before && control->isUndoEnable())
-        m_undo->pushUndoObject(before, true, true, false);
-      else
-        delete before;
-      return true;
-    }
-    default:
-      return false;
-  }
 }

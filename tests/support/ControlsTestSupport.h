@@ -1,7 +1,8 @@
 #pragma once
 // Shared fixtures of the control tests: the Qt application, a real parameter
 // server with a capturing transport and an undo store, input helpers and a
-// test stand-in of the shell's global event filter.
+// relays of the shell's event-filter and dialogs roles, so a test installs the
+// shell's own filter or dialogs after the server was made.
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
@@ -23,6 +24,23 @@ class EventsRelay : public IShellEvents {
   IShellEvents* target = nullptr;
 };
 
+// Hands the server's questions and messages to whichever dialogs a test
+// installs; without one, questions are answered Cancel as when headless.
+class DialogsRelay : public IShellDialogs {
+ public:
+  int question(QWidget* parent, const QString& caption, const QString& text,
+               bool withCancel) override {
+    return target ? target->question(parent, caption, text, withCancel) : kAnswerCancel;
+  }
+  void message(QWidget* parent, int box, const QString& caption, const QString& text) override {
+    if (target)
+      target->message(parent, box, caption, text);
+    else
+      IShellDialogs::message(parent, box, caption, text);
+  }
+  IShellDialogs* target = nullptr;
+};
+
 // A server with a capturing transport and an undo store, its memory task idle.
 struct ControlsFixture {
   ControlsFixture();
@@ -36,6 +54,7 @@ struct ControlsFixture {
   }
 
   EventsRelay events;
+  DialogsRelay dialogs;
   std::unique_ptr<TMemAPI> server;
   CapturingAdapter* midi = nullptr;
   std::unique_ptr<TUndoStore> undo;
@@ -56,20 +75,3 @@ bool sendKey(QWidget* w, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifi
 QPixmap solid(int w, int h, QColor colour);
 // The colour of a widget's rendered pixel.
 QColor pixelOf(QWidget* w, const QPoint& p);
-
-// Stand-in for the shell's global event filter, the controls' side of the
-// gestures: undo snapshot before a left press, Ctrl-click reset, one undo
-// step per run of key or wheel edits on one control.
-class GestureFilterStandIn : public IShellEvents {
- public:
-  explicit GestureFilterStandIn(ControlsFixture* fixture);
-  ~GestureFilterStandIn() override;
-  bool doEventFilter(QObject* obj, QEvent* event) override;
-  // The bound control an event acts on, or null.
-  static TMemProxy* boundControl(QObject* obj, QEvent* event);
-
- private:
-  ControlsFixture* m_fixture;
-  TMemAPIBasic* m_server;
-  TUndoStore* m_undo;
-};

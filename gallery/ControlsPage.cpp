@@ -1,5 +1,3 @@
-#include "tests/gallery/ControlsGallery.h"
-
 #include <QApplication>
 #include <QDir>
 #include <QFont>
@@ -21,7 +19,7 @@
 #include "controls/LabelDisplay.h"
 #include "controls/OnOffButton.h"
 #include "server/MemAPI.h"
-#include "tests/gallery/GalleryKit.h"
+#include "gallery/ControlsPageKit.h"
 
 namespace {
 
@@ -86,7 +84,7 @@ void connectLabel(QObject* control, CLabelDisplay* label) {
 
 // ------------------------------------------------------------- controls
 
-QString faderPage(TMemAPI& server, const QString& folder) {
+void faderPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   const QPixmap cap = picture(QStringLiteral(":/images/12071_Tmc_45-2.png"), faderCap);
   struct State {
@@ -116,13 +114,13 @@ QString faderPage(TMemAPI& server, const QString& folder) {
     cell.widget->setEnabled(!s.disabled);
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
   }
-  return page.save(folder, QStringLiteral("controls_fader.png"));
+  page.save(context, QStringLiteral("controls-fader.png"));
 }
 
-QString knobPage(TMemAPI& server, const QString& folder) {
+void knobPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   const QString strip =
-      pictureFile(QStringLiteral(":/images/gallery_knob_27.png"), [] { return knobStrip(51, 27); });
+      pictureFile(QStringLiteral(":/images/CHgt_8_strip.png"), [] { return knobStrip(31, 27); });
   const QPixmap disabled = picture(QStringLiteral(":/images/gallery_knob_27_disabled.png"),
                                    [] { return disabledKnob(27); });
   struct State {
@@ -138,7 +136,7 @@ QString knobPage(TMemAPI& server, const QString& folder) {
     CLabelDisplay* label = cell.label(34, 44);
     auto* knob = new CDial(cell.widget.get(), "knob");
     knob->setImageLookup(true);
-    knob->setnSubImages(51);
+    knob->setnSubImages(31);
     knob->setnImageCategories(1);
     knob->setImageList(strip);
     knob->setDisabledState(disabled);
@@ -156,17 +154,17 @@ QString knobPage(TMemAPI& server, const QString& folder) {
     knob->setEnabled(!s.disabled);
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
   }
-  return page.save(folder, QStringLiteral("controls_knob.png"));
+  page.save(context, QStringLiteral("controls-knob.png"));
 }
 
-QString buttonPage(TMemAPI& server, const QString& folder) {
+void buttonPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   auto key = [](const char* name, int state) {
     return picture(QStringLiteral(":/images/%1").arg(QLatin1String(name)),
-                   [state] { return keyPicture(32, 14, QStringLiteral("ON"), state); });
+                   [state] { return keyPicture(38, 14, QStringLiteral("ON"), state); });
   };
-  const QPixmap off = key("gallery_key_off.png", 0), on = key("gallery_key_on.png", 1),
-                track = key("gallery_key_track.png", 2);
+  const QPixmap off = key("4310_CH_22-1.png", 0), on = key("4312_CH_22-3.png", 1),
+                track = key("4311_CH_22-2.png", 2);
   struct State {
     const char* caption;
     int value;
@@ -178,7 +176,7 @@ QString buttonPage(TMemAPI& server, const QString& folder) {
                 {"disabled", 1, false, true}};
   int channel = 0;
   for (const State& s : states) {
-    Cell cell(44, 22);
+    Cell cell(50, 22);
     auto* button = new COnOffButton(cell.widget.get(), "eqOn");
     button->setOffState(off);
     button->setOnState(on);
@@ -193,10 +191,10 @@ QString buttonPage(TMemAPI& server, const QString& folder) {
     cell.widget->setEnabled(!s.disabled);
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
   }
-  return page.save(folder, QStringLiteral("controls_button.png"));
+  page.save(context, QStringLiteral("controls-button.png"));
 }
 
-QString labelPage(const QString& folder) {
+void labelPage(gallery::GalleryContext& context) {
   Page page;
   struct Text {
     const char* caption;
@@ -221,10 +219,10 @@ QString labelPage(const QString& folder) {
   label->altDisplayBegin();
   label->setText(QStringLiteral("-12.5dB"));
   page.add(alt.widget.get(), QStringLiteral("alternative"));
-  return page.save(folder, QStringLiteral("controls_label.png"));
+  page.save(context, QStringLiteral("controls-label.png"));
 }
 
-QString auxPage(TMemAPI& server, const QString& folder) {
+void auxPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   const QPixmap lfe = picture(QStringLiteral(":/images/3151_OVc_103-2.png"),
                               [] { return barPicture(32, QColor(0x4f, 0xb4, 0xff), false); });
@@ -298,10 +296,10 @@ QString auxPage(TMemAPI& server, const QString& folder) {
     if (b.pressed) press(c, QPoint(10 + 18, 1 + 7 * 2 + 3));
     page.add(cell.widget.get(), QString::fromLatin1(b.caption));
   }
-  return page.save(folder, QStringLiteral("controls_aux.png"));
+  page.save(context, QStringLiteral("controls-aux.png"));
 }
 
-QString routerPage(TMemAPI& server, const QString& folder) {
+void routerPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   auto lists = [](const char* stem, const QStringList& texts, const QStringList& states) {
     QStringList out[3];
@@ -375,17 +373,21 @@ QString routerPage(TMemAPI& server, const QString& folder) {
     page.add(cell.widget.get(), QStringLiteral("5.1"));
   }
   write(server, 19, 0, 0, 0);
-  return page.save(folder, QStringLiteral("controls_router.png"));
+  page.save(context, QStringLiteral("controls-router.png"));
 }
 
 }  // namespace
 
-QStringList renderControlsGallery(const QString& folder) {
-  QDir().mkpath(folder);
+namespace gallery {
+
+void renderControlsPages(GalleryContext& context) {
   TMemAPI server(nullptr);
-  QStringList files;
-  files << faderPage(server, folder) << knobPage(server, folder) << buttonPage(server, folder)
-        << labelPage(folder) << auxPage(server, folder) << routerPage(server, folder);
-  files.removeAll(QString());
-  return files;
+  faderPage(server, context);
+  knobPage(server, context);
+  buttonPage(server, context);
+  labelPage(context);
+  auxPage(server, context);
+  routerPage(server, context);
 }
+
+}  // namespace gallery

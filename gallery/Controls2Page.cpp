@@ -1,5 +1,3 @@
-#include "tests/gallery/Controls2Gallery.h"
-
 #include <QAction>
 #include <QLineEdit>
 #include <QMenu>
@@ -19,7 +17,7 @@
 #include "controls/TextSlider.h"
 #include "controls/TimeDisplay.h"
 #include "controls/ToggleControl.h"
-#include "tests/gallery/GalleryKit.h"
+#include "gallery/ControlsPageKit.h"
 
 namespace {
 
@@ -180,7 +178,7 @@ struct Framed {
 
 // ---------------------------------------------------------------- pages
 
-QString statePage(TMemAPI& server, const QString& folder) {
+void statePage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   QStringList two, nine;
   for (int i = 0; i < 9; ++i)
@@ -209,10 +207,10 @@ QString statePage(TMemAPI& server, const QString& folder) {
     ++channel;
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
   }
-  return page.save(folder, QStringLiteral("controls2_state.png"));
+  page.save(context, QStringLiteral("controls2-state.png"));
 }
 
-QString surroundPage(TMemAPI& server, const QString& folder) {
+void surroundPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   const QPixmap field =
       picture(QStringLiteral(":/images/6710_SE_5-1.png"), [] { return padField(268); });
@@ -290,10 +288,10 @@ QString surroundPage(TMemAPI& server, const QString& folder) {
     pad->move(16, 6);
     page.add(cell.widget.get(), QStringLiteral("27 x 27 marker: no travel"));
   }
-  return page.save(folder, QStringLiteral("controls2_surround.png"));
+  page.save(context, QStringLiteral("controls2-surround.png"));
 }
 
-QString timePage(TMemAPI& server, const QString& folder) {
+void timePage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   struct State {
     const char* caption;
@@ -324,10 +322,10 @@ QString timePage(TMemAPI& server, const QString& folder) {
     delete d;
   }
   write(server, 210, 4, 0, 0);
-  return page.save(folder, QStringLiteral("controls2_timecode.png"));
+  page.save(context, QStringLiteral("controls2-timecode.png"));
 }
 
-QString labelsPage(const QString& folder) {
+void labelsPage(gallery::GalleryContext& context) {
   Page page;
   QStringList decks;
   const char* faces[] = {"OLD", "OLD REC", "NEW", "NEW REC"};
@@ -413,10 +411,10 @@ QString labelsPage(const QString& folder) {
     page.add(cell.widget.get(), shown ? QStringLiteral("movie 0 playing")
                                       : QStringLiteral("movie widget (no GIF yet)"));
   }
-  return page.save(folder, QStringLiteral("controls2_labels.png"));
+  page.save(context, QStringLiteral("controls2-labels.png"));
 }
 
-QString drawerPage(const QString& folder) {
+void drawerPage(gallery::GalleryContext& context) {
   Page page;
   const QPixmap closed = picture(QStringLiteral(":/images/gallery_drawer_closed.png"),
                                  [] { return drawerPicture(298, 92, 0); });
@@ -449,10 +447,10 @@ QString drawerPage(const QString& folder) {
     }
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
   }
-  return page.save(folder, QStringLiteral("controls2_drawer.png"));
+  page.save(context, QStringLiteral("controls2-drawer.png"));
 }
 
-QString pullDownPage(TMemAPI& server, const QString& folder) {
+void pullDownPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   const char* items[] = {"Swiss 70", "Swiss 78", "Swiss 85", "America 70"};
   QStringList pictures, names;
@@ -520,10 +518,10 @@ QString pullDownPage(TMemAPI& server, const QString& folder) {
     page.add(&holder, QStringLiteral("menu open"));
     cell.widget->hide();
   }
-  return page.save(folder, QStringLiteral("controls2_pulldown.png"));
+  page.save(context, QStringLiteral("controls2-pulldown.png"));
 }
 
-QString togglePage(TMemAPI& server, const QString& folder) {
+void togglePage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   QStringList horizontal, vertical;
   for (int i = 0; i < 5; ++i)
@@ -581,10 +579,10 @@ QString togglePage(TMemAPI& server, const QString& folder) {
     for (int i = 0; i < 2; ++i) t->animProcToTrackingState();
   });
   (void)server;
-  return page.save(folder, QStringLiteral("controls2_toggle.png"));
+  page.save(context, QStringLiteral("controls2-toggle.png"));
 }
 
-QString radioPage(TMemAPI& server, const QString& folder) {
+void radioPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   const char* texts[] = {"STEREO", "SURR"};
   const char* stems[][3] = {{"1310_Tmm_10-1_2.png", "1312_Tmm_10-3_2.png", "1311_Tmm_10-2_2.png"},
@@ -626,10 +624,10 @@ QString radioPage(TMemAPI& server, const QString& folder) {
     ++channel;
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
   }
-  return page.save(folder, QStringLiteral("controls2_radio.png"));
+  page.save(context, QStringLiteral("controls2-radio.png"));
 }
 
-QString tabsPage(const QString& folder) {
+void tabsPage(gallery::GalleryContext& context) {
   Page page;
   {
     QWidget window;
@@ -661,10 +659,10 @@ QString tabsPage(const QString& folder) {
     tabs->changeTab(5);
     page.add(tabs, QStringLiteral("eight tabs of 100, clipped"));
   }
-  return page.save(folder, QStringLiteral("controls2_tabs.png"));
+  page.save(context, QStringLiteral("controls2-tabs.png"));
 }
 
-QString framesPage(const QString& folder) {
+void framesPage(gallery::GalleryContext& context) {
   Page page;
   struct State {
     const char* caption;
@@ -694,10 +692,10 @@ QString framesPage(const QString& folder) {
     small->setGeometry(20, 250, 90, 14);
     page.add(panel, QString::fromLatin1(s.caption));
   }
-  return page.save(folder, QStringLiteral("controls2_frames.png"));
+  page.save(context, QStringLiteral("controls2-frames.png"));
 }
 
-QString surroundPanelPage(const QString& folder) {
+void surroundPanelPage(gallery::GalleryContext& context) {
   Page page;
   const char* names[] = {"STEREO", "3-1", "5-1", "6-1"};
   const int speakers[] = {2, 3, 5, 6};
@@ -713,10 +711,10 @@ QString surroundPanelPage(const QString& folder) {
     panel.changeSurroundMode(mode);
     page.add(&panel, QStringLiteral("mode %1").arg(mode));
   }
-  return page.save(folder, QStringLiteral("controls2_surround_panel.png"));
+  page.save(context, QStringLiteral("controls2-surround-panel.png"));
 }
 
-QString textPage(TMemAPI& server, const QString& folder) {
+void textPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   auto colours = [](QWidget* w, QColor text) {
     QPalette pal = w->palette();
@@ -787,19 +785,27 @@ QString textPage(TMemAPI& server, const QString& folder) {
     CPatchEffect::setMenuRunner(nullptr);
     page.add(cell.widget.get(), QStringLiteral("item 3 chosen"));
   }
-  return page.save(folder, QStringLiteral("controls2_text.png"));
+  page.save(context, QStringLiteral("controls2-text.png"));
 }
 
 }  // namespace
 
-QStringList renderControls2Gallery(const QString& folder) {
-  QDir().mkpath(folder);
+namespace gallery {
+
+void renderControls2Pages(GalleryContext& context) {
   TMemAPI server(nullptr);
-  QStringList files;
-  files << statePage(server, folder) << surroundPage(server, folder) << timePage(server, folder)
-        << labelsPage(folder) << drawerPage(folder) << pullDownPage(server, folder)
-        << togglePage(server, folder) << radioPage(server, folder) << tabsPage(folder)
-        << framesPage(folder) << surroundPanelPage(folder) << textPage(server, folder);
-  files.removeAll(QString());
-  return files;
+  statePage(server, context);
+  surroundPage(server, context);
+  timePage(server, context);
+  labelsPage(context);
+  drawerPage(context);
+  pullDownPage(server, context);
+  togglePage(server, context);
+  radioPage(server, context);
+  tabsPage(context);
+  framesPage(context);
+  surroundPanelPage(context);
+  textPage(server, context);
 }
+
+}  // namespace gallery

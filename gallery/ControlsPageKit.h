@@ -1,7 +1,7 @@
 #pragma once
-// What the gallery pages share: the panel colours, stand-in pictures drawn
-// until the generated artwork is built in, a row of captioned grabs written
-// as one PNG, a panel-coloured cell, and small input and model helpers.
+// What the two control pages of the gallery share: the panel colours, stand-in
+// pictures for names the artwork does not have, a row of captioned grabs
+// written as one PNG, a panel-coloured cell, and small input and model helpers.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -16,6 +16,8 @@
 #include <memory>
 
 #include "controls/LabelDisplay.h"
+#include "gallery/Gallery.h"
+#include "resources/Resources.h"
 #include "server/MemAPI.h"
 
 namespace NS_Gallery {
@@ -24,8 +26,8 @@ inline const QColor kPanel(0x2a, 0x2d, 0x31);
 inline const QColor kCaption(0xb8, 0xbe, 0xc6);
 
 // ------------------------------------------------------------ stand-ins
-// Until the generated artwork is built in, pictures that do not load from
-// the resource tree are drawn here in a plain look, at the manifest's sizes.
+// Pictures that do not load from the resource tree (names the pages make up
+// for a state the artwork has no picture for) are drawn here in a plain look.
 
 inline QTemporaryDir& standInFolder() {
   static QTemporaryDir dir;
@@ -76,7 +78,8 @@ class Page {
     QApplication::processEvents();
     m_cells << qMakePair(cell->grab(), caption);
   }
-  QString save(const QString& folder, const QString& name) const {
+  // Writes the row as name through the gallery's context.
+  void save(gallery::GalleryContext& context, const QString& name) const {
     QFont f = QApplication::font();
     f.setPixelSize(10);
     const QFontMetrics fm(f);
@@ -97,8 +100,8 @@ class Page {
       p.drawText(QRect(x, 12 + height + 4, w, fm.height()), Qt::AlignHCenter, c.second);
       x += w + 12;
     }
-    const QString path = QDir(folder).filePath(name);
-    return image.save(path) ? path : QString();
+    p.end();
+    context.save(image, name);
   }
 
  private:
@@ -118,7 +121,8 @@ struct Cell {
   CLabelDisplay* label(int y, int w) {
     auto* l = new CLabelDisplay(widget.get(), "value");
     l->setGeometry((widget->width() - w) / 2, y, w, 12);
-    QFont f = l->font();
+    // The editor's window font, whose U+20AC glyph is the infinity sign.
+    QFont f(QString::fromLatin1(NS_Resources::kWindowFontFamily));
     f.setPixelSize(10);
     l->setFont(f);
     return l;
