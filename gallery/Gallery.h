@@ -66,5 +66,7 @@ void renderArtworkPages(GalleryContext& context);
 void renderFontPage(GalleryContext& context);
 // The curve displays and meters (CurvesPage.cpp).
 void renderCurvesPages(GalleryContext& context);
+// The patch matrices and the grid popup selector (PatchPage.cpp).
+void renderPatchPages(GalleryContext& context);
 
 }  // namespace gallery

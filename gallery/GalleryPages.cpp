@@ -19,6 +19,10 @@ const std::vector<GalleryPage>& galleryPages() {
        QStringLiteral("compressor, gate, EQ and graphic-EQ curves; segment, threshold and "
                       "image-strip meters"),
        renderCurvesPages},
+      {QStringLiteral("patch"),
+       QStringLiteral("the five patch matrices, the row-name editor, grid popups closed and "
+                      "open, the patch questions"),
+       renderPatchPages},
   };
   return pages;
 }

@@ -416,6 +416,18 @@ TEST_F(Matrix, TitleDialogEditsARowName) {
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(QStringLiteral("VOX"), rows->GetRowTitle(2));
   EXPECT_GT(sent(), 0);
+  // Enter and focus loss accept too.
+  press(nameX, 5);
+  editor->setText(QStringLiteral("BASS"));
+  sendKey(editor, Qt::Key_Enter);
+  EXPECT_EQ(QStringLiteral("BASS"), rows->GetRowTitle(5));
+  press(nameX, 6);
+  editor->setText(QStringLiteral("KEYS"));
+  QFocusEvent out(QEvent::FocusOut, Qt::MouseFocusReason);
+  QApplication::sendEvent(editor, &out);
+  EXPECT_FALSE(dialog->isVisible());
+  EXPECT_EQ(QStringLiteral("KEYS"), rows->GetRowTitle(6));
+  sent();
   // Scrolling during an edit hides the dialog; nothing is written.
   m->resize(600, 400);
   press(nameX, 3);

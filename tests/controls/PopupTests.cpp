@@ -132,6 +132,21 @@ TEST_F(Popup, SelectionWritesTheValueAndModelValuesOnlyShow) {
   EXPECT_EQ(40, model(105, 0, 3));
 }
 
+TEST_F(Popup, ProcessFollowsTheModelIntoAnOpenWindowAndResets) {
+  CPopup* p = make(QStringLiteral("NONE;A;B;C;D;E"), 2);
+  CPopupItem* item = open(p);
+  ASSERT_EQ(2, item->selectedItem());
+  consoleWrite(105, 0, 3, 4);
+  EXPECT_EQ(4, item->selectedItem());
+  EXPECT_EQ(CPopupLabel::eSelected, item->label(4)->shownPalette());
+  EXPECT_EQ(CPopupLabel::eNormal, item->label(2)->shownPalette());
+  item->cancelClose();
+  p->process(nullptr, eProcessDefault, 0);
+  const int def = server->getIndParamDefault(105, 0, 3);
+  EXPECT_EQ(def, model(105, 0, 3));
+  EXPECT_EQ(def, p->selection());
+}
+
 TEST_F(Popup, RemovingEntriesAndRemappingValues) {
   CPopup* p = make(QStringLiteral("A;B;C;D;E;F"));
   for (int position : {5, 4, 3}) p->removeMenuEntry(position);
