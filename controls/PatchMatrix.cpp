@@ -514,8 +514,9 @@ void CPatchMatrix::keyPressEvent(QKeyEvent* e) {
 }
 
 bool CPatchMatrix::focusNextPrevChild(bool next) {
-  // Shift+Tab reaches keyPressEvent as the partner switch.
-  if (!next && partner()) return false;
+  // Shift+Tab reaches keyPressEvent: the partner switch of the insert
+  // matrices, nothing for the others.
+  if (!next) return false;
   return QWidget::focusNextPrevChild(next);
 }
 
