@@ -1,6 +1,7 @@
 #include "controls/PatchMatrix.h"
 
 #include <QBitmap>
+#include <QFont>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -85,6 +86,10 @@ CPatchMatrix::CPatchMatrix(QWidget* parent, const char* name) : QWidget(parent) 
   pal.setColor(QPalette::All, backgroundRole(), Qt::black);
   setPalette(pal);
   setAutoFillBackground(true);
+  // Numbers and names fit the 13-pixel cells; a form may set its own font.
+  QFont small = font();
+  small.setPixelSize(kTitlePixelSize);
+  setFont(small);
 
   m_rowCanvas->setRowTitles(QStringLiteral("CH;16;NUM"));
   layoutRowTitleArea();

@@ -86,6 +86,8 @@ class CPatchMatrix : public QWidget, public TMemProxy {
   Q_ENUM(ConnectDirection)
   enum ScrollBarSwMode { Auto = 0, AlwaysOff = 1, AlwaysOn = 2 };
   Q_ENUM(ScrollBarSwMode)
+  // Pixel size of the titles' font.
+  enum { kTitlePixelSize = 9 };
 
   explicit CPatchMatrix(QWidget* parent = nullptr, const char* name = nullptr);
   ~CPatchMatrix() override;

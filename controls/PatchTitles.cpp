@@ -331,6 +331,8 @@ void CRowTitleCanvas::openTitleDialog(const QPoint& global) {
   int j = 0;
   const TTitleGroup* g = groupOf(m_groups, row, j);
   if (!g || !g->hasName()) return;
+  // The dialog is a window of its own: it takes the titles' font.
+  m_dialog->setFont(font());
   m_dialog->resize(w2, c.cellSize);
   m_dialog->editor()->resize(w2, c.cellSize);
   m_dialog->editor()->setText(GetRowTitle(unsigned(row)));

@@ -117,6 +117,10 @@ std::unique_ptr<CPopup> popup(TMemAPI& server, QWidget* parent, int table, const
   QPalette pal = p->palette();
   pal.setColor(QPalette::Button, QColor(0x18, 0x1C, 0x21));
   p->setPalette(pal);
+  // The forms give their popups a small font; the choices use it too.
+  QFont font = p->font();
+  font.setPixelSize(9);
+  p->setFont(font);
   p->resize(70, 17);
   if (table > 0) {
     p->assignServer(&server, 0);
@@ -154,7 +158,7 @@ void popups(TMemAPI& server, GalleryContext& context) {
   if (CPopupItem* item = a->popupWindow()) {
     item->highlight(40);
     sheet.tile(grabbed(item), QStringLiteral("table 2100, 251 choices on 12 columns"),
-               QStringLiteral("selected CH5, hover on CH40"));
+               QStringLiteral("selected CH5, hover on STIN4R"));
     item->cancelClose();
   }
   b->dynamicPopup();
