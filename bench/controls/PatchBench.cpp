@@ -22,9 +22,18 @@
 
 namespace {
 
+class NullTransport : public TMIDIProxyInOut {
+ public:
+  long read(int length, const void*) override { return length; }
+  bool write(int, const void*) override { return true; }
+  QUuid portIdentity(int) override { return QUuid(); }
+  void selectPorts(const QUuid&, const QUuid&) override {}
+};
+
 TMemAPI* server() {
   static std::unique_ptr<TMemAPI> s = [] {
     auto p = std::make_unique<TMemAPI>(nullptr, withCoreParts());
+    p->assignTransport(new NullTransport());
     QCoreApplication::sendPostedEvents();
     return p;
   }();
