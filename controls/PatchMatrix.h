@@ -82,9 +82,9 @@ class CPatchMatrix : public QWidget, public TMemProxy {
   Q_PROPERTY(bool undoEnable READ isUndoEnable WRITE setUndoEnable)
   Q_PROPERTY(int numDefaultKind READ numDefaultKind WRITE setNumDefaultKind)
  public:
-  enum ConnectDirection { RowToCol = 0, ColToRow = 1, OneToOne = 2 };
+  enum ConnectDirection : int { RowToCol = 0, ColToRow = 1, OneToOne = 2 };
   Q_ENUM(ConnectDirection)
-  enum ScrollBarSwMode { Auto = 0, AlwaysOff = 1, AlwaysOn = 2 };
+  enum ScrollBarSwMode : int { Auto = 0, AlwaysOff = 1, AlwaysOn = 2 };
   Q_ENUM(ScrollBarSwMode)
   // Pixel size of the titles' font.
   enum { kTitlePixelSize = 9 };
