@@ -75,5 +75,7 @@ void renderDialogsPages(GalleryContext& context);
 // The bound controls and the second control set (ControlsPage.cpp, Controls2Page.cpp).
 void renderControlsPages(GalleryContext& context);
 void renderControls2Pages(GalleryContext& context);
+// The patch matrices and the grid popup selector (PatchPage.cpp).
+void renderPatchPages(GalleryContext& context);
 
 }  // namespace gallery

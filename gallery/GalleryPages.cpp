@@ -34,6 +34,10 @@ const std::vector<GalleryPage>& galleryPages() {
        QStringLiteral("state pictures, surround pad, time code, picture menus, toggles, radio "
                       "buttons, tabs, frames, drawer, text slider, name field and item list"),
        renderControls2Pages},
+      {QStringLiteral("patch"),
+       QStringLiteral("the five patch matrices, the row-name editor, grid popups closed and "
+                      "open, the patch questions"),
+       renderPatchPages},
   };
   return pages;
 }

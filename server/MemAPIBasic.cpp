@@ -116,6 +116,21 @@ bool TMemAPIBasic::eventFilter(QObject* watched, QEvent* event) {
   return QObject::eventFilter(watched, event);
 }
 
+bool TMemAPIBasic::doEventFilter(QObject* control, QEvent* event, unsigned int packed) {
+  return m_services.events && !m_terminating.load() &&
+         m_services.events->doPackedEventFilter(control, event, packed);
+}
+
+void TMemAPIBasic::editor_InPatchLibrary_helper(int argument) {
+  if (m_services.windows && !m_terminating.load())
+    m_services.windows->openPatchLibrary(false, argument);
+}
+
+void TMemAPIBasic::editor_OutPatchLibrary_helper(int argument) {
+  if (m_services.windows && !m_terminating.load())
+    m_services.windows->openPatchLibrary(true, argument);
+}
+
 QTimer* TMemAPIBasic::blinkingTimer() {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   if (!m_blinkTimer && !m_terminating.load()) {

@@ -238,6 +238,13 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   bool event(QEvent* e) override;
   // Bound controls have the server as event filter; the shell handles them.
   bool eventFilter(QObject* watched, QEvent* event) override;
+  // The global event filter called directly by a control with the packed
+  // index of the part the event acts on; true when the shell consumed it.
+  bool doEventFilter(QObject* control, QEvent* event, unsigned int packed);
+  // The Library window opened or raised on its Input Patch or Output Patch
+  // tab through the window manager (nothing headless).
+  void editor_InPatchLibrary_helper(int argument);
+  void editor_OutPatchLibrary_helper(int argument);
   // The shared 512 ms blink timer, made and started on first use (never
   // once the server terminates): each tick flips the blink phase and updates
   // the automix indicator.

@@ -72,6 +72,12 @@ class IShellWindows {
   virtual void editor_mixer() {}
   // Refreshes the lists of the open Library windows.
   virtual void redrawLibList() {}
+  // Opens or raises the Library window on its Output Patch (output) or
+  // Input Patch tab; the argument is the unit or channel, -1 for none.
+  virtual void openPatchLibrary(bool output, int argument) {
+    (void)output;
+    (void)argument;
+  }
   // The Library window: whether one is open and its file-abort question.
   virtual bool libraryWindowOpen() const { return false; }
   virtual bool checkForFileAbort(bool insist) {
@@ -112,6 +118,15 @@ class IShellEvents {
   virtual bool doEventFilter(QObject* watched, QEvent* event) {
     (void)watched;
     (void)event;
+    return false;
+  }
+  // A control hands an event of one of its parts directly, with the packed
+  // index of that part (the patch grid: other index | destination << 16).
+  // True when consumed; by default nothing is.
+  virtual bool doPackedEventFilter(QObject* watched, QEvent* event, unsigned int packed) {
+    (void)watched;
+    (void)event;
+    (void)packed;
     return false;
   }
 };

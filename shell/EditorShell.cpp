@@ -170,6 +170,9 @@ void TEditorShell::openFromConsole(int id, const std::function<void()>& open) {
 // -------------------------------------------- IShellWindows: forwarded
 
 void TEditorShell::closeAllEditorWindows() { m_windows->closeAllEditorWindows(); }
+void TEditorShell::openPatchLibrary(bool output, int argument) {
+  m_windows->openPatchLibrary(output, argument);
+}
 void TEditorShell::refreshAllWindows() { m_windows->refreshAllWindows(); }
 bool TEditorShell::hasDocumentArea() const { return m_windows->hasDocumentArea(); }
 QRect TEditorShell::documentAreaBounds() const { return m_windows->documentAreaBounds(); }

@@ -116,6 +116,7 @@ class TEditorShell : public QObject, public IShellWindows, public IShellState, p
   bool checkForFileAbort(bool insist) override;
   void activateEffectUnitEditor(bool addOnOnly, int unit) override;
   void synchronisationSucceeded() override;
+  void openPatchLibrary(bool output, int argument) override;
 
   // ---- IShellState ----
   bool actionPossible() override;
@@ -127,6 +128,9 @@ class TEditorShell : public QObject, public IShellWindows, public IShellState, p
 
   // ---- IShellEvents ----
   bool doEventFilter(QObject* obj, QEvent* event) override { return doEventFilter(obj, event, 0); }
+  bool doPackedEventFilter(QObject* obj, QEvent* event, unsigned int packed) override {
+    return doEventFilter(obj, event, packed);
+  }
 
  public slots:
   // File menu.

@@ -1,5 +1,6 @@
 #include "shell/MessageBox.h"
 
+#include <QPointer>
 #include <QPushButton>
 
 namespace NS_Shell {
@@ -11,12 +12,17 @@ QMessageBox::StandardButton qtMessageBox(QMessageBox::Icon icon, QWidget* parent
                                          QMessageBox::StandardButtons buttons,
                                          QMessageBox::StandardButton defaultButton,
                                          QMessageBox::StandardButton escapeButton) {
-  QMessageBox box(icon, title, text, buttons, parent);
-  if (defaultButton != QMessageBox::NoButton) box.setDefaultButton(defaultButton);
-  if (escapeButton != QMessageBox::NoButton) box.setEscapeButton(escapeButton);
-  const int r = box.exec();
-  if (r == -1 || !box.clickedButton()) return escapeButton;
-  return box.standardButton(box.clickedButton());
+  // On the heap and guarded: the parent may be destroyed while the box runs
+  // (it then takes the box with it, and the answer is the escape button).
+  QPointer<QMessageBox> box = new QMessageBox(icon, title, text, buttons, parent);
+  if (defaultButton != QMessageBox::NoButton) box->setDefaultButton(defaultButton);
+  if (escapeButton != QMessageBox::NoButton) box->setEscapeButton(escapeButton);
+  const int r = box->exec();
+  if (!box) return escapeButton;
+  QMessageBox::StandardButton answer = escapeButton;
+  if (r != -1 && box->clickedButton()) answer = box->standardButton(box->clickedButton());
+  delete box.data();
+  return answer;
 }
 
 MessageBoxFunction& installed() {

@@ -163,6 +163,13 @@ class IEditorWindows : public TDocumentAreaWindows {
   QWidget* editor_EqLibrary_helper(int v) { return editor_library_helper(5, v); }
   QWidget* editor_InPatchLibrary_helper(int v) { return editor_library_helper(6, v); }
   QWidget* editor_OutPatchLibrary_helper(int v) { return editor_library_helper(7, v); }
+  // IShellWindows: the patch matrix's library buttons.
+  void openPatchLibrary(bool output, int v) override {
+    if (output)
+      editor_OutPatchLibrary_helper(v);
+    else
+      editor_InPatchLibrary_helper(v);
+  }
   QWidget* editor_EffectLibrary_helper(int v) { return editor_library_helper(8, v); }
   QWidget* editor_GEQLibrary_helper(int v) { return editor_library_helper(9, v); }
   QWidget* editor_AutomixLibrary_helper(int v) { return editor_library_helper(10, v); }

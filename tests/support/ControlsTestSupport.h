@@ -21,6 +21,9 @@ class EventsRelay : public IShellEvents {
   bool doEventFilter(QObject* watched, QEvent* event) override {
     return target ? target->doEventFilter(watched, event) : false;
   }
+  bool doPackedEventFilter(QObject* watched, QEvent* event, unsigned int packed) override {
+    return target ? target->doPackedEventFilter(watched, event, packed) : false;
+  }
   IShellEvents* target = nullptr;
 };
 

@@ -1,0 +1,413 @@
+#include "controls/PatchTitles.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "controls/BoundControl.h"
+#include "controls/MatrixCanvas.h"
+#include "controls/NameEditor.h"
+#include "controls/PatchMatrix.h"
+#include "server/MemAPI.h"
+
+using namespace NS_PatchLayout;
+
+// ------------------------------------------------------------ CPopUpTitleDlg
+
+CPopUpTitleDlg::CPopUpTitleDlg(QWidget* parent) : QDialog(parent, Qt::FramelessWindowHint) {
+  setModal(false);
+  setWindowTitle(QString());
+  m_editor = new CNameEditor(this, "titleEditor");
+  m_editor->setMaxLength(16);
+  m_editor->setDragEnabled(false);
+  resize(120, 20);
+  m_editor->resize(120, 20);
+  connect(m_editor, &CNameEditor::acceptEdit, this, &CPopUpTitleDlg::fixEditedTitle_bridge);
+  connect(m_editor, &CNameEditor::abortEdit, this, &CPopUpTitleDlg::abortEditedTitle_bridge);
+}
+
+CPopUpTitleDlg::~CPopUpTitleDlg() {
+  // The editor's focus-out on the way down reaches nobody.
+  m_editor->disconnect(this);
+  delete m_editor;
+}
+
+// ---------------------------------------------------------- CTitleCanvasBase
+
+CTitleCanvasBase::CTitleCanvasBase(CPatchCommon* common, QWidget* parent, const char* name)
+    : QWidget(parent), m_common(common) {
+  setObjectName(name ? QString::fromLatin1(name) : QString());
+  m_dialog = new CPopUpTitleDlg(this);
+  m_dialog->resize(m_common->rowTitle2Width, m_common->cellSize);
+  m_dialog->editor()->resize(m_common->rowTitle2Width, m_common->cellSize);
+  m_dialog->hide();
+  connect(m_dialog, &CPopUpTitleDlg::titleFixed, this, &CTitleCanvasBase::fixEditedTitle);
+  connect(m_dialog, &CPopUpTitleDlg::titleAborted, this, &CTitleCanvasBase::cancelEditedTitle);
+  m_repaint = new QTimer(this);
+  m_repaint->setSingleShot(true);
+  m_repaint->setInterval(CMatrixCanvas::kRepaintCoalesceMs);
+  connect(m_repaint, &QTimer::timeout, this, [this] { update(); });
+}
+
+CTitleCanvasBase::~CTitleCanvasBase() {
+  // The dialog goes first and tells this half-destroyed canvas nothing.
+  m_dialog->disconnect(this);
+  delete m_dialog;
+  m_dialog = nullptr;
+}
+
+void CTitleCanvasBase::setTableIdBase(int id) {
+  if (id == m_tableId) return;
+  m_tableId = id;
+  if (!m_server) return;
+  QStringList strings;
+  if (id > 0) m_server->stringTable(id, strings);
+  applyTitles(strings.join(QStringLiteral(";;")));
+}
+
+void CTitleCanvasBase::setTitlesBase(const QString& text) {
+  // Observed keys follow the groups.
+  const bool registered = m_registered;
+  walkKeys(false);
+  m_titles = text;
+  m_groups = parseTitles(text, m_server);
+  if (registered) walkKeys(true);
+}
+
+void CTitleCanvasBase::walkKeys(bool registering) {
+  if (!m_server || registering == m_registered) return;
+  m_registered = registering;
+  NS_Bound::TGuard guard(*this);
+  for (const TTitleGroup& g : m_groups) {
+    if (g.nameElement < 0 || g.firstChannel < 0 || g.nameParam < 0) continue;
+    const int n = m_server->getNumParams(unsigned(g.nameElement));
+    for (int c = g.firstChannel; c < g.firstChannel + g.count; ++c) {
+      const bool halved = g.nameElement == 121 || g.nameElement == 122 || g.nameElement == 127;
+      const int channel = halved ? c / 2 : c;
+      for (int p = 0; p < n; ++p) {
+        const quint32 key = buildUniqueKey(unsigned(g.nameElement), p, unsigned(channel));
+        if (registering)
+          m_server->registerObserver(this, key, nullptr, false);
+        else
+          m_server->unregisterObserver(this, key);
+      }
+    }
+  }
+}
+
+void CTitleCanvasBase::connectMemAPI() {
+  if (!NS_Bound::resolved(*this)) return;
+  if (m_tableId >= 0) {
+    const int id = m_tableId;
+    m_tableId = -id - 1;
+    setTableIdBase(id);
+  }
+  walkKeys(true);
+}
+
+void CTitleCanvasBase::disconnectMemAPI() {
+  walkKeys(false);
+  setProxyFlag(kFlagConnected, false);
+}
+
+void CTitleCanvasBase::process(const UINT8*, int operation, UInt32) {
+  if (!NS_Bound::enterProcess(*this)) return;
+  if (operation == eProcessChanged && !m_repaint->isActive()) m_repaint->start();
+}
+
+int CTitleCanvasBase::itemNumber(const TTitleGroup& g, int j) const {
+  if (g.pairFlag != 0 && m_server)
+    if (auto* s = dynamic_cast<const TMemAPI*>(m_server))
+      return s->translatePairCh(j, false, m_common->pairMode1, m_common->pairMode2) + 1;
+  return j + 1;
+}
+
+namespace {
+int nameChannel(const TTitleGroup& g, int j) {
+  const int c = g.firstChannel + j;
+  return g.nameElement == 121 || g.nameElement == 122 || g.nameElement == 127 ? c / 2 : c;
+}
+}  // namespace
+
+QString CTitleCanvasBase::readTitle(unsigned item, bool useFormat) const {
+  int j = 0;
+  const TTitleGroup* g = groupOf(m_groups, int(qMin<unsigned>(item, 0x7FFFFFFF)), j);
+  if (!g) return QString();
+  if (g->hasName() && g->nameLength > 0) {
+    if (!m_server) return QString();
+    QByteArray bytes;
+    const int channel = nameChannel(*g, j);
+    for (int k = 0; k < g->nameLength; ++k)
+      bytes.append(char(
+          m_server->getIndParam(unsigned(g->nameElement), unsigned(g->nameParam + k), channel) &
+          0xFF));
+    while (bytes.endsWith(' ')) bytes.chop(1);
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0) bytes.truncate(zero);
+    return QString::fromUtf8(bytes);
+  }
+  if (useFormat && !g->format.isEmpty()) {
+    QString text = g->format;
+    return text.replace(QLatin1String("%n"), QString::number(j + 1));
+  }
+  return QString();
+}
+
+void CTitleCanvasBase::writeTitle(unsigned item, const QString& text) {
+  int j = 0;
+  const TTitleGroup* g = groupOf(m_groups, int(qMin<unsigned>(item, 0x7FFFFFFF)), j);
+  if (!g || !g->hasName() || !m_server) return;
+  const int channel = nameChannel(*g, j);
+  for (int k = 0; k < g->nameLength; ++k) {
+    int code = 32;
+    if (k < text.size()) code = text[k].unicode() > 255 ? 0 : text[k].unicode();
+    m_server->setIndParam(g->nameElement, g->nameParam + k, channel, code,
+                          m_server->dirtyAllFlags(), ePostSend);
+  }
+  update();
+}
+
+QColor CTitleCanvasBase::highlightOf(const QColor& background) {
+  QColor c = QColor::fromRgb(background.rgb() ^ 0xD8C8C8);
+  c.setAlpha(80);
+  return c;
+}
+
+void CTitleCanvasBase::reDrawTitle(int, int) { update(); }
+
+void CTitleCanvasBase::paintEvent(QPaintEvent*) {
+  ++m_paints;
+  QPainter painter(this);
+  QWidget* view = parentWidget();
+  QRect visible = rect();
+  if (view) visible = QRect(QPoint(-x(), -y()), view->size()).intersected(rect());
+  painter.setClipRect(visible);
+  paintTitles(painter, visible);
+}
+
+// ----------------------------------------------------------- CColTitleCanvas
+
+CColTitleCanvas::CColTitleCanvas(CPatchCommon* common, QWidget* parent, const char* name)
+    : CTitleCanvasBase(common, parent, name) {}
+
+void CColTitleCanvas::setTextColor(const QColor& c) {
+  m_text = c;
+  update();
+}
+
+void CColTitleCanvas::setBackgroundColor(const QColor& c) {
+  m_background = c;
+  update();
+}
+
+void CColTitleCanvas::sltHorScroll(int value) {
+  if (x() == -value) return;
+  move(-value, 0);
+  m_dialog->hide();
+}
+
+void CColTitleCanvas::fixEditedTitle() {
+  if (!m_dialog->isVisible() || m_edit < 0) return;
+  const int item = m_edit;
+  m_edit = -1;
+  SetColTitle(unsigned(item), m_dialog->editor()->text());
+  m_dialog->hide();
+  update();
+}
+
+void CColTitleCanvas::cancelEditedTitle() { m_dialog->hide(); }
+
+void CColTitleCanvas::reverseTitle(QPainter& painter, int column) {
+  if (column < 0) return;
+  const CPatchCommon& c = *m_common;
+  const QColor h = highlightOf(m_background);
+  const int l = c.cellLeft(column), cell = c.cellSize, H = c.colTitleHeight;
+  painter.fillRect(QRect(QPoint(l, cell + 4), QPoint(l + cell - 1, 2 * cell + 3)), h);
+  painter.fillRect(QRect(QPoint(l, 2 * cell + 6), QPoint(l + cell - 1, H + 2 * cell + 5)), h);
+}
+
+void CColTitleCanvas::paintTitles(QPainter& painter, const QRect& visible) {
+  const CPatchCommon& c = *m_common;
+  const int cell = c.cellSize, H = c.colTitleHeight, mw = c.matrixWidth();
+  painter.fillRect(visible, m_background);
+  const QPen line(palette().color(foregroundRole()), 1);
+  painter.setPen(line);
+  for (int y :
+       {0, 1, cell + 2, cell + 3, 2 * cell + 4, 2 * cell + 5, H + 2 * cell + 6, H + 2 * cell + 7})
+    painter.drawLine(0, y, mw, y);
+  int i = 0;
+  for (const TTitleGroup& g : m_groups) {
+    if (g.count <= 0) continue;
+    const int first = i;
+    for (int j = 0; j < g.count; ++j, ++i) {
+      const int l = c.cellLeft(i);
+      if (l > visible.right() + cell) continue;
+      const QString number = g.style == eStyleLR
+                                 ? (j % 2 == 0 ? QStringLiteral("L") : QStringLiteral("R"))
+                                 : QString::number(itemNumber(g, j));
+      painter.setPen(m_text);
+      painter.drawText(QRect(QPoint(l, cell + 4), QPoint(l + cell - 1, 2 * cell + 3)),
+                       Qt::AlignCenter, number);
+      painter.setPen(line);
+      const int x = c.cellRight(i);
+      painter.drawLine(x, cell + 4, x, H + 2 * cell + 8);
+      if (j % 2 == 1) painter.drawLine(x + 1, cell + 4, x + 1, H + 2 * cell + 8);
+    }
+    const int x = c.cellRight(i - 1);
+    painter.drawLine(x, 2, x, 2 * cell + 4);
+    if (i % 2 == 0) painter.drawLine(x + 1, 2, x + 1, 2 * cell + 4);
+    painter.setPen(m_text);
+    painter.drawText(QRect(QPoint(c.cellLeft(first), 2), QPoint(x - 1, cell + 1)), Qt::AlignCenter,
+                     g.label);
+  }
+  // Names, reading upwards.
+  painter.setPen(m_text);
+  for (int col = 0; col < c.columns; ++col) {
+    const int l = c.cellLeft(col);
+    if (l > visible.right() || l + cell < visible.left()) continue;
+    const QString name = GetColTitle(unsigned(col));
+    if (name.isEmpty()) continue;
+    painter.save();
+    painter.translate(l, H + 2 * cell + 5);
+    painter.rotate(270);
+    painter.drawText(QRect(0, 0, H, cell), Qt::AlignCenter, name);
+    painter.restore();
+  }
+  reverseTitle(painter, c.cursorColumn);
+}
+
+// ----------------------------------------------------------- CRowTitleCanvas
+
+CRowTitleCanvas::CRowTitleCanvas(CPatchCommon* common, QWidget* parent, const char* name)
+    : CTitleCanvasBase(common, parent, name) {
+  setNumDefaultKind(0);
+}
+
+void CRowTitleCanvas::setColor(int which, const QColor& c) {
+  if (which < 0 || which > 3) return;
+  m_colors[which] = c;
+  update();
+}
+
+QString CRowTitleCanvas::labelText(int row) const {
+  int j = 0;
+  const TTitleGroup* g = groupOf(m_groups, row, j);
+  return g ? rowLabel(*g, j, itemNumber(*g, j)) : QString();
+}
+
+void CRowTitleCanvas::sltVerScroll(int value) {
+  if (y() == -value) return;
+  move(0, -value);
+  // The edit is dropped before the dialog hides, so its focus-out writes nothing.
+  m_edit = -1;
+  m_dialog->hide();
+}
+
+void CRowTitleCanvas::fixEditedTitle() {
+  if (!m_dialog->isVisible() || m_edit < 0) return;
+  const int row = m_edit;
+  m_edit = -1;
+  SetRowTitle(unsigned(row), m_dialog->editor()->text());
+  m_dialog->hide();
+  update();
+}
+
+void CRowTitleCanvas::cancelEditedTitle() {
+  m_edit = -1;
+  m_dialog->hide();
+}
+
+void CRowTitleCanvas::openTitleDialog(const QPoint& global) {
+  const CPatchCommon& c = *m_common;
+  const QPoint p = mapFromGlobal(global);
+  const int w1 = c.rowTitle1Width, w2 = c.rowTitle2Width;
+  QWidget* view = parentWidget();
+  const int viewHeight = view ? view->height() : height();
+  if (!(w1 + 2 < p.x() && p.x() < w1 + w2 + 4)) return;
+  if (!(p.y() > -y() && p.y() < viewHeight - y())) return;
+  const int row = c.pixelToIndexY(p.y());
+  if (CPatchMatrix* owner = c.owner) owner->canvas()->moveToHLineCursor(row);
+  m_edit = row;
+  int j = 0;
+  const TTitleGroup* g = groupOf(m_groups, row, j);
+  if (!g || !g->hasName()) return;
+  // The dialog is a window of its own: it takes the titles' font.
+  m_dialog->setFont(font());
+  m_dialog->resize(w2, c.cellSize);
+  m_dialog->editor()->resize(w2, c.cellSize);
+  m_dialog->editor()->setText(GetRowTitle(unsigned(row)));
+  m_dialog->editor()->selectAll();
+  m_dialog->move(mapToGlobal(QPoint(w1 + 2, c.cellTop(row))));
+  m_dialog->show();
+  m_dialog->activateWindow();
+  m_dialog->editor()->setFocus();
+}
+
+void CRowTitleCanvas::mousePressEvent(QMouseEvent* e) {
+  openTitleDialog(e->globalPos());
+  QWidget::mousePressEvent(e);
+}
+
+void CRowTitleCanvas::reverseTitle(QPainter& painter, int row) {
+  if (row < 0) return;
+  const CPatchCommon& c = *m_common;
+  const int t = c.cellTop(row), cell = c.cellSize, w1 = c.rowTitle1Width, w2 = c.rowTitle2Width;
+  painter.fillRect(QRect(QPoint(1, t), QPoint(w1, t + cell - 1)), highlightOf(m_colors[1]));
+  painter.fillRect(QRect(QPoint(w1 + 2, t), QPoint(w1 + w2 + 1, t + cell - 1)),
+                   highlightOf(m_colors[3]));
+}
+
+void CRowTitleCanvas::paintTitles(QPainter& painter, const QRect& visible) {
+  const CPatchCommon& c = *m_common;
+  const int w1 = c.rowTitle1Width, w2 = c.rowTitle2Width, cell = c.cellSize, h = height();
+  painter.fillRect(QRect(QPoint(1, visible.top()), QPoint(w1, visible.bottom())), m_colors[1]);
+  painter.fillRect(QRect(QPoint(w1 + 2, visible.top()), QPoint(w1 + w2 + 1, visible.bottom())),
+                   m_colors[3]);
+  const QPen line(palette().color(backgroundRole()), 1);
+  painter.setPen(line);
+  for (int x : {0, w1 + 1, w1 + w2 + 2, w1 + w2 + 3}) painter.drawLine(x, 0, x, h);
+  int i = 0;
+  for (const TTitleGroup& g : m_groups) {
+    for (int j = 0; j < g.count; ++j, ++i) {
+      const int t = c.cellTop(i);
+      if (t > visible.bottom() || t + cell + 4 < visible.top()) continue;
+      painter.setPen(m_colors[0]);
+      painter.drawText(QRect(QPoint(1, t), QPoint(w1, t + cell - 1)), Qt::AlignCenter,
+                       rowLabel(g, j, itemNumber(g, j)));
+      if (g.hasName()) {
+        painter.setPen(m_colors[2]);
+        painter.drawText(QRect(QPoint(w1 + 2, t), QPoint(w1 + w2 + 1, t + cell - 1)),
+                         Qt::AlignCenter, GetRowTitle(unsigned(i)));
+      }
+      painter.setPen(line);
+      const int b = c.cellBottom(i);
+      painter.drawLine(0, b, w1 + w2 + 3, b);
+      painter.drawLine(0, b + 1, w1 + w2 + 3, b + 1);
+      if (i % 4 == 3) {
+        painter.drawLine(0, b + 2, w1 + w2 + 3, b + 2);
+        painter.drawLine(0, b + 3, w1 + w2 + 3, b + 3);
+      }
+    }
+  }
+  reverseTitle(painter, c.cursorRow);
+}
+
+// ---------------------------------------------------------------- the views
+
+namespace {
+void blackBackground(QWidget* w) {
+  QPalette pal = w->palette();
+  pal.setColor(QPalette::All, w->backgroundRole(), Qt::black);
+  w->setPalette(pal);
+  w->setAutoFillBackground(true);
+}
+}  // namespace
+
+CColTitleView::CColTitleView(QWidget* parent) : QWidget(parent) { blackBackground(this); }
+
+CRowTitleView::CRowTitleView(QWidget* parent) : QWidget(parent) { blackBackground(this); }
+
+void CRowTitleView::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.fillRect(rect(), palette().color(backgroundRole()));
+}

@@ -1,0 +1,204 @@
+// The patch matrix and the grid popup selector, real controls over a parameter server: the
+// five matrices of the patch editor with connections, line cursor, highlights and grey cells,
+// one with its row-name editor open; popups closed and open (a string table of 251 choices,
+// and 57 choices grouped "1;32;8"); the two patch questions.
+#include <QMessageBox>
+#include <QPainter>
+#include <QWidget>
+#include <memory>
+
+#include "controls/MatrixCanvas.h"
+#include "controls/NameEditor.h"
+#include "controls/PatchMatrix.h"
+#include "controls/PatchNames.h"
+#include "controls/PatchTitles.h"
+#include "controls/Popup.h"
+#include "gallery/Gallery.h"
+#include "server/MemAPI.h"
+#include "server/Utilities.h"
+
+namespace gallery {
+
+namespace {
+
+const QColor kWindow(82, 93, 115);
+
+QPixmap image(const char* name) {
+  return NS_Utilities::loadPixmap(QStringLiteral(":/images/") + QLatin1String(name));
+}
+
+void writeName(TMemAPI& server, int element, int firstParam, int channel, const QString& name) {
+  for (int k = 0; k < 16; ++k)
+    server.setIndParam(element, firstParam + k, channel, k < name.size() ? name[k].unicode() : 32,
+                       server.dirtyAllFlags(), ePostNone);
+}
+
+struct TMatrixSetup {
+  const char* title;
+  int rows, cols, table;
+  CPatchMatrix::ConnectDirection direction;
+  const char* ball;
+};
+
+// A matrix of the patch editor with a diagonal of connections and the cursor at (column, row).
+std::unique_ptr<CPatchMatrix> matrix(TMemAPI& server, const TMatrixSetup& s, int column, int row) {
+  auto m = std::make_unique<CPatchMatrix>(nullptr, "cPatchMatrix1");
+  m->setSignalDirection(s.direction);
+  m->setRowTitlesTableId(s.rows);
+  m->setColTitlesTableId(s.cols);
+  m->setMatrixTableId(s.table);
+  m->setBallImg(image(s.ball));
+  m->setNamedAddress(QStringLiteral("FEkChannelInput/kChannelIn"));
+  m->setAttribute(Qt::WA_DontShowOnScreen);
+  m->show();
+  server.assignServerChannel(m.get(), 0);
+  CPatchCommon* c = m->common();
+  m->resize(c->titleWidth() + c->matrixWidth() + 3, c->titleHeight() + c->matrixHeight() + 2);
+  CMatrixCanvas* canvas = m->canvas();
+  const bool vertical = s.direction == CPatchMatrix::RowToCol;
+  const int destinations = vertical ? c->columns : c->rows;
+  const int sources = vertical ? c->rows : c->columns;
+  for (int d = 0; d < destinations; d += 1) {
+    const int source = (d * 5 / 3) % qMax(1, sources);
+    const int col = vertical ? d : source, r = vertical ? source : d;
+    if (canvas->ballPosition(d) < 0) canvas->connectionChange(col, r);
+  }
+  c->cursorColumn = column;
+  c->cursorRow = row;
+  return m;
+}
+
+QImage grabbed(QWidget* w) { return w->grab().toImage(); }
+
+void matrices(TMemAPI& server, GalleryContext& context) {
+  const TMatrixSetup setups[] = {
+      {"Input patch", 140, 150, 160, CPatchMatrix::ColToRow, "patchballblue.png"},
+      {"Output patch", 141, 151, 161, CPatchMatrix::RowToCol, "patchballred.png"},
+      {"Insert outputs", 142, 152, 162, CPatchMatrix::RowToCol, "patchballred.png"},
+      {"Insert inputs", 142, 153, 163, CPatchMatrix::ColToRow, "patchballblue.png"},
+      {"Direct outputs", 144, 151, 164, CPatchMatrix::ColToRow, "patchballred.png"},
+  };
+  int i = 0;
+  for (const TMatrixSetup& s : setups) {
+    ContactSheet sheet(context, QStringLiteral("patch-matrix-%1").arg(++i),
+                       QStringLiteral("Patch matrix: %1").arg(QLatin1String(s.title)), 1400);
+    sheet.section(QStringLiteral("%1 (tables %2, %3, %4)")
+                      .arg(QLatin1String(s.title))
+                      .arg(s.rows)
+                      .arg(s.cols)
+                      .arg(s.table));
+    auto m = matrix(server, s, 5, 3);
+    sheet.tile(grabbed(m.get()), QLatin1String(s.title),
+               QStringLiteral("line cursor at column 6, row 4; grey cells are blanks"));
+  }
+}
+
+void titleDialog(TMemAPI& server, ContactSheet& sheet) {
+  auto m = matrix(server, {"", 140, 150, 160, CPatchMatrix::ColToRow, "patchballblue.png"}, 2, 2);
+  m->resize(700, 420);
+  CRowTitleCanvas* rows = m->rowTitleCanvas();
+  const CPatchCommon* c = m->common();
+  rows->openTitleDialog(rows->mapToGlobal(QPoint(c->rowTitle1Width + 20, c->cellTop(2) + 4)));
+  CPopUpTitleDlg* dialog = rows->titleDialog();
+  dialog->editor()->setText(QStringLiteral("VOCAL LEAD"));
+  QImage picture = grabbed(m.get());
+  if (dialog->isVisible()) {
+    QPainter p(&picture);
+    p.drawImage(m->mapFromGlobal(dialog->pos()), grabbed(dialog));
+  }
+  sheet.tile(picture, QStringLiteral("Row name editor open"),
+             QStringLiteral("input patch, row CH3, clipped to 700 x 420"));
+  rows->cancelEditedTitle();
+}
+
+std::unique_ptr<CPopup> popup(TMemAPI& server, QWidget* parent, int table, const QString& labels,
+                              int selection) {
+  auto p = std::make_unique<CPopup>(parent, "popup");
+  QPalette pal = p->palette();
+  pal.setColor(QPalette::Button, QColor(0x18, 0x1C, 0x21));
+  p->setPalette(pal);
+  // The forms give their popups a small font; the choices use it too.
+  QFont font = p->font();
+  font.setPixelSize(9);
+  p->setFont(font);
+  p->resize(70, 17);
+  if (table > 0) {
+    p->assignServer(&server, 0);
+    p->setTableId(table);
+  } else {
+    p->setLabels(labels);
+  }
+  p->setSelection(selection);
+  return p;
+}
+
+void popups(TMemAPI& server, GalleryContext& context) {
+  ContactSheet sheet(context, QStringLiteral("patch-popups"),
+                     QStringLiteral("Grid popup selector and patch questions"));
+  QWidget host;
+  host.resize(1200, 900);
+  host.setAttribute(Qt::WA_DontShowOnScreen);
+  host.show();
+  sheet.section(QStringLiteral("Closed"));
+  auto a = popup(server, &host, 2100, QString(), 5);
+  sheet.tile(grabbed(a.get()), QStringLiteral("table 2100"), a->text());
+  QStringList many;
+  many << QStringLiteral("NONE");
+  for (int i = 1; i <= 32; ++i) many << QStringLiteral("CH%1").arg(i);
+  for (int i = 1; i <= 8; ++i) many << QStringLiteral("BUS%1").arg(i);
+  for (int i = 1; i <= 8; ++i) many << QStringLiteral("AUX%1").arg(i);
+  for (int i = 1; i <= 8; ++i) many << QStringLiteral("MTX%1").arg(i);
+  auto b = popup(server, &host, 0, many.join(QLatin1Char(';')), 12);
+  b->setColumnsCount(8);
+  b->setGrouping(true);
+  b->setGroupOverride(QStringLiteral("1;32;8"));
+  sheet.tile(grabbed(b.get()), QStringLiteral("57 choices"), b->text());
+  sheet.section(QStringLiteral("Open"));
+  a->dynamicPopup();
+  if (CPopupItem* item = a->popupWindow()) {
+    item->highlight(40);
+    sheet.tile(grabbed(item), QStringLiteral("table 2100, 251 choices on 12 columns"),
+               QStringLiteral("selected CH5, hover on STIN4R"));
+    item->cancelClose();
+  }
+  b->dynamicPopup();
+  if (CPopupItem* item = b->popupWindow()) {
+    sheet.tile(grabbed(item), QStringLiteral("grouped \"1;32;8\", 8 columns"),
+               QStringLiteral("rows 1; 8, 8, 8, 8; 8; 8; 8"));
+    item->cancelClose();
+  }
+  sheet.section(QStringLiteral("Questions"));
+  server.setIndParam(109, 2, 0, 31, server.dirtyAllFlags(), ePostNone);
+  QString insOut, fxOut;
+  NS_PatchNames::insOutPatchQuestion(insOut, 56, QStringLiteral("SLOT1-3"), 3, 4, &server);
+  server.setIndParam(105, 0, 0, 5, server.dirtyAllFlags(), ePostNone);
+  NS_PatchNames::fxOutPatchQuestion(fxOut, 11, QStringLiteral("CH1"), 1, 0, &server);
+  for (const QString& text : {insOut, fxOut}) {
+    QMessageBox box(QMessageBox::Question, server.componentName(), text,
+                    QMessageBox::Yes | QMessageBox::No);
+    box.setDefaultButton(QMessageBox::No);
+    box.setAttribute(Qt::WA_DontShowOnScreen);
+    box.show();
+    sheet.tile(grabbed(&box), QStringLiteral("insert-out and effect-output question"));
+  }
+}
+
+}  // namespace
+
+void renderPatchPages(GalleryContext& context) {
+  TMemAPI server(nullptr);
+  const char* names[] = {"KICK",  "SNARE", "HAT",    "TOM 1",  "TOM 2", "OH L", "OH R", "BASS DI",
+                         "GTR 1", "GTR 2", "KEYS L", "KEYS R", "VOCAL", "BV 1", "BV 2"};
+  for (int i = 0; i < 15; ++i) writeName(server, 108, 4, i, QLatin1String(names[i]));
+  writeName(server, 155, 4, 0, QStringLiteral("MIC KICK"));
+  writeName(server, 155, 4, 1, QStringLiteral("MIC SNARE"));
+  matrices(server, context);
+  {
+    ContactSheet sheet(context, QStringLiteral("patch-title-editor"),
+                       QStringLiteral("Patch matrix: row name editor"));
+    titleDialog(server, sheet);
+  }
+  popups(server, context);
+}
+
+}  // namespace gallery
