@@ -66,5 +66,7 @@ void renderArtworkPages(GalleryContext& context);
 void renderFontPage(GalleryContext& context);
 // The curve displays and meters (CurvesPage.cpp).
 void renderCurvesPages(GalleryContext& context);
+// The mixer windows (MixerPage.cpp).
+void renderMixerPages(GalleryContext& context);
 
 }  // namespace gallery

@@ -19,6 +19,9 @@ const std::vector<GalleryPage>& galleryPages() {
        QStringLiteral("compressor, gate, EQ and graphic-EQ curves; segment, threshold and "
                       "image-strip meters"),
        renderCurvesPages},
+      {QStringLiteral("mixer"),
+       QStringLiteral("mixer layer window, master section, meter window and surround editor"),
+       renderMixerPages},
   };
   return pages;
 }
