@@ -67,6 +67,10 @@ TEditorWindowEntry surroundEntry() {
 
 void registerMixerWindows(TEditorWindowFactories& factories) {
   factories.registerEditor(eEditorMixerLayer, mixerLayerEntry());
+  // The start-up preload: a strip that is never typed or bound.
+  factories.channelStrip = [](const char* name) -> QWidget* {
+    return new ChannelStrip(nullptr, name, Qt::WindowFlags());
+  };
   factories.registerEditor(eEditorMaster, masterEntry());
   factories.registerEditor(eEditorMeter, meterEntry());
   factories.registerEditor(eEditorSurround, surroundEntry());

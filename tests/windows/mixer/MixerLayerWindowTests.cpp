@@ -333,3 +333,33 @@ TEST_F(MixerTest, DoubleClickBeforeTheFirstEvaluationOpensNothing) {
 }
 
 }  // namespace
+
+#include "shell/WindowSeam.h"
+#include "shell/windows/EditorWindowFactory.h"
+#include "windows/mixer/MixerFactories.h"
+
+namespace {
+
+TEST_F(MixerTest, FactoriesBuildTheFourWindowsAndThePreloadStrip) {
+  TEditorWindowFactories factories;
+  registerMixerWindows(factories);
+  for (int id : {eEditorMaster, eEditorMixerLayer, eEditorSurround, eEditorMeter}) {
+    const TEditorWindowEntry* e = factories.entry(id);
+    ASSERT_NE(e, nullptr) << id;
+    std::unique_ptr<QWidget> w(e->create(nullptr, Qt::WindowFlags()));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->metaObject()->inherits(e->windowClass)) << id;
+  }
+  const TEditorWindowEntry* mixer = factories.entry(eEditorMixerLayer);
+  std::unique_ptr<QWidget> w(mixer->create(nullptr, Qt::WindowFlags()));
+  mixer->setSlave(w.get(), true);
+  static_cast<MainMixerLayerWindow*>(w.get())->postInitialize(*f.server);
+  mixer->setLayer(w.get(), 2);
+  EXPECT_TRUE(mixer->isSlave(w.get()));
+  EXPECT_EQ(mixer->layer(w.get()), 2);
+  ASSERT_TRUE(bool(factories.channelStrip));
+  std::unique_ptr<QWidget> preload(factories.channelStrip("preload object"));
+  EXPECT_EQ(preload->objectName(), QStringLiteral("preload object"));
+}
+
+}  // namespace
