@@ -267,12 +267,16 @@ struct SignalPeek : QObject {
 };
 
 TEST_F(MixerTest, ConnectionsExistOnceWhateverTheEvaluations) {
-  auto w = open(true);
-  ChannelStrip* s = strip(*w, 0);
-  for (int i = 0; i < 40; ++i) {
-    setLayer(*w, i % 2);
-    s->setSurroundShown(i % 3 == 0);
+  // One strip on its own, switched between two layers 1,000 times.
+  ChannelStrip* s = new ChannelStrip(f.window.get(), "strip");
+  s->setStripType(3);
+  s->postInitialize(*f.server);
+  for (int i = 0; i < 1000; ++i) {
+    s->layerChanged(i % 2);
+    drain();
+    if (i % 100 == 0) s->setSurroundShown(i % 200 == 0);
   }
+  EXPECT_GE(s->evaluationCount(), 1000);
   s->setSurroundShown(false);
   auto* pan = static_cast<SignalPeek*>(static_cast<QObject*>(s->pan));
   EXPECT_EQ(pan->receivers(SIGNAL(textualValueChange(QString))), 1);
