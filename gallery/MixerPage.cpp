@@ -6,6 +6,7 @@
 #include <QWidget>
 #include <memory>
 
+#include "binding/WidgetUtilities.h"
 #include "gallery/Gallery.h"
 #include "model/ElementIds.h"
 #include "server/MemAPI.h"
@@ -54,6 +55,9 @@ void mixerPage(GalleryContext& context, TMemAPI& server) {
   auto w = std::make_unique<MainMixerLayerWindow>();
   w->setSlaveWindow(true);
   w->postInitialize(server);
+  // As the window manager opens it: 8-point fonts become 10-point ones.
+  NS_Utilities::changeFontPointSize(8, 10, w.get());
+  NS_Utilities::changeFontPointSize(14, 20, w.get());
   drain();
   w->resize(w->maximumSize());
   const struct {
@@ -64,19 +68,26 @@ void mixerPage(GalleryContext& context, TMemAPI& server) {
     sheet.section(QLatin1String(l.caption));
     w->setLayer(l.layer);
     drain();
-    sheet.tile(grabbed(w->group()), QLatin1String(l.caption));
+    const QImage picture = grabbed(w->group());
+    sheet.tile(picture, QLatin1String(l.caption));
+    // Each state also on its own, to look at without the sheet's scaling.
+    context.save(picture, QStringLiteral("mixer-layer-%1.png").arg(l.layer));
   }
   sheet.section(QStringLiteral("Remote layer, target DAW"));
   write(server, elem::kSetupRemote, 0, 0, 2);
   w->setLayer(3);
   drain();
-  sheet.tile(grabbed(w->group()), QStringLiteral("Remote layer"), QStringLiteral("DAW names"));
+  const QImage remote = grabbed(w->group());
+  sheet.tile(remote, QStringLiteral("Remote layer"), QStringLiteral("DAW names"));
+  context.save(remote, QStringLiteral("mixer-layer-3.png"));
   sheet.section(QStringLiteral("Surround panners, sections collapsed"));
   write(server, elem::kSceneSurroundMode, 0, 0, 2);
   w->setLayer(0);
   w->group()->setSoundMode(eSoundSurround);
   drain();
-  sheet.tile(grabbed(w->group()), QStringLiteral("Surround 5.1"), QStringLiteral("pan pads, LFE"));
+  const QImage surround = grabbed(w->group());
+  sheet.tile(surround, QStringLiteral("Surround 5.1"), QStringLiteral("pan pads, LFE"));
+  context.save(surround, QStringLiteral("mixer-layer-surround.png"));
   w->ppd_load(QVariant(0x0000033Cu));
   drain();
   sheet.tile(grabbed(w->group()), QStringLiteral("Collapsed"),

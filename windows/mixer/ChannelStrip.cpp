@@ -386,8 +386,10 @@ void ChannelStrip::layerChanged(int layer) {
   sourcePopup_2->cancelOpenList();
   if (m_pending != 0) return;
   m_pending = 1;
+  // The application server's dispatcher, or the server, which runs
+  // marshalled callbacks itself.
   QObject* target = CAppServer::MS();
-  TMarshallEvent::post(target ? target : static_cast<QObject*>(this),
+  TMarshallEvent::post(target ? target : static_cast<QObject*>(m_server),
                        new TMarshallEvent(this, &ChannelStrip::layerBridge));
 }
 

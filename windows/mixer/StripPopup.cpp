@@ -133,14 +133,21 @@ void TStripPopup::cancelOpenList() {
 void TStripPopup::connectMemAPI() {
   if (!NS_Bound::resolved(*this)) return;
   NS_Bound::TGuard guard(*this);
+  // The binding's refresh shows the value, with signals unblocked.
   NS_Bound::registerKey(*this);
-  process(nullptr, eProcessChanged, 0);
 }
 
 void TStripPopup::process(const UINT8*, int operation, UInt32) {
   if (operation != eProcessChanged) return;
   if (!NS_Bound::enterProcess(*this)) return;
+  // A model change takes the path of a choice (selectionChanged is
+  // emitted), without writing or asking.
   m_inModelUpdate = true;
-  setSelectText(NS_Bound::readValue(*this));
+  loadTableIfDue();
+  const int index = indexOfValue(NS_Bound::readValue(*this));
+  if (index >= 0)
+    setSelection(index);
+  else
+    m_current = -1;
   m_inModelUpdate = false;
 }

@@ -144,6 +144,8 @@ TEST_F(WindowsTest, SurroundLabelsAndKeysFollowTheMode) {
   EXPECT_EQ(editor.txt_R->text(), QStringLiteral("R (BUS 2)"));
   EXPECT_EQ(editor.txt_C->text(), QStringLiteral("C (BUS 3)"));
   EXPECT_EQ(editor.txt_Bs->text(), QStringLiteral("S (BUS 4)"));
+  EXPECT_EQ(editor.se_surroundPanel->sorroundMode(), CSurroundPanel::T3_1Channel);
+  EXPECT_EQ(editor.se_stereo_mode_popup->text(), QStringLiteral("3-1"));
   EXPECT_FALSE(editor.se_BOTTOMLEFT_2->isHidden());
   EXPECT_TRUE(editor.se_BOTTOMLEFT->isHidden());
   EXPECT_TRUE(editor.se_divr_dial->isHidden());
