@@ -610,7 +610,7 @@ void ChannelStrip::setShowHide() {
   for (int i = 0; i < 10; ++i) {
     if (stereoInput)
       processing[i]->hide();
-    else if (proxies[i]->isBound())
+    else if (NS_Bound::resolved(*proxies[i]))
       processing[i]->show();
   }
 }

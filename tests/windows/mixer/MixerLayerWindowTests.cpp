@@ -101,6 +101,11 @@ TEST_F(MixerTest, PositionsMapToChannelsByLayerPairAndKeys) {
       EXPECT_EQ(s->rightMeter()->chMode(), CMeter::oddCh);
     }
     if (c.layer == 2) {
+      // Input-only processing controls are not shown on AUX and bus strips.
+      for (QWidget* inputOnly :
+           {static_cast<QWidget*>(s->chnlDirectButton), static_cast<QWidget*>(s->sourcePopup_2),
+            static_cast<QWidget*>(s->routingTextSlider)})
+        EXPECT_TRUE(inputOnly->isHidden()) << inputOnly->objectName().toStdString();
       EXPECT_TRUE(s->pan->isHidden());
       EXPECT_TRUE(s->surroundFrame->isHidden());
       EXPECT_TRUE(s->display_common->isHidden());
