@@ -266,9 +266,12 @@ TEST_F(MixerTest, InputPatchPopupEntries) {
   EXPECT_EQ(d->calculateValueFromIndex(d->labels().indexOf(QStringLiteral("ADAT-1"))), 17);
 }
 
-// Peeks at the number of connections of a signal.
+// The number of connections of a signal (QObject::receivers is protected:
+// reached through a member pointer, without casting the object).
 struct SignalPeek : QObject {
-  using QObject::receivers;
+  static int count(const QObject* o, const char* signal) {
+    return (o->*(&SignalPeek::receivers))(signal);
+  }
 };
 
 TEST_F(MixerTest, ConnectionsExistOnceWhateverTheEvaluations) {
@@ -283,15 +286,12 @@ TEST_F(MixerTest, ConnectionsExistOnceWhateverTheEvaluations) {
   }
   EXPECT_GE(s->evaluationCount(), 1000);
   s->setSurroundShown(false);
-  auto* pan = static_cast<SignalPeek*>(static_cast<QObject*>(s->pan));
-  EXPECT_EQ(pan->receivers(SIGNAL(textualValueChange(QString))), 1);
-  auto* lfe = static_cast<SignalPeek*>(static_cast<QObject*>(s->layer_surroundLFE));
+  EXPECT_EQ(SignalPeek::count(s->pan, SIGNAL(textualValueChange(QString))), 1);
   s->setSurroundShown(true);
   s->setSurroundShown(true);
-  EXPECT_EQ(lfe->receivers(SIGNAL(textualValueChange(QString))), 1);
-  auto* name = static_cast<SignalPeek*>(static_cast<QObject*>(s->chName_display));
-  EXPECT_EQ(name->receivers(SIGNAL(acceptEdit())), 1);
-  EXPECT_EQ(name->receivers(SIGNAL(abortEdit())), 1);
+  EXPECT_EQ(SignalPeek::count(s->layer_surroundLFE, SIGNAL(textualValueChange(QString))), 1);
+  EXPECT_EQ(SignalPeek::count(s->chName_display, SIGNAL(acceptEdit())), 1);
+  EXPECT_EQ(SignalPeek::count(s->chName_display, SIGNAL(abortEdit())), 1);
 }
 
 TEST_F(MixerTest, BadInputNeverIndexesOutsideOrWarns) {
