@@ -53,6 +53,11 @@ class StateDisplayWidget : public QFrame, public TMemProxy {
   void setValue(int v);
   void setValueFromData(int v);
   void setBooleanLogic(bool on) { m_booleanLogic = on; }
+  // The picture drawn for a value without a picture of its own.
+  void setFallbackPicture(const QPixmap& picture) {
+    m_fallback = picture;
+    update();
+  }
 
  signals:
   void clicked(int channel);

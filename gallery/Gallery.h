@@ -77,5 +77,7 @@ void renderControlsPages(GalleryContext& context);
 void renderControls2Pages(GalleryContext& context);
 // The patch matrices and the grid popup selector (PatchPage.cpp).
 void renderPatchPages(GalleryContext& context);
+// The mixer windows (MixerPage.cpp).
+void renderMixerPages(GalleryContext& context);
 
 }  // namespace gallery

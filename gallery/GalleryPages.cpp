@@ -38,6 +38,9 @@ const std::vector<GalleryPage>& galleryPages() {
        QStringLiteral("the five patch matrices, the row-name editor, grid popups closed and "
                       "open, the patch questions"),
        renderPatchPages},
+      {QStringLiteral("mixer"),
+       QStringLiteral("mixer layer window, master section, meter window and surround editor"),
+       renderMixerPages},
   };
   return pages;
 }

@@ -94,6 +94,11 @@ class TEditorWindowFactories {
   bool has(int identifier) const { return entry(identifier) != nullptr; }
   QList<int> identifiers() const { return m_entries.keys(); }
 
+  // Builds a parentless channel strip of the mixer layer window with the
+  // given object name (the start-up preload of its pictures); empty while
+  // the mixer windows are not registered.
+  std::function<QWidget*(const char* name)> channelStrip;
+
  private:
   QMap<int, TEditorWindowEntry> m_entries;
 };

@@ -54,6 +54,9 @@ class TWindowManager : public QObject, public IEditorWindows {
   QList<QWidget*> mainWindowList() const override;
   QList<QWidget*> additionalWindowList() const override;
   QWidget* patchEditor() const override { return m_patchEditor.data(); }
+  QWidget* createChannelStrip(const char* name) override {
+    return m_factories.channelStrip ? m_factories.channelStrip(name) : nullptr;
+  }
 
   QWidget* editor_SceneLibrary_helper(int value) override;
   QWidget* editor_library_helper(int id, int value) override;

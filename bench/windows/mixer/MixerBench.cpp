@@ -1,0 +1,172 @@
+// The mixer windows on the real server, offscreen: opening the mixer layer
+// window through both evaluation rounds and its first paint; layer changes
+// until every strip re-evaluated and repainted; fader changes from a worker
+// thread shown by the strips; one update of the strips' and the meter
+// window's meters; opening the meter window.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QPainter>
+#include <atomic>
+#include <memory>
+#include <thread>
+
+#include "controls/Meter.h"
+#include "model/ElementIds.h"
+#include "resources/Resources.h"
+#include "server/Marshall.h"
+#include "server/MemAPI.h"
+#include "tests/support/CoreComposition.h"
+#include "windows/mixer/MainMixerLayerWindow.h"
+#include "windows/mixer/VireoMeterWindow.h"
+
+namespace {
+
+class NullTransport : public TMIDIProxyInOut {
+ public:
+  long read(int length, const void*) override { return length; }
+  bool write(int, const void*) override { return true; }
+  QUuid portIdentity(int) override { return QUuid(); }
+  void selectPorts(const QUuid&, const QUuid&) override {}
+};
+
+TMemAPI* server() {
+  static std::unique_ptr<TMemAPI> s = [] {
+    auto p = std::make_unique<TMemAPI>(nullptr, withCoreParts());
+    p->assignTransport(new NullTransport());
+    QCoreApplication::sendPostedEvents();
+    return p;
+  }();
+  return s.get();
+}
+
+void drain() {
+  for (int i = 0; i < 8; ++i) QCoreApplication::sendPostedEvents();
+}
+
+// Paints the whole widget tree once, as the first show does.
+void paint(QWidget* w) {
+  QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+  QPainter p(&image);
+  w->render(&p);
+}
+
+std::unique_ptr<MainMixerLayerWindow> openMixer() {
+  auto w = std::make_unique<MainMixerLayerWindow>();
+  w->setSlaveWindow(true);
+  w->postInitialize(*server());
+  w->setLayer(0);
+  drain();
+  w->resize(w->maximumSize());
+  return w;
+}
+
+void BM_MixerWindowOpen(benchmark::State& state) {
+  openMixer();  // the first picture load happens once, outside the figure
+  for (auto _ : state) {
+    auto w = openMixer();
+    paint(w.get());
+    state.PauseTiming();
+    w.reset();
+    drain();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MixerWindowOpen)->Unit(benchmark::kMillisecond);
+
+void layerChange(benchmark::State& state, int from, int to) {
+  auto w = openMixer();
+  for (auto _ : state) {
+    state.PauseTiming();
+    w->setLayer(from);
+    drain();
+    state.ResumeTiming();
+    w->setLayer(to);
+    drain();
+    paint(w->group());
+  }
+}
+void BM_LayerChange0to1(benchmark::State& s) { layerChange(s, 0, 1); }
+void BM_LayerChange0to3(benchmark::State& s) { layerChange(s, 0, 3); }
+BENCHMARK(BM_LayerChange0to1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LayerChange0to3)->Unit(benchmark::kMillisecond);
+
+// 800 changes (40 per shown channel) written by a worker thread, then the
+// GUI thread's work until every control shows them.
+void BM_WorkerChangesShown(benchmark::State& state) {
+  auto w = openMixer();
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    ++round;
+    std::thread worker([round] {
+      for (int i = 0; i < 40; ++i)
+        for (int ch = 0; ch < 20; ++ch)
+          server()->setIndParam(elem::kInputFader, 0, ch < 16 ? ch : 32 + 2 * (ch - 16),
+                                (round * 40 + i + ch) % 1024, server()->dirtyAllFlags(), ePostNone);
+    });
+    worker.join();
+    state.ResumeTiming();
+    drain();
+    paint(w->group());
+  }
+}
+BENCHMARK(BM_WorkerChangesShown)->Unit(benchmark::kMillisecond);
+
+// One delivery of meter data to all 100 meters (76 of the meter window and
+// 24 of the strips: 16 mono, 4 stereo pairs) and their repaint.
+void BM_HundredMeterUpdate(benchmark::State& state) {
+  auto w = openMixer();
+  VireoMeterWindow meters;
+  meters.postInitialize(*server());
+  drain();
+  QList<CMeter*> all = meters.meters();
+  for (ChannelStrip* s : w->group()->strips()) {
+    all << s->meter;
+    if (s->rightMeter()) all << s->rightMeter();
+  }
+  state.counters["meters"] = all.size();
+  int level = 0;
+  for (auto _ : state) {
+    level = (level + 517) % 4000;
+    const UINT8 d[4] = {UINT8((level >> 7) & 0x7F), UINT8(level & 0x7F), UINT8((level >> 7) & 0x7F),
+                        UINT8(level & 0x7F)};
+    for (CMeter* m : all) m->process(d, eProcessChanged, 0);
+    drain();
+    for (CMeter* m : all) {
+      QImage image(m->size(), QImage::Format_ARGB32_Premultiplied);
+      QPainter p(&image);
+      m->render(&p);
+    }
+  }
+}
+BENCHMARK(BM_HundredMeterUpdate)->Unit(benchmark::kMicrosecond);
+
+void BM_MeterWindowOpen(benchmark::State& state) {
+  for (auto _ : state) {
+    auto w = std::make_unique<VireoMeterWindow>();
+    server()->assignServerChannel(w.get(), 0);
+    w->postInitialize(*server());
+    drain();
+    paint(w.get());
+    state.PauseTiming();
+    w.reset();
+    drain();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_MeterWindowOpen)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  CAppServer::Instance();
+  NS_Resources::registerEditorFonts();
+  server();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}

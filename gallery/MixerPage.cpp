@@ -1,0 +1,169 @@
+// The mixer windows over the generated artwork: the mixer layer window on the
+// input, master and remote layers, in surround and with collapsed sections;
+// the master section in stereo and 5.1; the meter window's five pages; the
+// surround editor in each surround mode.
+#include <QCoreApplication>
+#include <QWidget>
+#include <memory>
+
+#include "binding/WidgetUtilities.h"
+#include "gallery/Gallery.h"
+#include "model/ElementIds.h"
+#include "server/MemAPI.h"
+#include "windows/mixer/MainMixerLayerWindow.h"
+#include "windows/mixer/StereoTool.h"
+#include "windows/mixer/SurroundEditor.h"
+#include "windows/mixer/VireoMeterWindow.h"
+
+namespace gallery {
+
+namespace {
+
+void write(TMemAPI& server, int element, int param, int channel, int value) {
+  server.setIndParam(element, param, channel, value, server.dirtyAllFlags(), ePostNone);
+}
+
+void drain() {
+  for (int i = 0; i < 8; ++i) QCoreApplication::sendPostedEvents();
+}
+
+// A few channels with names, levels, pans, sends and switches, so the strips
+// show varied states.
+void dress(TMemAPI& server) {
+  const char* names[] = {"Kick", "Snr",  "HH",   "Tom1", "Tom2", "OH L", "OH R", "Bass",
+                         "Gtr1", "Gtr2", "Keys", "Pad",  "Vox",  "BV1",  "BV2",  "Talk"};
+  for (int ch = 0; ch < 16; ++ch) {
+    for (int i = 0; i < 4; ++i)
+      write(server, elem::kInputChannelName, i, ch, names[ch][i] ? names[ch][i] : ' ');
+    write(server, elem::kInputFader, 0, ch, 120 + (ch * 37) % 120);
+    write(server, elem::kInputChannelPan, 0, ch, (ch * 23) % 127);
+    write(server, elem::kInputChannelOn, 0, ch, ch % 5 != 3);
+    write(server, elem::kInputEQ, 15, ch, ch % 2);        // kEQOn
+    write(server, elem::kInputComp, 1, ch, ch % 3 == 0);  // kCompOn
+    for (int aux = 0; aux < 8; ++aux) {
+      write(server, elem::kInputAUX, 3 * aux, ch, (ch + aux) % 3 != 0);             // kAUXnOn
+      write(server, elem::kInputAUX, 3 * aux + 2, ch, (ch * 13 + aux * 29) % 100);  // kAUXnLevel
+    }
+  }
+}
+
+QImage grabbed(QWidget* w) { return w->grab().toImage(); }
+
+void mixerPage(GalleryContext& context, TMemAPI& server) {
+  ContactSheet sheet(context, QStringLiteral("mixer-layer"),
+                     QStringLiteral("Mixer layer window: 20 strips (1:1)"), 1560);
+  auto w = std::make_unique<MainMixerLayerWindow>();
+  w->setSlaveWindow(true);
+  w->postInitialize(server);
+  // As the window manager opens it: 8-point fonts become 10-point ones.
+  NS_Utilities::changeFontPointSize(8, 10, w.get());
+  NS_Utilities::changeFontPointSize(14, 20, w.get());
+  drain();
+  w->resize(w->maximumSize());
+  const struct {
+    int layer;
+    const char* caption;
+  } layers[] = {{0, "Layer 1-16"}, {1, "Layer 17-32"}, {2, "Master layer (AUX, buses)"}};
+  for (const auto& l : layers) {
+    sheet.section(QLatin1String(l.caption));
+    w->setLayer(l.layer);
+    drain();
+    const QImage picture = grabbed(w->group());
+    sheet.tile(picture, QLatin1String(l.caption));
+    // Each state also on its own, to look at without the sheet's scaling.
+    context.save(picture, QStringLiteral("mixer-layer-%1.png").arg(l.layer));
+  }
+  sheet.section(QStringLiteral("Remote layer, target DAW"));
+  write(server, elem::kSetupRemote, 0, 0, 2);
+  w->setLayer(3);
+  drain();
+  const QImage remote = grabbed(w->group());
+  sheet.tile(remote, QStringLiteral("Remote layer"), QStringLiteral("DAW names"));
+  context.save(remote, QStringLiteral("mixer-layer-3.png"));
+  sheet.section(QStringLiteral("Surround panners, sections collapsed"));
+  write(server, elem::kSceneSurroundMode, 0, 0, 2);
+  w->setLayer(0);
+  w->group()->setSoundMode(eSoundSurround);
+  drain();
+  const QImage surround = grabbed(w->group());
+  sheet.tile(surround, QStringLiteral("Surround 5.1"), QStringLiteral("pan pads, LFE"));
+  context.save(surround, QStringLiteral("mixer-layer-surround.png"));
+  w->ppd_load(QVariant(0x0000033Cu));
+  drain();
+  sheet.tile(grabbed(w->group()), QStringLiteral("Collapsed"),
+             QStringLiteral("phase, insert, gate, comp, AUX hidden"));
+  write(server, elem::kSceneSurroundMode, 0, 0, 0);
+}
+
+void masterPage(ContactSheet& sheet, TMemAPI& server) {
+  sheet.section(QStringLiteral("Master section"));
+  const struct {
+    int mode;
+    const char* caption;
+  } modes[] = {{0, "Stereo"}, {1, "3-1"}, {2, "5.1"}, {3, "6.1"}};
+  for (const auto& m : modes) {
+    write(server, elem::kSceneSurroundMode, 0, 0, m.mode);
+    StereoTool tool(nullptr);
+    tool.postInitialize(server);
+    drain();
+    sheet.tile(grabbed(&tool), QLatin1String(m.caption));
+  }
+  write(server, elem::kSceneSurroundMode, 0, 0, 0);
+}
+
+void meterPage(GalleryContext& context, TMemAPI& server) {
+  ContactSheet sheet(context, QStringLiteral("mixer-meters"),
+                     QStringLiteral("Meter window: the five pages"));
+  VireoMeterWindow w;
+  w.postInitialize(server);
+  drain();
+  // Meter data as the console would send it: a spread of levels.
+  int k = 0;
+  for (CMeter* m : w.meters()) {
+    const int level = 400 + (k * 977) % 3600;
+    const UINT8 d[4] = {UINT8((level >> 7) & 0x7F), UINT8(level & 0x7F),
+                        UINT8(((level + 300) >> 7) & 0x7F), UINT8((level + 300) & 0x7F)};
+    m->process(d, eProcessChanged, 0);
+    ++k;
+  }
+  drain();
+  const char* tabs[] = {"CH1-32", "ST IN", "MASTER", "EFFECT1-4", "STEREO"};
+  for (int t = 0; t < 5; ++t) {
+    w.tabChanged(t);
+    drain();
+    sheet.tile(grabbed(&w), QLatin1String(tabs[t]));
+  }
+}
+
+void surroundPage(ContactSheet& sheet, TMemAPI& server) {
+  sheet.section(QStringLiteral("Surround editor"));
+  const char* modes[] = {"Stereo", "3-1", "5.1", "6.1"};
+  for (int m = 0; m < 4; ++m) {
+    write(server, elem::kSceneSurroundMode, 0, 0, m);
+    write(server, elem::kInputSurround, 5, 0, -30);
+    write(server, elem::kInputSurround, 6, 0, 40);
+    SurroundEditor editor;
+    server.assignServerChannel(&editor, 0);
+    editor.postInitialize(server);
+    drain();
+    sheet.tile(grabbed(&editor), QLatin1String(modes[m]));
+  }
+  write(server, elem::kSceneSurroundMode, 0, 0, 0);
+}
+
+}  // namespace
+
+void renderMixerPages(GalleryContext& context) {
+  TMemAPI server(nullptr);
+  dress(server);
+  mixerPage(context, server);
+  {
+    ContactSheet sheet(context, QStringLiteral("mixer-master-surround"),
+                       QStringLiteral("Master section and surround editor"), 2000);
+    masterPage(sheet, server);
+    surroundPage(sheet, server);
+  }
+  meterPage(context, server);
+}
+
+}  // namespace gallery

@@ -1,0 +1,374 @@
+// The mixer layer window and its channel strips, driven through the real
+// parameter server: channel mapping per layer, pair mode, stereo-input keys
+// and the remote layer; evaluation coalescing; section stacking and the saved
+// layout; the patch popups; connections that must exist once; bad input.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <memory>
+
+#include "model/ElementIds.h"
+#include "server/MemAPI.h"
+#include "server/Notifiers.h"
+#include "tests/support/ControlsTestSupport.h"
+#include "windows/mixer/MainMixerLayerWindow.h"
+
+// Readable QString values in failure messages.
+inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
+
+namespace {
+
+enum : int {
+  kRemoteElement = elem::kSetupRemote,
+  kAssignBank = elem::kSetupUserAssignLayer,
+  kAssignable = elem::kUserAssignableLayer,
+  kKeySelect = elem::kBackupKeySelect,
+  kPairMode = elem::kScenePairMode
+};
+
+// Collects warnings while alive.
+struct WarningTrap {
+  static QStringList& list() {
+    static QStringList l;
+    return l;
+  }
+  static void handler(QtMsgType type, const QMessageLogContext&, const QString& msg) {
+    if (type == QtWarningMsg || type == QtCriticalMsg) list() << msg;
+  }
+  WarningTrap() {
+    list().clear();
+    previous = qInstallMessageHandler(&WarningTrap::handler);
+  }
+  ~WarningTrap() { qInstallMessageHandler(previous); }
+  QtMessageHandler previous;
+};
+
+class MixerTest : public ::testing::Test {
+ protected:
+  // A window bound to the server; slave windows keep their own layer.
+  std::unique_ptr<MainMixerLayerWindow> open(bool slave = false) {
+    auto w = std::make_unique<MainMixerLayerWindow>();
+    w->setSlaveWindow(slave);
+    w->postInitialize(*f.server);
+    drain();
+    return w;
+  }
+  // Runs the posted evaluations (and those they request) to the end.
+  void drain() {
+    for (int i = 0; i < 6; ++i) QCoreApplication::sendPostedEvents();
+  }
+  void write(int element, int param, int channel, int value) {
+    f.server->setIndParam(element, param, channel, value, f.server->dirtyAllFlags(), ePostNone);
+  }
+  ChannelStrip* strip(MainMixerLayerWindow& w, int position) {
+    return w.group()->strips().value(position);
+  }
+  void setLayer(MainMixerLayerWindow& w, int layer) {
+    w.setLayer(layer);
+    drain();
+  }
+  ControlsFixture f;
+};
+
+struct MappingCase {
+  int layer;
+  bool pair;
+  int stInKey;
+  int position;
+  int channel;
+  const char* text;
+};
+
+TEST_F(MixerTest, PositionsMapToChannelsByLayerPairAndKeys) {
+  const MappingCase cases[] = {{0, false, 0, 5, 5, "6"},      {0, true, 0, 5, 10, "6"},
+                               {1, true, 0, 5, 11, "22"},     {0, false, 0, 16, 32, "ST1L"},
+                               {0, false, 1, 16, 33, "ST1R"}, {2, false, 0, 0, 40, "AUX1"},
+                               {2, false, 0, 8, 48, "BUS1"},  {1, false, 0, 19, 38, "ST4L"}};
+  for (const MappingCase& c : cases) {
+    SCOPED_TRACE(QStringLiteral("layer %1 position %2").arg(c.layer).arg(c.position).toStdString());
+    write(kPairMode, 0, 0, c.pair ? 1 : 0);
+    write(kKeySelect, 38, 0, c.stInKey);
+    auto w = open();
+    setLayer(*w, c.layer);
+    ChannelStrip* s = strip(*w, c.position);
+    EXPECT_EQ(s->channel(), c.channel);
+    EXPECT_EQ(s->chIndex_display->text(), QLatin1String(c.text));
+    const bool stereoInput = c.channel >= 32 && c.channel <= 39;
+    ASSERT_EQ(s->rightMeter() != nullptr, stereoInput);
+    if (stereoInput) {
+      EXPECT_EQ(s->meter->chMode(), CMeter::evenCh);
+      EXPECT_EQ(s->rightMeter()->chMode(), CMeter::oddCh);
+    }
+    if (c.layer == 2) {
+      // Input-only processing controls are not shown on AUX and bus strips.
+      for (QWidget* inputOnly :
+           {static_cast<QWidget*>(s->chnlDirectButton), static_cast<QWidget*>(s->sourcePopup_2),
+            static_cast<QWidget*>(s->routingTextSlider)})
+        EXPECT_TRUE(inputOnly->isHidden()) << inputOnly->objectName().toStdString();
+      EXPECT_TRUE(s->pan->isHidden());
+      EXPECT_TRUE(s->surroundFrame->isHidden());
+      EXPECT_TRUE(s->display_common->isHidden());
+    }
+  }
+}
+
+TEST_F(MixerTest, StereoInputKeyReEvaluatesTheStrip) {
+  write(kKeySelect, 38, 0, 0);
+  auto w = open();
+  setLayer(*w, 0);
+  ChannelStrip* s = strip(*w, 16);
+  EXPECT_EQ(s->channel(), 32);
+  f.consoleWrite(kKeySelect, 38, 0, 1);
+  drain();
+  EXPECT_EQ(s->channel(), 33);
+  EXPECT_EQ(s->chIndex_display->text(), QStringLiteral("ST1R"));
+  EXPECT_NE(s->rightMeter(), nullptr);
+}
+
+TEST_F(MixerTest, RemoteLayerWithDawTargetShowsOnlyNames) {
+  write(kRemoteElement, 0, 0, 2);
+  auto w = open();
+  setLayer(*w, 3);
+  for (int p = 0; p < 16; ++p) {
+    ChannelStrip* s = strip(*w, p);
+    EXPECT_EQ(s->channel(), 58 + p);
+    EXPECT_EQ(s->chIndex_display->text(), QStringLiteral("RMT-%1").arg(p + 1));
+    EXPECT_EQ(s->chName_display->text(), QStringLiteral("DAW"));
+    EXPECT_TRUE(s->chName_display->isReadOnly());
+    for (QWidget* hidden : {static_cast<QWidget*>(s->fader), static_cast<QWidget*>(s->select),
+                            static_cast<QWidget*>(s->solo), static_cast<QWidget*>(s->meter),
+                            static_cast<QWidget*>(s->on), static_cast<QWidget*>(s->fader_display)})
+      EXPECT_TRUE(hidden->isHidden()) << hidden->objectName().toStdString();
+  }
+}
+
+TEST_F(MixerTest, RemoteUserFadersObserveTheBanksNames) {
+  write(kRemoteElement, 0, 0, 1);
+  write(kRemoteElement, 1, 0, 2);
+  auto w = open();
+  setLayer(*w, 3);
+  ChannelStrip* s = strip(*w, 0);
+  ASSERT_NE(s->nameObserver(), nullptr);
+  EXPECT_TRUE(
+      s->nameObserver()->namedAddress().startsWith(QLatin1String("20kSetupRemoteUDFBCName")));
+  EXPECT_EQ(s->nameObserver()->channel() + s->nameObserver()->rangeBase(), 0x20);
+  EXPECT_FALSE(s->fader->isHidden());
+}
+
+TEST_F(MixerTest, AssignableLayerCodesMapToChannels) {
+  write(kRemoteElement, 0, 0, 5);
+  write(kAssignBank, 0, 0, 1);
+  const int codes[][2] = {{125, 74}, {1, 0},    {32, 31},  {97, 48},  {104, 55},
+                          {105, 40}, {112, 47}, {121, 32}, {124, 38}, {136, 85},
+                          {0, 58},   {50, 58},  {137, 58}, {255, 58}};
+  for (const auto& c : codes) {
+    SCOPED_TRACE(c[0]);
+    write(kAssignable, 0, 1, c[0]);
+    auto w = open();
+    setLayer(*w, 3);
+    EXPECT_EQ(strip(*w, 0)->channel(), c[1]);
+  }
+  write(kAssignable, 0, 1, 125);
+  auto w = open();
+  setLayer(*w, 3);
+  ChannelStrip* s = strip(*w, 0);
+  EXPECT_EQ(s->chIndex_display->text(), QStringLiteral("GroupA"));
+  EXPECT_EQ(s->chName_display->text(), QStringLiteral("GrpA"));
+  EXPECT_TRUE(s->chName_display->isReadOnly());
+  EXPECT_EQ(s->fader->namedAddress(), QStringLiteral("00kInFaderGrpMaster/kFader"));
+  EXPECT_TRUE(s->fader->isBound());
+  EXPECT_EQ(s->fader->channel() + s->fader->rangeBase(), 0);
+  EXPECT_TRUE(s->select->isHidden());
+}
+
+TEST_F(MixerTest, LayerChangesCoalesceAndTheRecordFollowsTheRemoteLayer) {
+  auto w = open(true);
+  ChannelStrip* s = strip(*w, 0);
+  EXPECT_EQ(s->evaluationCount(), 0);
+  w->setLayer(0);
+  w->setLayer(1);
+  w->setLayer(3);
+  QCoreApplication::sendPostedEvents();
+  EXPECT_EQ(s->evaluationCount(), 1);
+  EXPECT_EQ(s->layer(), 3);
+  drain();
+  EXPECT_EQ(s->evaluationCount(), 2);  // the first binding's reports ask once more
+  EXPECT_TRUE(s->hasRemoteRecord());
+  setLayer(*w, 1);
+  EXPECT_EQ(s->evaluationCount(), 3);
+  EXPECT_FALSE(s->hasRemoteRecord());
+  setLayer(*w, 3);
+  EXPECT_TRUE(s->hasRemoteRecord());
+}
+
+TEST_F(MixerTest, SectionsStackAndSizeTheWindow) {
+  auto w = open();
+  ChannelStrip* s = strip(*w, 0);
+  EXPECT_EQ(s->getNumLayers(), 10);
+  EXPECT_TRUE(s->AUX9_12->isHidden());
+  EXPECT_EQ(w->group()->size(), QSize(740, 610));
+  EXPECT_EQ(w->maximumSize(), QSize(744, 614));
+  EXPECT_EQ(s->GetLayerName(0), QStringLiteral("Source"));
+  EXPECT_EQ(s->GetLayerName(9), QStringLiteral("AUX5_8"));
+  s->collapseLayer(8, true);
+  EXPECT_FALSE(s->AuxTxt->isHidden());
+  s->collapseLayer(9, true);
+  EXPECT_TRUE(s->AuxTxt->isHidden());
+  EXPECT_EQ(w->group()->height(), 610 - 74);
+}
+
+TEST_F(MixerTest, SavedLayoutKeepsMaskAndLayer) {
+  auto w = open(true);
+  w->ppd_load(QVariant(0x02000005u));
+  EXPECT_EQ(w->layer(), 2);
+  for (ChannelStrip* s : w->group()->strips()) {
+    EXPECT_TRUE(s->isLayerHidden(0));
+    EXPECT_FALSE(s->isLayerHidden(1));
+    EXPECT_TRUE(s->isLayerHidden(2));
+  }
+  EXPECT_EQ(w->property("layerId"), QVariant(2));
+  w->ppd_load(QVariant(0x0300000Au));
+  QVariant saved;
+  w->ppd_save(saved);
+  EXPECT_EQ(saved.toUInt(), 0x0300000Au);
+
+  auto main = open(false);
+  EXPECT_FALSE(main->property("layerId").isValid());
+}
+
+TEST_F(MixerTest, MainWindowFollowsAndDrivesTheConsoleLayer) {
+  write(kKeySelect, 23, 0, 0);
+  auto w = open();
+  EXPECT_EQ(w->layer(), 0);
+  w->ppd_load(QVariant(0x01000000u));
+  EXPECT_EQ(f.model(kKeySelect, 23, 0), 1);
+}
+
+TEST_F(MixerTest, InputPatchPopupEntries) {
+  auto w = open();
+  setLayer(*w, 0);
+  TStripPopup* p = strip(*w, 0)->sourcePopup;
+  ASSERT_EQ(p->labels().size(), 67);
+  EXPECT_EQ(p->indexOfValue(17), -1);
+  const int element = p->elementNumber();
+  p->setSelection(p->labels().indexOf(QStringLiteral("S1-1")));
+  EXPECT_EQ(f.model(element, p->parameter(), 0), 25);
+  p->setSelection(p->labels().indexOf(QStringLiteral("ADAT1")));
+  EXPECT_EQ(f.model(element, p->parameter(), 0), 41);
+  // Another evaluation leaves the trimmed lists as they are.
+  const QList<int> before = p->values();
+  setLayer(*w, 1);
+  EXPECT_EQ(p->values(), before);
+  TStripPopup* d = strip(*w, 0)->sourcePopup_2;
+  EXPECT_EQ(d->labels().size(), 47);
+  EXPECT_EQ(d->calculateValueFromIndex(d->labels().indexOf(QStringLiteral("S1-1"))), 1);
+  EXPECT_EQ(d->calculateValueFromIndex(d->labels().indexOf(QStringLiteral("ADAT-1"))), 17);
+}
+
+// The number of connections of a signal (QObject::receivers is protected:
+// reached through a member pointer, without casting the object).
+struct SignalPeek : QObject {
+  static int count(const QObject* o, const char* signal) {
+    return (o->*(&SignalPeek::receivers))(signal);
+  }
+};
+
+TEST_F(MixerTest, ConnectionsExistOnceWhateverTheEvaluations) {
+  // One strip on its own, switched between two layers 1,000 times.
+  ChannelStrip* s = new ChannelStrip(f.window.get(), "strip");
+  s->setStripType(3);
+  s->postInitialize(*f.server);
+  for (int i = 0; i < 1000; ++i) {
+    s->layerChanged(i % 2);
+    drain();
+    if (i % 100 == 0) s->setSurroundShown(i % 200 == 0);
+  }
+  EXPECT_GE(s->evaluationCount(), 1000);
+  s->setSurroundShown(false);
+  EXPECT_EQ(SignalPeek::count(s->pan, SIGNAL(textualValueChange(QString))), 1);
+  s->setSurroundShown(true);
+  s->setSurroundShown(true);
+  EXPECT_EQ(SignalPeek::count(s->layer_surroundLFE, SIGNAL(textualValueChange(QString))), 1);
+  EXPECT_EQ(SignalPeek::count(s->chName_display, SIGNAL(acceptEdit())), 1);
+  EXPECT_EQ(SignalPeek::count(s->chName_display, SIGNAL(abortEdit())), 1);
+}
+
+TEST_F(MixerTest, BadInputNeverIndexesOutsideOrWarns) {
+  auto w = open(true);
+  WarningTrap trap;
+  // Saved values: any 32 bits, non-numbers.
+  for (const QVariant& v : {QVariant(0xFFFFFFFFu), QVariant(QStringLiteral("abc")), QVariant(),
+                            QVariant(-1), QVariant(0x0F000000u), QVariant(QByteArray("\x01"))}) {
+    w->ppd_load(v);
+    drain();
+    EXPECT_GE(w->layer(), -1);
+    EXPECT_LE(w->layer(), 3);
+  }
+  w->setLayer(7);
+  EXPECT_LE(w->layer(), 3);
+  // User-assign banks beyond the assignable layer and large remote banks.
+  write(kRemoteElement, 0, 0, 5);
+  for (int bank : {4, 255}) {
+    write(kAssignBank, 0, 0, bank);
+    setLayer(*w, 0);
+    setLayer(*w, 3);
+    EXPECT_EQ(strip(*w, 2)->channel(), 60);
+  }
+  write(kRemoteElement, 0, 0, 1);
+  write(kRemoteElement, 1, 0, 200);
+  setLayer(*w, 0);
+  setLayer(*w, 3);
+  EXPECT_EQ(strip(*w, 0)->channel(), 58);
+  // Section numbers outside the strip's sections.
+  ChannelStrip* s = strip(*w, 0);
+  for (int n : {-1, 10, 11, 1000}) {
+    s->collapseLayer(n, true);
+    EXPECT_FALSE(s->isLayerHidden(n));
+    EXPECT_TRUE(s->GetLayerName(n).isEmpty());
+  }
+  EXPECT_TRUE(w->group()->GetLayerName(100).isEmpty());
+  EXPECT_TRUE(WarningTrap::list().isEmpty()) << WarningTrap::list().join('\n').toStdString();
+}
+
+TEST_F(MixerTest, DoubleClickBeforeTheFirstEvaluationOpensNothing) {
+  auto w = open(true);
+  ChannelStrip* s = strip(*w, 0);
+  EXPECT_EQ(s->channel(), -1);
+  const int before = f.server->currentChannel();
+  sendMouse(s->chIndex_display, QEvent::MouseButtonDblClick, QPoint(2, 2));
+  sendMouse(s, QEvent::MouseButtonDblClick, QPoint(2, 2));
+  EXPECT_EQ(f.server->currentChannel(), before);
+}
+
+}  // namespace
+
+#include "shell/WindowSeam.h"
+#include "shell/windows/EditorWindowFactory.h"
+#include "windows/mixer/MixerFactories.h"
+
+namespace {
+
+TEST_F(MixerTest, FactoriesBuildTheFourWindowsAndThePreloadStrip) {
+  TEditorWindowFactories factories;
+  registerMixerWindows(factories);
+  for (int id : {eEditorMaster, eEditorMixerLayer, eEditorSurround, eEditorMeter}) {
+    const TEditorWindowEntry* e = factories.entry(id);
+    ASSERT_NE(e, nullptr) << id;
+    std::unique_ptr<QWidget> w(e->create(nullptr, Qt::WindowFlags()));
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->metaObject()->inherits(e->windowClass)) << id;
+  }
+  const TEditorWindowEntry* mixer = factories.entry(eEditorMixerLayer);
+  std::unique_ptr<QWidget> w(mixer->create(nullptr, Qt::WindowFlags()));
+  mixer->setSlave(w.get(), true);
+  static_cast<MainMixerLayerWindow*>(w.get())->postInitialize(*f.server);
+  mixer->setLayer(w.get(), 2);
+  EXPECT_TRUE(mixer->isSlave(w.get()));
+  EXPECT_EQ(mixer->layer(w.get()), 2);
+  ASSERT_TRUE(bool(factories.channelStrip));
+  std::unique_ptr<QWidget> preload(factories.channelStrip("preload object"));
+  EXPECT_EQ(preload->objectName(), QStringLiteral("preload object"));
+}
+
+}  // namespace
