@@ -31,6 +31,8 @@ void ComboPopup::popup(QWidget* owner) {
   resize(owner->width() + 3, m_strip.height() / 2 + 3);
   move(owner->mapToGlobal(QPoint(0, owner->height() - 1)));
   show();
+  // A list opens without a hovered row.
+  m_hover = -1;
   m_lastHover = -1;
   m_markHover = false;
   update();
@@ -38,8 +40,9 @@ void ComboPopup::popup(QWidget* owner) {
 
 int ComboPopup::rowAt(const QPoint& p) const {
   const int h = rowHeight();
+  const int count = h > 0 ? (m_strip.height() / 2) / h : 0;
   int row = -1;
-  for (int i = 0; h > 0 && i < m_count; ++i)
+  for (int i = 0; i < count; ++i)
     if (QRect(QPoint(0, i * h), QPoint(m_ownerRect.width() - 1, i * h + h - 1)).contains(p))
       row = i;
   return row;

@@ -139,7 +139,7 @@ void CToggleControlImages::process(const UINT8* data, int operation, UInt32) {
   if (m_operation == Push && m_linkMode == OutState) {
     m_outState = clampOutState(x);
     if (m_outState != x) writeValue(m_outState);
-  } else {
+  } else if (!(m_simple2Held && operation == eProcessChanged)) {
     setState((x != 0) != m_turnover);
   }
   if (operation == eProcessChanged) lowerBusy();
@@ -192,6 +192,7 @@ void CToggleControlImages::mousePressEvent(QMouseEvent* e) {
       setState(true);
       break;
     case Simple2:
+      m_simple2Held = true;
       startTrackingAnimation();
       emit pushed();
       break;
@@ -225,6 +226,7 @@ void CToggleControlImages::mouseReleaseEvent(QMouseEvent* e) {
     return;
   }
   m_tracking = false;
+  m_simple2Held = false;
   const int f = framesPerRun();
   switch (m_operation) {
     case Simple:

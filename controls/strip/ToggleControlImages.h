@@ -147,4 +147,7 @@ class CToggleControlImages : public QLabel, public TMemProxy {
   bool m_swReverse = false;
   bool m_turnover = false;
   bool m_pressAccepted = true;
+  // A Simple2 key is held: its own write of 1 at the tracking frame does not
+  // switch it on before the release.
+  bool m_simple2Held = false;
 };
