@@ -66,5 +66,7 @@ void renderArtworkPages(GalleryContext& context);
 void renderFontPage(GalleryContext& context);
 // The curve displays and meters (CurvesPage.cpp).
 void renderCurvesPages(GalleryContext& context);
+// The image-strip controls (ImageStripPage.cpp).
+void renderImageStripPages(GalleryContext& context);
 
 }  // namespace gallery

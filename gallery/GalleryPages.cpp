@@ -19,6 +19,10 @@ const std::vector<GalleryPage>& galleryPages() {
        QStringLiteral("compressor, gate, EQ and graphic-EQ curves; segment, threshold and "
                       "image-strip meters"),
        renderCurvesPages},
+      {QStringLiteral("imagestrip"),
+       QStringLiteral("image-strip buttons, switches, combo box, knobs, pop-ups, digit displays, "
+                      "surround panel, edit fields and faders"),
+       renderImageStripPages},
   };
   return pages;
 }
