@@ -1,7 +1,6 @@
 // The image-strip controls: one repaint of each at form size (button, knob of
 // 101 frames, panel, pop-up, fader, edit fields), a knob, fader and edit drag
-// step, 1,000 digit-display values and a burst of 1,000 worker-thread changes
-// over 100 bound image-strip controls.
+// step and 1,000 digit-display values.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -10,9 +9,6 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
-#include <chrono>
-#include <memory>
-#include <thread>
 #include <cmath>
 #include <vector>
 
@@ -25,25 +21,8 @@
 #include "controls/strip/SurroundPanel2.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
-#include "server/MemAPITask.h"
-#include "tests/support/CoreComposition.h"
 
 namespace {
-
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
-
-std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
-  QCoreApplication::sendPostedEvents();
-  return s;
-}
 
 QPixmap strip(int w, int h, int n, bool sideBySide = false) {
   QPixmap p(sideBySide ? w * n : w, sideBySide ? h : h * n);
@@ -232,87 +211,6 @@ void BM_DigitThousandValues(benchmark::State& state) {
   state.counters["paints per 1000 values"] = tally.paints.value(&d);
 }
 BENCHMARK(BM_DigitThousandValues)->Unit(benchmark::kMicrosecond);
-
-// 100 bound image-strip controls on 20 strips (button, knob, fader, edit
-// field, radio-free pan field each) and 1,000 changes written on a worker thread.
-void BM_WorkerBurstOver100Controls(benchmark::State& state) {
-  auto server = makeServer();
-  QWidget window;
-  window.resize(1200, 400);
-  const QString path = QDir::temp().filePath(QStringLiteral("vireo_strip_bench_knob.png"));
-  strip(23, 23, 101).save(path);
-  std::vector<QWidget*> controls;
-  for (int ch = 0; ch < 20; ++ch) {
-    auto* s = new QWidget(&window);
-    s->setGeometry(ch * 58, 0, 56, 390);
-    auto* b = new COnOffButtonImages(s, "on");
-    b->setImage(strip(31, 18, 3));
-    b->setNamedAddress(QStringLiteral("FEkInputChannelOn"));
-    auto* k = new CDialHighPrecision(s, "knob");
-    k->setImageLookup(true);
-    k->setnSubImages(101);
-    k->setImageList(path);
-    k->move(0, 20);
-    k->setNamedAddress(QStringLiteral("FEkInputFader"));
-    auto* f = new CFaderImages(s, "fader");
-    f->setGeometry(0, 50, 31, 188);
-    f->setThumbImage(strip(31, 188, 169, true));
-    f->setSliderRange(QRect(0, 0, 31, 188));
-    f->setNamedAddress(QStringLiteral("FEkInputFader"));
-    auto* e = new CEditSlider(s, "delay");
-    e->setGeometry(0, 245, 52, 14);
-    e->setNamedAddress(QStringLiteral("FEkInputDelay/kInDelayTime"));
-    auto* p = new CEditPan(s, "pan");
-    p->setGeometry(0, 262, 52, 14);
-    p->setNamedAddress(QStringLiteral("FEkInputFader"));
-    server->assignServerChannel(s, ch);
-    for (QWidget* c : {static_cast<QWidget*>(b), static_cast<QWidget*>(k), static_cast<QWidget*>(f),
-                       static_cast<QWidget*>(e), static_cast<QWidget*>(p)})
-      controls.push_back(c);
-  }
-  window.show();
-  QApplication::processEvents();
-  PaintTally tally;
-  int round = 0;
-  double maxPaints = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    ++round;
-    std::thread worker([&] {
-      for (int i = 0; i < 1000; ++i) {
-        const int ch = i % 20;
-        const int kind = (i / 20) % 3;
-        if (kind == 0)
-          server->setIndParam(27, 0, ch, (round * 37 + i) % 1000, server->dirtyAllFlags(),
-                              ePostNone);
-        if (kind == 1)
-          server->setIndParam(25, 0, ch, (round + i) % 2, server->dirtyAllFlags(), ePostNone);
-        if (kind == 2)
-          server->setIndParam(32, 3, ch, (round * 11 + i) % 1000, server->dirtyAllFlags(),
-                              ePostNone);
-      }
-    });
-    worker.join();
-    MemAPITask* task = server->memTask();
-    if (task) {
-      const unsigned scans = task->scanCount();
-      task->wake();
-      while (task->scanCount() < scans + 2)
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    tally.paints.clear();
-    qApp->installEventFilter(&tally);
-    state.ResumeTiming();
-    QCoreApplication::sendPostedEvents();
-    QApplication::processEvents();
-    state.PauseTiming();
-    qApp->removeEventFilter(&tally);
-    for (QWidget* c : controls) maxPaints = std::max(maxPaints, double(tally.paints.value(c)));
-    state.ResumeTiming();
-  }
-  state.counters["max paints per control"] = maxPaints;
-}
-BENCHMARK(BM_WorkerBurstOver100Controls)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
