@@ -15,8 +15,7 @@
 #include <QRect>
 
 #include "server/MemProxy.h"
-
-class CSimpleNotifier;
+#include "server/Notifiers.h"
 
 class CDialHighPrecision : public QDial, public TMemProxy {
   Q_OBJECT
