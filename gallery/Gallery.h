@@ -79,5 +79,7 @@ void renderControls2Pages(GalleryContext& context);
 void renderPatchPages(GalleryContext& context);
 // The mixer windows (MixerPage.cpp).
 void renderMixerPages(GalleryContext& context);
+// The image-strip controls (ImageStripPage.cpp).
+void renderImageStripPages(GalleryContext& context);
 
 }  // namespace gallery

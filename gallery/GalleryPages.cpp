@@ -41,6 +41,10 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("mixer"),
        QStringLiteral("mixer layer window, master section, meter window and surround editor"),
        renderMixerPages},
+      {QStringLiteral("imagestrip"),
+       QStringLiteral("image-strip buttons, switches, combo box, knobs, pop-ups, digit displays, "
+                      "surround panel, edit fields and faders"),
+       renderImageStripPages},
   };
   return pages;
 }

@@ -1,0 +1,223 @@
+#include "controls/strip/Indicator.h"
+
+#include <QPainter>
+#include <QRegularExpression>
+#include <QTimerEvent>
+
+#include "controls/strip/StripCommon.h"
+
+CIndicator::CIndicator(QWidget* parent, const char* name) : QFrame(parent) {
+  if (name) setObjectName(QString::fromLatin1(name));
+  QFrame::hide();
+}
+
+CIndicator::~CIndicator() = default;
+
+void CIndicator::setImage(const QPixmap& p) {
+  m_image = p;
+  updateInternal();
+}
+void CIndicator::setnSubImages(int n) {
+  m_nSubImages = n;
+  updateInternal();
+}
+void CIndicator::setFontImage(const QPixmap& p) {
+  m_fontImage = p;
+  updateInternal();
+}
+void CIndicator::setFontLetter(const QString& s) {
+  m_fontLetter = s;
+  updateInternal();
+}
+void CIndicator::setFontOffset(const QPoint& p) {
+  m_fontOffset = p;
+  updateInternal();
+}
+void CIndicator::setFontOffsetRight(bool on) {
+  m_fontOffsetRight = on;
+  updateInternal();
+}
+void CIndicator::setValueFormat(const QString& f) {
+  if (isOneFloatFormat(f)) {
+    m_valueFormat = f;
+  } else {
+    // A format is handed to printf with one double: anything else is refused.
+    qWarning("CIndicator: value format \"%s\" is not one floating conversion; \"%%0.0f\" kept",
+             qPrintable(f));
+    m_valueFormat = QStringLiteral("%0.0f");
+  }
+  updateInternal();
+}
+void CIndicator::setValueDiv(int d) {
+  m_valueDiv = d;
+  updateInternal();
+}
+void CIndicator::setValueOffset(int o) {
+  m_valueOffset = o;
+  updateInternal();
+}
+
+bool CIndicator::isOneFloatFormat(const QString& format) {
+  static const QRegularExpression conv(QStringLiteral("%(?:%|[-+ #0]*\\d*(?:\\.\\d*)?([a-zA-Z]))"));
+  int floats = 0;
+  auto it = conv.globalMatch(format);
+  while (it.hasNext()) {
+    const QRegularExpressionMatch m = it.next();
+    const QString c = m.captured(1);
+    if (c.isEmpty()) continue;  // "%%"
+    if (c.size() != 1 || !QStringLiteral("eEfFgG").contains(c)) return false;
+    ++floats;
+  }
+  // A lone or unfinished '%' is refused as well.
+  QString rest = format;
+  rest.remove(conv);
+  return floats == 1 && !rest.contains(QLatin1Char('%'));
+}
+
+// ------------------------------------------------------------------ display
+
+void CIndicator::updateInternal() {
+  if (!isEnabled()) return;
+  if (m_armed && !m_absolute && !m_alternative) {
+    ++m_pending;
+    if (isVisible())
+      update();
+    else
+      show();
+    startDisplayTimer();
+  } else if (isVisible()) {
+    update();
+  }
+}
+
+void CIndicator::startDisplayTimer() { startTimer(m_displayTime, Qt::CoarseTimer); }
+
+void CIndicator::setValue(int v) {
+  m_value = v;
+  if (!m_valueSeen) {
+    m_valueSeen = true;
+    if (!m_ignoreFirstSet) m_armed = true;
+  } else {
+    m_armed = true;
+  }
+  updateInternal();
+}
+
+void CIndicator::show() {
+  if (m_pending <= 0) return;
+  if (isHidden()) {
+    NS_Strip::updateErasePixmap(this, NS_Strip::eRefresh, QPixmap(),
+                                [this](QPainter& p) { repaintScreenPrimitive(p); });
+  }
+  QFrame::show();
+}
+
+void CIndicator::absDisplayBegin() {
+  if (m_absolute) return;
+  m_armed = true;
+  if (!isEnabled()) return;
+  ++m_pending;
+  m_absolute = true;
+  show();
+}
+
+void CIndicator::altDisplayBegin() {
+  if (m_alternative) return;
+  m_armed = true;
+  if (!isEnabled()) return;
+  ++m_pending;
+  m_alternative = true;
+  show();
+}
+
+void CIndicator::absDisplayEnd() {
+  if (!m_absolute) return;
+  m_absolute = false;
+  if (!m_alternative && m_pending <= 1) hide();
+  m_pending = qMax(0, m_pending - 1);
+}
+
+void CIndicator::altDisplayEnd() {
+  if (!m_alternative) return;
+  m_alternative = false;
+  startDisplayTimer();
+}
+
+void CIndicator::timerEvent(QTimerEvent* e) {
+  killTimer(e->timerId());
+  if (!m_absolute && !m_alternative && m_pending <= 1) hide();
+  m_pending = qMax(0, m_pending - 1);
+}
+
+void CIndicator::setGeometry(const QRect& r) {
+  QFrame::setGeometry(r);
+  m_origin = r.topLeft();
+}
+
+void CIndicator::setGeometry(int x, int y, int w, int h) { setGeometry(QRect(x, y, w, h)); }
+
+void CIndicator::setPosition(QPoint p) {
+  m_position = p;
+  move(m_origin + p);
+}
+
+// ----------------------------------------------------------------- drawing
+
+QString CIndicator::displayText() const {
+  if (!m_image.isNull() && m_value >= 0 && m_value < m_nSubImages) return QString();
+  QString text;
+  if (m_lookup && m_lookup(text, m_value)) return text;
+  const double x = m_valueDiv != 0 ? double(m_value) / m_valueDiv + m_valueOffset
+                                   : double(m_value) + m_valueOffset;
+  return QString::asprintf(m_valueFormat.toUtf8().constData(), x);
+}
+
+void CIndicator::repaintScreen() {
+  NS_Strip::updateErasePixmap(this, NS_Strip::eRefresh, QPixmap());
+  repaint();
+}
+
+void CIndicator::repaintScreenPrimitive(QPainter& p) {
+  const QColor back = palette().color(backgroundRole());
+  p.setPen(back);
+  p.setBrush(back);
+  p.drawRect(rect());
+  p.fillRect(rect(), back);
+  if (!m_fontBack.isNull()) p.drawTiledPixmap(rect(), m_fontBack);
+  p.setPen(palette().color(foregroundRole()));
+  p.setBrush(Qt::NoBrush);
+  if (!m_image.isNull() && m_value >= 0 && m_value < m_nSubImages) {
+    const int fh = m_image.height() / m_nSubImages;
+    p.drawPixmap((width() - m_image.width()) / 2, (height() - fh) / 2, m_image, 0, m_value * fh,
+                 m_image.width(), fh);
+    return;
+  }
+  const QString text = displayText();
+  if (!m_fontImage.isNull() && !m_fontLetter.isEmpty()) {
+    const int cw = m_fontImage.width();
+    const int ch = m_fontImage.height() / m_fontLetter.size();
+    for (int i = 0; i < text.size(); ++i) {
+      const QRect cell(m_fontOffset.x() + i * cw, m_fontOffset.y(), cw, ch);
+      const int k = m_fontLetter.indexOf(text[i]);
+      if (k >= 0)
+        p.drawPixmap(cell.topLeft(), m_fontImage, QRect(0, k * ch, cw, ch));
+      else
+        p.drawText(cell, Qt::AlignCenter, QString(text[i]));
+    }
+    return;
+  }
+  if (!m_fontOffsetRight)
+    p.drawText(QRect(m_fontOffset, rect().bottomRight()), Qt::AlignLeft | Qt::AlignTop, text);
+  else
+    p.drawText(
+        QRect(QPoint(0, m_fontOffset.y()), QPoint(width() - m_fontOffset.x() - 1, height() - 1)),
+        Qt::AlignRight | Qt::AlignTop, text);
+}
+
+void CIndicator::paintEvent(QPaintEvent* e) {
+  {
+    QPainter p(this);
+    repaintScreenPrimitive(p);
+  }
+  QFrame::paintEvent(e);
+}

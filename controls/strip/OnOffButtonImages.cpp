@@ -1,0 +1,454 @@
+#include "controls/strip/OnOffButtonImages.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+#include <cmath>
+
+#include "controls/BoundControl.h"
+#include "server/MemAPIBasic.h"
+#include "server/Notifiers.h"
+
+using namespace NS_ControlAddress;
+
+const char* const COnOffButtonImages::kPairAddress =
+    "FEkInputPair/kPair;08FEkBusPair/kPair;0CFEkAUXPair/kPair;08FEkMatrixPair/kPair;"
+    "02FEkStereoPair/kPair";
+
+COnOffButtonImages::COnOffButtonImages(QWidget* parent, const char* name) : QToolButton(parent) {
+  if (name) setObjectName(QString::fromLatin1(name));
+  setFocusPolicy(Qt::ClickFocus);
+  setCheckable(true);
+  connect(this, SIGNAL(toggled(bool)), this, SLOT(handleStateChanged(bool)));
+  setNumDefaultKind(0);
+}
+
+COnOffButtonImages::~COnOffButtonImages() { delete m_clickTimer; }
+
+// ------------------------------------------------------------------ frames
+
+void COnOffButtonImages::setImage(const QPixmap& strip) {
+  m_image = strip;
+  if (!strip.isNull()) {
+    QPixmap blank(strip.size());
+    blank.fill(Qt::transparent);
+    NS_Strip::updateErasePixmap(this, NS_Strip::eInstallGiven, blank);
+  }
+  refit();
+}
+
+void COnOffButtonImages::setnSubImages(int n) {
+  m_nSubImages = n;
+  refit();
+}
+
+void COnOffButtonImages::setReverse(bool on) {
+  if (on == m_reverse) return;
+  m_reverse = on;
+  refit();
+}
+
+void COnOffButtonImages::refit() {
+  if (!m_image.isNull()) {
+    const int n = m_nSubImages;
+    if (n <= 0) {
+      NS_Strip::fitToFrame(this, m_image, n);
+    } else {
+      const bool odd = n % 2 != 0;
+      const int middle = (n - 1) / 2;
+      if (!m_reverse) {
+        m_offFrame = 0;
+        m_onFrame = odd ? n - 1 : n / 2;
+        m_pressedOnFrame = odd ? middle : n / 4;
+        m_pressedOffFrame = odd ? middle : n / 2 + n / 4;
+      } else {
+        m_onFrame = 0;
+        m_offFrame = odd ? n - 1 : n / 2;
+        m_pressedOffFrame = odd ? middle : n / 4;
+        m_pressedOnFrame = odd ? middle : n / 4 + n / 2;
+      }
+      NS_Strip::fitToFrame(this, m_image, n);
+    }
+  }
+  installLook();
+  repaint();
+}
+
+int COnOffButtonImages::imageIndex() const {
+  if (m_pressedLook) return isChecked() ? m_pressedOnFrame : m_pressedOffFrame;
+  if (m_blinking) return m_server && NS_Blink::blinkPhase(m_server) ? m_onFrame : m_offFrame;
+  return isChecked() ? m_onFrame : m_offFrame;
+}
+
+void COnOffButtonImages::installLook() {
+  const int frame = imageIndex();
+  const QPixmap look = NS_Strip::cachedLook(
+      QStringLiteral("COnOffButtonImages/%1/%2"), objectName(), frame, size(),
+      [this, frame](QPainter& p) { NS_Strip::drawFrame(p, m_image, m_nSubImages, frame); });
+  NS_Strip::updateErasePixmap(this, NS_Strip::eInstall, look);
+}
+
+void COnOffButtonImages::updateErasePixmapSlot() {
+  NS_Strip::updateErasePixmap(this, NS_Strip::eRefresh, QPixmap(), [this](QPainter& p) {
+    NS_Strip::drawFrame(p, m_image, m_nSubImages, imageIndex());
+  });
+}
+
+void COnOffButtonImages::paintEvent(QPaintEvent*) {
+  QPainter p(this);
+  NS_Strip::drawFrame(p, m_image, m_nSubImages, imageIndex());
+}
+
+// ----------------------------------------------------------------- binding
+
+void COnOffButtonImages::setNamedAddress(const QString& address) {
+  TMemProxy::setNamedAddress(address);
+  m_channelMoved = false;
+}
+
+void COnOffButtonImages::setReferNamedAddressList(const QString& list) {
+  m_refer.setText(*this, list);
+  m_refer.rebuild(*this, this);
+}
+
+void COnOffButtonImages::assignServer(TMemAPIBasic* server, int strip) {
+  if (isConnected()) disconnectMemAPI();
+  // A select key observes channel 0; its own channel comes back before binding again.
+  if (m_channelMoved) m_channel = m_savedChannel;
+  m_channelMoved = false;
+  TMemProxy::assignServer(server, strip);
+}
+
+void COnOffButtonImages::connectMemAPI() {
+  if (!NS_Bound::resolved(*this)) return;
+  {
+    NS_Bound::TGuard guard(*this);
+    if (m_selectMode) {
+      if (!m_channelMoved) {
+        m_ownChannel = NS_Bound::absoluteChannel(*this);
+        m_savedChannel = m_channel;
+        m_channelMoved = true;
+      }
+      m_channel = 0;
+      if (m_ownChannel == 56) {
+        NS_Bound::registerKey(*this, -1, 57);
+        m_stereoKeyRegistered = true;
+      }
+      if (!m_pairNotifier) {
+        m_pairNotifier = new CSimpleNotifier(this, nullptr);
+        connect(m_pairNotifier, SIGNAL(valueChanged(int)), this, SLOT(pairModeChanged(int)));
+        m_pairNotifier->setNamedAddress(QString::fromLatin1(kPairAddress));
+      }
+      m_server->assignServerChannel(m_pairNotifier, m_ownChannel);
+      const bool was = m_paired;
+      m_paired = NS_Bound::resolved(*m_pairNotifier) && m_pairNotifier->cachedValue() != 0;
+      if (was != m_paired) checkBlinkState();
+      connect(m_server, SIGNAL(channelChanged(int)), this, SLOT(channelChanged(int)),
+              Qt::UniqueConnection);
+    }
+    NS_Bound::registerKey(*this);
+    if (palette().brush(backgroundRole()).texture().isNull()) handleStateChanged(isChecked());
+  }
+  m_refer.rebuild(*this, this);
+}
+
+void COnOffButtonImages::disconnectMemAPI() {
+  if (m_server && isConnected() && isBound()) {
+    NS_Bound::unregisterKey(*this);
+    if (m_stereoKeyRegistered) NS_Bound::unregisterKey(*this, -1, 57);
+  }
+  m_stereoKeyRegistered = false;
+  setProxyFlag(kFlagConnected, false);
+}
+
+void COnOffButtonImages::process(const UINT8* data, int operation, UInt32) {
+  if (!NS_Bound::enterProcess(*this)) return;
+  int x = 0;
+  if (!m_refer.isEmpty()) {
+    switch (operation) {
+      case eProcessDefault:
+        emit reset2Defaults();
+        return;
+      case eProcessPaste:
+        if (!NS_Strip::pasteRecord(*this, data, x)) return;
+        break;
+      case eProcessCopy:
+        m_refer.copy(data);
+        return;
+      default:
+        return;
+    }
+  } else {
+    x = m_selectMode ? NS_Strip::selectedChannel(m_server, false) : NS_Bound::readValue(*this);
+    switch (operation) {
+      case eProcessCopy:
+        NS_Strip::copyRecord(*this, data, x);
+        return;
+      case eProcessPaste:
+        NS_Strip::pasteRecord(*this, data, x);
+        break;
+      case eProcessDefault:
+        x = m_server->getIndParamDefault(unsigned(elementNumber()), unsigned(m_param), m_channel);
+        break;
+      case eProcessChanged:
+        break;
+      default:
+        return;
+    }
+  }
+  if (m_bitMask) {
+    const int own = int(1u << (unsigned(m_channel) % 32u));
+    x = (x & m_bitMask) != 0 || m_bitMask == own ? 1 : 0;
+  }
+  const int reference = m_selectMode ? m_ownChannel : onValue();
+  const bool checked = (x == reference) != m_inverted;
+  if (operation == eProcessChanged) {
+    NS_Bound::TGuard guard(*this);
+    setChecked(checked);
+  } else {
+    setChecked(checked);
+  }
+}
+
+void COnOffButtonImages::handleStateChangedSilent(int on) {
+  NS_Bound::TGuard guard(*this);
+  handleStateChanged(on != 0);
+}
+
+void COnOffButtonImages::handleStateChanged(bool on) {
+  if (!m_selectMode) {
+    if (!m_server) return;
+    int value = on ? onValue() : 0;
+    if (m_inverted) value = on ? 0 : onValue();
+    if (NS_Bound::resolved(*this)) {
+      if (m_bitMask) {
+        const int cur = NS_Bound::readValue(*this);
+        value = (value != 0 ? (cur | m_bitMask) : (cur & ~m_bitMask)) |
+                int(1u << (unsigned(m_channel) % 32u));
+      }
+      if (m_refer.isEmpty()) NS_Bound::writeEdit(*this, value);
+    }
+    installLook();
+    return;
+  }
+
+  const bool wasPressed = m_pressedLook;
+  m_pressedLook = false;
+  const bool stereo = m_ownChannel == 56 || m_ownChannel == 57;
+  const int sel = NS_Strip::selectedChannel(m_server, stereo);
+  if (on) {
+    int target = m_ownChannel;
+    if (m_server) {
+      auto keySelect = [this](int param) {
+        return m_server->getIndParam(kKeySelectElement, unsigned(param), 0);
+      };
+      // Only bit 0 names a side, so a key never selects outside its own pair.
+      if (stereo) {
+        const int s = keySelect(kKeySelectSelStereo) & 1;
+        target = 56 + s;
+        if (target == sel) target = (sel & 1) ? 55 + s : 57 + s;
+      }
+      if (target >= 32 && target <= 39) {
+        const int base = ((target - 32) / 2) * 2;
+        const int s = keySelect(kKeySelectSelStIn1 + base / 2) & 1;
+        target = 32 + base + s;
+        if (target == sel) target = (sel & 1) ? 31 + base + s : 33 + base + s;
+      }
+      if (busy() == 0 && NS_Bound::resolved(*this)) m_server->setCurrentChannel(target);
+    }
+  } else if ((sel == m_ownChannel || (m_ownChannel == 56 && sel == 57)) && !isChecked()) {
+    // A lit select key is not switched off by a click.
+    setChecked(true);
+  }
+  checkBlinkState();
+  installLook();
+  m_pressedLook = wasPressed;
+}
+
+void COnOffButtonImages::pairModeChanged(int v) {
+  const bool paired = v != 0;
+  if (paired == m_paired) return;
+  m_paired = paired;
+  checkBlinkState();
+}
+
+void COnOffButtonImages::channelChanged(int) { checkBlinkState(); }
+
+void COnOffButtonImages::doBlink() {
+  installLook();
+  update();
+}
+
+void COnOffButtonImages::checkBlinkState() {
+  const bool eligible =
+      (m_ownChannel >= 0 && m_ownChannel < 32) || (m_ownChannel >= 40 && m_ownChannel <= 55);
+  if (m_server && eligible && m_paired && (m_server->currentChannel() ^ m_ownChannel) == 1) {
+    if (!m_blinking && !m_server->isTerminating()) {
+      m_blinkTimer = NS_Blink::blinkTimer(m_server);
+      if (m_blinkTimer) {
+        connect(m_blinkTimer, SIGNAL(timeout()), this, SLOT(doBlink()), Qt::UniqueConnection);
+        m_blinking = true;
+      }
+    }
+    return;
+  }
+  stopBlinking();
+}
+
+void COnOffButtonImages::stopBlinking() {
+  if (!m_blinking) return;
+  m_blinking = false;
+  if (m_server && !m_server->isTerminating() && m_blinkTimer)
+    disconnect(m_blinkTimer, SIGNAL(timeout()), this, SLOT(doBlink()));
+  installLook();
+  update();
+}
+
+// ------------------------------------------------------------------- mouse
+
+bool COnOffButtonImages::pushApplies() const {
+  return isChecked() ? offStateTrigger() == buttonPush : onStateTrigger() == buttonPush;
+}
+
+void COnOffButtonImages::passRelease(QMouseEvent* e) {
+  QMouseEvent release(QEvent::MouseButtonRelease, e->localPos(), e->windowPos(), e->screenPos(),
+                      Qt::LeftButton, Qt::NoButton, e->modifiers());
+  QToolButton::mouseReleaseEvent(&release);
+}
+
+void COnOffButtonImages::mousePressEvent(QMouseEvent* e) {
+  if (disabledUI() || m_pressedLook || e->button() != Qt::LeftButton) {
+    e->ignore();
+    return;
+  }
+  if (effectiveValid() && !m_effective.contains(e->pos())) {
+    e->ignore();
+    return;
+  }
+  m_pressedLook = true;
+  if (pushApplies()) {
+    m_pressedLook = false;
+    installLook();
+    update();
+    QToolButton::mousePressEvent(e);
+    passRelease(e);
+    return;
+  }
+  installLook();
+  QToolButton::mousePressEvent(e);
+}
+
+void COnOffButtonImages::mouseReleaseEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) {
+    e->ignore();
+    return;
+  }
+  if (disabledUI()) {
+    m_pressedLook = false;
+  } else if (pushApplies()) {
+    m_pressedLook = false;
+    installLook();
+    update();
+  } else if (m_bitMask && rect().contains(e->pos())) {
+    const QString title = m_server ? m_server->componentName() : window()->windowTitle();
+    const QString text = isChecked() ? tr("Unlink GEQ?") : tr("Link GEQ?");
+    // The question is modal: the window may close (and delete the button) meanwhile.
+    QPointer<COnOffButtonImages> self(this);
+    const bool yes = NS_Strip::ask(m_server, this, title, text);
+    if (!self) return;
+    m_pressedLook = false;
+    installLook();
+    update();
+    if (yes)
+      QToolButton::mouseReleaseEvent(e);
+    else
+      setDown(false);
+    return;
+  } else {
+    NS_Strip::singleShot(m_clickTimer, this, SLOT(clickDelayDone()))->start(m_clickDelay);
+  }
+  if (effectiveValid() && !m_effective.contains(e->pos())) {
+    // Pressed inside, released outside: no click.
+    setDown(false);
+    return;
+  }
+  QToolButton::mouseReleaseEvent(e);
+}
+
+void COnOffButtonImages::clickDelayDone() {
+  m_pressedLook = false;
+  installLook();
+  update();
+}
+
+// ============================================================ round button
+
+CCircleButton::CCircleButton(QWidget* parent, const char* name) : COnOffButtonImages(parent) {
+  if (name) setObjectName(QString::fromLatin1(name));
+  setMouseTracking(true);
+  connect(this, SIGNAL(clicked()), this, SLOT(handleMouseEnter()));
+}
+
+CCircleButton::~CCircleButton() = default;
+
+void CCircleButton::handleMouseEnter() { emit buttonChanged(m_number); }
+
+QPointF CCircleButton::offsetFromCentre(const QPointF& pos) const {
+  const QPoint p(qRound(pos.x()) - 1, qRound(pos.y()) - 3);
+  return QPointF(p.x() - width() / 2, p.y() - height() / 2);
+}
+
+int CCircleButton::sectorOf(double dx, double dyUp) {
+  double a = std::atan2(dyUp, dx);
+  if (a < 0) a += 6.2831853;
+  if (a > 0.7853981625 && a <= 2.3561944875) return 1;
+  if (a > 2.3561944875 && a <= 3.9269908125) return 3;
+  if (a > 3.9269908125 && a <= 5.4977871375) return 2;
+  return 4;
+}
+
+void CCircleButton::mousePressEvent(QMouseEvent* e) {
+  const QPointF d = offsetFromCentre(e->localPos());
+  if (std::abs(d.x()) + std::abs(d.y()) > width() / 2) {
+    m_number = 0;
+    e->ignore();
+    return;
+  }
+  int n = -1;
+  if (m_style == 4)
+    n = sectorOf(d.x(), -d.y());
+  else if (m_style == 2)
+    n = d.y() > 0 ? 2 : 1;
+  if (n > 0) {
+    m_number = n;
+    m_onFrame = m_pressedOnFrame = m_pressedOffFrame = n;
+  }
+  COnOffButtonImages::mousePressEvent(e);
+}
+
+void CCircleButton::mouseReleaseEvent(QMouseEvent* e) { COnOffButtonImages::mouseReleaseEvent(e); }
+
+void CCircleButton::mouseMoveEvent(QMouseEvent* e) {
+  const QPointF d = offsetFromCentre(e->localPos());
+  const double dist = std::sqrt(d.x() * d.x() + d.y() * d.y());
+  if (dist <= width() / 2) {
+    if (!m_over) {
+      m_over = true;
+      emit mouseOn(true);
+    }
+  } else if (m_over) {
+    m_over = false;
+    emit mouseOn(false);
+  }
+  if (m_over && m_style == 4) {
+    const int s = sectorOf(d.x(), -d.y());
+    emit changeDirt(s == 1 || s == 2 ? 1 : 2);
+  }
+  COnOffButtonImages::mouseMoveEvent(e);
+}
+
+void CCircleButton::leaveEvent(QEvent* e) {
+  m_over = false;
+  emit mouseOn(false);
+  COnOffButtonImages::leaveEvent(e);
+}
