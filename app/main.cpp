@@ -7,6 +7,7 @@
 #include "platform/desktop/DesktopDefaults.h"
 #include "shell/EditorShell.h"
 #include "shell/windows/WindowManager.h"
+#include "windows/effects/EffectsFactories.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ int main(int argc, char** argv) {
     // The window manager lives as long as the editor; window groups register
     // their factories with it.
     TWindowManager windows;
+    registerEffectsWindows(windows.factories());
     TEditorApplication editor(&windows);
     windows.setHelpCommand([&editor] { editor.shell()->doHelp(); });
     editor.start();

@@ -66,5 +66,7 @@ void renderArtworkPages(GalleryContext& context);
 void renderFontPage(GalleryContext& context);
 // The curve displays and meters (CurvesPage.cpp).
 void renderCurvesPages(GalleryContext& context);
+// The generic effect editor (EffectsPage.cpp).
+void renderEffectsPages(GalleryContext& context);
 
 }  // namespace gallery

@@ -19,6 +19,9 @@ const std::vector<GalleryPage>& galleryPages() {
        QStringLiteral("compressor, gate, EQ and graphic-EQ curves; segment, threshold and "
                       "image-strip meters"),
        renderCurvesPages},
+      {QStringLiteral("effects"),
+       QStringLiteral("the generic effect editor: built-in types, both modes, messages"),
+       renderEffectsPages},
   };
   return pages;
 }
