@@ -154,7 +154,7 @@ TEST(GenericEditor, UnusableUnitsShowTheirMessage) {
   ASSERT_TRUE(w);
   const int builds = w->buildCount();
   f.consoleWrite(kEffectElement, kUtilityParam, 0, 0);
-  EXPECT_GT(w->buildCount(), builds);
+  EXPECT_EQ(w->buildCount(), builds + 1);  // one build, never nested
   EXPECT_FALSE(w->utilityFlag());
   EXPECT_TRUE(w->validMessageBox->isVisibleTo(w));
   EXPECT_EQ(w->validMessageBox->text(), QStringLiteral("This Effect Disappeared!"));
@@ -195,6 +195,8 @@ TEST(GenericEditor, MeterPanelsFollowTheType) {
   EXPECT_FALSE(w->GR->isVisibleTo(w));
   EXPECT_TRUE(w->GR_51_Frame->isVisibleTo(w));
   for (QAbstractButton* b : w->grSelectGroup()->buttons()) EXPECT_TRUE(b->isVisibleTo(w));
+  // No channel layout for the 5.1 types: the channel labels are empty.
+  EXPECT_TRUE(w->FxChInfoLabel_s->text().isEmpty());
   w->handle_unitChange(3);
   f.settle();
   EXPECT_TRUE(w->GR_51_Frame->isVisibleTo(w));
@@ -213,6 +215,10 @@ TEST(GenericEditor, MeterPanelsFollowTheType) {
     EXPECT_EQ(meters[i]->namedAddress(), QStringLiteral("FEkMeterEffectRaw/kMeterIn%1").arg(n));
     EXPECT_EQ(meters[i]->channel() + meters[i]->rangeBase(), 3);
   }
+  // A surround-mode change rebinds the level meters too.
+  for (CMeter* m : meters) m->disconnectMemAPI();
+  f.consoleWrite(19, 0, 0, f.model(19, 0, 0) ? 0 : 1);
+  for (CMeter* m : meters) EXPECT_TRUE(m->isConnected());
   // Any other type shows neither panel.
   f.loadType(3, 7);
   EXPECT_FALSE(w->GR->isVisibleTo(w));
