@@ -9,6 +9,7 @@
 #include "binding/WidgetUtilities.h"
 #include "controls/Meter.h"
 #include "gallery/Gallery.h"
+#include "model/MemUtil.h"
 #include "server/MemAPI.h"
 #include "windows/effects/genericEditor.h"
 
@@ -67,6 +68,11 @@ QImage shot(genericEditor* w) {
 
 void renderEffectsPages(GalleryContext& context) {
   TMemAPI server(nullptr);
+  // The console may hold types this editor never loads itself (the 5.1 and
+  // surround types): the page shows them all.
+  const FxTypeValidityCheck check = mem_GetFxTypeValidityCheck();
+  mem_SetFxTypeValidityCheck(
+      [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
   for (int unit = 0; unit < 4; ++unit) write(server, kEffect, kUtility, unit, 1);
   ContactSheet sheet(context, QStringLiteral("effects"),
                      QStringLiteral("Generic effect editor: types, modes and messages"), 1700);
@@ -113,6 +119,7 @@ void renderEffectsPages(GalleryContext& context) {
   w->buildUI(1);
   sheet.tile(shot(w.get()), QStringLiteral("type 57, add-on not available"), QString());
   sheet.finish();
+  mem_SetFxTypeValidityCheck(check);
 }
 
 }  // namespace gallery

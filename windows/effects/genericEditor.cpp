@@ -41,6 +41,8 @@ enum : unsigned {
   kCurrentFs = 293
 };
 enum : int { kPositions = 132, kWrenType = 56, kNoIndex = 255, kLastChannelName = 26 };
+// Horizontal stretch (percent) of the fonts of the narrow fields.
+enum : int { kCondensed = 78, kCondensedName = 72 };
 
 const QColor kTitleText(165, 207, 211);
 const QColor kTitleBack(49, 50, 119);
@@ -130,6 +132,23 @@ void genericEditor::init() {
                      static_cast<QWidget*>(effectLabel2)})
     colour(w, kTitleText, kTitleBack);
   for (QLabel* l : {FxChInfoLabel_s, FxChInfoLabel_l}) colour(l, kChannelText, Qt::black);
+  // The dot-matrix fonts run wider than the form's narrow fields once the
+  // shell enlarges them to 10 points: those fields draw them condensed, so
+  // that eight characters fit a knob's labels and 16 the title.
+  auto condense = [](QWidget* w, int stretch) {
+    QFont f = w->font();
+    f.setStretch(stretch);
+    w->setFont(f);
+  };
+  for (QLabel* l : findChildren<QLabel*>()) {
+    if (l->objectName().contains(QLatin1String("textLabel_")))
+      condense(l, kCondensedName);
+    else if (qobject_cast<CLabelDisplay*>(l))
+      condense(l, kCondensed);
+  }
+  for (QWidget* w : {static_cast<QWidget*>(effectNameEdit), static_cast<QWidget*>(effectLabel1),
+                     static_cast<QWidget*>(effectLabel2)})
+    condense(w, kCondensed);
   colour(validMessageBox, kTitleText);
   validMessageBox->setAlignment(Qt::AlignCenter);
   // The freeze bar: green on black, drawn through the palette.
