@@ -8,6 +8,7 @@
 #include "shell/EditorShell.h"
 #include "shell/windows/WindowManager.h"
 #include "windows/mixer/MixerFactories.h"
+#include "windows/effects/EffectsFactories.h"
 
 namespace {
 
@@ -43,6 +44,7 @@ int main(int argc, char** argv) {
     // their factories with it.
     TWindowManager windows;
     registerMixerWindows(windows.factories());
+    registerEffectsWindows(windows.factories());
     TEditorApplication editor(&windows);
     windows.setHelpCommand([&editor] { editor.shell()->doHelp(); });
     editor.start();

@@ -81,5 +81,7 @@ void renderPatchPages(GalleryContext& context);
 void renderMixerPages(GalleryContext& context);
 // The image-strip controls (ImageStripPage.cpp).
 void renderImageStripPages(GalleryContext& context);
+// The generic effect editor (EffectsPage.cpp).
+void renderEffectsPages(GalleryContext& context);
 
 }  // namespace gallery

@@ -45,6 +45,9 @@ const std::vector<GalleryPage>& galleryPages() {
        QStringLiteral("image-strip buttons, switches, combo box, knobs, pop-ups, digit displays, "
                       "surround panel, edit fields and faders"),
        renderImageStripPages},
+      {QStringLiteral("effects"),
+       QStringLiteral("the generic effect editor: built-in types, both modes, messages"),
+       renderEffectsPages},
   };
   return pages;
 }

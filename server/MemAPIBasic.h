@@ -275,6 +275,10 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   void surroundModeChanged(ESoundSelector mode);
   void surroundModeActivated();
   void stereoModeActivated();
+  // An effect was loaded into a unit; effect windows that follow the
+  // console rebuild on it (may be emitted on any thread).
+  void effectLoaded();
+  void effectLoaded(int unit);
 
  protected:
   // Deletes the layer notifier, the sample-rate notifier and the undo-kill notifiers.

@@ -162,6 +162,8 @@ int TNameObserver::pendingReloads() const {
 
 void TNameObserver::process(const UINT8*, int operation, UInt32) {
   if (operation != eProcessChanged || !isBound()) return;
+  // Lock order: the server's mutex before the name's.
+  std::lock_guard<std::recursive_mutex> sg(m_server->mutex());
   std::lock_guard<std::recursive_mutex> g(m_nameMutex);
   if (m_pending != 0) return;
   m_pending = 1;
@@ -173,12 +175,16 @@ void TNameObserver::process(const UINT8*, int operation, UInt32) {
 void TNameObserver::reloadBridge(QObject* receiver) {
   auto* o = qobject_cast<TNameObserver*>(receiver);
   if (!o) return;
+  std::unique_lock<std::recursive_mutex> sg;
+  if (o->m_server) sg = std::unique_lock<std::recursive_mutex>(o->m_server->mutex());
   std::lock_guard<std::recursive_mutex> g(o->m_nameMutex);
   o->doReloadValues(false);
   if (o->m_pending > 0) --o->m_pending;
 }
 
 void TNameObserver::doReloadValues(bool bump) {
+  std::unique_lock<std::recursive_mutex> sg;
+  if (m_server) sg = std::unique_lock<std::recursive_mutex>(m_server->mutex());
   std::lock_guard<std::recursive_mutex> g(m_nameMutex);
   if (bump) ++m_pending;
   if (!isBound()) return;
@@ -204,6 +210,8 @@ QString TNameObserver::getName(bool isShort) const {
 
 void TNameObserver::setName(bool isShort, const QString& name) {
   if (isShort && m_last != 19) return;
+  std::unique_lock<std::recursive_mutex> sg;
+  if (m_server) sg = std::unique_lock<std::recursive_mutex>(m_server->mutex());
   std::lock_guard<std::recursive_mutex> g(m_nameMutex);
   QString& stored = isShort ? m_short : m_long;
   if (name == stored) return;

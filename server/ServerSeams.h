@@ -50,6 +50,7 @@ struct TFxDisplayInfo {
   int maximum = 0;
   int defaultValue = 0;
   bool visible = true;
+  QString name;  // display name of the parameter (up to 8 characters)
   QString text;  // value text (8 characters: value and unit)
 };
 class IEffectDisplay {
@@ -58,13 +59,16 @@ class IEffectDisplay {
     kReqValue = 1,
     kReqMax = 2,
     kReqMin = 4,
+    kReqName = 8,
     kReqText = 16,
     kReqVisible = 256,
     kReqDefault = 4096
   };
   virtual ~IEffectDisplay() = default;
   // Display position of (element 87, param) for the unit's current effect
-  // type, or -1 when the parameter is not mapped.
+  // type, or -1 when the parameter is not mapped. A parameter shown at two
+  // positions answers the one that shows it: the second word of a two-word
+  // value answers its own view (FREEZE "[SAMPLE]"), not the value's first.
   virtual int position(unsigned param, int unit) const = 0;
   // Result bits as the effect layer gives them (1 success; 0x20/0x40/0x80 image values).
   virtual int getParam(int unit, int position, unsigned request, TFxDisplayInfo& out) const = 0;

@@ -45,6 +45,14 @@ int TEffectDisplayAdapter::position(unsigned param, int unit) const {
   FX_MEMAPI_ADR adr{elem::kEffect, param};
   FX_ADR2POS pos{};
   if (fx_cnvAdrToDispPos(type, &adr, &pos) != 1 || pos.pos1 == 0xFF) return -1;
+  if (pos.pos2 != 0xFF) {
+    FX_MEMAPI_ADR first{};
+    FX_MEMAPI_ADR second{};
+    if (!(fx_cnvDispToAdrOfs(type, pos.pos1, &first) == 1 && first.param == param) &&
+        fx_cnvDispToAdrOfs(type, pos.pos2, &second) == 1 && second.element == adr.element &&
+        second.param == param)
+      return pos.pos2;
+  }
   return pos.pos1;
 }
 
@@ -59,6 +67,8 @@ int TEffectDisplayAdapter::getParam(int unit, int position, unsigned request,
   if (request & kFxMin) out.minimum = info.min;
   if (request & kFxDefault) out.defaultValue = info.defValue;
   if (request & kFxVisible) out.visible = info.visible != 0;
+  if (request & kFxName)
+    out.name = QString::fromLatin1(info.name, int(strnlen(info.name, sizeof info.name)));
   if (request & kFxText)
     out.text = QString::fromLatin1(info.text, int(strnlen(info.text, sizeof info.text)));
   return r;

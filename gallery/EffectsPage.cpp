@@ -1,0 +1,125 @@
+// The generic effect editor over the generated artwork, built by the real window on a real
+// server: a following window and pinned windows on the built-in types with special groups
+// (reverb, delay, freeze, 5.1 reverb, auto-pan, compressor, 5.1 compressor, Wren601, field
+// rotation), and the two messages of an unusable unit.
+#include <QApplication>
+#include <QWidget>
+#include <memory>
+
+#include "binding/WidgetUtilities.h"
+#include "controls/Meter.h"
+#include "gallery/Gallery.h"
+#include "model/MemUtil.h"
+#include "server/MemAPI.h"
+#include "windows/effects/genericEditor.h"
+
+namespace gallery {
+
+namespace {
+
+enum : int { kEffect = 87, kType = 49, kUtility = 53, kBackupEffect = 302, kAddOn = 346 };
+
+void write(TMemAPI& server, int element, int param, int channel, int value) {
+  server.setIndParamAndDirty(unsigned(element), unsigned(param), channel, value,
+                             server.dirtyAllWOsmFlags());
+}
+
+void title(TMemAPI& server, int unit, const char* text) {
+  for (int i = 0; i < 16; ++i) {
+    const char c = i < int(qstrlen(text)) ? text[i] : ' ';
+    write(server, kEffect, i, unit, c);
+  }
+}
+
+// Meter data as the console delivers it: level and held peak.
+void feed(CMeter* meter, int level) {
+  const UINT8 d[4] = {UINT8((level >> 7) & 0x7F), UINT8(level & 0x7F), UINT8((level >> 7) & 0x7F),
+                      UINT8(level & 0x7F)};
+  meter->process(d, eProcessChanged, 0);
+}
+
+// A window as the window manager opens it: bound, initialised, fonts enlarged.
+std::unique_ptr<genericEditor> open(TMemAPI& server, int unit, bool pinned) {
+  auto w = std::make_unique<genericEditor>();
+  server.assignServerChannel(w.get(), unit);
+  if (pinned) w->setSlaveWindow(true);
+  w->postInitialize(server);
+  NS_Utilities::changeFontPointSize(8, 10, w.get());
+  NS_Utilities::changeFontPointSize(14, 20, w.get());
+  if (pinned) w->handle_unitChange(unit);
+  return w;
+}
+
+QImage shot(genericEditor* w) {
+  int level = 2600;
+  for (CMeter* m : w->levelMeters()) {
+    feed(m, level);
+    level += 300;
+  }
+  for (CMeter* m : {w->effect_GR_meter_1, w->effect_GR_meter_2, w->effect_GR_meter_3,
+                    w->effect_GR51_meter_1, w->effect_GR51_meter_2, w->effect_GR51_meter_3})
+    feed(m, 3200);
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+  return w->grab().toImage();
+}
+
+}  // namespace
+
+void renderEffectsPages(GalleryContext& context) {
+  TMemAPI server(nullptr);
+  // The console may hold types this editor never loads itself (the 5.1 and
+  // surround types): the page shows them all.
+  const FxTypeValidityCheck check = mem_GetFxTypeValidityCheck();
+  mem_SetFxTypeValidityCheck(
+      [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
+  for (int unit = 0; unit < 4; ++unit) write(server, kEffect, kUtility, unit, 1);
+  ContactSheet sheet(context, QStringLiteral("effects"),
+                     QStringLiteral("Generic effect editor: types, modes and messages"), 1700);
+
+  sheet.section(QStringLiteral("Following window (unit 1, the console's selection)"));
+  write(server, kEffect, kType, 0, 0);
+  title(server, 0, "Big Hall");
+  {
+    auto w = open(server, 0, false);
+    QCoreApplication::sendPostedEvents();
+    sheet.tile(shot(w.get()), QStringLiteral("type 0 REVERB HALL, following"),
+               QStringLiteral("library button offered; meters on the outputs"));
+    write(server, kBackupEffect, 10, 0, 0);
+    w->handle_FxMeterInOutChanged(0);
+    sheet.tile(shot(w.get()), QStringLiteral("type 0, meters on the inputs"),
+               QStringLiteral("In selected: one input channel label"));
+  }
+
+  sheet.section(QStringLiteral("Pinned windows (\" [Locked]\"): one per type"));
+  const struct {
+    int type;
+    const char* name;
+  } types[] = {{7, "type 7"},   {41, "type 41 FREEZE"}, {43, "type 43"},         {45, "type 45"},
+               {49, "type 49"}, {50, "type 50"},        {56, "type 56 WREN601"}, {64, "type 64"}};
+  auto w = open(server, 1, true);
+  for (const auto& t : types) {
+    write(server, kEffect, kType, 1, t.type);
+    write(server, kAddOn, 0, t.type, 1);
+    write(server, kBackupEffect, 10, 1, 1);
+    w->buildUI(1);
+    QCoreApplication::sendPostedEvents();
+    sheet.tile(shot(w.get()), QString::fromLatin1(t.name) + QStringLiteral(", pinned to unit 2"),
+               w->effectLabel1->text() + QStringLiteral("  ") + w->effectLabel2->text());
+  }
+
+  sheet.section(QStringLiteral("Messages of an unusable unit"));
+  write(server, kEffect, kType, 1, 3);
+  write(server, kEffect, kUtility, 1, 0);
+  w->buildUI(1);
+  sheet.tile(shot(w.get()), QStringLiteral("utility flag 0"), QStringLiteral("no knob, no meter"));
+  write(server, kEffect, kUtility, 1, 1);
+  write(server, kEffect, kType, 1, 57);
+  write(server, kAddOn, 0, 57, 0);
+  w->buildUI(1);
+  sheet.tile(shot(w.get()), QStringLiteral("type 57, add-on not available"), QString());
+  sheet.finish();
+  mem_SetFxTypeValidityCheck(check);
+}
+
+}  // namespace gallery

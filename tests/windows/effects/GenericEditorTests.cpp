@@ -1,0 +1,461 @@
+// The generic effect editor, opened through the real window manager on the
+// real parameter server: table-driven build, the two unit modes, title,
+// meters, the Wren601 flat, the effect functions and the refresh paths.
+#include <gtest/gtest.h>
+
+#include <QButtonGroup>
+#include <QFontInfo>
+#include <QMdiSubWindow>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTest>
+#include <thread>
+
+#include "controls/Dial.h"
+#include "controls/Meter.h"
+#include "controls/NameEditor.h"
+#include "controls/RadioButton.h"
+#include "controls/ToggleControl.h"
+#include "documents/UndoStore.h"
+#include "server/Notifiers.h"
+#include "shell/WindowSeam.h"
+#include "tests/support/EventLoopWait.h"
+#include "tests/windows/effects/EffectsFixture.h"
+#include "windows/effects/genericEditor.h"
+
+namespace {
+
+void clickButton(QAbstractButton* b) {
+  QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
+}
+
+int consoleUnit(EffectsFixture& f) { return f.model(kKeySelectElement, effectUnitParam(), 0); }
+
+QStringList visibleKnobLabels(genericEditor* w) {
+  QStringList out;
+  for (int p = 0; p < 32; ++p) {
+    auto* label = w->findChild<QLabel*>(QStringLiteral("textLabel_%1").arg(p + 1));
+    if (label && label->parentWidget()->isVisibleTo(w)) out << label->text();
+  }
+  return out;
+}
+
+}  // namespace
+
+TEST(GenericEditor, KnobsOfTheUnitsTypeAndTheTitleTexts) {
+  EffectsFixture f;
+  f.loadType(2, 7);
+  f.loadType(0, 0);
+  f.consoleWrite(kKeySelectElement, effectUnitParam(), 0, 2);
+  genericEditor* w = f.openFollowing();
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->currentUnit(), 2);
+  CDial* knob = w->knobOf(0);
+  ASSERT_TRUE(knob);
+  EXPECT_EQ(knob->namedAddress(), QStringLiteral("02kEffect/kEffectParam1"));
+  EXPECT_EQ(knob->tableId(), 0x1200);
+  EXPECT_TRUE(knob->isConnected());
+  EXPECT_FALSE(visibleKnobLabels(w).contains(QStringLiteral("DOH")));
+
+  // Type 0 on unit 0: name, kind and the channel labels of both sides.
+  f.consoleWrite(kKeySelectElement, effectUnitParam(), 0, 0);
+  EXPECT_EQ(w->currentUnit(), 0);
+  EXPECT_EQ(w->effectLabel1->text(), QStringLiteral("REVERB HALL"));
+  EXPECT_EQ(w->effectLabel2->text(), QStringLiteral("1IN/2OUT"));
+  f.consoleWrite(kBackupEffectElement, 10, 0, 0);
+  EXPECT_EQ(w->FxChInfoLabel_s->text(), QStringLiteral("1   "));
+  EXPECT_EQ(w->FxChInfoLabel_l->text(), QStringLiteral("1   "));
+  // Any position value other than 0 selects the outputs.
+  f.consoleWrite(kBackupEffectElement, 10, 0, 7);
+  EXPECT_EQ(w->FxChInfoLabel_s->text(), QStringLiteral("L   R   "));
+  for (CMeter* m : w->levelMeters())
+    EXPECT_TRUE(m->namedAddress().startsWith(QStringLiteral("FEkMeterEffectRaw/kMeterOut")));
+}
+
+TEST(GenericEditor, FollowingWindowsMoveWithTheConsole) {
+  EffectsFixture f;
+  genericEditor* a = f.openFollowing();
+  ASSERT_TRUE(a);
+  EXPECT_FALSE(a->property("effectUnitId").isValid());
+  EXPECT_FALSE(a->QObject::property("effectUnitId").isValid());
+  EXPECT_TRUE(a->ge_libraryButton->isVisibleTo(a));
+  EXPECT_FALSE(a->ge_libraryButtonDisable->isVisibleTo(a));
+  // A second following window built directly, as a saved layout could.
+  auto b = std::make_unique<genericEditor>();
+  f.server->assignServerChannel(b.get(), 0);
+  b->postInitialize(*f.server);
+  ASSERT_EQ(b->server(), f.server.get());
+
+  clickButton(a->shrike_effect_3);
+  f.settle();
+  EXPECT_EQ(consoleUnit(f), 2);
+  EXPECT_EQ(a->currentUnit(), 2);
+  EXPECT_EQ(b->currentUnit(), 2);
+  EXPECT_TRUE(b->shrike_effect_3->isChecked());
+
+  // A selection outside 0-3 ends on unit 3; the checked button stays.
+  f.consoleWrite(kKeySelectElement, effectUnitParam(), 0, 9);
+  EXPECT_EQ(a->currentUnit(), 3);
+  EXPECT_TRUE(a->fourUnitGroup()->checkedButton() != nullptr);
+  EXPECT_EQ(a->knobOf(64)->namedAddress(), QStringLiteral("03kEffect/kEffectMix"));
+}
+
+TEST(GenericEditor, PinnedWindowKeepsItsOwnUnit) {
+  EffectsFixture f;
+  f.consoleWrite(kKeySelectElement, effectUnitParam(), 0, 0);
+  genericEditor* w = f.openPinned(1);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(w->windowTitle(), QStringLiteral("Effect Editor [Locked]"));
+  EXPECT_TRUE(w->isSlaveWindow());
+  EXPECT_EQ(w->currentUnit(), 1);
+  EXPECT_TRUE(w->shrike_effect_2->isChecked());
+  EXPECT_FALSE(w->ge_libraryButton->isVisibleTo(w));
+  EXPECT_TRUE(w->ge_libraryButtonDisable->isVisibleTo(w));
+  EXPECT_EQ(w->knobOf(64)->namedAddress(), QStringLiteral("01kEffect/kEffectMix"));
+
+  clickButton(w->shrike_effect_4);
+  f.settle();
+  EXPECT_EQ(w->currentUnit(), 3);
+  EXPECT_EQ(consoleUnit(f), 0);
+  EXPECT_EQ(w->property("effectUnitId"), QVariant(3));
+  EXPECT_EQ(w->QObject::property("effectUnitId"), QVariant(3));
+  EXPECT_EQ(w->knobOf(64)->namedAddress(), QStringLiteral("03kEffect/kEffectMix"));
+  // The console's unit moves nothing in a pinned window.
+  f.consoleWrite(kKeySelectElement, effectUnitParam(), 0, 2);
+  EXPECT_EQ(w->currentUnit(), 3);
+
+  EXPECT_EQ(f.openPinned(3), w);
+  genericEditor* other = f.openPinned(1);
+  ASSERT_TRUE(other);
+  EXPECT_NE(other, w);
+  EXPECT_EQ(other->currentUnit(), 1);
+}
+
+TEST(GenericEditor, LibraryButtonOpensTheEffectLibraryThroughTheManager) {
+  EffectsFixture f;
+  int opened = -1;
+  TEditorWindowEntry library;
+  library.windowClass = &QLabel::staticMetaObject;
+  library.create = [](QWidget* parent, Qt::WindowFlags flags) -> QWidget* {
+    return new QLabel(parent, flags);
+  };
+  library.changeTab = [&opened](QWidget*, int tab) { opened = tab; };
+  f.manager.factories().registerLibrary(library);
+  genericEditor* w = f.openFollowing();
+  ASSERT_TRUE(w);
+  clickButton(w->ge_libraryButton);
+  EXPECT_EQ(opened, 7);  // the Effect tab
+}
+
+TEST(GenericEditor, UnusableUnitsShowTheirMessage) {
+  EffectsFixture f;
+  f.loadType(0, 3);
+  genericEditor* w = f.openFollowing();
+  ASSERT_TRUE(w);
+  const int builds = w->buildCount();
+  f.consoleWrite(kEffectElement, kUtilityParam, 0, 0);
+  EXPECT_EQ(w->buildCount(), builds + 1);  // one build, never nested
+  EXPECT_FALSE(w->utilityFlag());
+  EXPECT_TRUE(w->validMessageBox->isVisibleTo(w));
+  EXPECT_EQ(w->validMessageBox->text(), QStringLiteral("This Effect Disappeared!"));
+  EXPECT_FALSE(w->libraryGroup->isVisibleTo(w));
+  EXPECT_TRUE(visibleKnobLabels(w).isEmpty());
+  EXPECT_FALSE(w->mix_bypass->isVisibleTo(w));
+  EXPECT_FALSE(w->smallMeter->isVisibleTo(w));
+  EXPECT_FALSE(w->FxInMeter->isVisibleTo(w));
+  f.consoleWrite(kEffectElement, kUtilityParam, 0, 1);
+  EXPECT_TRUE(w->utilityFlag());
+  EXPECT_FALSE(w->validMessageBox->isVisibleTo(w));
+  EXPECT_FALSE(visibleKnobLabels(w).isEmpty());
+
+  // The add-on of the unit's type goes away.
+  f.loadType(0, 57);
+  EXPECT_TRUE(w->addOnFlag());
+  f.consoleWrite(kAddOnElement, 0, 57, 0);
+  EXPECT_FALSE(w->addOnFlag());
+  EXPECT_EQ(w->validMessageBox->text(), QStringLiteral("This Effect is not installed!"));
+  f.consoleWrite(kAddOnElement, 0, 57, 1);
+  EXPECT_TRUE(w->addOnFlag());
+  EXPECT_FALSE(w->validMessageBox->isVisibleTo(w));
+}
+
+TEST(GenericEditor, MeterPanelsFollowTheType) {
+  EffectsFixture f;
+  f.loadType(0, 49);
+  f.loadType(2, 50);
+  f.loadType(3, 51);
+  genericEditor* w = f.openPinned(0);
+  ASSERT_TRUE(w);
+  EXPECT_TRUE(w->GR->isVisibleTo(w));
+  EXPECT_FALSE(w->GR_51_Frame->isVisibleTo(w));
+  for (QAbstractButton* b : w->grSelectGroup()->buttons()) EXPECT_FALSE(b->isVisibleTo(w));
+
+  w->handle_unitChange(2);
+  f.settle();
+  EXPECT_FALSE(w->GR->isVisibleTo(w));
+  EXPECT_TRUE(w->GR_51_Frame->isVisibleTo(w));
+  for (QAbstractButton* b : w->grSelectGroup()->buttons()) EXPECT_TRUE(b->isVisibleTo(w));
+  // No channel layout for the 5.1 types: the channel labels are empty.
+  EXPECT_TRUE(w->FxChInfoLabel_s->text().isEmpty());
+  w->handle_unitChange(3);
+  f.settle();
+  EXPECT_TRUE(w->GR_51_Frame->isVisibleTo(w));
+  // The 5.1 meters and their selection follow the unit shown.
+  for (CMeter* m : {w->effect_GR51_meter_1, w->effect_GR51_meter_2, w->effect_GR51_meter_3})
+    EXPECT_EQ(m->channel() + m->rangeBase(), 3);
+  EXPECT_EQ(w->lrRadio->channel() + w->lrRadio->rangeBase(), 3);
+
+  clickButton(w->FxInMeter);
+  f.settle();
+  EXPECT_EQ(f.model(kBackupEffectElement, 10, 3), 0);
+  const QList<CMeter*> meters = w->levelMeters();
+  ASSERT_EQ(meters.size(), 10);
+  for (int i = 0; i < 10; ++i) {
+    const int n = i < 8 ? i + 1 : i - 7;
+    EXPECT_EQ(meters[i]->namedAddress(), QStringLiteral("FEkMeterEffectRaw/kMeterIn%1").arg(n));
+    EXPECT_EQ(meters[i]->channel() + meters[i]->rangeBase(), 3);
+  }
+  // A surround-mode change rebinds the level meters too.
+  for (CMeter* m : meters) m->disconnectMemAPI();
+  f.consoleWrite(19, 0, 0, f.model(19, 0, 0) ? 0 : 1);
+  for (CMeter* m : meters) EXPECT_TRUE(m->isConnected());
+  // Any other type shows neither panel.
+  f.loadType(3, 7);
+  EXPECT_FALSE(w->GR->isVisibleTo(w));
+  EXPECT_FALSE(w->GR_51_Frame->isVisibleTo(w));
+}
+
+TEST(GenericEditor, WrenFlatIsOneUndoStep) {
+  EffectsFixture f;
+  f.loadType(1, 56);
+  genericEditor* w = f.openPinned(1);
+  ASSERT_TRUE(w);
+  // The flat's eight knobs show the parameters it writes.
+  const int expected[8][2] = {{2, 22},  {6, 26},  {10, 30}, {14, 34},
+                              {18, 18}, {19, 19}, {22, 38}, {23, 39}};
+  for (const auto& e : expected)
+    EXPECT_EQ(w->knobOf(e[0])->boundParameter(), e[1]) << "position " << e[0];
+
+  auto write = [&](int p, int v) {
+    f.server->setIndParam(kEffectElement, p, 1, v, f.server->dirtyAllFlags(), ePostNone);
+  };
+  write(16, 0);  // LO TYPE
+  write(36, 2);  // HI TYPE
+  write(19, 1);
+  write(39, 1);
+  std::map<int, int> before;
+  for (int p : {18, 22, 26, 30, 34, 38}) {
+    const int v =
+        f.server->getIndParamDefault(kEffectElement, p, 1) == f.model(kEffectElement, p, 1)
+            ? f.server->getIndParamMin(kEffectElement, p, 1)
+            : f.model(kEffectElement, p, 1);
+    write(p, v);
+  }
+  for (int p : {18, 19, 22, 26, 30, 34, 38, 39}) before[p] = f.model(kEffectElement, p, 1);
+  f.settle();
+  auto* undo = dynamic_cast<TUndoStore*>(f.server->undoStore());
+  ASSERT_TRUE(undo);
+  const int steps = undo->undoData().size();
+
+  w->FlatButton->setFocus();
+  QTest::mousePress(w->FlatButton, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  QTest::mouseRelease(w->FlatButton, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+  f.settle();
+  EXPECT_EQ(f.model(kEffectElement, 19, 1), 0);
+  EXPECT_EQ(f.model(kEffectElement, 39, 1), 1);
+  for (int p : {18, 22, 26, 30, 34, 38})
+    EXPECT_EQ(f.model(kEffectElement, p, 1), f.server->getIndParamDefault(kEffectElement, p, 1));
+  ASSERT_EQ(undo->undoData().size(), steps + 1);
+
+  undo->performUndoRedo(true);
+  f.settle();
+  for (const auto& [p, v] : before) EXPECT_EQ(f.model(kEffectElement, p, 1), v) << "param " << p;
+
+  // Another type: the flat does nothing.
+  f.loadType(1, 7);
+  const int after = undo->undoData().size();
+  w->handle_Wren601doFlat();
+  EXPECT_EQ(undo->undoData().size(), after);
+}
+
+TEST(GenericEditor, TapTempo) {
+  EffectsFixture f;
+  f.loadType(0, 7);
+  genericEditor* w = f.openFollowing();
+  ASSERT_TRUE(w);
+  qint64 now = 10000;
+  w->setClock([&now] { return now; });
+  QSignalSpy bpm(w, &genericEditor::elapsedBPM);
+  const struct {
+    qint64 step;
+    int emitted;  // -1: nothing
+  } taps[] = {{0, -1}, {500, 120}, {700, 85}, {3001, -1}, {1000, 60}, {1, 60000}};
+  for (const auto& t : taps) {
+    now += t.step;
+    bpm.clear();
+    w->tapTime();
+    if (t.emitted < 0) {
+      EXPECT_TRUE(bpm.isEmpty()) << t.step;
+    } else {
+      ASSERT_EQ(bpm.size(), 1) << t.step;
+      EXPECT_EQ(bpm.first().first().toInt(), t.emitted);
+    }
+  }
+  // The last tap went to the tempo knob, clamped to its maximum and written.
+  f.settle();
+  CDial* tempo = w->knobOf(66);
+  ASSERT_TRUE(tempo);
+  EXPECT_EQ(tempo->namedAddress(), QStringLiteral("00kEffect/kEffectBPM"));
+  EXPECT_EQ(f.model(kEffectElement, 50, 0), tempo->maximum());
+  EXPECT_EQ(tempo->maximum(), 300);
+}
+
+TEST(GenericEditor, EffectFunctionRequests) {
+  EffectsFixture f;
+  f.loadType(2, 45);
+  genericEditor* w = f.openPinned(2);
+  ASSERT_TRUE(w);
+  f.midi->clear();
+  w->AutoPanTriggerEvent();
+  auto msgs = f.midi->take();
+  ASSERT_EQ(msgs.size(), 1);
+  EXPECT_EQ(msgs[0], QByteArray::fromHex("F043103E7F120200010002F7"));
+
+  QTest::mousePress(w->playButton, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  QTest::mouseRelease(w->playButton, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  QTest::mousePress(w->resetButton, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  QTest::mouseRelease(w->resetButton, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  QTest::mousePress(w->recordButton, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  QTest::mouseRelease(w->recordButton, Qt::LeftButton, Qt::NoModifier, QPoint(3, 3));
+  QList<QByteArray> sysex;
+  for (const QByteArray& m : f.midi->take())
+    if (m.size() == 12 && quint8(m[5]) == 0x12) sysex << m;
+  ASSERT_EQ(sysex.size(), 4);
+  EXPECT_EQ(sysex[0], QByteArray::fromHex("F043103E7F120000010002F7"));
+  EXPECT_EQ(sysex[1], QByteArray::fromHex("F043103E7F120000000002F7"));
+  EXPECT_EQ(sysex[2], QByteArray::fromHex("F043103E7F120300010002F7"));
+  EXPECT_EQ(sysex[3], QByteArray::fromHex("F043103E7F120100010002F7"));
+
+  f.midi->setOnline(false);
+  w->AutoPanResetEvent();
+  EXPECT_TRUE(f.midi->take().isEmpty());
+}
+
+TEST(GenericEditor, FreezeBarFollowsTheRate) {
+  EffectsFixture f;
+  f.loadType(0, 41);
+  genericEditor* w = f.openPinned(0);
+  ASSERT_TRUE(w);
+  const struct {
+    int fs;
+    int maximum;
+  } rates[] = {{3, 262143}, {1, 131071}, {2, 262143}, {0, 131071}};
+  for (const auto& r : rates) {
+    f.consoleWrite(kFsElement, 0, 0, r.fs);
+    EXPECT_EQ(w->FrzprogressBar->maximum(), r.maximum) << r.fs;
+  }
+  // A code outside 0-3 is the low rate.
+  w->setFrzPrgBarMax(9);
+  EXPECT_EQ(w->FrzprogressBar->maximum(), 131071);
+  f.consoleWrite(kBackupEffectElement, 4, 0, 1000);
+  EXPECT_EQ(w->FrzprogressBar->value(), 1000);
+  f.consoleWrite(kBackupEffectElement, 4, 0, 200000);
+  EXPECT_EQ(w->FrzprogressBar->value(), 1000);
+
+  // The second word of START shows its own view.
+  auto* label = w->findChild<QLabel*>(QStringLiteral("textLabel_10"));
+  ASSERT_TRUE(label);
+  EXPECT_EQ(label->text(), QStringLiteral("[SAMPLE]"));
+  EXPECT_EQ(w->knobOf(9)->subAddressOffset(), -1);
+  EXPECT_EQ(w->knobOf(5)->subAddressOffset(), 1);
+  EXPECT_TRUE(w->plyRecGroup->isVisibleTo(w));
+}
+
+TEST(GenericEditor, TitleEdits) {
+  EffectsFixture f;
+  f.loadType(0, 3);
+  const char* title = "Big Hall";
+  for (int i = 0; i < 16; ++i)
+    f.server->setIndParam(kEffectElement, i, 0, i < 8 ? title[i] : ' ', f.server->dirtyAllFlags(),
+                          ePostNone);
+  genericEditor* w = f.openFollowing();
+  ASSERT_TRUE(w);
+  ASSERT_TRUE(waitFor([&] { return w->effectNameEdit->text() == QStringLiteral("Big Hall"); }));
+  EXPECT_EQ(w->effectNameEdit->maxLength(), 16);
+
+  // Enter without an edit writes nothing; a long-name report is ignored.
+  f.midi->clear();
+  w->handle_fixNameEdit();
+  EXPECT_TRUE(f.midi->take().isEmpty());
+  w->effectNameEdit_bridge(true, QStringLiteral("XXXX"));
+  EXPECT_EQ(w->effectNameEdit->text(), QStringLiteral("Big Hall"));
+
+  // Escape restores the stored title.
+  w->effectNameEdit->setFocus();
+  QTest::keyClicks(w->effectNameEdit, QStringLiteral("zz"));
+  QTest::keyClick(w->effectNameEdit, Qt::Key_Escape);
+  EXPECT_EQ(w->effectNameEdit->text(), QStringLiteral("Big Hall"));
+  EXPECT_EQ(f.model(kEffectElement, 8, 0), ' ');
+
+  // Enter writes an edited title, one character per parameter.
+  w->effectNameEdit->setFocus();
+  w->effectNameEdit->selectAll();
+  QTest::keyClicks(w->effectNameEdit, QStringLiteral("Room 2"));
+  QTest::keyClick(w->effectNameEdit, Qt::Key_Return);
+  f.settle();
+  QString stored;
+  for (int i = 0; i < 16; ++i) stored += QChar(f.model(kEffectElement, i, 0));
+  EXPECT_EQ(stored, QStringLiteral("Room 2          "));
+  EXPECT_FALSE(w->effectNameEdit->hasFocus());
+}
+
+TEST(GenericEditor, FontsAndRefreshes) {
+  EffectsFixture f;
+  f.loadType(0, 0);
+  f.loadType(1, 7);
+  genericEditor* w = f.openPinned(0);
+  ASSERT_TRUE(w);
+  w->handle_unitChange(1);
+  f.settle();
+  EXPECT_EQ(w->effectLabel1->font().pointSize(), 10);
+  EXPECT_EQ(w->textLabel_1->font().pointSize(), 10);
+  EXPECT_EQ(w->FxChInfoLabel_s->font().pointSize(), 7);
+  EXPECT_EQ(w->FxChInfoLabel_l->font().pointSize(), 7);
+
+  // The same unit again rebuilds nothing.
+  const int builds = w->buildCount();
+  w->handle_unitChange(1);
+  EXPECT_EQ(w->buildCount(), builds);
+
+  // An off-thread refresh builds the unit current when it is handled.
+  std::thread([w] { w->effectLoaded(0); }).join();
+  EXPECT_EQ(w->buildCount(), builds);
+  w->handle_unitChange(0);
+  const int afterSwitch = w->buildCount();
+  QCoreApplication::sendPostedEvents(w, genericEditor::kEffectChangedEvent);
+  EXPECT_EQ(w->buildCount(), afterSwitch + 1);
+  EXPECT_EQ(w->currentUnit(), 0);
+  EXPECT_EQ(w->knobOf(64)->namedAddress(), QStringLiteral("00kEffect/kEffectMix"));
+}
+
+TEST(GenericEditor, NoServerNoUse) {
+  EffectsFixture f;
+  // Never bound: the first build finds no server and wires nothing.
+  genericEditor w;
+  w.postInitialize(*f.server);
+  EXPECT_EQ(w.server(), nullptr);
+  EXPECT_TRUE(w.findChildren<CSimpleNotifier*>().isEmpty());
+  EXPECT_TRUE(w.findChildren<TNameObserver*>().isEmpty());
+  w.doLibrary();
+  w.AutoPanTriggerEvent();
+  w.handle_Wren601doFlat();
+  w.handle_sampleFreqChanged(3);
+  EXPECT_TRUE(f.midi->take().isEmpty());
+  EXPECT_EQ(w.buildCount(), 0);
+  // Bound later: the next build wires it once.
+  f.server->assignServerChannel(&w, 0);
+  w.buildUI(0);
+  w.buildUI(0);
+  EXPECT_EQ(w.server(), f.server.get());
+  EXPECT_EQ(w.findChildren<CSimpleNotifier*>().size(), 8);
+}
