@@ -66,5 +66,7 @@ void renderArtworkPages(GalleryContext& context);
 void renderFontPage(GalleryContext& context);
 // The curve displays and meters (CurvesPage.cpp).
 void renderCurvesPages(GalleryContext& context);
+// The vintage-EQ and reverb graphs of the add-on effects (GraphsPage.cpp).
+void renderGraphsPages(GalleryContext& context);
 
 }  // namespace gallery

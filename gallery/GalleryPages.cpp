@@ -19,6 +19,9 @@ const std::vector<GalleryPage>& galleryPages() {
        QStringLiteral("compressor, gate, EQ and graphic-EQ curves; segment, threshold and "
                       "image-strip meters"),
        renderCurvesPages},
+      {QStringLiteral("graphs"),
+       QStringLiteral("vintage-EQ curve editor and reverb picture with its knobs"),
+       renderGraphsPages},
   };
   return pages;
 }
