@@ -83,5 +83,7 @@ void renderMixerPages(GalleryContext& context);
 void renderImageStripPages(GalleryContext& context);
 // The generic effect editor (EffectsPage.cpp).
 void renderEffectsPages(GalleryContext& context);
+// The vintage-EQ and reverb graphs of the add-on effects (GraphsPage.cpp).
+void renderGraphsPages(GalleryContext& context);
 
 }  // namespace gallery

@@ -48,6 +48,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("effects"),
        QStringLiteral("the generic effect editor: built-in types, both modes, messages"),
        renderEffectsPages},
+      {QStringLiteral("graphs"),
+       QStringLiteral("vintage-EQ curve editor and reverb picture with its knobs"),
+       renderGraphsPages},
   };
   return pages;
 }

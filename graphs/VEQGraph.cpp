@@ -117,9 +117,7 @@ void CVEQGraph::connectMemAPI() {
   if (!isBound()) return;
   raiseBusy();
   registerParams(true);
-  QObject* made = m_ownRateNotifier.data();
-  QObject* notifier = NS_Graphs::rateNotifier(*m_server, this, made);
-  m_ownRateNotifier = made;
+  QObject* notifier = NS_Graphs::rateNotifier(*m_server);
   if (m_rateNotifier && m_rateNotifier != notifier)
     disconnect(m_rateNotifier, SIGNAL(valueChanged(int)), this, SLOT(handle_sampleFreqChange(int)));
   m_rateNotifier = notifier;

@@ -138,6 +138,4 @@ class CVEQGraph : public QLabel, public TMemProxy {
   QPoint m_pressPoint;
   double m_pressFreq = 0, m_pressLevel = 0, m_pressQ = 0;
   QPointer<QObject> m_rateNotifier;
-  // The notifier this graph made itself when the server offers none.
-  QPointer<QObject> m_ownRateNotifier;
 };

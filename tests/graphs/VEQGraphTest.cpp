@@ -170,6 +170,8 @@ TEST_F(VEQGraph, RateChangeWritesEveryBandFrequencyTwiceWithOneConnection) {
   // Bound again and again: the rate notifier stays connected once.
   server->assignServerChannel(window.get(), 0);
   server->assignServerChannel(window.get(), 0);
+  // The server's own rate notifier, the one the shell empties undo with.
+  EXPECT_EQ(graph->rateNotifier(), server->fsNotifier());
   sent();
   consoleWrite(293, 0, 0, 3);
   const auto writes = sent();
