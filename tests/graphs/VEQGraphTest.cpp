@@ -177,14 +177,18 @@ TEST_F(VEQGraph, RateChangeWritesEveryBandFrequencyTwiceWithOneConnection) {
   const auto writes = sent();
   // One step lower and back: two messages per band, the second with the value.
   // (The server sends the value current when its message goes out, so the
-  // first may already carry the restored value.)
+  // first may already carry the restored value, and the memory task may send
+  // one band's messages between another band's two.)
   ASSERT_EQ(writes.size(), 12);
   for (int b = 1; b <= 6; ++b) {
     const int v = model(freqParam(b));
     EXPECT_EQ(v, kSpread[b]);
-    EXPECT_EQ(writes[2 * (b - 1)].first, freqParam(b));
-    EXPECT_GE(writes[2 * (b - 1)].second, v - 1);
-    EXPECT_EQ(writes[2 * (b - 1) + 1], qMakePair(freqParam(b), v));
+    QList<int> values;
+    for (const auto& w : writes)
+      if (w.first == freqParam(b)) values << w.second;
+    ASSERT_EQ(values.size(), 2) << "band " << b;
+    EXPECT_GE(values[0], v - 1);
+    EXPECT_EQ(values[1], v);
   }
   EXPECT_EQ(graph->model().sampleRate(), 96000.0);
   EXPECT_EQ(graph->maxFrequency(), 40000.0);
