@@ -22,7 +22,7 @@ namespace {
 bool askLinkQuestion(TMemAPIBasic* server, QWidget* parent, const QString& title,
                      const QString& text) {
   IShellDialogs* dialogs = server ? server->shellDialogs() : nullptr;
-  return dialogs && dialogs->question(parent, title, text, false) == IShellDialogs::kAnswerYes;
+  return dialogs && dialogs->questionDefaultNo(parent, title, text) == IShellDialogs::kAnswerYes;
 }
 
 // A picture brought to the size of the off picture.

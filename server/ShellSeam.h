@@ -202,6 +202,11 @@ class IShellDialogs {
     (void)withCancel;
     return kAnswerCancel;
   }
+  // Yes and No with No as the default and escape button (a question whose
+  // careless Return must change nothing). Headless: Cancel.
+  virtual int questionDefaultNo(QWidget* parent, const QString& caption, const QString& text) {
+    return question(parent, caption, text, false);
+  }
   // A modal box with the single button OK. Headless: a logged warning.
   virtual void message(QWidget* parent, int box, const QString& caption, const QString& text);
   // The synchronisation dialog: fills the direction and "All Libs"; false

@@ -67,6 +67,19 @@ int TShellDialogs::question(QWidget* parent, const QString& caption, const QStri
   }
 }
 
+int TShellDialogs::questionDefaultNo(QWidget* parent, const QString& caption, const QString& text) {
+  switch (NS_Shell::messageBox(QMessageBox::Question, parent, caption, text,
+                               QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
+                               QMessageBox::No)) {
+    case QMessageBox::Yes:
+      return kAnswerYes;
+    case QMessageBox::No:
+      return kAnswerNo;
+    default:
+      return kAnswerOther;
+  }
+}
+
 void TShellDialogs::message(QWidget* parent, int box, const QString& caption, const QString& text) {
   const QMessageBox::Icon icon = box == kBoxCritical  ? QMessageBox::Critical
                                  : box == kBoxWarning ? QMessageBox::Warning

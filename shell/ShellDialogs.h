@@ -24,6 +24,7 @@ class TShellDialogs : public IShellDialogs {
                           QString* selectedFilter) override;
   QString getOpenFileName(const QString& caption, const QString& directory, const QString& filter,
                           QString* selectedFilter) override;
+  int questionDefaultNo(QWidget* parent, const QString& caption, const QString& text) override;
   int question(QWidget* parent, const QString& caption, const QString& text,
                bool withCancel) override;
   void message(QWidget* parent, int box, const QString& caption, const QString& text) override;

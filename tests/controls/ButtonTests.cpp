@@ -23,10 +23,11 @@ class Buttons : public ::testing::Test, public ControlsFixture {
       std::function<QMessageBox::StandardButton(QWidget*, const QString&, const QString&)> answer) {
     NS_Shell::setMessageBoxFunction(
         [answer](QMessageBox::Icon icon, QWidget* parent, const QString& title, const QString& text,
-                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton,
+                 QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton,
                  QMessageBox::StandardButton escape) {
           EXPECT_EQ(QMessageBox::Question, icon);
           EXPECT_EQ(QMessageBox::Yes | QMessageBox::No, buttons);
+          EXPECT_EQ(QMessageBox::No, defaultButton);
           EXPECT_EQ(QMessageBox::No, escape);
           return answer(parent, title, text);
         });

@@ -35,6 +35,9 @@ class DialogsRelay : public IShellDialogs {
                bool withCancel) override {
     return target ? target->question(parent, caption, text, withCancel) : kAnswerCancel;
   }
+  int questionDefaultNo(QWidget* parent, const QString& caption, const QString& text) override {
+    return target ? target->questionDefaultNo(parent, caption, text) : kAnswerCancel;
+  }
   void message(QWidget* parent, int box, const QString& caption, const QString& text) override {
     if (target)
       target->message(parent, box, caption, text);
