@@ -8,6 +8,14 @@ if(VIREO_CCACHE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${VIREO_CCACHE})
 endif()
 
+# lld links the many test programs much faster than the default linker.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  find_program(VIREO_LLD ld.lld)
+  if(VIREO_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 set(CMAKE_AUTOMOC ON)
 set(CMAKE_AUTORCC ON)
 set(CMAKE_AUTOUIC ON)
