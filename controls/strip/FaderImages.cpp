@@ -172,7 +172,8 @@ void CFaderImages::reallyMoveSlider(int p) {
 
 void CFaderImages::sliderChange(SliderChange change) {
   QAbstractSlider::sliderChange(change);
-  repaint();
+  // The paint waits for the event loop, so changes delivered together paint once.
+  update();
   const int p = positionFromValue(value());
   emit sliderMoved(m_orientation == Qt::Horizontal ? QPoint(p, 0) : QPoint(0, p));
   if (value() != m_lastValue) {
