@@ -147,6 +147,14 @@ QList<QPixmap> loadPictures(const QStringList& names, const QString& prefix) {
   return out;
 }
 
+bool sampleStep(qint64 value, double rate, qint64 steps, qint64& result) {
+  const qint64 tenths = qint64(10 * rate), perMs = qint64(1000 * rate);
+  if (tenths <= 0) return false;
+  const qint64 t = (value * 10000 / tenths + 50) / 100 + steps;
+  result = t * perMs / 10000;
+  return true;
+}
+
 }  // namespace NS_Bound
 
 namespace NS_Blink {

@@ -115,6 +115,40 @@ void installBackground(QWidget* widget, const QPixmap& picture);
 // folder when empty); names that do not load give null pictures.
 QList<QPixmap> loadPictures(const QStringList& names, const QString& prefix = QString());
 
+// The value keys of the sliders: Home and End go to the ends of the range,
+// Up and Down step a line and Page Up and Page Down a page, through the
+// control's own step slots (pageUp and pageDown). False for any other key.
+template <class TSlider>
+bool stepByKey(TSlider& slider, int key, void (TSlider::*pageUp)(), void (TSlider::*pageDown)()) {
+  switch (key) {
+    case Qt::Key_Home:
+      slider.setValue(slider.minimum());
+      return true;
+    case Qt::Key_End:
+      slider.setValue(slider.maximum());
+      return true;
+    case Qt::Key_Up:
+      slider.addLine();
+      return true;
+    case Qt::Key_Down:
+      slider.subtractLine();
+      return true;
+    case Qt::Key_PageUp:
+      (slider.*pageUp)();
+      return true;
+    case Qt::Key_PageDown:
+      (slider.*pageDown)();
+      return true;
+    default:
+      return false;
+  }
+}
+
+// A time step on a value in samples at rate (kHz): the value's time in
+// tenths of a millisecond, rounded, moved by steps and brought back to
+// samples in result. False when the rate is below 0.1 kHz.
+bool sampleStep(qint64 value, double rate, qint64 steps, qint64& result);
+
 }  // namespace NS_Bound
 
 // The server's blink phase, the bool blinking buttons read to choose between

@@ -70,14 +70,8 @@ bool intersection(double ax, double ay, double bx, double by, double cx, double 
 
 }  // namespace
 
-CDial::CDial(QWidget* parent, const char* name) : QDial(parent) {
+CDial::CDial(QWidget* parent, const char* name) : CKnobBase(parent) {
   if (name) setObjectName(QString::fromLatin1(name));
-  setRange(kPlaceholderMin, kPlaceholderMax);
-  setSingleStep(1);
-  setPageStep(10);
-  setValue(kPlaceholderMin);
-  setWrapping(false);
-  setFocusPolicy(Qt::ClickFocus);
 }
 
 CDial::~CDial() = default;
@@ -95,48 +89,15 @@ void CDial::setImageList(const QString& list) {
   adjustParams();
 }
 
-void CDial::setPathPrefix(const QString& prefix) {
-  if (prefix == m_pathPrefix) return;
-  m_pathPrefix = prefix;
-  adjustParams();
-}
-
-void CDial::setImageLookup(bool value) {
-  m_imageLookup = value;
-  adjustParams();
-}
-
-void CDial::setnSubImages(int value) {
-  m_nSubImages = value;
-  adjustParams();
-}
-
-void CDial::setnImageCategories(int value) {
-  m_nImageCategories = value & 7;
-  adjustParams();
-}
-
 void CDial::adjustParams() {
-  m_pictures = NS_Bound::loadPictures(m_imageNames, m_pathPrefix);
-  if (m_imageLookup && !m_pictures.isEmpty() && m_nSubImages > 0 && m_nImageCategories > 0 &&
-      !m_pictures.first().isNull()) {
-    const QPixmap& strip = m_pictures.first();
+  m_images = NS_Bound::loadPictures(m_imageNames, m_pathPrefix);
+  if (m_imageLookup && !m_images.isEmpty() && m_nSubImages > 0 && m_nImageCategories > 0 &&
+      !m_images.first().isNull()) {
+    const QPixmap& strip = m_images.first();
     setFixedSize(strip.width() / m_nImageCategories, strip.height() / m_nSubImages);
-    if (m_nImageCategories == 1) m_category = 0;
+    if (m_nImageCategories == 1) m_currentImage = 0;
   }
   update();
-}
-
-void CDial::setCurrentImage(int id) {
-  if (id < 0 || id >= m_nImageCategories) return;
-  m_category = id;
-  update();
-}
-
-QSize CDial::sizeHint() const {
-  if (!m_pictures.isEmpty() && m_pictures.first().width() > 0 && m_pictures.first().height() > 0)
-    return m_pictures.first().size();
-  return QSize(40, 30);
 }
 
 int CDial::getAttKnobIndex(int v) const {
@@ -161,7 +122,7 @@ int CDial::getAttKnobIndex(int v) const {
 }
 
 int CDial::currentIndex() const {
-  const int n = m_imageLookup ? m_nSubImages : m_pictures.size();
+  const int n = m_imageLookup ? m_nSubImages : m_images.size();
   if (n <= 0) return -1;
   int index = 0;
   if (m_tblLookup == 4) {
@@ -184,17 +145,17 @@ void CDial::paintEvent(QPaintEvent*) {
     return;
   }
   const int k = currentIndex();
-  if (k < 0 || m_pictures.isEmpty()) return;
+  if (k < 0 || m_images.isEmpty()) return;
   if (m_imageLookup) {
-    const QPixmap& strip = m_pictures.first();
+    const QPixmap& strip = m_images.first();
     if (strip.isNull() || m_nImageCategories <= 0 || m_nSubImages <= 0) return;
-    if (m_category < 0 || m_category >= m_nImageCategories) return;
+    if (m_currentImage < 0 || m_currentImage >= m_nImageCategories) return;
     const int fw = strip.width() / m_nImageCategories;
     const int fh = strip.height() / m_nSubImages;
-    const int sx = m_category * fw, sy = k * fh;
+    const int sx = m_currentImage * fw, sy = k * fh;
     painter.drawPixmap(0, 0, strip, sx, sy, strip.width() - sx, strip.height() - sy);
-  } else if (k < m_pictures.size() && !m_pictures[k].isNull()) {
-    painter.drawPixmap(0, 0, m_pictures[k]);
+  } else if (k < m_images.size() && !m_images[k].isNull()) {
+    painter.drawPixmap(0, 0, m_images[k]);
   }
 }
 

@@ -11,10 +11,6 @@
 
 using namespace NS_ControlAddress;
 
-const char* const COnOffButton::kPairAddress =
-    "FEkInputPair/kPair;08FEkBusPair/kPair;0CFEkAUXPair/kPair;08FEkMatrixPair/kPair;"
-    "02FEkStereoPair/kPair";
-
 namespace {
 
 // The link question goes through the shell's dialogs role, the box every
@@ -40,7 +36,10 @@ COnOffButton::COnOffButton(QWidget* parent, const char* name) : QToolButton(pare
   setNumDefaultKind(0);
 }
 
-COnOffButton::~COnOffButton() { delete m_clickTimer; }
+COnOffButton::~COnOffButton() {
+  delete m_key;
+  delete m_clickTimer;
+}
 
 // ------------------------------------------------------------------ pictures
 
@@ -69,7 +68,7 @@ void COnOffButton::reAdjust() {
 
 QPixmap COnOffButton::currentPicture() const {
   if (m_pressed) return m_tracking;
-  if (m_blinking) return NS_Blink::blinkPhase(m_server) ? m_on : m_off;
+  if (isBlinking()) return NS_Blink::blinkPhase(m_server) ? m_on : m_off;
   return isChecked() ? m_on : m_off;
 }
 
@@ -92,57 +91,29 @@ void COnOffButton::paintEvent(QPaintEvent*) {
 // ------------------------------------------------------------------- binding
 
 int COnOffButton::selectedChannel(bool stereoKey) const {
-  if (!m_server) return -1;
-  auto keySelect = [this](int param) {
-    return m_server->getIndParam(kKeySelectElement, unsigned(param), 0);
-  };
-  if (stereoKey) return keySelect(kKeySelectSelCh);
-  const int layer = keySelect(kKeySelectLayer);
-  if (layer < 3 || layer > 6) return keySelect(kKeySelectSelCh);
-  const int remote = layer - 3;
-  if (m_server->getIndParam(kSetupRemoteElement, 0, remote) == 5) return keySelect(kKeySelectSelCh);
-  return keySelect(kKeySelectSelRmt1 + remote) + remote * 16 + 58;
+  return NS_SelectKey::selectedChannel(m_server, stereoKey);
+}
+
+void COnOffButton::setSelectMode(bool value) {
+  m_selectMode = value;
+  if (value && !m_key) m_key = new CSelectKey(this, *this, [this] { refreshBackground(); });
 }
 
 void COnOffButton::setNamedAddress(const QString& address) {
   TMemProxy::setNamedAddress(address);
-  m_channelMoved = false;
+  if (m_key) m_key->forgetChannel();
 }
 
 void COnOffButton::assignServer(TMemAPIBasic* server, int strip) {
   if (isConnected()) disconnectMemAPI();
-  if (m_channelMoved) m_channel = m_ownChannel;
-  m_channelMoved = false;
+  if (m_key) m_key->restoreChannel(m_channel);
   TMemProxy::assignServer(server, strip);
 }
 
 void COnOffButton::connectMemAPI() {
   if (!NS_Bound::resolved(*this)) return;
   NS_Bound::TGuard guard(*this);
-  if (m_selectMode) {
-    if (!m_channelMoved) {
-      m_selChannel = NS_Bound::absoluteChannel(*this);
-      m_ownChannel = m_channel;
-      m_channelMoved = true;
-    }
-    m_channel = 0;
-    if (m_selChannel == 56) {
-      NS_Bound::registerKey(*this, -1, 57);
-      m_stereoKeyRegistered = true;
-    }
-    // One pair notifier, bound again to the button's channel at every connect.
-    if (!m_pairNotifier) {
-      m_pairNotifier = new CSimpleNotifier(this, nullptr);
-      connect(m_pairNotifier, SIGNAL(valueChanged(int)), this, SLOT(pairModeChanged(int)));
-      m_pairNotifier->setNamedAddress(QString::fromLatin1(kPairAddress));
-    }
-    m_server->assignServerChannel(m_pairNotifier, m_selChannel);
-    const bool was = m_paired;
-    m_paired = NS_Bound::resolved(*m_pairNotifier) && m_pairNotifier->cachedValue() != 0;
-    if (!was && m_paired) checkBlinkState();
-    connect(m_server, SIGNAL(channelChanged(int)), this, SLOT(channelChanged(int)),
-            Qt::UniqueConnection);
-  }
+  if (m_selectMode) m_key->bind(m_channel);
   NS_Bound::registerKey(*this);
   if (palette().brush(backgroundRole()).texture().isNull()) handleStateChanged(isChecked());
 }
@@ -150,9 +121,8 @@ void COnOffButton::connectMemAPI() {
 void COnOffButton::disconnectMemAPI() {
   if (isConnected() && isBound()) {
     NS_Bound::unregisterKey(*this);
-    if (m_stereoKeyRegistered) NS_Bound::unregisterKey(*this, -1, 57);
+    if (m_key) m_key->unregisterKeys();
   }
-  m_stereoKeyRegistered = false;
   setProxyFlag(kFlagConnected, false);
 }
 
@@ -163,7 +133,7 @@ void COnOffButton::process(const UINT8* data, int operation, UInt32) {
       NS_Bound::applyOperation(*this, data, operation, v, NS_Bound::eAltIgnored);
   if (outcome == NS_Bound::eStop) return;
   if (m_bitMask) v = (v & m_bitMask) != 0 || m_bitMask == ownBit() ? 1 : 0;
-  const int compare = m_selectMode ? m_selChannel : onValue();
+  const int compare = m_selectMode ? selectedModeChannel() : onValue();
   const bool checked = (v == compare) != m_inverted;
   if (outcome == NS_Bound::eShow) {
     NS_Bound::TGuard guard(*this);
@@ -197,72 +167,13 @@ void COnOffButton::handleStateChanged(bool on) {
 
   const bool wasPressed = m_pressed;
   m_pressed = false;
-  const bool stereo = m_selChannel == 56 || m_selChannel == 57;
-  const int sel = selectedChannel(stereo);
-  const int partner = m_selChannel == 56 ? 57 : (m_selChannel < 0 ? 0 : -1);
-  if (on) {
-    int target = m_selChannel;
-    if (m_server) {
-      auto keySelect = [this](int param) {
-        return m_server->getIndParam(kKeySelectElement, unsigned(param), 0);
-      };
-      // Sides are bit 0, so a key never selects outside its own pair.
-      if (stereo) {
-        target = 56 + (keySelect(kKeySelectSelStereo) & 1);
-        if (target == sel) target = target == 56 ? 57 : 56;
-      }
-      if (target >= 32 && target <= 39) {
-        const int pair = (target - 32) / 2;
-        target = 32 + 2 * pair + (keySelect(kKeySelectSelStIn1 + pair) & 1);
-        if (target == sel) target ^= 1;
-      }
-      if (busy() == 0 && NS_Bound::resolved(*this)) m_server->setCurrentChannel(target);
-    }
-  } else if ((sel == m_selChannel || sel == partner) && !isChecked()) {
-    // A select key cannot be switched off by itself.
-    setChecked(true);
-  }
-  checkBlinkState();
+  if (m_key) m_key->toggled(on);
   refreshBackground();
   m_pressed = wasPressed;
 }
 
-void COnOffButton::pairModeChanged(int v) {
-  const bool paired = v != 0;
-  if (paired != m_paired) m_paired = paired;
-  checkBlinkState();
-}
-
-void COnOffButton::channelChanged(int) { checkBlinkState(); }
-
-void COnOffButton::doBlink() {
-  refreshBackground();
-  update();
-}
-
-void COnOffButton::checkBlinkState() {
-  const bool eligible =
-      (m_selChannel >= 0 && m_selChannel < 32) || (m_selChannel >= 40 && m_selChannel <= 55);
-  if (m_server && eligible && m_paired && (m_server->currentChannel() ^ m_selChannel) == 1) {
-    if (!m_blinking && !m_server->isTerminating()) {
-      m_blinkTimer = NS_Blink::blinkTimer(m_server);
-      if (m_blinkTimer) {
-        connect(m_blinkTimer, SIGNAL(timeout()), this, SLOT(doBlink()), Qt::UniqueConnection);
-        m_blinking = true;
-      }
-    }
-    return;
-  }
-  stopBlinking();
-}
-
 void COnOffButton::stopBlinking() {
-  if (!m_blinking) return;
-  m_blinking = false;
-  if (m_server && !m_server->isTerminating() && m_blinkTimer)
-    disconnect(m_blinkTimer, SIGNAL(timeout()), this, SLOT(doBlink()));
-  refreshBackground();
-  update();
+  if (m_key) m_key->stopBlinking();
 }
 
 // --------------------------------------------------------------------- mouse

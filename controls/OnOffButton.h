@@ -10,8 +10,8 @@
 #include <QToolButton>
 #include <functional>
 
+#include "controls/SelectKey.h"
 #include "server/MemProxy.h"
-
 #include "server/Notifiers.h"
 class QTimer;
 
@@ -35,9 +35,6 @@ class COnOffButton : public QToolButton, public TMemProxy {
  public:
   enum TOnOffStateTrigger { buttonRelease = 0, buttonPush = 1 };
   Q_ENUM(TOnOffStateTrigger)
-  // The pair links of every channel kind a select key may stand for.
-  static const char* const kPairAddress;
-
   explicit COnOffButton(QWidget* parent = nullptr, const char* name = nullptr);
   ~COnOffButton() override;
 
@@ -50,10 +47,10 @@ class COnOffButton : public QToolButton, public TMemProxy {
   int bitMask() const { return m_bitMask; }
   int clickDelay() const { return m_clickDelay; }
   bool isPressedLook() const { return m_pressed; }
-  bool isBlinking() const { return m_blinking; }
-  bool isPaired() const { return m_paired; }
-  int selectedModeChannel() const { return m_selChannel; }
-  CSimpleNotifier* pairNotifier() const { return m_pairNotifier; }
+  bool isBlinking() const { return m_key && m_key->isBlinking(); }
+  bool isPaired() const { return m_key && m_key->isPaired(); }
+  int selectedModeChannel() const { return m_key ? m_key->ownChannel() : -1; }
+  CSimpleNotifier* pairNotifier() const { return m_key ? m_key->pairNotifier() : nullptr; }
   // The picture drawn now.
   QPixmap currentPicture() const;
   // The console's selected channel as a select key reads it; stereoKey: the
@@ -88,7 +85,7 @@ class COnOffButton : public QToolButton, public TMemProxy {
   void setOffState(const QPixmap& picture);
   void setTrackingState(const QPixmap& picture);
   void setOnState(const QPixmap& picture);
-  void setSelectMode(bool value) { m_selectMode = value; }
+  void setSelectMode(bool value);
   void setInvertedLogic(bool value) { m_inverted = value; }
   void setBoolClipValue(int value) { m_clip = value; }
   void setBitMask(int v) { m_bitMask = v; }
@@ -99,9 +96,15 @@ class COnOffButton : public QToolButton, public TMemProxy {
   void setDisableAutoHide(bool tf) { m_disableAutoHide = tf; }
   void setOnStateTrigger(TOnOffStateTrigger mode) { m_onTrigger = mode; }
   void setOffStateTrigger(TOnOffStateTrigger mode) { m_offTrigger = mode; }
-  void pairModeChanged(int v);
-  void doBlink();
-  void channelChanged(int v);
+  void pairModeChanged(int v) {
+    if (m_key) m_key->pairModeChanged(v);
+  }
+  void doBlink() {
+    if (m_key) m_key->doBlink();
+  }
+  void channelChanged(int v) {
+    if (m_key) m_key->channelChanged(v);
+  }
 
  protected slots:
   void clickDelayDone();
@@ -114,7 +117,6 @@ class COnOffButton : public QToolButton, public TMemProxy {
  private:
   void reAdjust();
   void refreshBackground();
-  void checkBlinkState();
   bool pushApplies() const;
   int onValue() const { return m_clip ? m_clip : 1; }
   int ownBit() const { return int(1u << (unsigned(m_channel) % 32u)); }
@@ -128,19 +130,10 @@ class COnOffButton : public QToolButton, public TMemProxy {
   bool m_disableAutoHide = false;
   TOnOffStateTrigger m_onTrigger = buttonRelease;
   TOnOffStateTrigger m_offTrigger = buttonRelease;
-  int m_selChannel = -1;
   int m_clip = 0;
   int m_bitMask = 0;
   QTimer* m_clickTimer = nullptr;
   int m_clickDelay = 100;
-  bool m_blinking = false;
-  bool m_paired = false;
-  // One pair notifier and one selection connection per button, however
-  // often the button is bound again.
-  QPointer<CSimpleNotifier> m_pairNotifier;
-  QPointer<QTimer> m_blinkTimer;
-  bool m_stereoKeyRegistered = false;
-  // A select key binds channel 0; its own channel comes back before every binding.
-  bool m_channelMoved = false;
-  qint16 m_ownChannel = 0;
+  // The select-key state, made when select mode is first set.
+  CSelectKey* m_key = nullptr;
 };

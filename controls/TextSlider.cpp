@@ -146,13 +146,9 @@ void CTextSlider::process(const UINT8* data, int operation, UInt32) {
 // --------------------------------------------------------------------- steps
 
 bool CTextSlider::sampleStep(int step) {
-  if (!m_server) return false;
-  const double r = m_server->frequency();
-  const qint64 tenthRate = qint64(10 * r), rate = qint64(1000 * r);
-  if (tenthRate <= 0) return false;
   // The value in tenths of a millisecond, rounded; the step moves that time.
-  const qint64 t = (qint64(value()) * 10000 / tenthRate + 50) / 100;
-  const qint64 v = step >= 0 ? (t + step) * rate / 10000 : rate * (t + step) / 10000;
+  qint64 v = 0;
+  if (!m_server || !NS_Bound::sampleStep(value(), m_server->frequency(), step, v)) return false;
   setValue(int(qBound<qint64>(minimum(), v, maximum())));
   return true;
 }
@@ -236,30 +232,10 @@ void CTextSlider::wheelEvent(QWheelEvent* e) {
 }
 
 void CTextSlider::keyPressEvent(QKeyEvent* e) {
-  switch (e->key()) {
-    case Qt::Key_Home:
-      setValue(minimum());
-      break;
-    case Qt::Key_End:
-      setValue(maximum());
-      break;
-    case Qt::Key_Up:
-      addLine();
-      break;
-    case Qt::Key_Down:
-      subtractLine();
-      break;
-    case Qt::Key_PageUp:
-      addPage();
-      break;
-    case Qt::Key_PageDown:
-      subtractPage();
-      break;
-    default:
-      e->ignore();
-      return;
-  }
-  e->accept();
+  if (NS_Bound::stepByKey(*this, e->key(), &CTextSlider::addPage, &CTextSlider::subtractPage))
+    e->accept();
+  else
+    e->ignore();
 }
 
 void CTextSlider::focusInEvent(QFocusEvent*) { update(); }

@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/controls/BenchFixture.h"
 #include "controls/AnimMenu.h"
 #include "controls/DecorationPanel.h"
 #include "controls/NameEditor.h"
@@ -35,30 +36,7 @@
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
-
-std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
-  QCoreApplication::sendPostedEvents();
-  return s;
-}
-
-void idleTask(TMemAPI* server) {
-  MemAPITask* task = server->memTask();
-  if (!task) return;
-  for (int i = 0; i < 2; ++i) {
-    const unsigned scans = task->scanCount();
-    task->wake();
-    while (task->scanCount() == scans) std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-}
+using namespace NS_ControlsBench;
 
 QString tempPath(const QString& name) {
   static QTemporaryDir dir;
@@ -219,16 +197,6 @@ BENCHMARK(BM_TimeDisplay60ptRepaint)->Unit(benchmark::kMicrosecond);
 
 // ---------------------------------------------------------- console burst
 
-// Counts paint events per object while installed on the application.
-class PaintTally : public QObject {
- public:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints[o];
-    return false;
-  }
-  QHash<QObject*, int> paints;
-};
-
 // 200 bound controls of this set on 40 strips: a state display (fader), a
 // toggle (channel on), a text slider (delay time), a pull-down (surround
 // direction) and a pad (surround X and Y) each.
@@ -274,7 +242,7 @@ void BM_ConsoleBurstOver200Controls(benchmark::State& state) {
   // 1,000 changes: five parameters of each strip, five rounds.
   const int params[][3] = {{27, 0, 1024}, {25, 0, 2}, {32, 3, 2000}, {36, 0, 7}, {36, 5, 127}};
   auto messages = [&](int round) {
-    std::vector<std::vector<unsigned char>> out;
+    TMessages out;
     for (int i = 0; i < 1000; ++i) {
       const int* p = params[i % 5];
       const int ch = (i / 5) % 40;
@@ -287,40 +255,7 @@ void BM_ConsoleBurstOver200Controls(benchmark::State& state) {
     }
     return out;
   };
-  PaintTally tally;
-  qApp->installEventFilter(&tally);
-  double guiSeconds = 0;
-  int round = 0, maxPaints = 0, painted = 0;
-  for (auto _ : state) {
-    const auto burst = messages(++round);
-    std::thread worker([&] {
-      for (const auto& m : burst) server->read(int(m.size()), m.data());
-    });
-    worker.join();
-    idleTask(server.get());
-    tally.paints.clear();
-    const auto start = std::chrono::steady_clock::now();
-    QCoreApplication::sendPostedEvents();
-    QApplication::processEvents();
-    const double g =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    guiSeconds += g;
-    state.SetIterationTime(g);
-    int paintedNow = 0;
-    for (QWidget* c : controls) {
-      const int n = tally.paints.value(c, 0);
-      maxPaints = qMax(maxPaints, n);
-      paintedNow += n > 0 ? 1 : 0;
-    }
-    painted += paintedNow;
-  }
-  qApp->removeEventFilter(&tally);
-  state.counters["controls"] = double(controls.size());
-  state.counters["controls_painted"] =
-      benchmark::Counter(painted, benchmark::Counter::kAvgIterations);
-  state.counters["max_paints_per_control"] = maxPaints;
-  state.counters["gui_ms"] =
-      benchmark::Counter(guiSeconds * 1000.0, benchmark::Counter::kAvgIterations);
+  runWorkerBursts(state, server.get(), controls, messages);
 }
 BENCHMARK(BM_ConsoleBurstOver200Controls)
     ->UseManualTime()
@@ -378,7 +313,8 @@ void BM_PadDragStep(benchmark::State& state) {
   QApplication::sendEvent(pad, &press);
   int i = 0;
   for (auto _ : state) {
-    const QPointF at(40 + (i++ % 180), 60 + (i % 150));
+    const QPointF at(40 + (i % 180), 60 + ((i + 1) % 150));
+    ++i;
     QMouseEvent move(QEvent::MouseMove, at, Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(pad, &move);
     pad->repaint();
@@ -407,11 +343,4 @@ BENCHMARK(BM_NameEditorKeystroke)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  CAppServer::Instance();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return NS_ControlsBench::run(argc, argv); }

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/controls/BenchFixture.h"
 #include "tests/support/CoreComposition.h"
 #include "controls/Aux.h"
 #include "controls/CompositeAux.h"
@@ -25,30 +26,7 @@
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
-
-std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
-  QCoreApplication::sendPostedEvents();
-  return s;
-}
-
-void idleTask(TMemAPI* server) {
-  MemAPITask* task = server->memTask();
-  if (!task) return;
-  for (int i = 0; i < 2; ++i) {
-    const unsigned scans = task->scanCount();
-    task->wake();
-    while (task->scanCount() == scans) std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
-}
+using namespace NS_ControlsBench;
 
 QString tempPath(const QString& name) {
   static QTemporaryDir dir;
@@ -341,11 +319,4 @@ BENCHMARK(BM_LayerSwitch20Strips)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  CAppServer::Instance();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return NS_ControlsBench::run(argc, argv); }

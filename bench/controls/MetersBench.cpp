@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/controls/BenchFixture.h"
 #include "controls/Meter.h"
 #include "model/ElementIds.h"
 #include "protocol/MeterHub.h"
@@ -18,20 +19,7 @@
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
-
-std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
-  QCoreApplication::sendPostedEvents();
-  return s;
-}
+using namespace NS_ControlsBench;
 
 QPixmap meterPicture(int w, int h) {
   QPixmap p(w, h);
@@ -234,12 +222,7 @@ BENCHMARK(BM_BindMeterWindow)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  CAppServer::Instance();
   // The first server records the GUI thread, which meters and curves ask for.
-  const auto server = makeServer();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  std::unique_ptr<TMemAPI> server;
+  return NS_ControlsBench::run(argc, argv, [&] { server = makeServer(); });
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "bench/controls/BenchFixture.h"
 #include "controls/MatrixCanvas.h"
 #include "controls/PatchMatrix.h"
 #include "controls/PatchTitles.h"
@@ -22,21 +23,10 @@
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
+using namespace NS_ControlsBench;
 
 TMemAPI* server() {
-  static std::unique_ptr<TMemAPI> s = [] {
-    auto p = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-    p->assignTransport(new NullTransport());
-    QCoreApplication::sendPostedEvents();
-    return p;
-  }();
+  static std::unique_ptr<TMemAPI> s = makeServer();
   return s.get();
 }
 
@@ -60,7 +50,7 @@ QPixmap ball() {
   return p;
 }
 
-std::unique_ptr<CPatchMatrix> makeMatrix(const TTables& t) {
+std::unique_ptr<CPatchMatrix> makeMatrix(const TTables& t, TMemAPI* on = server()) {
   auto m = std::make_unique<CPatchMatrix>(nullptr, "cPatchMatrix1");
   m->setSignalDirection(t.direction);
   m->setRowTitlesTableId(t.rows);
@@ -68,19 +58,31 @@ std::unique_ptr<CPatchMatrix> makeMatrix(const TTables& t) {
   m->setMatrixTableId(t.table);
   m->setBallImg(ball());
   m->setNamedAddress(QStringLiteral("FEkChannelInput/kChannelIn"));
-  server()->assignServerChannel(m.get(), 0);
+  on->assignServerChannel(m.get(), 0);
   return m;
 }
 
-// One connection per destination, where the model takes it.
-void connectAll(CPatchMatrix* m) {
-  CPatchCommon* c = m->common();
-  const bool vertical = c->signalDirection == CPatchMatrix::RowToCol;
+// Patches every destination of the matrix to one source (spread over the
+// sources, the next cell that shows a ball where a grey one stands or the
+// model keeps another value), written to the model as the console would;
+// returns the balls the canvas then shows.
+int connectAll(CPatchMatrix* m) {
+  CMatrixCanvas* canvas = m->canvas();
+  const CPatchCommon* c = m->common();
+  const bool vertical = canvas->vertical();
   const int n = vertical ? c->columns : c->rows, sources = vertical ? c->rows : c->columns;
+  int balls = 0;
   for (int d = 0; d < n; ++d) {
-    const int s = (d * 7) % sources;
-    m->canvas()->connectionChange(vertical ? d : s, vertical ? s : d);
+    for (int k = 0; k < sources; ++k) {
+      const int s = (d * 7 + k) % sources;
+      const int column = vertical ? d : s, row = vertical ? s : d;
+      if (!c->isEnablePatch(column, row)) continue;
+      canvas->setConnectValueAt(d, canvas->table().positionToValue(column, row, vertical));
+      if (canvas->ballPosition(d) >= 0) break;
+    }
+    balls += canvas->ballPosition(d) >= 0;
   }
+  return balls;
 }
 
 void render(QWidget* w, QImage& image) {
@@ -90,10 +92,8 @@ void render(QWidget* w, QImage& image) {
 
 void BM_LargestGridFullRepaint(benchmark::State& state) {
   auto m = makeMatrix(kInput);
-  connectAll(m.get());
+  const int balls = connectAll(m.get());
   CMatrixCanvas* canvas = m->canvas();
-  int balls = 0;
-  for (int d = 0; d < m->common()->rows; ++d) balls += canvas->ballPosition(d) >= 0;
   QImage image(canvas->size(), QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) render(canvas, image);
   state.counters["columns"] = m->common()->columns;
@@ -115,17 +115,22 @@ void BM_TitleCanvasRepaint(benchmark::State& state) {
 }
 BENCHMARK(BM_TitleCanvasRepaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
+// Each matrix is the first on its server, so every observer key is new.
 void BM_BuildBindFirstPaint(benchmark::State& state) {
   QImage image(1200, 1100, QImage::Format_ARGB32_Premultiplied);
   int keys = 0;
   for (auto _ : state) {
-    const int before = server()->observerCount();
-    auto m = makeMatrix(kInput);
+    state.PauseTiming();
+    auto fresh = makeServer();
+    const int before = fresh->observerCount();
+    state.ResumeTiming();
+    auto m = makeMatrix(kInput, fresh.get());
     m->resize(1200, 1100);
     render(m.get(), image);
-    keys = server()->observerCount() - before;
     state.PauseTiming();
+    keys = fresh->observerCount() - before;
     m.reset();
+    fresh.reset();
     state.ResumeTiming();
   }
   state.counters["new observer keys"] = keys;
@@ -204,11 +209,4 @@ BENCHMARK(BM_WireRateOneSecond)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  CAppServer::Instance();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return NS_ControlsBench::run(argc, argv); }

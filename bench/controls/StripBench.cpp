@@ -1,17 +1,25 @@
 // The image-strip controls: one repaint of each at form size (button, knob of
 // 101 frames, panel, pop-up, fader, edit fields), a knob, fader and edit drag
-// step and 1,000 digit-display values.
+// step, 1,000 digit-display values, 1,000 console changes from a worker
+// thread over 100 bound controls, and a 70-control form built, bound and
+// painted.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
+#include <QTemporaryDir>
+#include <chrono>
 #include <cmath>
+#include <memory>
+#include <thread>
 #include <vector>
 
+#include "bench/controls/BenchFixture.h"
 #include "controls/strip/DialHighPrecision.h"
 #include "controls/strip/EditSlider.h"
 #include "controls/strip/FaderImages.h"
@@ -24,6 +32,8 @@
 
 namespace {
 
+using namespace NS_ControlsBench;
+
 QPixmap strip(int w, int h, int n, bool sideBySide = false) {
   QPixmap p(sideBySide ? w * n : w, sideBySide ? h : h * n);
   QPainter painter(&p);
@@ -31,6 +41,20 @@ QPixmap strip(int w, int h, int n, bool sideBySide = false) {
     painter.fillRect(sideBySide ? QRect(i * w, 0, w, h) : QRect(0, i * h, w, h),
                      QColor::fromHsv((i * 7) % 360, 200, 200));
   return p;
+}
+
+QString knobFile() {
+  static QTemporaryDir dir;
+  const QString path = dir.filePath(QStringLiteral("strip_bench_knob.png"));
+  if (!QFile::exists(path)) strip(23, 23, 101).save(path);
+  return path;
+}
+
+// A 23 x 23 knob of 101 frames read from the knob strip's file.
+void setUpKnob(CDialHighPrecision& k, const QString& file) {
+  k.setImageLookup(true);
+  k.setnSubImages(101);
+  k.setImageList(file);
 }
 
 void repaintLoop(benchmark::State& state, QWidget* w, const std::function<void(int)>& change = {}) {
@@ -59,12 +83,8 @@ void BM_ButtonRepaint(benchmark::State& state) {
 BENCHMARK(BM_ButtonRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_Knob101Repaint(benchmark::State& state) {
-  const QString path = QDir::temp().filePath(QStringLiteral("vireo_strip_bench_knob.png"));
-  strip(23, 23, 101).save(path);
   CDialHighPrecision k(nullptr, "knob");
-  k.setImageLookup(true);
-  k.setnSubImages(101);
-  k.setImageList(path);
+  setUpKnob(k, knobFile());
   k.setRange(0, 100);
   repaintLoop(state, &k, [&](int i) { k.setValue(i % 101); });
 }
@@ -129,12 +149,8 @@ void BM_EditFieldsRepaint(benchmark::State& state) {
 BENCHMARK(BM_EditFieldsRepaint)->Unit(benchmark::kMicrosecond);
 
 void BM_KnobDragStep(benchmark::State& state) {
-  const QString path = QDir::temp().filePath(QStringLiteral("vireo_strip_bench_knob.png"));
-  strip(23, 23, 101).save(path);
   CDialHighPrecision k(nullptr, "knob");
-  k.setImageLookup(true);
-  k.setnSubImages(101);
-  k.setImageList(path);
+  setUpKnob(k, knobFile());
   k.setRange(0, 1000);
   k.setValue(500);
   mouse(&k, QEvent::MouseButtonPress, QPoint(11, -200), Qt::LeftButton);
@@ -180,16 +196,6 @@ void BM_EditDragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_EditDragStep)->Unit(benchmark::kMicrosecond);
 
-// Counts paint events per object while installed on the application.
-class PaintTally : public QObject {
- public:
-  bool eventFilter(QObject* o, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints[o];
-    return false;
-  }
-  QHash<QObject*, int> paints;
-};
-
 void BM_DigitThousandValues(benchmark::State& state) {
   CShowDigit d(nullptr, "digits");
   d.resize(40, 12);
@@ -197,7 +203,7 @@ void BM_DigitThousandValues(benchmark::State& state) {
   d.setUpdateInterval(1000000);
   d.show();
   QApplication::processEvents();
-  PaintTally tally;
+  TPaintTally tally;
   qApp->installEventFilter(&tally);
   int total = 0;
   for (auto _ : state) {
@@ -212,13 +218,114 @@ void BM_DigitThousandValues(benchmark::State& state) {
 }
 BENCHMARK(BM_DigitThousandValues)->Unit(benchmark::kMicrosecond);
 
+// ------------------------------------------------------- bound strips
+
+// One input strip of image-strip controls: a fader, two knobs, the channel
+// on button and the delay-time edit field, 5 controls.
+struct TBoundStrip {
+  static constexpr int kControls = 5;
+  // The parameters they show: (element, parameter, values).
+  static constexpr int kParams[kControls][3] = {
+      {27, 0, 1024}, {31, 3, 37}, {31, 10, 37}, {25, 0, 2}, {32, 3, 2000}};
+
+  TBoundStrip(QWidget* parent, const QString& knobs, int x) : widget(new QWidget(parent)) {
+    widget->setGeometry(x, 0, 60, 300);
+    auto* fader = new CFaderImages(widget, "fader");
+    fader->setGeometry(20, 120, 25, 174);
+    fader->setThumbImage(strip(25, 174, 1));
+    fader->setSliderRange(QRect(0, 0, 25, 174));
+    fader->setNamedAddress(QStringLiteral("FEkInputFader"));
+    controls.push_back(fader);
+    int y = 0;
+    for (const char* k : {"kEQLowG", "kEQHiMidG"}) {
+      auto* knob = new CDialHighPrecision(widget, "knob");
+      setUpKnob(*knob, knobs);
+      knob->move(4, y);
+      knob->setNamedAddress(QStringLiteral("FEkInputEQ/") + QLatin1String(k));
+      controls.push_back(knob);
+      y += 26;
+    }
+    auto* on = new COnOffButtonImages(widget, "on");
+    on->setImage(strip(31, 18, 3));
+    on->move(4, 56);
+    on->setNamedAddress(QStringLiteral("FEkInputChannelOn/kChannelOn"));
+    controls.push_back(on);
+    auto* delay = new CEditSlider(widget, "delay");
+    delay->setGeometry(4, 80, 52, 14);
+    delay->setNamedAddress(QStringLiteral("FEkInputDelay/kInDelayTime"));
+    controls.push_back(delay);
+  }
+  QWidget* widget;
+  std::vector<QWidget*> controls;
+};
+
+// 1,000 console changes through the read entry on a worker thread over 100
+// bound controls (20 strips), ten to each; the GUI thread then delivers them
+// and paints. Measured: the GUI thread's part.
+void BM_WorkerChangesOver100Controls(benchmark::State& state) {
+  auto server = makeServer();
+  QWidget window;
+  window.resize(20 * 60, 300);
+  const QString knobs = knobFile();
+  std::vector<TBoundStrip> strips;
+  std::vector<QWidget*> controls;
+  for (int ch = 0; ch < 20; ++ch) {
+    strips.emplace_back(&window, knobs, ch * 60);
+    server->assignServerChannel(strips.back().widget, ch);
+    controls.insert(controls.end(), strips.back().controls.begin(), strips.back().controls.end());
+  }
+  window.show();
+  QApplication::processEvents();
+  auto messages = [&](int round) {
+    TMessages out;
+    for (int i = 0; i < 1000; ++i) {
+      const int* p = TBoundStrip::kParams[i % TBoundStrip::kControls];
+      const int ch = (i / TBoundStrip::kControls) % 20;
+      const int v = (round * 11 + i / 100 + 1) % p[2];
+      std::vector<unsigned char> m(32);
+      m.resize(size_t(server->buildParamChangeMsg(m.data(), p[0], p[1], ch, v)));
+      out.push_back(std::move(m));
+    }
+    return out;
+  };
+  runWorkerBursts(state, server.get(), controls, messages);
+}
+BENCHMARK(BM_WorkerChangesOver100Controls)
+    ->UseManualTime()
+    ->Iterations(20)
+    ->Unit(benchmark::kMillisecond);
+
+// A form of 70 image-strip controls (14 strips) built, bound to the server
+// and painted once. Arg 1 empties the picture caches first (a first load:
+// the knob strip is read from its file by every knob in both cases).
+void BM_Form70BuildBindPaint(benchmark::State& state) {
+  auto server = makeServer();
+  const QString knobs = knobFile();
+  QImage image(14 * 60, 300, QImage::Format_ARGB32_Premultiplied);
+  int controls = 0;
+  for (auto _ : state) {
+    if (state.range(0) == 1) {
+      state.PauseTiming();
+      QPixmapCache::clear();
+      state.ResumeTiming();
+    }
+    auto form = std::make_unique<QWidget>();
+    form->resize(image.size());
+    std::vector<TBoundStrip> strips;
+    for (int ch = 0; ch < 14; ++ch) {
+      strips.emplace_back(form.get(), knobs, ch * 60);
+      server->assignServerChannel(strips.back().widget, ch);
+    }
+    form->render(&image);
+    controls = int(strips.size()) * TBoundStrip::kControls;
+    state.PauseTiming();
+    form.reset();
+    state.ResumeTiming();
+  }
+  state.counters["controls"] = controls;
+}
+BENCHMARK(BM_Form70BuildBindPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  CAppServer::Instance();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
-}
+int main(int argc, char** argv) { return NS_ControlsBench::run(argc, argv); }

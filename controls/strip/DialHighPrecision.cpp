@@ -36,24 +36,11 @@ QPointF compassPoint(const QPointF& c, double angle, double r) {
 double cross(const QPointF& u, const QPointF& v) { return u.x() * v.y() - u.y() * v.x(); }
 }  // namespace
 
-CDialHighPrecision::CDialHighPrecision(QWidget* parent, const char* name) : QDial(parent) {
+CDialHighPrecision::CDialHighPrecision(QWidget* parent, const char* name) : CKnobBase(parent) {
   if (name) setObjectName(QString::fromLatin1(name));
-  setMinimum(int(0xDEADBEAF));
-  setMaximum(int(0x7EADBEEF));
-  setSingleStep(1);
-  setPageStep(10);
-  QAbstractSlider::setValue(int(0xDEADBEAF));
-  setWrapping(false);
-  setFocusPolicy(Qt::ClickFocus);
 }
 
 CDialHighPrecision::~CDialHighPrecision() = default;
-
-QSize CDialHighPrecision::sizeHint() const {
-  if (!m_images.isEmpty() && m_images.first().width() > 0 && m_images.first().height() > 0)
-    return m_images.first().size();
-  return QSize(40, 30);
-}
 
 // ------------------------------------------------------------------ angles
 
@@ -138,33 +125,6 @@ void CDialHighPrecision::setImageList(const QString& list) {
   if (names.join(QLatin1Char(';')) == imageList() && !m_images.isEmpty()) return;
   m_imageNames = list.isEmpty() ? QStringList() : names;
   adjustParams();
-}
-
-void CDialHighPrecision::setPathPrefix(const QString& prefix) {
-  if (prefix == m_pathPrefix) return;
-  m_pathPrefix = prefix;
-  adjustParams();
-}
-
-void CDialHighPrecision::setImageLookup(bool on) {
-  m_imageLookup = on;
-  adjustParams();
-}
-
-void CDialHighPrecision::setnSubImages(int n) {
-  m_nSubImages = n;
-  adjustParams();
-}
-
-void CDialHighPrecision::setnImageCategories(int n) {
-  m_nImageCategories = n & 7;
-  adjustParams();
-}
-
-void CDialHighPrecision::setCurrentImage(int column) {
-  if (column < 0 || column >= m_nImageCategories) return;
-  m_currentImage = column;
-  update();
 }
 
 void CDialHighPrecision::adjustParams() {

@@ -7,30 +7,13 @@
 // drags the pointer, four click areas choose 0-3, a second address toggles
 // on a plain click, and an alternative address mode moves the binding.
 // CDialSwitch adds the off detent beyond the arc.
-#include <QDial>
-#include <QList>
-#include <QPixmap>
 #include <QPointF>
-#include <QPointer>
 #include <QRect>
 
-#include "server/MemProxy.h"
-#include "server/Notifiers.h"
+#include "controls/KnobBase.h"
 
-class CDialHighPrecision : public QDial, public TMemProxy {
+class CDialHighPrecision : public CKnobBase {
   Q_OBJECT
-  Q_PROPERTY(QString imageList READ imageList WRITE setImageList)
-  Q_PROPERTY(QString pathPrefix READ pathPrefix WRITE setPathPrefix)
-  Q_PROPERTY(int tblLookup READ tblLookup WRITE setTblLookup)
-  Q_PROPERTY(int altAddress READ altAddress WRITE setAltAddress)
-  Q_PROPERTY(int tableId READ tableId WRITE setTableId)
-  Q_PROPERTY(bool imageLookup READ imageLookup WRITE setImageLookup)
-  Q_PROPERTY(int nSubImages READ nSubImages WRITE setnSubImages)
-  Q_PROPERTY(int nImageCategories READ nImageCategories WRITE setnImageCategories)
-  Q_PROPERTY(QPixmap disabledState READ disabledState WRITE setDisabledState)
-  Q_PROPERTY(bool disableDblBuffering READ disableDblBuffering WRITE setDisableDblBuffering)
-  Q_PROPERTY(QString altNamedAddress READ altNamedAddress WRITE setAltNamedAddress)
-  Q_PROPERTY(bool disableAutoHide READ disableAutoHide WRITE setDisableAutoHide)
   Q_PROPERTY(QRect effective READ effective WRITE setEffective)
   Q_PROPERTY(double minDegree READ minDegree WRITE setMinDegree)
   Q_PROPERTY(double maxDegree READ maxDegree WRITE setMaxDegree)
@@ -42,24 +25,10 @@ class CDialHighPrecision : public QDial, public TMemProxy {
   Q_PROPERTY(QRect effectivescope2 READ effectiveScope2 WRITE setEffectiveScope2)
   Q_PROPERTY(QRect effectivescope3 READ effectiveScope3 WRITE setEffectiveScope3)
   Q_PROPERTY(QRect effectivescope4 READ effectiveScope4 WRITE setEffectiveScope4)
-  Q_PROPERTY(QString namedAddress READ namedAddress WRITE setNamedAddress)
-  Q_PROPERTY(bool undoEnable READ isUndoEnable WRITE setUndoEnable)
-  Q_PROPERTY(int numDefaultKind READ numDefaultKind WRITE setNumDefaultKind)
  public:
   explicit CDialHighPrecision(QWidget* parent = nullptr, const char* name = nullptr);
   ~CDialHighPrecision() override;
 
-  QString imageList() const { return m_imageNames.join(QLatin1Char(';')); }
-  QString pathPrefix() const { return m_pathPrefix; }
-  int tblLookup() const { return m_tblLookup; }
-  int altAddress() const { return m_altAddress; }
-  int tableId() const { return m_tableId; }
-  bool imageLookup() const { return m_imageLookup; }
-  int nSubImages() const { return m_nSubImages; }
-  int nImageCategories() const { return m_nImageCategories; }
-  QPixmap disabledState() const { return m_disabledState; }
-  bool disableDblBuffering() const { return m_disableDblBuffering; }
-  QString altNamedAddress() const { return m_altNamedAddress; }
   QRect effective() const { return m_effective; }
   double minDegree() const { return m_minDegree; }
   double maxDegree() const { return m_maxDegree; }
@@ -73,9 +42,7 @@ class CDialHighPrecision : public QDial, public TMemProxy {
   QRect effectiveScope4() const { return m_scopes[3]; }
   int currentImage() const { return m_currentImage; }
   bool altModeActive() const { return m_altModeActive; }
-  CSimpleNotifier* altNotifier() const { return m_altNotifier; }
   const QList<QPixmap>& images() const { return m_images; }
-  QSize sizeHint() const override;
 
   // Angles.
   static double adjustDegree(double x);
@@ -94,14 +61,9 @@ class CDialHighPrecision : public QDial, public TMemProxy {
   // TMemProxy
   void connectMemAPI() override;
   void disconnectMemAPI() override;
-  QString namedAddress() const override { return TMemProxy::namedAddress(); }
-  bool isUndoEnable() const override { return TMemProxy::isUndoEnable(); }
-  int numDefaultKind() const override { return TMemProxy::numDefaultKind(); }
-  bool disableAutoHide() const override { return m_disableAutoHide; }
 
   virtual double mousePressMoveStart(QMouseEvent* e, double minDeg, double maxDeg, bool absolute);
   virtual double mousePressMoveTrace(QMouseEvent* e);
-  virtual void polish() { ensurePolished(); }
   virtual int currentIndex() const;
   virtual void mousePressEventInternal(QMouseEvent* e);
   virtual void mouseReleaseEventInternal(QMouseEvent* e);
@@ -112,10 +74,6 @@ class CDialHighPrecision : public QDial, public TMemProxy {
   double currentAngleDegrees() const { return Degree(m_currentAngle); }
 
  signals:
-  void altAddressMode(bool);
-  void memoryAPIValueChange(int);
-  void textualValueChange(const QString&);
-  void pixmapValueChange(const QPixmap&);
   void mouseEnter();
   void mouseLeave();
 
@@ -128,22 +86,10 @@ class CDialHighPrecision : public QDial, public TMemProxy {
   virtual void addPage();
   virtual void subtractPage();
   void process(const UINT8* data, int operation, UInt32 extra) override;
-  void setNamedAddress(const QString& address) override { TMemProxy::setNamedAddress(address); }
   void reloadMemoryAPIValues();
-  void setUndoEnable(bool on) override { TMemProxy::setUndoEnable(on); }
-  void setNumDefaultKind(int n) override { TMemProxy::setNumDefaultKind(n); }
-  void setAltNamedAddress(const QString& address);
+  void setAltNamedAddress(const QString& address) override;
   void handle_changeAltNamedValue(int);
-  void setImageList(const QString& list);
-  void setPathPrefix(const QString& prefix);
-  void setTblLookup(int t) { m_tblLookup = t; }
-  void setAltAddress(int a) { m_altAddress = a; }
-  void setTableId(int id) { m_tableId = id; }
-  void setImageLookup(bool on);
-  void setnSubImages(int n);
-  void setnImageCategories(int n);
-  void setDisabledState(const QPixmap& p) { m_disabledState = p; }
-  void setDisableDblBuffering(bool on) { m_disableDblBuffering = on; }
+  void setImageList(const QString& list) override;
   void setMinDegree(double d) { m_minDegree = adjustDegree(d); }
   void setMaxDegree(double d) { m_maxDegree = adjustDegree(d); }
   void setHighPrecision(bool on) { m_highPrecision = on; }
@@ -156,9 +102,7 @@ class CDialHighPrecision : public QDial, public TMemProxy {
   void setEffectiveScope3(const QRect& r) { m_scopes[2] = r; }
   void setEffectiveScope4(const QRect& r) { m_scopes[3] = r; }
   void changeAltAddressMode(bool on);
-  void setDisableAutoHide(bool on) { m_disableAutoHide = on; }
   void setSubAddressOffset(int offset) { m_subAddressOffset = offset; }
-  void setCurrentImage(int column);
 
  protected:
   void mousePressEvent(QMouseEvent* e) override;
@@ -173,7 +117,7 @@ class CDialHighPrecision : public QDial, public TMemProxy {
   void sliderChange(SliderChange change) override;
 
   bool isClickScale(QMouseEvent* e);
-  void adjustParams();
+  void adjustParams() override;
   static QPointF roundedGlobal(QMouseEvent* e);
   // Steps of a time in samples, in tenths of a millisecond (tableId -7).
   int sampleStep(int steps) const;
@@ -182,18 +126,6 @@ class CDialHighPrecision : public QDial, public TMemProxy {
     return m_effective.left() <= m_effective.right() && m_effective.top() <= m_effective.bottom();
   }
 
-  QStringList m_imageNames;
-  QString m_pathPrefix;
-  int m_tblLookup = 0;
-  int m_altAddress = -1;
-  int m_tableId = 0;
-  bool m_imageLookup = false;
-  int m_nSubImages = 0;
-  int m_nImageCategories = 1;
-  QPixmap m_disabledState;
-  bool m_disableDblBuffering = false;
-  QString m_altNamedAddress;
-  bool m_disableAutoHide = false;
   QRect m_effective;
   double m_minDegree = -135;
   double m_maxDegree = 135;
@@ -206,11 +138,8 @@ class CDialHighPrecision : public QDial, public TMemProxy {
   int m_ownParameter = -1;
   int m_secondParameter = -1;
   int m_subAddressOffset = 0;
-  int m_currentImage = -1;
-  QList<QPixmap> m_images;
   const int* m_forward = nullptr;  // value table: parameter offset -> position (45 entries)
   const int* m_reverse = nullptr;  // position -> parameter value (43 entries)
-  QPointer<CSimpleNotifier> m_altNotifier;
   bool m_altModeActive = false;
   bool m_altModeChanged = false;
   bool m_armed = false;

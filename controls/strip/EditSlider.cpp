@@ -191,13 +191,10 @@ void CEditSlider::step(int delta, bool page) {
     setValue(clampInt(n));
     return;
   }
-  if (!NS_Bound::resolved(*this)) return;
-  const double f = m_server->frequency();
-  const qint64 tenths = qint64(std::trunc(10 * f));
-  const qint64 perMs = qint64(std::trunc(1000 * f));
-  if (tenths <= 0) return;
-  const qint64 t = (qint64(value()) * 10000 / tenths + 50) / 100 + qint64(delta) * size;
-  setValue(clampInt(t * perMs / 10000));
+  qint64 v = 0;
+  if (NS_Bound::resolved(*this) &&
+      NS_Bound::sampleStep(value(), m_server->frequency(), qint64(delta) * size, v))
+    setValue(clampInt(v));
 }
 
 void CEditSlider::addLine() { step(1, false); }
@@ -308,26 +305,8 @@ void CEditSlider::process(const UINT8* data, int operation, UInt32) {
     }
     return;
   }
-  {
-    NS_Bound::TGuard guard(*this);
-    setMinimum(NS_Bound::readMinimum(*this));
-    setMaximum(NS_Bound::readMaximum(*this));
-  }
-  int v = NS_Bound::readValue(*this);
+  const int v = NS_Strip::processValue(*this, *this, data, operation, false);
   if (operation == eProcessChanged) raiseBusy();
-  switch (operation) {
-    case eProcessDefault:
-      v = m_server->getIndParamDefault(unsigned(elementNumber()), unsigned(m_param), m_channel);
-      break;
-    case eProcessPaste:
-      NS_Strip::pasteRecord(*this, data, v);
-      break;
-    case eProcessCopy:
-      NS_Strip::copyRecord(*this, data, v);
-      break;
-    default:
-      break;
-  }
   QAbstractSlider::setValue(v);
   valueChange();
   if (operation == eProcessChanged) lowerBusy();
@@ -388,28 +367,8 @@ void CEditSlider::keyPressEvent(QKeyEvent* e) {
       e->ignore();
     return;
   }
-  switch (e->key()) {
-    case Qt::Key_Home:
-      setValue(minimum());
-      break;
-    case Qt::Key_End:
-      setValue(maximum());
-      break;
-    case Qt::Key_Up:
-      addLine();
-      break;
-    case Qt::Key_Down:
-      subtractLine();
-      break;
-    case Qt::Key_PageUp:
-      addPage();
-      break;
-    case Qt::Key_PageDown:
-      subtractPage();
-      break;
-    default:
-      e->ignore();
-  }
+  if (!NS_Bound::stepByKey(*this, e->key(), &CEditSlider::addPage, &CEditSlider::subtractPage))
+    e->ignore();
 }
 
 void CEditSlider::keyReleaseEvent(QKeyEvent* e) {

@@ -172,7 +172,8 @@ void CFaderImages::reallyMoveSlider(int p) {
 
 void CFaderImages::sliderChange(SliderChange change) {
   QAbstractSlider::sliderChange(change);
-  repaint();
+  // The paint waits for the event loop, so changes delivered together paint once.
+  update();
   const int p = positionFromValue(value());
   emit sliderMoved(m_orientation == Qt::Horizontal ? QPoint(p, 0) : QPoint(0, p));
   if (value() != m_lastValue) {
@@ -220,35 +221,8 @@ void CFaderImages::reloadMemoryAPIValues() {
 
 void CFaderImages::process(const UINT8* data, int operation, UInt32) {
   if (!NS_Bound::enterProcess(*this)) return;
-  {
-    NS_Bound::TGuard guard(*this);
-    setMinimum(NS_Bound::readMinimum(*this));
-    setMaximum(NS_Bound::readMaximum(*this));
-  }
-  int v = NS_Bound::readValue(*this);
+  const int v = NS_Strip::processValue(*this, *this, data, operation, true);
   if (operation == eProcessChanged) raiseBusy();
-  switch (operation) {
-    case eProcessDefault:
-      v = m_server->getIndParamDefault(unsigned(elementNumber()), unsigned(m_param), m_channel);
-      break;
-    case eProcessPaste:
-      NS_Strip::pasteRecord(*this, data, v);
-      break;
-    case eProcessCopy:
-      NS_Strip::copyRecord(*this, data, v);
-      break;
-    case eProcessAltDefault: {
-      int alt = 0;
-      v = m_server->getIndParamAltDefault(unsigned(elementNumber()), unsigned(m_param), m_channel,
-                                          &alt)
-              ? alt
-              : m_server->getIndParamDefault(unsigned(elementNumber()), unsigned(m_param),
-                                             m_channel);
-      break;
-    }
-    default:
-      break;
-  }
   setValue(flip(v));
   if (m_reloadPending) {
     NS_Bound::TGuard guard(*this);
@@ -368,34 +342,15 @@ void CFaderImages::leaveEvent(QEvent* e) {
 void CFaderImages::keyPressEvent(QKeyEvent* e) {
   const bool sloppy = style()->styleHint(QStyle::SH_Slider_SloppyKeyEvents, nullptr, this);
   const bool horizontal = m_orientation == Qt::Horizontal;
-  switch (e->key()) {
-    case Qt::Key_Home:
-      setValue(minimum());
-      break;
-    case Qt::Key_End:
-      setValue(maximum());
-      break;
-    case Qt::Key_PageUp:
-      addStep();
-      break;
-    case Qt::Key_PageDown:
-      subtractStep();
-      break;
-    case Qt::Key_Up:
-      if (!horizontal || sloppy) addLine();
-      break;
-    case Qt::Key_Right:
-      if (horizontal || sloppy) addLine();
-      break;
-    case Qt::Key_Down:
-      if (!horizontal || sloppy) subtractLine();
-      break;
-    case Qt::Key_Left:
-      if (horizontal || sloppy) subtractLine();
-      break;
-    default:
-      e->ignore();
+  const int key = e->key();
+  // Arrows step along the fader (across it too where the style allows).
+  if (key == Qt::Key_Right || key == Qt::Key_Left) {
+    if (horizontal || sloppy) key == Qt::Key_Right ? addLine() : subtractLine();
+    return;
   }
+  if ((key == Qt::Key_Up || key == Qt::Key_Down) && horizontal && !sloppy) return;
+  if (!NS_Bound::stepByKey(*this, key, &CFaderImages::addStep, &CFaderImages::subtractStep))
+    e->ignore();
 }
 
 void CFaderImages::keyReleaseEvent(QKeyEvent* e) {

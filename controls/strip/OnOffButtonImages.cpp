@@ -11,10 +11,6 @@
 
 using namespace NS_ControlAddress;
 
-const char* const COnOffButtonImages::kPairAddress =
-    "FEkInputPair/kPair;08FEkBusPair/kPair;0CFEkAUXPair/kPair;08FEkMatrixPair/kPair;"
-    "02FEkStereoPair/kPair";
-
 COnOffButtonImages::COnOffButtonImages(QWidget* parent, const char* name) : QToolButton(parent) {
   if (name) setObjectName(QString::fromLatin1(name));
   setFocusPolicy(Qt::ClickFocus);
@@ -23,7 +19,10 @@ COnOffButtonImages::COnOffButtonImages(QWidget* parent, const char* name) : QToo
   setNumDefaultKind(0);
 }
 
-COnOffButtonImages::~COnOffButtonImages() { delete m_clickTimer; }
+COnOffButtonImages::~COnOffButtonImages() {
+  delete m_key;
+  delete m_clickTimer;
+}
 
 // ------------------------------------------------------------------ frames
 
@@ -76,7 +75,7 @@ void COnOffButtonImages::refit() {
 
 int COnOffButtonImages::imageIndex() const {
   if (m_pressedLook) return isChecked() ? m_pressedOnFrame : m_pressedOffFrame;
-  if (m_blinking) return m_server && NS_Blink::blinkPhase(m_server) ? m_onFrame : m_offFrame;
+  if (isBlinking()) return m_server && NS_Blink::blinkPhase(m_server) ? m_onFrame : m_offFrame;
   return isChecked() ? m_onFrame : m_offFrame;
 }
 
@@ -103,7 +102,12 @@ void COnOffButtonImages::paintEvent(QPaintEvent*) {
 
 void COnOffButtonImages::setNamedAddress(const QString& address) {
   TMemProxy::setNamedAddress(address);
-  m_channelMoved = false;
+  if (m_key) m_key->forgetChannel();
+}
+
+void COnOffButtonImages::setSelectMode(bool on) {
+  m_selectMode = on;
+  if (on && !m_key) m_key = new CSelectKey(this, *this, [this] { installLook(); });
 }
 
 void COnOffButtonImages::setReferNamedAddressList(const QString& list) {
@@ -113,9 +117,7 @@ void COnOffButtonImages::setReferNamedAddressList(const QString& list) {
 
 void COnOffButtonImages::assignServer(TMemAPIBasic* server, int strip) {
   if (isConnected()) disconnectMemAPI();
-  // A select key observes channel 0; its own channel comes back before binding again.
-  if (m_channelMoved) m_channel = m_savedChannel;
-  m_channelMoved = false;
+  if (m_key) m_key->restoreChannel(m_channel);
   TMemProxy::assignServer(server, strip);
 }
 
@@ -123,29 +125,7 @@ void COnOffButtonImages::connectMemAPI() {
   if (!NS_Bound::resolved(*this)) return;
   {
     NS_Bound::TGuard guard(*this);
-    if (m_selectMode) {
-      if (!m_channelMoved) {
-        m_ownChannel = NS_Bound::absoluteChannel(*this);
-        m_savedChannel = m_channel;
-        m_channelMoved = true;
-      }
-      m_channel = 0;
-      if (m_ownChannel == 56) {
-        NS_Bound::registerKey(*this, -1, 57);
-        m_stereoKeyRegistered = true;
-      }
-      if (!m_pairNotifier) {
-        m_pairNotifier = new CSimpleNotifier(this, nullptr);
-        connect(m_pairNotifier, SIGNAL(valueChanged(int)), this, SLOT(pairModeChanged(int)));
-        m_pairNotifier->setNamedAddress(QString::fromLatin1(kPairAddress));
-      }
-      m_server->assignServerChannel(m_pairNotifier, m_ownChannel);
-      const bool was = m_paired;
-      m_paired = NS_Bound::resolved(*m_pairNotifier) && m_pairNotifier->cachedValue() != 0;
-      if (was != m_paired) checkBlinkState();
-      connect(m_server, SIGNAL(channelChanged(int)), this, SLOT(channelChanged(int)),
-              Qt::UniqueConnection);
-    }
+    if (m_selectMode) m_key->bind(m_channel);
     NS_Bound::registerKey(*this);
     if (palette().brush(backgroundRole()).texture().isNull()) handleStateChanged(isChecked());
   }
@@ -155,9 +135,8 @@ void COnOffButtonImages::connectMemAPI() {
 void COnOffButtonImages::disconnectMemAPI() {
   if (m_server && isConnected() && isBound()) {
     NS_Bound::unregisterKey(*this);
-    if (m_stereoKeyRegistered) NS_Bound::unregisterKey(*this, -1, 57);
+    if (m_key) m_key->unregisterKeys();
   }
-  m_stereoKeyRegistered = false;
   setProxyFlag(kFlagConnected, false);
 }
 
@@ -200,7 +179,7 @@ void COnOffButtonImages::process(const UINT8* data, int operation, UInt32) {
     const int own = int(1u << (unsigned(m_channel) % 32u));
     x = (x & m_bitMask) != 0 || m_bitMask == own ? 1 : 0;
   }
-  const int reference = m_selectMode ? m_ownChannel : onValue();
+  const int reference = m_selectMode ? ownChannel() : onValue();
   const bool checked = (x == reference) != m_inverted;
   if (operation == eProcessChanged) {
     NS_Bound::TGuard guard(*this);
@@ -234,74 +213,9 @@ void COnOffButtonImages::handleStateChanged(bool on) {
 
   const bool wasPressed = m_pressedLook;
   m_pressedLook = false;
-  const bool stereo = m_ownChannel == 56 || m_ownChannel == 57;
-  const int sel = NS_Strip::selectedChannel(m_server, stereo);
-  if (on) {
-    int target = m_ownChannel;
-    if (m_server) {
-      auto keySelect = [this](int param) {
-        return m_server->getIndParam(kKeySelectElement, unsigned(param), 0);
-      };
-      // Only bit 0 names a side, so a key never selects outside its own pair.
-      if (stereo) {
-        const int s = keySelect(kKeySelectSelStereo) & 1;
-        target = 56 + s;
-        if (target == sel) target = (sel & 1) ? 55 + s : 57 + s;
-      }
-      if (target >= 32 && target <= 39) {
-        const int base = ((target - 32) / 2) * 2;
-        const int s = keySelect(kKeySelectSelStIn1 + base / 2) & 1;
-        target = 32 + base + s;
-        if (target == sel) target = (sel & 1) ? 31 + base + s : 33 + base + s;
-      }
-      if (busy() == 0 && NS_Bound::resolved(*this)) m_server->setCurrentChannel(target);
-    }
-  } else if ((sel == m_ownChannel || (m_ownChannel == 56 && sel == 57)) && !isChecked()) {
-    // A lit select key is not switched off by a click.
-    setChecked(true);
-  }
-  checkBlinkState();
+  if (m_key) m_key->toggled(on);
   installLook();
   m_pressedLook = wasPressed;
-}
-
-void COnOffButtonImages::pairModeChanged(int v) {
-  const bool paired = v != 0;
-  if (paired == m_paired) return;
-  m_paired = paired;
-  checkBlinkState();
-}
-
-void COnOffButtonImages::channelChanged(int) { checkBlinkState(); }
-
-void COnOffButtonImages::doBlink() {
-  installLook();
-  update();
-}
-
-void COnOffButtonImages::checkBlinkState() {
-  const bool eligible =
-      (m_ownChannel >= 0 && m_ownChannel < 32) || (m_ownChannel >= 40 && m_ownChannel <= 55);
-  if (m_server && eligible && m_paired && (m_server->currentChannel() ^ m_ownChannel) == 1) {
-    if (!m_blinking && !m_server->isTerminating()) {
-      m_blinkTimer = NS_Blink::blinkTimer(m_server);
-      if (m_blinkTimer) {
-        connect(m_blinkTimer, SIGNAL(timeout()), this, SLOT(doBlink()), Qt::UniqueConnection);
-        m_blinking = true;
-      }
-    }
-    return;
-  }
-  stopBlinking();
-}
-
-void COnOffButtonImages::stopBlinking() {
-  if (!m_blinking) return;
-  m_blinking = false;
-  if (m_server && !m_server->isTerminating() && m_blinkTimer)
-    disconnect(m_blinkTimer, SIGNAL(timeout()), this, SLOT(doBlink()));
-  installLook();
-  update();
 }
 
 // ------------------------------------------------------------------- mouse

@@ -12,6 +12,7 @@
 #include <QRect>
 #include <QToolButton>
 
+#include "controls/SelectKey.h"
 #include "controls/strip/StripCommon.h"
 #include "server/MemProxy.h"
 
@@ -41,8 +42,6 @@ class COnOffButtonImages : public QToolButton, public TMemProxy {
  public:
   enum TOnOffStateTrigger { buttonRelease = 0, buttonPush = 1 };
   Q_ENUM(TOnOffStateTrigger)
-  static const char* const kPairAddress;
-
   explicit COnOffButtonImages(QWidget* parent = nullptr, const char* name = nullptr);
   ~COnOffButtonImages() override;
 
@@ -58,9 +57,9 @@ class COnOffButtonImages : public QToolButton, public TMemProxy {
   QString referNamedAddressList() const { return m_refer.text(); }
   const NS_Strip::TReferList& referList() const { return m_refer; }
   bool isPressedLook() const { return m_pressedLook; }
-  bool isBlinking() const { return m_blinking; }
-  bool isPaired() const { return m_paired; }
-  int ownChannel() const { return m_ownChannel; }
+  bool isBlinking() const { return m_key && m_key->isBlinking(); }
+  bool isPaired() const { return m_key && m_key->isPaired(); }
+  int ownChannel() const { return m_key ? m_key->ownChannel() : -1; }
   int offFrame() const { return m_offFrame; }
   int onFrame() const { return m_onFrame; }
   int pressedOnFrame() const { return m_pressedOnFrame; }
@@ -81,8 +80,12 @@ class COnOffButtonImages : public QToolButton, public TMemProxy {
   virtual TOnOffStateTrigger offStateTrigger() const { return m_offTrigger; }
   virtual void polish() { ensurePolished(); }
 
-  void checkBlinkState();
-  void stopBlinking();
+  void checkBlinkState() {
+    if (m_key) m_key->checkBlinkState();
+  }
+  void stopBlinking() {
+    if (m_key) m_key->stopBlinking();
+  }
 
  signals:
   void reset2Defaults();
@@ -99,7 +102,7 @@ class COnOffButtonImages : public QToolButton, public TMemProxy {
   void setReverse(bool on);
   void setImage(const QPixmap& strip);
   void setnSubImages(int n);
-  void setSelectMode(bool on) { m_selectMode = on; }
+  void setSelectMode(bool on);
   void setInvertedLogic(bool on) { m_inverted = on; }
   void setBoolClipValue(int v) { m_clip = v; }
   void setBitMask(int v) { m_bitMask = v; }
@@ -111,9 +114,15 @@ class COnOffButtonImages : public QToolButton, public TMemProxy {
   void setDisableAutoHide(bool on) { m_disableAutoHide = on; }
   void setOnStateTrigger(TOnOffStateTrigger t) { m_onTrigger = t; }
   void setOffStateTrigger(TOnOffStateTrigger t) { m_offTrigger = t; }
-  void pairModeChanged(int v);
-  void doBlink();
-  void channelChanged(int channel);
+  void pairModeChanged(int v) {
+    if (m_key) m_key->pairModeChanged(v);
+  }
+  void doBlink() {
+    if (m_key) m_key->doBlink();
+  }
+  void channelChanged(int channel) {
+    if (m_key) m_key->channelChanged(channel);
+  }
 
  protected slots:
   void clickDelayDone();
@@ -148,21 +157,13 @@ class COnOffButtonImages : public QToolButton, public TMemProxy {
   bool m_disableAutoHide = false;
   TOnOffStateTrigger m_onTrigger = buttonRelease;
   TOnOffStateTrigger m_offTrigger = buttonRelease;
-  int m_ownChannel = -1;
   int m_clip = 0;
   int m_bitMask = 0;
   QTimer* m_clickTimer = nullptr;
   int m_clickDelay = 100;
-  bool m_blinking = false;
-  bool m_paired = false;
   NS_Strip::TReferList m_refer;
-  // One pair notifier and one selection connection per button, however often
-  // it is bound again.
-  QPointer<CSimpleNotifier> m_pairNotifier;
-  QPointer<QTimer> m_blinkTimer;
-  bool m_channelMoved = false;
-  qint16 m_savedChannel = 0;
-  bool m_stereoKeyRegistered = false;
+  // The select-key state, made when select mode is first set.
+  CSelectKey* m_key = nullptr;
 };
 
 class CCircleButton : public COnOffButtonImages {

@@ -85,20 +85,7 @@ void CRadioButtonImages::connectMemAPI() {
 
 void CRadioButtonImages::process(const UINT8* data, int operation, UInt32) {
   if (!NS_Bound::enterProcess(*this)) return;
-  int x = NS_Bound::readValue(*this);
-  switch (operation) {
-    case eProcessCopy:
-      NS_Strip::copyRecord(*this, data, x);
-      break;
-    case eProcessPaste:
-      NS_Strip::pasteRecord(*this, data, x);
-      break;
-    case eProcessDefault:
-      x = m_server->getIndParamDefault(unsigned(elementNumber()), unsigned(m_param), m_channel);
-      break;
-    default:
-      break;
-  }
+  int x = NS_Strip::operationValue(*this, data, operation, NS_Bound::readValue(*this));
   // An exclusive set refuses to uncheck its checked button, so a value no
   // button stands for keeps the last one checked.
   if (operation == eProcessChanged) {

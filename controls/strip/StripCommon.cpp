@@ -1,5 +1,6 @@
 #include "controls/strip/StripCommon.h"
 
+#include <QAbstractSlider>
 #include <QDataStream>
 #include <QPainter>
 #include <QPixmapCache>
@@ -127,18 +128,39 @@ void copyRecord(const TMemProxy& proxy, const UINT8* data, int value) {
   TParamInfoWriter(proxy, value, s, -1);
 }
 
-int selectedChannel(const TMemAPIBasic* server, bool stereoKey) {
-  using namespace NS_ControlAddress;
-  if (!server) return -1;
-  auto keySelect = [server](int param) {
-    return server->getIndParam(kKeySelectElement, unsigned(param), 0);
-  };
-  if (stereoKey) return keySelect(kKeySelectSelCh);
-  const int layer = keySelect(kKeySelectLayer);
-  if (layer < 3 || layer > 6) return keySelect(kKeySelectSelCh);
-  const int remote = layer - 3;
-  if (server->getIndParam(kSetupRemoteElement, 0, remote) == 5) return keySelect(kKeySelectSelCh);
-  return keySelect(kKeySelectSelRmt1 + remote) + 58 + 16 * remote;
+int operationValue(const TMemProxy& proxy, const UINT8* data, int operation, int value,
+                   bool altDefault) {
+  TMemAPIBasic* server = proxy.server();
+  const unsigned element = unsigned(proxy.elementNumber()), param = unsigned(proxy.parameter());
+  switch (operation) {
+    case eProcessDefault:
+      return server->getIndParamDefault(element, param, proxy.channel());
+    case eProcessPaste:
+      pasteRecord(proxy, data, value);
+      return value;
+    case eProcessCopy:
+      copyRecord(proxy, data, value);
+      return value;
+    case eProcessAltDefault: {
+      int alt = 0;
+      if (!altDefault) return value;
+      return server->getIndParamAltDefault(element, param, proxy.channel(), &alt)
+                 ? alt
+                 : server->getIndParamDefault(element, param, proxy.channel());
+    }
+    default:
+      return value;
+  }
+}
+
+int processValue(QAbstractSlider& slider, TMemProxy& proxy, const UINT8* data, int operation,
+                 bool altDefault) {
+  {
+    NS_Bound::TGuard guard(proxy);
+    slider.setMinimum(NS_Bound::readMinimum(proxy));
+    slider.setMaximum(NS_Bound::readMaximum(proxy));
+  }
+  return operationValue(proxy, data, operation, NS_Bound::readValue(proxy), altDefault);
 }
 
 QTimer* singleShot(QTimer*& timer, QObject* owner, const char* slot) {

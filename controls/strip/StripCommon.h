@@ -10,9 +10,11 @@
 #include <QString>
 #include <functional>
 
+#include "controls/SelectKey.h"
 #include "server/MemProxy.h"
 #include "server/Notifiers.h"
 
+class QAbstractSlider;
 class QDataStream;
 class QPainter;
 class QTimer;
@@ -79,11 +81,19 @@ bool pasteRecord(const TMemProxy& proxy, const UINT8* data, int& value);
 // Writes one copy record of value for the proxy's own parameter.
 void copyRecord(const TMemProxy& proxy, const UINT8* data, int value);
 
-// The console's selected channel as a select key reads it: remote layers
-// (3-6) map their strips to 58 + 16 x remote; any other layer, and a remote
-// targeted at the console (5), reads kKeySelectSelCh. stereoKey reads
-// kKeySelectSelCh directly.
-int selectedChannel(const TMemAPIBasic* server, bool stereoKey);
+// The value a process operation brings, from value (the model's): the
+// default replaces it, a pasted record of the parameter replaces it, a copy
+// writes a record of it; with altDefault the alternate default (else the
+// default) replaces it for operation 4.
+int operationValue(const TMemProxy& proxy, const UINT8* data, int operation, int value,
+                   bool altDefault = false);
+// The same for a ranged control: its range and value are read again first
+// (the range under the guard).
+int processValue(QAbstractSlider& slider, TMemProxy& proxy, const UINT8* data, int operation,
+                 bool altDefault);
+
+// The console's selected channel as a select key reads it.
+using NS_SelectKey::selectedChannel;
 
 // Makes a single-shot timer child of owner connected to slot on first use.
 QTimer* singleShot(QTimer*& timer, QObject* owner, const char* slot);

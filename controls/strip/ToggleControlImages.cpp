@@ -121,20 +121,7 @@ void CToggleControlImages::connectMemAPI() {
 
 void CToggleControlImages::process(const UINT8* data, int operation, UInt32) {
   if (!NS_Bound::enterProcess(*this)) return;
-  int x = NS_Bound::readValue(*this);
-  switch (operation) {
-    case eProcessCopy:
-      NS_Strip::copyRecord(*this, data, x);
-      break;
-    case eProcessPaste:
-      NS_Strip::pasteRecord(*this, data, x);
-      break;
-    case eProcessDefault:
-      x = m_server->getIndParamDefault(unsigned(elementNumber()), unsigned(m_param), m_channel);
-      break;
-    default:
-      break;
-  }
+  int x = NS_Strip::operationValue(*this, data, operation, NS_Bound::readValue(*this));
   if (operation == eProcessChanged) raiseBusy();
   if (m_operation == Push && m_linkMode == OutState) {
     m_outState = clampOutState(x);

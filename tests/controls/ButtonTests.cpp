@@ -240,9 +240,11 @@ TEST_F(Buttons, SelectKeyBlinksWhileItsPartnerIsSelected) {
   // Binding again keeps one pair notifier and one selection connection.
   for (int i = 0; i < 5; ++i) server->assignServerChannel(window.get(), i);
   EXPECT_EQ(1, key->findChildren<CSimpleNotifier*>().size());
-  EXPECT_TRUE(QObject::disconnect(server.get(), SIGNAL(channelChanged(int)), key,
+  CSelectKey* state = key->findChild<CSelectKey*>();
+  ASSERT_TRUE(state);
+  EXPECT_TRUE(QObject::disconnect(server.get(), SIGNAL(channelChanged(int)), state,
                                   SLOT(channelChanged(int))));
-  EXPECT_FALSE(QObject::disconnect(server.get(), SIGNAL(channelChanged(int)), key,
+  EXPECT_FALSE(QObject::disconnect(server.get(), SIGNAL(channelChanged(int)), state,
                                    SLOT(channelChanged(int))));
 }
 

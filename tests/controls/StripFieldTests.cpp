@@ -12,6 +12,7 @@
 #include "controls/strip/ShowDigit.h"
 #include "controls/strip/SurroundPanel2.h"
 #include "server/MemAPIBasic.h"
+#include "tests/controls/Controls2TestSupport.h"
 #include "tests/controls/StripTestSupport.h"
 #include "tests/support/ControlsTestSupport.h"
 
@@ -363,6 +364,26 @@ TEST_F(StripFader, BoundFaderRegistersLikeEveryControl) {
   sendMouse(f, QEvent::MouseButtonPress, QPoint(120, 5), Qt::MiddleButton, Qt::MiddleButton);
   EXPECT_TRUE(f->isDragging());
   EXPECT_EQ(120 - 13 / 2, f->sliderRect().left());
+}
+
+TEST_F(StripFader, ConsoleChangesDeliveredTogetherPaintOnce) {
+  auto* f = new CFaderImages(window.get(), "burst fader");
+  f->resize(174, 25);
+  f->setOrientation(Qt::Horizontal);
+  f->setThumbImage(makeStrip(174, 25, 142));
+  f->setSliderRange(QRect(0, 0, 174, 25));
+  f->setNamedAddress(QStringLiteral("FEkInputFader"));
+  server->assignServerChannel(f, 2);
+  window->show();
+  PaintCounter paints(f);
+  paints.take();
+  // Three changes reach the fader before the event loop runs again.
+  for (int v : {100, 400, 700}) {
+    server->setIndParamAndDirty(27, 0, ~2, v, server->dirtyAllWOsmFlags());
+    f->reloadMemoryAPIValues();
+  }
+  EXPECT_EQ(700, f->value());
+  EXPECT_EQ(1, paints.take());
 }
 
 TEST_F(StripFader, FineStepsOnePerMove) {
