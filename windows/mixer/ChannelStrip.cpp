@@ -282,7 +282,7 @@ QScrollArea* ChannelStrip::getScrollView() const {
   return nullptr;
 }
 
-void ChannelStrip::delEntry(TStripPopup* popup, int from, int to) {
+void ChannelStrip::delEntry(CPopup* popup, int from, int to) {
   for (int v = to; v >= from; --v) popup->removeMenuEntry(v);
 }
 
@@ -382,8 +382,9 @@ CSimpleNotifier* ChannelStrip::remoteNotifier(int entry) const {
 void ChannelStrip::layerChanged(int layer) {
   if (!m_server || layer == m_layer) return;
   m_layer = layer;
-  sourcePopup->cancelOpenList();
-  sourcePopup_2->cancelOpenList();
+  // An open patch grid belongs to the channel shown until now.
+  for (CPopup* p : {sourcePopup, sourcePopup_2})
+    if (CPopupItem* grid = p->popupWindow()) grid->cancelClose();
   if (m_pending != 0) return;
   m_pending = 1;
   // The application server's dispatcher, or the server, which runs
@@ -560,7 +561,7 @@ void ChannelStrip::setChNames() {
   }
   chIndex_display->setText(text);
 
-  for (TStripPopup* p : {sourcePopup, sourcePopup_2}) {
+  for (CPopup* p : {sourcePopup, sourcePopup_2}) {
     if (p == sourcePopup) {
       delEntry(p, 151, 178);
       delEntry(p, 141, 148);
