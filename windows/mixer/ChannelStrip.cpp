@@ -33,6 +33,9 @@ enum : int {
 // Remote targets.
 enum : int { kTargetUserFaders = 1, kTargetAssignable = 5 };
 
+// The pixel size of the strip's text fields: the dot font's em of ten dots.
+enum : int { kTextFieldPixels = 10 };
+
 const char* const kNotifierAddress[] = {
     "FEkSetupSoloChOn/kSoloChTotalOn",
     "FEkSetupSoloChOn/kSoloChSafe",
@@ -166,6 +169,17 @@ void ChannelStrip::init() {
   for (QWidget* w : {static_cast<QWidget*>(display_common), static_cast<QWidget*>(fader_display),
                      static_cast<QWidget*>(chIndex_display)})
     w->setAutoFillBackground(true);
+  // The text fields are 35-36 pixels wide: the dot font on its own grid (one
+  // pixel a dot, ten an em) fits six characters there and draws every dot
+  // alike, where the window's 10 points (1.33 pixels a dot) fit four. A
+  // pixel-sized font is left alone by the window manager's point scaling.
+  QFont grid = font();
+  grid.setPixelSize(kTextFieldPixels);
+  for (QWidget* w : {static_cast<QWidget*>(sourcePopup), static_cast<QWidget*>(sourcePopup_2),
+                     static_cast<QWidget*>(chIndex_display), static_cast<QWidget*>(delayTextSlider),
+                     static_cast<QWidget*>(routingTextSlider), static_cast<QWidget*>(chName_display),
+                     static_cast<QWidget*>(display_common), static_cast<QWidget*>(fader_display)})
+    w->setFont(grid);
   setFixedWidth(38);
   setSurroundShown(false);
 }
