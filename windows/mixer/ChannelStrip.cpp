@@ -34,7 +34,7 @@ enum : int {
 enum : int { kTargetUserFaders = 1, kTargetAssignable = 5 };
 
 // The pixel size of the strip's text fields: the dot font's em of ten dots.
-enum : int { kTextFieldPixels = 10 };
+enum : int { kTextFieldPixels = 10, kLevelFieldPixels = 8 };
 
 const char* const kNotifierAddress[] = {
     "FEkSetupSoloChOn/kSoloChTotalOn",
@@ -175,11 +175,18 @@ void ChannelStrip::init() {
   // pixel-sized font is left alone by the window manager's point scaling.
   QFont grid = font();
   grid.setPixelSize(kTextFieldPixels);
-  for (QWidget* w : {static_cast<QWidget*>(sourcePopup), static_cast<QWidget*>(sourcePopup_2),
-                     static_cast<QWidget*>(chIndex_display), static_cast<QWidget*>(delayTextSlider),
-                     static_cast<QWidget*>(routingTextSlider), static_cast<QWidget*>(chName_display),
-                     static_cast<QWidget*>(display_common), static_cast<QWidget*>(fader_display)})
+  for (QWidget* w :
+       {static_cast<QWidget*>(sourcePopup), static_cast<QWidget*>(sourcePopup_2),
+        static_cast<QWidget*>(chIndex_display), static_cast<QWidget*>(delayTextSlider),
+        static_cast<QWidget*>(routingTextSlider), static_cast<QWidget*>(chName_display),
+        static_cast<QWidget*>(display_common), static_cast<QWidget*>(fader_display)})
     w->setFont(grid);
+  // Level texts with their unit ("-89.8dB", "-26.0dB") take seven
+  // characters: those two fields use eight pixels to the em.
+  QFont level = grid;
+  level.setPixelSize(kLevelFieldPixels);
+  fader_display->setFont(level);
+  routingTextSlider->setFont(level);
   setFixedWidth(38);
   setSurroundShown(false);
 }
