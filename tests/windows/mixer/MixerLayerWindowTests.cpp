@@ -148,15 +148,19 @@ TEST_F(MixerTest, RemoteLayerWithDawTargetShowsOnlyNames) {
 
 TEST_F(MixerTest, RemoteUserFadersObserveTheBanksNames) {
   write(kRemoteElement, 0, 0, 1);
-  write(kRemoteElement, 1, 0, 2);
-  auto w = open();
-  setLayer(*w, 3);
-  ChannelStrip* s = strip(*w, 0);
-  ASSERT_NE(s->nameObserver(), nullptr);
-  EXPECT_TRUE(
-      s->nameObserver()->namedAddress().startsWith(QLatin1String("20kSetupRemoteUDFBCName")));
-  EXPECT_EQ(s->nameObserver()->channel() + s->nameObserver()->rangeBase(), 0x20);
-  EXPECT_FALSE(s->fader->isHidden());
+  // Bank 0 writes its channel " 0": a blank reads as the digit 0.
+  for (int bank : {2, 0}) {
+    SCOPED_TRACE(bank);
+    write(kRemoteElement, 1, 0, bank);
+    auto w = open();
+    setLayer(*w, 3);
+    ChannelStrip* s = strip(*w, 0);
+    ASSERT_NE(s->nameObserver(), nullptr);
+    EXPECT_TRUE(s->nameObserver()->namedAddress().startsWith(
+        QString::asprintf("%2X", 16 * bank) + QLatin1String("kSetupRemoteUDFBCName")));
+    EXPECT_EQ(s->nameObserver()->channel() + s->nameObserver()->rangeBase(), 16 * bank);
+    EXPECT_FALSE(s->fader->isHidden());
+  }
 }
 
 TEST_F(MixerTest, AssignableLayerCodesMapToChannels) {
