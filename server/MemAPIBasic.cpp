@@ -1,9 +1,12 @@
 #include "server/MemAPIBasic.h"
 
 #include <QCoreApplication>
+#include <QHash>
+#include <QMetaMethod>
 #include <QThread>
 #include <QTimer>
 #include <QtDebug>
+#include <mutex>
 
 #include "server/Marshall.h"
 #include "server/MemAPITask.h"
@@ -11,6 +14,28 @@
 #include "server/Notifiers.h"
 
 namespace {
+
+// The observers' process slot, looked up once per class: connecting by
+// method skips the signature parsing and look-up a connection by text makes
+// each time, which the binding of every control repeats. Invalid when the
+// class has no such slot (the caller then connects by text, which warns).
+// Both are method indices of QMetaObject::connect and disconnect.
+int processSlotOf(const QMetaObject* mo) {
+  static std::mutex mutex;
+  static QHash<const QMetaObject*, int> indices;
+  std::lock_guard<std::mutex> lock(mutex);
+  auto it = indices.constFind(mo);
+  if (it == indices.constEnd())
+    it = indices.insert(
+        mo,
+        mo->indexOfSlot(QMetaObject::normalizedSignature("process(const UINT8*, int, UInt32)")));
+  return it.value();
+}
+
+int triggerSignal() {
+  static const int signal = QMetaMethod::fromSignal(&TObserverProxy::trigger).methodIndex();
+  return signal;
+}
 
 TMemAPIBasic* asServer(QObject* r) { return qobject_cast<TMemAPIBasic*>(r); }
 
@@ -56,7 +81,12 @@ void TMemAPIBasic::registerObserver(TMemProxyBasic* observer, quint32 key, TObse
     obj = proxy ? proxy : new TObserverProxy(direct);
     m_observers.insert(key, obj);
   }
-  if (QObject* o = observer ? dynamic_cast<QObject*>(observer) : nullptr)
+  QObject* o = observer ? dynamic_cast<QObject*>(observer) : nullptr;
+  if (!o) return;
+  const int slot = processSlotOf(o->metaObject());
+  if (slot >= 0)
+    QMetaObject::connect(obj, triggerSignal(), o, slot, Qt::DirectConnection);
+  else
     QObject::connect(obj, SIGNAL(trigger(const UINT8*, int, UInt32)), o,
                      SLOT(process(const UINT8*, int, UInt32)), Qt::DirectConnection);
 }
@@ -65,9 +95,14 @@ void TMemAPIBasic::unregisterObserver(TMemProxyBasic* observer, quint32 key) {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   auto it = m_observers.find(key);
   if (it == m_observers.end()) return;
-  if (QObject* o = observer ? dynamic_cast<QObject*>(observer) : nullptr)
-    QObject::disconnect(it.value(), SIGNAL(trigger(const UINT8*, int, UInt32)), o,
-                        SLOT(process(const UINT8*, int, UInt32)));
+  if (QObject* o = observer ? dynamic_cast<QObject*>(observer) : nullptr) {
+    const int slot = processSlotOf(o->metaObject());
+    if (slot >= 0)
+      QMetaObject::disconnect(it.value(), triggerSignal(), o, slot);
+    else
+      QObject::disconnect(it.value(), SIGNAL(trigger(const UINT8*, int, UInt32)), o,
+                          SLOT(process(const UINT8*, int, UInt32)));
+  }
   if (key == kMeterObserverKey) m_observers.erase(it);
 }
 

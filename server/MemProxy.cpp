@@ -9,13 +9,15 @@
 namespace {
 
 // One hexadecimal field: "A" and above give c - 55, anything else c - 48;
-// the byte is kept to 8 bits and read as signed.
+// the byte is kept to 8 bits and read as signed. Computed unsigned: a blank
+// (a leading blank of a "%2X" channel) gives a negative digit, and the low
+// 8 bits come out as for the digit 0.
 qint8 hexByte(QChar a, QChar b) {
   auto digit = [](QChar c) {
     const int u = c.unicode();
-    return u >= 'A' ? u - 55 : u - 48;
+    return unsigned(u >= 'A' ? u - 55 : u - 48);
   };
-  return qint8(quint8(((digit(a) << 4) | digit(b)) & 0xFF));
+  return qint8(quint8(((digit(a) << 4) | digit(b)) & 0xFFu));
 }
 
 // Reads "name[/param[/ignored]][;]" from pos; advances pos past it.

@@ -1,6 +1,7 @@
 #include "server/Utilities.h"
 
 #include <QGuiApplication>
+#include <QImage>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QPixmapCache>
@@ -44,11 +45,23 @@ void warnMissing(const QString& name, const QString& prefix) {
 QPixmap loadPixmap(const QString& name, const QString* folder) {
   QPixmap p;
   if (name.isEmpty()) return p;  // lists keep empty entries; they stand for no picture
-  if (p.load(name)) return p;
   const QString prefix = folder ? *folder : QStringLiteral("./images/");
-  if (p.load(prefix + name)) return p;
+  // Compiled-in pictures never change: once found they are kept under the
+  // name and folder asked for. (QPixmap::load's own cache key asks for the
+  // file's time, which costs a time-zone look-up per picture.)
+  const QString key = QStringLiteral("loadPixmap\n") + prefix + QLatin1Char('\n') + name;
+  if (QPixmapCache::find(key, &p)) return p;
+  auto tryPath = [&](const QString& path) {
+    if (!path.startsWith(QLatin1Char(':'))) return p.load(path);
+    const QImage image(path);
+    if (image.isNull()) return false;
+    p = QPixmap::fromImage(image);
+    QPixmapCache::insert(key, p);
+    return true;
+  };
+  if (tryPath(name) || tryPath(prefix + name)) return p;
   const QString inTree = inResourceTree(prefix + name);
-  if (!inTree.isEmpty() && p.load(inTree)) return p;
+  if (!inTree.isEmpty() && tryPath(inTree)) return p;
   warnMissing(name, prefix);
   return QPixmap();
 }

@@ -33,6 +33,9 @@ enum : int {
 // Remote targets.
 enum : int { kTargetUserFaders = 1, kTargetAssignable = 5 };
 
+// The pixel size of the strip's text fields: the dot font's em of ten dots.
+enum : int { kTextFieldPixels = 10, kLevelFieldPixels = 8 };
+
 const char* const kNotifierAddress[] = {
     "FEkSetupSoloChOn/kSoloChTotalOn",
     "FEkSetupSoloChOn/kSoloChSafe",
@@ -166,6 +169,24 @@ void ChannelStrip::init() {
   for (QWidget* w : {static_cast<QWidget*>(display_common), static_cast<QWidget*>(fader_display),
                      static_cast<QWidget*>(chIndex_display)})
     w->setAutoFillBackground(true);
+  // The text fields are 35-36 pixels wide: the dot font on its own grid (one
+  // pixel a dot, ten an em) fits six characters there and draws every dot
+  // alike, where the window's 10 points (1.33 pixels a dot) fit four. A
+  // pixel-sized font is left alone by the window manager's point scaling.
+  QFont grid = font();
+  grid.setPixelSize(kTextFieldPixels);
+  for (QWidget* w :
+       {static_cast<QWidget*>(sourcePopup), static_cast<QWidget*>(sourcePopup_2),
+        static_cast<QWidget*>(chIndex_display), static_cast<QWidget*>(delayTextSlider),
+        static_cast<QWidget*>(routingTextSlider), static_cast<QWidget*>(chName_display),
+        static_cast<QWidget*>(display_common), static_cast<QWidget*>(fader_display)})
+    w->setFont(grid);
+  // Level texts with their unit ("-89.8dB", "-26.0dB") take seven
+  // characters: those two fields use eight pixels to the em.
+  QFont level = grid;
+  level.setPixelSize(kLevelFieldPixels);
+  fader_display->setFont(level);
+  routingTextSlider->setFont(level);
   setFixedWidth(38);
   setSurroundShown(false);
 }
@@ -282,7 +303,7 @@ QScrollArea* ChannelStrip::getScrollView() const {
   return nullptr;
 }
 
-void ChannelStrip::delEntry(TStripPopup* popup, int from, int to) {
+void ChannelStrip::delEntry(CPopup* popup, int from, int to) {
   for (int v = to; v >= from; --v) popup->removeMenuEntry(v);
 }
 
@@ -382,8 +403,9 @@ CSimpleNotifier* ChannelStrip::remoteNotifier(int entry) const {
 void ChannelStrip::layerChanged(int layer) {
   if (!m_server || layer == m_layer) return;
   m_layer = layer;
-  sourcePopup->cancelOpenList();
-  sourcePopup_2->cancelOpenList();
+  // An open patch grid belongs to the channel shown until now.
+  for (CPopup* p : {sourcePopup, sourcePopup_2})
+    if (CPopupItem* grid = p->popupWindow()) grid->cancelClose();
   if (m_pending != 0) return;
   m_pending = 1;
   // The application server's dispatcher, or the server, which runs
@@ -560,7 +582,7 @@ void ChannelStrip::setChNames() {
   }
   chIndex_display->setText(text);
 
-  for (TStripPopup* p : {sourcePopup, sourcePopup_2}) {
+  for (CPopup* p : {sourcePopup, sourcePopup_2}) {
     if (p == sourcePopup) {
       delEntry(p, 151, 178);
       delEntry(p, 141, 148);

@@ -66,7 +66,7 @@ class ChannelStrip : public QWidget, public Ui::ChannelStrip, public IChannelStr
   bool hideAux() const;
   QWidget* getChannelGroup();
   QScrollArea* getScrollView() const;
-  static void delEntry(TStripPopup* popup, int from, int to);
+  static void delEntry(CPopup* popup, int from, int to);
   static int getChannelId(bool pair, int channel);
   static int channel2imageId(int channel);
   // The image index of a channel type as the server's new_getChType gives it.

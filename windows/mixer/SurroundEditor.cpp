@@ -19,6 +19,10 @@ enum : int {
   kSurroundY = 6
 };
 
+// The popups' confirmation kinds: ask before a new surround mode; a chosen
+// channel moves the window's hardware widget instead of being written.
+enum : int { kConfirmSurroundMode = 1000, kConfirmChannel = 2000 };
+
 const char* const kNameAddress =
     "FEkInputChannelName/kChannelNameShort1;08FEkBusModuleName/kBusModuleNameShort1;"
     "0CFEkAUXModuleName/kAUXModuleNameShort1;08FEkMatrixModuleName/kMatrixModuleNameShort1;"
@@ -87,8 +91,8 @@ void SurroundEditor::postInitialize(TMemAPIBasic& server) {
       CSimpleNotifier::Create(server, this, QStringLiteral("01kScenePairMode/kPairMode"), -1,
                               SLOT(handle_pairModeChanged()));
   server.assignServerChannel(se_channelPopup, ch);
-  se_stereo_mode_popup->confirmKind = TStripPopup::kConfirmSurroundMode;
-  se_channelPopup->confirmKind = TStripPopup::kConfirmChannel;
+  se_stereo_mode_popup->confirmKind = kConfirmSurroundMode;
+  se_channelPopup->confirmKind = kConfirmChannel;
   se_channelPopup->setHardwareProxy(HARDWARE);
   se_channelPopup->setButtonTextColor(QColor(255, 170, 0));
   const QColor text(165, 207, 211), field(49, 50, 119);
@@ -193,7 +197,7 @@ void SurroundEditor::handle_pairModeChanged() {
   se_channelPopup->setTableId(130 + m_pairModeNotifier0->getValue() +
                               2 * m_pairModeNotifier1->getValue());
   int c = HARDWARE->currentChannel();
-  if (c >= 40 || c < 0) c = se_channelPopup->currentIndex();
+  if (c >= 40 || c < 0) c = se_channelPopup->selection();
   se_channelPopup->setSelectText(c);
 }
 

@@ -48,7 +48,7 @@ void VireoMeterWindow::init() {
   QPalette pal = cPopup1->palette();
   pal.setBrush(QPalette::All, cPopup1->foregroundRole(), QColor(165, 207, 211));
   pal.setBrush(QPalette::All, cPopup1->backgroundRole(), QColor(49, 50, 119));
-  for (TStripPopup* p : {cPopup1, cPopup1_2, cPopup1_3}) {
+  for (CPopup* p : {cPopup1, cPopup1_2, cPopup1_3}) {
     p->setPalette(pal);
     p->setLabels(QStringLiteral("Pre EQ;Pre Fader;Post Fader"));
   }

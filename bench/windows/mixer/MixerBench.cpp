@@ -115,11 +115,18 @@ void BM_WorkerChangesShown(benchmark::State& state) {
 BENCHMARK(BM_WorkerChangesShown)->Unit(benchmark::kMillisecond);
 
 // One delivery of meter data to all 100 meters (76 of the meter window and
-// 24 of the strips: 16 mono, 4 stereo pairs) and their repaint.
+// 24 of the strips: 16 mono, 4 stereo pairs) and their repaint. The windows
+// are shown, as in use, on the meter window's input page (32 meters): every
+// meter takes its value, the shown ones repaint (a meter of a hidden page
+// schedules no paint; rendering it by hand would lay out its whole window
+// first, a cost the editor never pays).
 void BM_HundredMeterUpdate(benchmark::State& state) {
   auto w = openMixer();
   VireoMeterWindow meters;
   meters.postInitialize(*server());
+  meters.tabChanged(0);
+  w->show();
+  meters.show();
   drain();
   QList<CMeter*> all = meters.meters();
   for (ChannelStrip* s : w->group()->strips()) {
@@ -127,6 +134,9 @@ void BM_HundredMeterUpdate(benchmark::State& state) {
     if (s->rightMeter()) all << s->rightMeter();
   }
   state.counters["meters"] = all.size();
+  int shown = 0;
+  for (CMeter* m : all) shown += m->isVisible() ? 1 : 0;
+  state.counters["shown"] = shown;
   int level = 0;
   for (auto _ : state) {
     level = (level + 517) % 4000;
@@ -135,6 +145,7 @@ void BM_HundredMeterUpdate(benchmark::State& state) {
     for (CMeter* m : all) m->process(d, eProcessChanged, 0);
     drain();
     for (CMeter* m : all) {
+      if (!m->isVisible()) continue;
       QImage image(m->size(), QImage::Format_ARGB32_Premultiplied);
       QPainter p(&image);
       m->render(&p);

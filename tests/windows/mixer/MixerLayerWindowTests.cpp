@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QMessageBox>
+#include <QPointer>
 #include <QScrollArea>
 #include <memory>
 
 #include "model/ElementIds.h"
 #include "server/MemAPI.h"
 #include "server/Notifiers.h"
+#include "shell/MessageBox.h"
 #include "tests/support/ControlsTestSupport.h"
 #include "windows/mixer/MainMixerLayerWindow.h"
 
@@ -145,15 +148,19 @@ TEST_F(MixerTest, RemoteLayerWithDawTargetShowsOnlyNames) {
 
 TEST_F(MixerTest, RemoteUserFadersObserveTheBanksNames) {
   write(kRemoteElement, 0, 0, 1);
-  write(kRemoteElement, 1, 0, 2);
-  auto w = open();
-  setLayer(*w, 3);
-  ChannelStrip* s = strip(*w, 0);
-  ASSERT_NE(s->nameObserver(), nullptr);
-  EXPECT_TRUE(
-      s->nameObserver()->namedAddress().startsWith(QLatin1String("20kSetupRemoteUDFBCName")));
-  EXPECT_EQ(s->nameObserver()->channel() + s->nameObserver()->rangeBase(), 0x20);
-  EXPECT_FALSE(s->fader->isHidden());
+  // Bank 0 writes its channel " 0": a blank reads as the digit 0.
+  for (int bank : {2, 0}) {
+    SCOPED_TRACE(bank);
+    write(kRemoteElement, 1, 0, bank);
+    auto w = open();
+    setLayer(*w, 3);
+    ChannelStrip* s = strip(*w, 0);
+    ASSERT_NE(s->nameObserver(), nullptr);
+    EXPECT_TRUE(s->nameObserver()->namedAddress().startsWith(
+        QString::asprintf("%2X", 16 * bank) + QLatin1String("kSetupRemoteUDFBCName")));
+    EXPECT_EQ(s->nameObserver()->channel() + s->nameObserver()->rangeBase(), 16 * bank);
+    EXPECT_FALSE(s->fader->isHidden());
+  }
 }
 
 TEST_F(MixerTest, AssignableLayerCodesMapToChannels) {
@@ -248,22 +255,108 @@ TEST_F(MixerTest, MainWindowFollowsAndDrivesTheConsoleLayer) {
 TEST_F(MixerTest, InputPatchPopupEntries) {
   auto w = open();
   setLayer(*w, 0);
-  TStripPopup* p = strip(*w, 0)->sourcePopup;
-  ASSERT_EQ(p->labels().size(), 67);
+  CPopup* p = strip(*w, 0)->sourcePopup;
+  ASSERT_EQ(p->labelList().size(), 67);
   EXPECT_EQ(p->indexOfValue(17), -1);
   const int element = p->elementNumber();
-  p->setSelection(p->labels().indexOf(QStringLiteral("S1-1")));
+  p->setSelection(p->labelList().indexOf(QStringLiteral("S1-1")));
   EXPECT_EQ(f.model(element, p->parameter(), 0), 25);
-  p->setSelection(p->labels().indexOf(QStringLiteral("ADAT1")));
+  p->setSelection(p->labelList().indexOf(QStringLiteral("ADAT1")));
   EXPECT_EQ(f.model(element, p->parameter(), 0), 41);
   // Another evaluation leaves the trimmed lists as they are.
-  const QList<int> before = p->values();
+  const QList<int> before = p->mapping();
   setLayer(*w, 1);
-  EXPECT_EQ(p->values(), before);
-  TStripPopup* d = strip(*w, 0)->sourcePopup_2;
-  EXPECT_EQ(d->labels().size(), 47);
-  EXPECT_EQ(d->calculateValueFromIndex(d->labels().indexOf(QStringLiteral("S1-1"))), 1);
-  EXPECT_EQ(d->calculateValueFromIndex(d->labels().indexOf(QStringLiteral("ADAT-1"))), 17);
+  EXPECT_EQ(p->mapping(), before);
+  EXPECT_EQ(p->labelList().size(), 67);
+  CPopup* d = strip(*w, 0)->sourcePopup_2;
+  EXPECT_EQ(d->labelList().size(), 47);
+  EXPECT_EQ(d->calculateValueFromIndex(d->labelList().indexOf(QStringLiteral("S1-1"))), 1);
+  EXPECT_EQ(d->calculateValueFromIndex(d->labelList().indexOf(QStringLiteral("ADAT-1"))), 17);
+  // The grid groups the trimmed entries as the lists' group sizes say.
+  p->dynamicPopup();
+  ASSERT_NE(p->popupWindow(), nullptr);
+  EXPECT_EQ(p->popupWindow()->groups(), (QVector<int>{1, 16, 8, 16, 16, 8, 2}));
+  d->dynamicPopup();
+  ASSERT_NE(d->popupWindow(), nullptr);
+  EXPECT_EQ(d->popupWindow()->groups(), (QVector<int>{1, 8, 16, 16, 4, 2}));
+}
+
+// Answers the shell's question boxes and records their texts while alive.
+struct QuestionAnswers {
+  QuestionAnswers() {
+    previous = NS_Shell::setMessageBoxFunction(
+        [this](QMessageBox::Icon, QWidget*, const QString&, const QString& text,
+               QMessageBox::StandardButtons, QMessageBox::StandardButton,
+               QMessageBox::StandardButton) {
+          texts << text;
+          return answer;
+        });
+  }
+  ~QuestionAnswers() { NS_Shell::setMessageBoxFunction(previous); }
+  QStringList texts;
+  QMessageBox::StandardButton answer = QMessageBox::No;
+  NS_Shell::MessageBoxFunction previous;
+};
+
+TEST_F(MixerTest, PatchChoicesAskByThePatchPreference) {
+  QuestionAnswers questions;
+  auto w = open();
+  setLayer(*w, 0);
+  ChannelStrip* s = strip(*w, 0);
+  EXPECT_EQ(s->sourcePopup->confirmKind, 150);
+  EXPECT_EQ(s->sourcePopup_2->confirmKind, 650);
+  // Chooses a label in the popup's open grid.
+  auto choose = [this](CPopup* p, const char* label) {
+    p->dynamicPopup();
+    CPopupItem* grid = p->popupWindow();
+    ASSERT_NE(grid, nullptr);
+    CPopupLabel* l = grid->label(grid->textToNo(QLatin1String(label)));
+    ASSERT_NE(l, nullptr) << label;
+    l->customPressed();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(p->popupWindow(), nullptr);
+  };
+  struct Case {
+    bool input;  // input patch, else direct out
+    bool preference;
+    QMessageBox::StandardButton answer;
+    const char* label;
+    int value;  // the parameter afterwards
+    int asked;
+  } cases[] = {
+      {true, false, QMessageBox::No, "S1-1", 25, 0},
+      {true, true, QMessageBox::No, "ADAT1", 25, 1},
+      {true, true, QMessageBox::Yes, "ADAT1", 41, 1},
+      {true, true, QMessageBox::Yes, "ADAT1", 41, 0},  // the current choice only closes
+      {false, true, QMessageBox::No, "ADAT-1", 0, 1},
+      {false, true, QMessageBox::Yes, "ADAT-1", 17, 1},
+      {false, false, QMessageBox::No, "S1-1", 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.label);
+    f.server->preferences().setProperty(6, c.preference ? 1 : 0);
+    questions.texts.clear();
+    questions.answer = c.answer;
+    CPopup* p = c.input ? s->sourcePopup : s->sourcePopup_2;
+    choose(p, c.label);
+    EXPECT_EQ(f.model(p->elementNumber(), p->parameter(), 0), c.value);
+    ASSERT_EQ(questions.texts.size(), c.asked);
+    if (c.asked) EXPECT_EQ(questions.texts.first(), QStringLiteral("Change Patch?"));
+  }
+}
+
+TEST_F(MixerTest, LayerChangeClosesAnOpenPatchGrid) {
+  auto w = open();
+  setLayer(*w, 0);
+  CPopup* p = strip(*w, 3)->sourcePopup;
+  p->dynamicPopup();
+  QPointer<CPopupItem> grid = p->popupWindow();
+  ASSERT_FALSE(grid.isNull());
+  w->setLayer(1);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(grid.isNull());
+  drain();
+  EXPECT_EQ(strip(*w, 3)->channel(), 19);
 }
 
 // The number of connections of a signal (QObject::receivers is protected:
@@ -345,7 +438,10 @@ TEST_F(MixerTest, DoubleClickBeforeTheFirstEvaluationOpensNothing) {
 
 #include "shell/WindowSeam.h"
 #include "shell/windows/EditorWindowFactory.h"
+#include "windows/mixer/MeterWindowHelper.h"
 #include "windows/mixer/MixerFactories.h"
+#include "windows/mixer/StereoTool.h"
+#include "windows/mixer/SurroundEditor.h"
 
 namespace {
 
@@ -369,6 +465,33 @@ TEST_F(MixerTest, FactoriesBuildTheFourWindowsAndThePreloadStrip) {
   ASSERT_TRUE(bool(factories.channelStrip));
   std::unique_ptr<QWidget> preload(factories.channelStrip("preload object"));
   EXPECT_EQ(preload->objectName(), QStringLiteral("preload object"));
+}
+
+// Every named address of the four forms, and every address a strip gives
+// itself on the four layers and the remote targets, parses without a warning.
+TEST_F(MixerTest, FormsAndEvaluationsParseEveryAddress) {
+  WarningTrap trap;
+  {
+    auto w = open();
+    for (int target : {1, 2, 5}) {
+      write(kRemoteElement, 0, 0, target);
+      for (int layer = 0; layer < 4; ++layer) setLayer(*w, layer);
+    }
+  }
+  StereoTool tool(nullptr);
+  tool.postInitialize(*f.server);
+  SurroundEditor editor;
+  f.server->assignServerChannel(&editor, 0);
+  editor.postInitialize(*f.server);
+  MeterWindowHelper meters;
+  f.server->assignServerChannel(&meters, 0);
+  meters.postInitialize(*f.server);
+  ChannelStrip preload(nullptr, "preload object");
+  drain();
+  QStringList addressWarnings;
+  for (const QString& m : WarningTrap::list())
+    if (m.startsWith(QLatin1String("Named address"))) addressWarnings << m;
+  EXPECT_TRUE(addressWarnings.isEmpty()) << addressWarnings.join('\n').toStdString();
 }
 
 }  // namespace
