@@ -435,8 +435,8 @@ int TMemAPI::setGraphicEqParam(unsigned element, unsigned param, int channel, in
   }
   if (triggerSuppress() <= 0) {
     if (deferredTrigger() > 0)
-      TMarshallEvent::post(this, new TMarshallEvent(this, &bridgeTrigger, int(element), int(param),
-                                                    channel));
+      TMarshallEvent::post(
+          this, new TMarshallEvent(this, &bridgeTrigger, int(element), int(param), channel));
     else
       trigerMemAPITask(int(element), int(param), channel);
   }
