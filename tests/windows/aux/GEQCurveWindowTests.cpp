@@ -314,6 +314,7 @@ TEST_F(GeqWindow, StoredValuesAnywhereInTheirRange) {
   for (int b = 1; b <= 31; ++b) put(gain(b), 0, b % 2 ? -32768 : 32767);
   auto w = open();
   EXPECT_EQ(0, fader(*w, 1)->channel());
+  EXPECT_EQ(QStringLiteral("GEQ1"), w->module_popup->text());
   w->changeModule(-1);
   w->changeModule(6);
   w->reloadGEQLinkState();
