@@ -10,6 +10,8 @@
 #include "documents/UndoStore.h"
 #include "server/MemAPI.h"
 #include "server/Notifiers.h"
+#include "tests/support/GraphicEqStandIn.h"
+#include "windows/aux/GEQCurve.h"
 #include "windows/aux/History.h"
 #include "windows/aux/TimeDisplay.h"
 
@@ -44,7 +46,41 @@ void renderAuxPages(GalleryContext& context) {
   services.documents = &TSessionDocument::create;
   TMemAPI server(nullptr, services);
   ContactSheet sheet(context, QStringLiteral("aux"),
-                     QStringLiteral("Auxiliary windows: time-code counter and undo history"));
+                     QStringLiteral("Auxiliary windows: graphic EQ, time-code counter and undo "
+                                    "history"));
+
+  sheet.section(QStringLiteral("GEQ Editor (six stand-in units; this console has none)"));
+  {
+    GraphicEqStandIn units;
+    CoreServices geqServices;
+    geqServices.graphicEq = &units;
+    TMemAPI geqServer(nullptr, geqServices);
+    // Units 1 and 2 linked, so showing unit 3 hides their link buttons.
+    units.store(2, 0, 3);
+    units.store(2, 1, 3);
+    units.store(0, 2, 1);
+    const int bell[31] = {0,   10,  20, 40, 60, 90, 120, 90, 60, 30, 0,  -20, -40, -60, -80, -60,
+                          -40, -20, 0,  15, 30, 45, 60,  75, 90, 75, 60, 45,  30,  15,  0};
+    for (int b = 0; b < 31; ++b) units.store(4 + b, 2, bell[b]);
+    const int cut[31] = {-240, -200, -160, -120, -80,  -40,  0,    0,    0,   0, 0,
+                         -20,  -40,  -60,  -80,  -100, -80,  -60,  -40,  -20, 0, 0,
+                         0,    0,    -30,  -60,  -90,  -120, -150, -180, -210};
+    for (int b = 0; b < 31; ++b) units.store(4 + b, 3, cut[b]);
+    units.store(35, 3, 3);
+    units.store(0, 3, 1);
+    const struct {
+      int unit;
+      const char* caption;
+      const char* detail;
+    } shown[] = {{2, "GEQ3, limit type 0 (+/-15 dB)", "units 1 and 2 linked: link 1, 2 hidden"},
+                 {3, "GEQ4, limit type 3 (-24 dB)", "graph scales shown"}};
+    for (const auto& s : shown) {
+      units.storeSelectedUnit(s.unit);
+      GEQCurve w(nullptr, "GEQCurve");
+      w.postInitialize(geqServer);
+      sheet.tile(grabbed(&w), QLatin1String(s.caption), QLatin1String(s.detail));
+    }
+  }
 
   sheet.section(QStringLiteral("Timecode Counter"));
   const struct {

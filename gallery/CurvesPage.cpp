@@ -18,6 +18,7 @@
 #include "model/ElementIds.h"
 #include "server/MemAPI.h"
 #include "server/Utilities.h"
+#include "tests/support/GraphicEqStandIn.h"
 
 namespace gallery {
 
@@ -146,34 +147,28 @@ void equalisers(TMemAPI& server, ContactSheet& sheet) {
   }
 }
 
-// The graphic EQ's parameters as its window holds them.
-class Gains : public IGEQParameters {
- public:
-  int value(int param) const override { return param >= 0 && param < 40 ? v[param] : 0; }
-  int defaultValue(int) const override { return 0; }
-  void write(int param, int value) override {
-    if (param >= 0 && param < 40) v[param] = value;
-  }
-  int v[40] = {};
-};
-
+// Four graphic-EQ units of the stand-in (this console has none), one curve each.
 void graphicEq(ContactSheet& sheet) {
   sheet.section(QStringLiteral("Graphic EQ curve, 571 x 81"));
-  Gains gains[4];
-  gains[1].v[4 + 15] = 60;
+  GraphicEqStandIn units;
+  CoreServices services;
+  services.graphicEq = &units;
+  TMemAPI server(nullptr, services);
+  units.store(4 + 15, 1, 60);
   const int shape[31] = {0,   20, 40, 60, 40, 0,   -30, -60, -90, -60, -30, 0,  10, 30, 60, 90,
                          120, 90, 60, 30, 0,  -20, -40, -60, -40, -20, 0,   30, 60, 90, 120};
-  for (int b = 0; b < 31; ++b) gains[2].v[4 + b] = shape[b];
-  gains[3].v[35] = 3;
-  for (int b = 13; b <= 17; ++b) gains[3].v[4 + b] = -240;
-  for (int b = 2; b <= 6; ++b) gains[3].v[4 + b] = -60 * (b - 1);
+  for (int b = 0; b < 31; ++b) units.store(4 + b, 2, shape[b]);
+  units.store(35, 3, 3);
+  for (int b = 13; b <= 17; ++b) units.store(4 + b, 3, -240);
+  for (int b = 2; b <= 6; ++b) units.store(4 + b, 3, -60 * (b - 1));
   const char* captions[4] = {"all gains 0", "band 16 at +6 dB", "a mixed setting, up to +/-12 dB",
                              "limit type 3: cuts to -40 dB"};
   for (int i = 0; i < 4; ++i) {
     CGEQCurve curve(nullptr, "geq");
     curve.resize(571, 81);
     curve.setBackgroundPicture(image("13303_GEgeq_1.png"));
-    curve.setParameters(&gains[i]);
+    curve.setNamedAddress(QStringLiteral("FEkGEQ/kGEQGain1"));
+    server.assignServerChannel(&curve, i);
     sheet.tile(grabbed(&curve), QLatin1String(captions[i]));
   }
 }

@@ -33,28 +33,8 @@ void CGEQCurve::setBackgroundPicture(const QPixmap& picture) {
   update();
 }
 
-void CGEQCurve::setParameters(IGEQParameters* parameters) {
-  m_parameters = parameters;
-  update();
-}
-
-bool CGEQCurve::reachable() const { return m_parameters || NS_Bound::resolved(*this); }
-
 int CGEQCurve::readParam(int param) const {
-  if (m_parameters) return m_parameters->value(param);
   return NS_Bound::resolved(*this) ? NS_Bound::readValue(*this, param) : 0;
-}
-
-int CGEQCurve::readDefault(int param) const {
-  if (m_parameters) return m_parameters->defaultValue(param);
-  return server()->getIndParamDefault(unsigned(elementNumber()), unsigned(param), channel());
-}
-
-void CGEQCurve::writeParam(int param, int value) {
-  if (m_parameters)
-    m_parameters->write(param, value);
-  else
-    NS_Bound::writeEdit(*this, value, param);
 }
 
 void CGEQCurve::connectMemAPI() {
@@ -74,7 +54,7 @@ void CGEQCurve::process(const UINT8* data, int operation, UInt32) {
     if (server()) server()->postObserverEvent(this);
     return;
   }
-  if (!reachable()) return;
+  if (!NS_Bound::resolved(*this)) return;
   switch (operation) {
     case eProcessCopy:
       if (data) {
@@ -92,12 +72,15 @@ void CGEQCurve::process(const UINT8* data, int operation, UInt32) {
           // A stream cut short ends the paste.
           if (s->status() != QDataStream::Ok) break;
           if (record.kind == kind() && record.identicalElements(element(), p))
-            writeParam(p, record.value);
+            NS_Bound::writeEdit(*this, record.value, p);
         }
       }
       break;
     case eProcessDefault:
-      for (int p = kFirstGain; p <= kLastGain; ++p) writeParam(p, readDefault(p));
+      for (int p = kFirstGain; p <= kLastGain; ++p)
+        NS_Bound::writeEdit(
+            *this, server()->getIndParamDefault(unsigned(elementNumber()), unsigned(p), channel()),
+            p);
       break;
     default:
       break;
@@ -135,7 +118,7 @@ void CGEQCurve::paintEvent(QPaintEvent*) {
   }
   painter.drawPixmap(0, 0, m_imageBgnd);
   std::memset(m_curve, 0, sizeof(m_curve));
-  const int limitType = reachable() ? readParam(kLimitType) : 0;
+  const int limitType = readParam(kLimitType);
   int upper, lower;
   NS_Curves::geqLimits(limitType, upper, lower);
   lcd_GEQGrfGainDataAdd(upper, lower);

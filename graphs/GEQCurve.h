@@ -10,19 +10,6 @@
 #include "graphs/CurveMath.h"
 #include "server/MemProxy.h"
 
-// Where a graphic-EQ curve reads and writes the graphic EQ's parameters
-// (4-34 the band gains, 35 the limit type). By default the curve reaches the
-// server at its binding; this console's graphic-EQ element has no channels,
-// so the window that shows one hands the curve its own.
-class IGEQParameters {
- public:
-  virtual ~IGEQParameters() = default;
-  virtual int value(int param) const = 0;
-  virtual int defaultValue(int param) const = 0;
-  // Writes as an edit: every notify flag, marked for sending.
-  virtual void write(int param, int value) = 0;
-};
-
 class CGEQCurve : public QWidget, public TMemProxy {
   Q_OBJECT
   Q_PROPERTY(QPixmap m_imageBgnd READ backgroundPicture WRITE setBackgroundPicture)
@@ -46,10 +33,6 @@ class CGEQCurve : public QWidget, public TMemProxy {
   // The background picture; without one the widget shows its erased rectangle.
   QPixmap backgroundPicture() const { return m_imageBgnd; }
   void setBackgroundPicture(const QPixmap& picture);
-  // The parameters the curve follows instead of the server (not owned; null
-  // goes back to the server at the binding).
-  void setParameters(IGEQParameters* parameters);
-  IGEQParameters* parameters() const { return m_parameters; }
   // The curve (1/512 dB) of the last drawing.
   const qint16* curve() const { return m_curve; }
 
@@ -68,12 +51,8 @@ class CGEQCurve : public QWidget, public TMemProxy {
   void paintEvent(QPaintEvent* e) override;
 
  private:
-  bool reachable() const;
   int readParam(int param) const;
-  int readDefault(int param) const;
-  void writeParam(int param, int value);
 
   qint16 m_curve[NS_Curves::kGeqPoints] = {};
   QPixmap m_imageBgnd;
-  IGEQParameters* m_parameters = nullptr;
 };

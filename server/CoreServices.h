@@ -73,4 +73,6 @@ struct CoreServices {
   EffectDisplayFactory effectDisplay = nullptr;
   PresetValueLookup presetLookup = nullptr;
   SceneStoreOpsFactory sceneStoreOps = nullptr;
+  // The graphic-EQ units (not owned); null: this console's model, no units.
+  IGraphicEqUnits* graphicEq = nullptr;
 };

@@ -144,6 +144,8 @@ int TMemAPI::getNumParams(unsigned int element) const {
 
 int TMemAPI::getNumChannels(unsigned int element) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
+  if (element == elem::kGEQ && m_services.graphicEq)
+    return qBound(0, m_services.graphicEq->units(), 0x7FFF);
   CElement* el = elementAt(element);
   return el ? int(el->GetNumChannels()) : 0;
 }
@@ -230,15 +232,30 @@ int TMemAPI::getIndParam(unsigned int element, unsigned int param, int channel,
   TFxDisplayInfo info;
   if (element == elem::kEffect && getFxParam(info, element, param, ch, IEffectDisplay::kReqValue))
     return info.value;
+  if (graphicEqValue(element, param, ch)) return getIndParamDirectMemAPI(element, param, ch);
   CElement* el = elementAt(element);
   return el ? el->GetIndParam(uint32_t(ch), param) : 0;
+}
+
+bool TMemAPI::graphicEqValue(unsigned element, unsigned param, int channel) const {
+  const IGraphicEqUnits* units = m_services.graphicEq;
+  if (!units) return false;
+  if (element == elem::kBackupKeySelect) return param == 6 && channel == 0;
+  if (element != elem::kGEQ) return false;
+  const CElement* el = elementAt(element);
+  return el && param < el->GetNumParams() && channel >= 0 && channel < units->units();
 }
 
 int TMemAPI::getIndParamDirectMemAPI(unsigned int element, unsigned int param, int channel,
                                      unsigned char) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
+  const int ch = absChannel(channel);
+  if (graphicEqValue(element, param, ch)) {
+    const IGraphicEqUnits* units = m_services.graphicEq;
+    return element == elem::kGEQ ? units->value(int(param), ch) : units->selectedUnit();
+  }
   CElement* el = elementAt(element);
-  return el ? el->GetIndParam(uint32_t(absChannel(channel)), param) : 0;
+  return el ? el->GetIndParam(uint32_t(ch), param) : 0;
 }
 
 int TMemAPI::getIndParamMin(unsigned int element, unsigned int param, int channel) const {
@@ -250,12 +267,14 @@ int TMemAPI::getIndParamMin(unsigned int element, unsigned int param, int channe
   }
   if (element == elem::kGEQ) {
     if (param >= 4 && param <= 34) {
+      // Limit types 1-3 narrow or shift the range; any other is +/-15 dB.
       static const int mins[4] = {-150, -120, -60, -240};
       const int r = getIndParamDirectMemAPI(elem::kGEQ, 35, ch);
-      return r >= 0 && r <= 3 ? mins[r] : 0;
+      return r >= 0 && r <= 3 ? mins[r] : -150;
     }
-    return 0;
+    if (!m_services.graphicEq) return 0;
   }
+  if (element == elem::kBackupKeySelect && graphicEqValue(element, param, ch)) return 0;
   CElement* el = elementAt(element);
   return el ? el->GetIndParamMin(param) : 0;
 }
@@ -267,8 +286,10 @@ int TMemAPI::getIndParamMax(unsigned int element, unsigned int param, int channe
   if (element == elem::kGEQ && param >= 4 && param <= 34) {
     static const int maxs[4] = {150, 120, 60, 0};
     const int r = getIndParamDirectMemAPI(elem::kGEQ, 35, ch);
-    if (r >= 0 && r <= 3) return maxs[r];
+    return r >= 0 && r <= 3 ? maxs[r] : 150;
   }
+  if (element == elem::kBackupKeySelect && graphicEqValue(element, param, ch))
+    return qMax(0, m_services.graphicEq->units() - 1);
   if (element == elem::kEffect) {
     TFxDisplayInfo info;
     if (getFxParam(info, element, param, ch, IEffectDisplay::kReqMax)) return info.maximum;
@@ -346,6 +367,7 @@ int TMemAPI::setIndParam(int element, int param, int channel, int value, unsigne
   if (element < 0 || element >= int(kNumElements) || param < 0) return kMemOutOfRange;
   const unsigned e = unsigned(element), p = unsigned(param);
   const int ch = absChannel(channel);
+  if (graphicEqValue(e, p, ch)) return setGraphicEqParam(e, p, ch, value, mask);
   int status = 0;
   bool changed = false;
   {
@@ -386,11 +408,60 @@ int TMemAPI::setIndParam(int element, int param, int channel, int value, unsigne
   return status;
 }
 
+int TMemAPI::setGraphicEqParam(unsigned element, unsigned param, int channel, int value,
+                               unsigned int mask) {
+  {
+    std::lock_guard<std::recursive_mutex> g(m_mutex);
+    const int before = getIndParam(element, param, channel);
+    const int v = qBound(getIndParamMin(element, param, channel), value,
+                         getIndParamMax(element, param, channel));
+    if (v == before) return 0;
+    IGraphicEqUnits* units = m_services.graphicEq;
+    if (element == elem::kGEQ) {
+      setModified(true);
+      // The element's rule decides as for a value of the model (it refuses
+      // the link settings).
+      CElement* el = elementAt(element);
+      if (GroupProc rule = el->GetGroupProcPtr(); rule && el->GetGroupPairEnable()) {
+        uint32_t e = element, ch = uint32_t(channel), p = param;
+        int32_t w = v;
+        ElementParams record{e, ch, p, w};
+        if (rule(m_memory->GetElementTable(), record, mask) == 0) return 0;
+      }
+      units->store(int(param), channel, v);
+    } else {
+      units->storeSelectedUnit(v);
+    }
+  }
+  if (triggerSuppress() <= 0) {
+    if (deferredTrigger() > 0)
+      TMarshallEvent::post(
+          this, new TMarshallEvent(this, &bridgeTrigger, int(element), int(param), channel));
+    else
+      trigerMemAPITask(int(element), int(param), channel);
+  }
+  return 0;
+}
+
 int TMemAPI::setIndParamAndDirty(unsigned int element, unsigned int param, int channel, int value,
                                  unsigned int mask) {
   if (element >= kNumElements) return kMemOutOfRange;
   const bool fromConsole = channel < 0;
   const int ch = fromConsole ? ~channel : channel;
+  if (graphicEqValue(element, param, ch)) {
+    // A value as it arrives, kept as given.
+    {
+      std::lock_guard<std::recursive_mutex> g(m_mutex);
+      if (element == elem::kGEQ) {
+        setModified(true);
+        m_services.graphicEq->store(int(param), ch, value);
+      } else {
+        m_services.graphicEq->storeSelectedUnit(value);
+      }
+    }
+    alertProxy(int(element), int(param), ch);
+    return 0;
+  }
   int status = 0;
   {
     std::lock_guard<std::recursive_mutex> g(m_mutex);

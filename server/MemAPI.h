@@ -133,6 +133,13 @@ class TMemAPI : public TMemAPIBasic {
   // constructor and by reset2defaults.
   void resetModel();
   CElement* elementAt(unsigned element) const;
+  // Whether the record's graphic-EQ units hold this value: a unit's
+  // parameter of element 86, or the selected unit.
+  bool graphicEqValue(unsigned element, unsigned param, int channel) const;
+  // An edit of such a value: limited, checked by the element's rule, stored,
+  // its observers alerted; nothing is sent.
+  int setGraphicEqParam(unsigned element, unsigned param, int channel, int value,
+                        unsigned int mask);
   int fxPosition(unsigned element, unsigned param, int unit) const;
 
   CMixerMemory* m_memory = nullptr;

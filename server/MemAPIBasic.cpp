@@ -161,6 +161,10 @@ void TMemAPIBasic::editor_InPatchLibrary_helper(int argument) {
     m_services.windows->openPatchLibrary(false, argument);
 }
 
+void TMemAPIBasic::editor_GEQLibrary_helper(int argument) {
+  if (m_services.windows && !m_terminating.load()) m_services.windows->openGEQLibrary(argument);
+}
+
 void TMemAPIBasic::editor_OutPatchLibrary_helper(int argument) {
   if (m_services.windows && !m_terminating.load())
     m_services.windows->openPatchLibrary(true, argument);

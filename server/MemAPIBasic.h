@@ -245,6 +245,8 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   // tab through the window manager (nothing headless).
   void editor_InPatchLibrary_helper(int argument);
   void editor_OutPatchLibrary_helper(int argument);
+  // The Library window opened or raised on its graphic EQ tab (nothing headless).
+  void editor_GEQLibrary_helper(int argument);
   // The shared 512 ms blink timer, made and started on first use (never
   // once the server terminates): each tick flips the blink phase and updates
   // the automix indicator.

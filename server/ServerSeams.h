@@ -33,6 +33,24 @@ class IUndoStore {
                              bool notify);
 };
 
+// The graphic-EQ units: element 86, one channel per unit, and the selected
+// unit (element 266, parameter 6). This console has none: its element 86 has
+// no channels and the selection holds 0 only. A record that names units
+// (server/CoreServices.h) makes the server keep those values here instead of
+// in the model: the channel count, reads, writes (limited and checked by the
+// element's rule as any edit, the observers alerted, nothing sent, since the
+// console has no unit to receive them) and the selection's range 0 to
+// units - 1. A plain store: values are kept as given.
+class IGraphicEqUnits {
+ public:
+  virtual ~IGraphicEqUnits() = default;
+  virtual int units() const = 0;
+  virtual int value(int param, int unit) const = 0;
+  virtual void store(int param, int unit, int value) = 0;
+  virtual int selectedUnit() const = 0;
+  virtual void storeSelectedUnit(int unit) = 0;
+};
+
 // The meter hub: built by the protocol issue. The server routes meter data
 // to it and tells it the metering state.
 class IMeterHub {

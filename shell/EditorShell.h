@@ -117,6 +117,7 @@ class TEditorShell : public QObject, public IShellWindows, public IShellState, p
   void activateEffectUnitEditor(bool addOnOnly, int unit) override;
   void synchronisationSucceeded() override;
   void openPatchLibrary(bool output, int argument) override;
+  void openGEQLibrary(int argument) override;
 
   // ---- IShellState ----
   bool actionPossible() override;

@@ -172,6 +172,8 @@ class IEditorWindows : public TDocumentAreaWindows {
   }
   QWidget* editor_EffectLibrary_helper(int v) { return editor_library_helper(8, v); }
   QWidget* editor_GEQLibrary_helper(int v) { return editor_library_helper(9, v); }
+  // IShellWindows: the graphic EQ window's library button.
+  void openGEQLibrary(int v) override { editor_GEQLibrary_helper(v); }
   QWidget* editor_AutomixLibrary_helper(int v) { return editor_library_helper(10, v); }
   QWidget* editor_tape_deck_helper(int v, int unit) { return editor_addon_helper(12, v, unit); }
   QWidget* editor_veq_helper(int v, int unit) { return editor_addon_helper(13, v, unit); }

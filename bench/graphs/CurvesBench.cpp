@@ -19,6 +19,7 @@
 #include "server/MemAPI.h"
 #include "server/MemAPITask.h"
 #include "tests/support/CoreComposition.h"
+#include "tests/support/GraphicEqStandIn.h"
 
 namespace {
 
@@ -142,26 +143,24 @@ BENCHMARK(BM_EqCurveChange)
     ->Args({33, 1})
     ->Unit(benchmark::kMicrosecond);
 
-class Gains : public IGEQParameters {
- public:
-  int value(int param) const override { return param < 40 ? v[param] : 0; }
-  int defaultValue(int) const override { return 0; }
-  void write(int param, int value) override { v[param] = value; }
-  int v[40] = {};
-};
-
-// A graphic-EQ gain change: the 31 bands summed and the bars drawn.
+// A graphic-EQ gain change: the 31 bands summed and the bars drawn (a unit
+// of the stand-in; this console has none).
 void BM_GraphicEqChange(benchmark::State& state) {
-  Gains gains;
-  for (int b = 0; b < 31; ++b) gains.v[4 + b] = (b * 37) % 300 - 150;
+  GraphicEqStandIn units;
+  CoreServices services;
+  services.graphicEq = &units;
+  auto server = std::make_unique<TMemAPI>(nullptr, withCoreParts(services));
+  QCoreApplication::sendPostedEvents();
+  for (int b = 0; b < 31; ++b) units.store(4 + b, 0, (b * 37) % 300 - 150);
   QWidget window;
   auto* curve = new CGEQCurve(&window, "geq");
   curve->resize(571, 81);
   curve->setBackgroundPicture(background(571, 81));
-  curve->setParameters(&gains);
+  curve->setNamedAddress(QStringLiteral("FEkGEQ/kGEQGain1"));
+  server->assignServerChannel(curve, 0);
   QImage image(571, 81, QImage::Format_ARGB32_Premultiplied);
   for (auto _ : state) {
-    gains.v[4 + 15] = gains.v[4 + 15] == 60 ? -60 : 60;
+    units.store(4 + 15, 0, units.value(4 + 15, 0) == 60 ? -60 : 60);
     curve->reloadMemoryAPIValues();
     curve->render(&image);
   }

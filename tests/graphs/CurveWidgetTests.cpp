@@ -1,5 +1,5 @@
-// The curve displays through the real server (the graphic EQ through its
-// parameter seam): what they draw, what they write and what they copy.
+// The curve displays through the real server (the graphic EQ on stand-in
+// units): what they draw, what they write and what they copy.
 #include <gtest/gtest.h>
 
 #include <QBuffer>
@@ -286,35 +286,27 @@ TEST_F(EqCurves, CopyPasteAndResetTheFifteenParameters) {
 
 // ------------------------------------------------------------- graphic EQ
 
-// The graphic EQ's parameters as a window on this console would hold them.
-class GraphicEqStore : public IGEQParameters {
- public:
-  int value(int param) const override {
-    auto it = values.find(param);
-    return it == values.end() ? 0 : it->second;
-  }
-  int defaultValue(int) const override { return 0; }
-  void write(int param, int v) override {
-    values[param] = v;
-    ++writes;
-  }
-  std::map<int, int> values;
-  int writes = 0;
-};
-
-class GraphicEq : public Curves {
+// The graphic EQ on six stand-in units (this console has none), channel 2,
+// through the real server: an edit or a console value reaches the curve as
+// it would on a console with units.
+class GraphicEq : public ::testing::Test {
  protected:
+  enum { kUnit = 2 };
   CGEQCurve* curve() {
     auto* c = new CGEQCurve(f.window.get(), "geq");
     c->resize(571, 81);
     c->setBackgroundPicture(solid(571, 81, Qt::black));
     c->setNamedAddress(QStringLiteral("FEkGEQ/kGEQGain1"));
-    f.server->assignServerChannel(c, 0);
-    c->setParameters(&store);
+    f.server->assignServerChannel(c, kUnit);
     return c;
   }
   QImage draw(CGEQCurve* c) { return c->grab().toImage(); }
-  GraphicEqStore store;
+  void set(int param, int value) { f.graphicEq->store(param, kUnit, value); }
+  int value(int param) const { return f.graphicEq->value(param, kUnit); }
+  void clear() {
+    for (int p = 0; p < GraphicEqStandIn::kParams; ++p) set(p, 0);
+  }
+  ControlsFixture f{true};
 };
 
 QVector<int> litRowsAt(const QImage& image, int x) {
@@ -335,24 +327,23 @@ TEST_F(GraphicEq, BarsFromTheBandGains) {
   QImage image = draw(c);
   EXPECT_EQ(litIn(image, 0, 570), 0);  // all gains 0: the background only
 
-  store.values[4 + 15] = 60;  // band 16, +6 dB
-  c->reloadMemoryAPIValues();
+  f.consoleWrite(elem::kGEQ, 4 + 15, kUnit, 60);  // band 16, +6 dB: the curve follows
   image = draw(c);
   EXPECT_EQ(c->curve()[134], 3072);
   EXPECT_EQ(litRowsAt(image, 284), rowRange(28, 39));
   EXPECT_EQ(litRowsAt(image, 285), rowRange(28, 39));
 
-  store.values.clear();
-  store.values[4 + 9] = 10;  // band 10, +1 dB: its tail starts at point 1
+  clear();
+  set(4 + 9, 10);  // band 10, +1 dB: its tail starts at point 1
   image = draw(c);
   EXPECT_EQ(c->curve()[79], 489);
   EXPECT_EQ(c->curve()[80], 512);
   EXPECT_EQ(c->curve()[81], 489);
   EXPECT_EQ(c->curve()[0], 0);
 
-  store.values.clear();
-  store.values[35] = 3;
-  for (int b = 14; b <= 18; ++b) store.values[4 + b - 1] = -240;
+  clear();
+  set(35, 3);
+  for (int b = 14; b <= 18; ++b) set(4 + b - 1, -240);
   image = draw(c);
   EXPECT_EQ(c->curve()[134], -20480);
   EXPECT_EQ(litRowsAt(image, 285), rowRange(0, 80));
@@ -364,7 +355,7 @@ TEST_F(GraphicEq, BarsFromTheBandGains) {
 
 TEST_F(GraphicEq, CopyPasteAndFlatCoverTheThirtyOneGains) {
   CGEQCurve* c = curve();
-  for (int p = 4; p <= 34; ++p) store.values[p] = p * 3 - 60;
+  for (int p = 4; p <= 34; ++p) set(p, p * 3 - 60);
   QBuffer buffer;
   buffer.open(QIODevice::ReadWrite);
   QDataStream out(&buffer);
@@ -372,13 +363,13 @@ TEST_F(GraphicEq, CopyPasteAndFlatCoverTheThirtyOneGains) {
   EXPECT_EQ(buffer.size(), 31 * 12);
 
   c->reset2defaults(0);
-  EXPECT_EQ(store.writes, 31);
-  for (int p = 4; p <= 34; ++p) EXPECT_EQ(store.value(p), 0);
+  for (int p = 4; p <= 34; ++p)
+    EXPECT_EQ(value(p), f.server->getIndParamDefault(elem::kGEQ, unsigned(p), kUnit));
 
   buffer.seek(0);
   QDataStream in(&buffer);
   c->pasteParameters(in, 0);
-  for (int p = 4; p <= 34; ++p) EXPECT_EQ(store.value(p), p * 3 - 60) << p;
+  for (int p = 4; p <= 34; ++p) EXPECT_EQ(value(p), p * 3 - 60) << p;
 
   // A record of another element is not pasted; a short stream stops the paste.
   QBuffer mixed;
@@ -396,20 +387,19 @@ TEST_F(GraphicEq, CopyPasteAndFlatCoverTheThirtyOneGains) {
   TParamInfoWriter(band, &w);
   mixed.seek(0);
   QDataStream r(&mixed);
-  store.writes = 0;
   c->pasteParameters(r, 0);
-  EXPECT_EQ(store.writes, 1);
-  EXPECT_EQ(store.value(5), 99);
-  EXPECT_EQ(store.value(4), 4 * 3 - 60);
+  EXPECT_EQ(value(5), 99);
+  EXPECT_EQ(value(4), 4 * 3 - 60);
+  EXPECT_EQ(value(20), 20 * 3 - 60);
   EXPECT_EQ(c->numDefaultKind(), 0);
   EXPECT_FALSE(c->isUndoEnable());
 }
 
 TEST_F(GraphicEq, StoredGainsAnywhereInTheirRange) {
   CGEQCurve* c = curve();
-  for (int p = 4; p <= 34; ++p) store.values[p] = p % 2 ? -32768 : 32767;
-  for (int type : {0, 3, -7, 99}) {
-    store.values[35] = type;
+  for (int p = 4; p <= 34; ++p) set(p, p % 2 ? -32768 : 32767);
+  for (int type : {0, 3, -7, 99, 255}) {
+    set(35, type);
     draw(c);
   }
   SUCCEED();

@@ -29,10 +29,14 @@ class QtEnvironment : public ::testing::Environment {
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 }  // namespace
 
-ControlsFixture::ControlsFixture() {
+ControlsFixture::ControlsFixture(bool graphicEqUnits) {
   CoreServices services;
   services.events = &events;
   services.dialogs = &dialogs;
+  if (graphicEqUnits) {
+    graphicEq = std::make_unique<GraphicEqStandIn>();
+    services.graphicEq = graphicEq.get();
+  }
   server = std::make_unique<TMemAPI>(nullptr, withCoreParts(services));
   midi = CapturingAdapter::make();
   server->assignTransport(midi);

@@ -14,6 +14,7 @@
 #include "server/CoreServices.h"
 #include "tests/support/CapturingAdapter.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/GraphicEqStandIn.h"
 
 // Hands the server's event-filter calls to whichever filter a test installs.
 class EventsRelay : public IShellEvents {
@@ -49,7 +50,8 @@ class DialogsRelay : public IShellDialogs {
 
 // A server with a capturing transport and an undo store, its memory task idle.
 struct ControlsFixture {
-  ControlsFixture();
+  // With graphicEqUnits the server keeps six graphic-EQ units in a stand-in.
+  explicit ControlsFixture(bool graphicEqUnits = false);
   ~ControlsFixture();
   // Lets the memory task finish two complete scans from now.
   void settle();
@@ -61,6 +63,7 @@ struct ControlsFixture {
 
   EventsRelay events;
   DialogsRelay dialogs;
+  std::unique_ptr<GraphicEqStandIn> graphicEq;
   std::unique_ptr<TMemAPI> server;
   CapturingAdapter* midi = nullptr;
   std::unique_ptr<TUndoStore> undo;
