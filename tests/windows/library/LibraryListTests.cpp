@@ -625,3 +625,107 @@ TEST(LibraryFaults, EffectFileItemOntoReadOnlyAndUserEntries) {
   f.dropOnRow(f.file, f.console, 59);  // console entry 60
   EXPECT_EQ(f.consoleTitle(59), QStringLiteral("FX"));
 }
+
+// ------------------------------------------------------------------ panels
+
+TEST(LibraryPanel, AnchoringHeadingsAndProtectReporting) {
+  LibFixture f;
+  f.setTab(kEQ);
+  QWidget parent;
+  parent.resize(500, 400);
+  CLibraryPanel panel(&parent, "p");
+  panel.move(20, 30);
+  parent.show();
+  panel.setAnchorMarginRight(15);
+  panel.setAnchorMarginBottom(5);
+  panel.setAnchor(true);
+  EXPECT_EQ(panel.size(), QSize(465, 365));
+  parent.resize(700, 500);
+  EXPECT_EQ(panel.size(), QSize(665, 465));
+  EXPECT_EQ(panel.list()->geometry(), QRect(3, 80, 659, 465 - 80 - 24));
+  panel.setAnchor(false);
+  parent.resize(300, 300);
+  EXPECT_EQ(panel.size(), QSize(665, 465));
+  // Link columns follow the panel's heading switch.
+  panel.setPatchLinkShow(true);
+  EXPECT_TRUE(panel.list()->patchLinkShow());
+
+  // Protect: a protected entry followed by a plain one clears both.
+  for (int r : {45, 46}) f.storeConsole(r, QStringLiteral("E%1").arg(r));
+  f.console->libOperator()->setProtect(46, true);
+  QList<bool> reported;
+  QObject::connect(f.consolePanel, &CLibraryPanel::updateProtectControl,
+                   [&](bool on) { reported << on; });
+  f.console->setFocus();
+  LibFixture::select(f.console, {45, 46});
+  f.consolePanel->reloadProtectStatus();
+  ASSERT_FALSE(reported.isEmpty());
+  EXPECT_TRUE(reported.last());
+  f.consolePanel->clickedProtect();
+  EXPECT_FALSE(f.console->lib_GetProtect(45));
+  EXPECT_FALSE(f.console->lib_GetProtect(46));
+  // Only a read-only entry holds data: "Read only." and no change.
+  f.messages.clear();
+  LibFixture::select(f.console, {3, 150});
+  f.consolePanel->clickedProtect();
+  EXPECT_EQ(f.messages, QStringList{QStringLiteral("Read only.")});
+}
+
+TEST(LibraryPanel, TitleEditorTakesSixteenCharactersAndEffectRecallsGoAhead) {
+  LibFixture f;
+  f.setTab(kEffect);
+  CLibTitleEdit* edit = f.console->titleEditor();
+  edit->show();
+  edit->setFocus();
+  QTest::keyClicks(edit, QStringLiteral("ABCDEFGHIJKLMNOPQ"));
+  EXPECT_EQ(edit->text(), QStringLiteral("ABCDEFGHIJKLMNOP"));
+  edit->hide();
+  f.storeConsole(60, QStringLiteral("FX"));
+  // The huge-effect test and the effect rules ask nothing for a stored entry.
+  EXPECT_TRUE(f.consolePanel->showEffSacrificeConfirmation(60));
+  EXPECT_TRUE(f.questions.isEmpty());
+  EXPECT_TRUE(f.consolePanel->showEffSacrificeConfirmation(-3));
+}
+
+// ---------------------------------------------------------------- bad input
+
+TEST(LibraryBadInput, ConsoleValuesAndFormProperties) {
+  LibFixture f;
+  // A selected channel below 0 targets input channel 0 (the model keeps it within 0-57).
+  f.setTab(kGate);
+  for (int ch : {-1}) {
+    f.setSelectedChannel(ch);
+    EXPECT_EQ(f.console->checkRecallStoreTarget(), int(CLibraryList::kNoMessage)) << ch;
+  }
+  // Titles with NUL and bytes above 127 survive and show without control bytes.
+  const char raw[16] = {'a', 0,   'b', char(0xE9), ' ', ' ', ' ', ' ',
+                        ' ', ' ', ' ', ' ',        ' ', ' ', ' ', ' '};
+  const QString t = NS_Library::titleText(raw);
+  EXPECT_EQ(NS_Library::titleBytes(t), QByteArray(raw, 16));
+  EXPECT_EQ(NS_Library::displayTitle(t), QStringLiteral("a"));
+  EXPECT_EQ(NS_Library::titleBytes(QStringLiteral("x")).size(), 16);
+  // Links above 33 are shown, and the popup preselects nothing for them.
+  f.setTab(kScene);
+  f.storeConsole(4, QStringLiteral("S"));
+  f.console->libOperator()->setPatchLinkIn(5, 200);
+  f.console->viewport()->repaint();
+  // Sizes are never negative; null drop marks draw nothing.
+  f.console->setIndexWidth(-30);
+  EXPECT_EQ(f.console->indexWidth(), 0);
+  f.console->setTriMarkImg(QPixmap());
+  CLibraryList::setDragging(true);
+  f.console->dragEnterFrom(f.console, f.rowMiddle(f.console, 6));
+  f.console->timerTick(f.console->viewport()->mapTo(f.console, f.rowMiddle(f.console, 6)));
+  f.console->viewport()->repaint();
+  CLibraryList::setDragging(false);
+  f.consolePanel->setListY(-10);
+  EXPECT_GE(f.console->y(), 0);
+  f.consolePanel->setLibTitleHeight(-4);
+  EXPECT_EQ(f.consolePanel->libTitleHeight(), 0);
+  f.console->setRowNumber(0);
+  f.console->viewport()->repaint();
+  LibFixture::select(f.console, {});
+  f.console->lib_Store(8191);
+  f.console->lib_Clear();
+  EXPECT_TRUE(f.messages.isEmpty());
+}
