@@ -729,3 +729,23 @@ TEST(LibraryBadInput, ConsoleValuesAndFormProperties) {
   f.console->lib_Clear();
   EXPECT_TRUE(f.messages.isEmpty());
 }
+
+TEST(LibraryFaults, SwapWhoseSecondWriteFailsPutsTheFirstBack) {
+  LibFixture f;
+  f.setTab(kEQ);
+  f.storeConsole(40, QStringLiteral("E40"));
+  f.storeConsole(41, QStringLiteral("E41"));
+  LibFixture::select(f.console, {40});
+  f.dropOnRow(f.console, f.file, 10);
+  f.store->writeItemInPlace(10, [](uint8_t* b, uint32_t n) { b[n - 1] ^= 0x55; });
+  const QByteArray damaged(reinterpret_cast<const char*>(f.store->getItemData(10)),
+                           int(f.store->getItemSize(10)));
+  f.messages.clear();
+  LibFixture::select(f.file, {10});
+  f.dropOnRow(f.file, f.console, 41, true);
+  EXPECT_EQ(f.messages, QStringList{QStringLiteral("Different kinds of data.")});
+  EXPECT_EQ(f.consoleTitle(41), QStringLiteral("E41"));
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(f.store->getItemData(10)),
+                       int(f.store->getItemSize(10))),
+            damaged);
+}
