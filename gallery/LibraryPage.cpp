@@ -86,8 +86,10 @@ struct LibraryScene {
     console->lib_SetTitle(row, QString::fromLatin1(title));
   }
 
-  QImage grab() {
-    QApplication::processEvents();
+  // settle false: no events first, so that the lists' drag timer (which reads
+  // the real cursor) leaves a staged drop marker alone.
+  QImage grab(bool settle = true) {
+    if (settle) QApplication::processEvents();
     return host.grab().toImage();
   }
 
@@ -155,10 +157,10 @@ void renderLibraryPages(GalleryContext& context) {
     const int h = s.console->rowHeight();
     s.console->dragEnterFrom(s.console, QPoint(60, 5 * h + 1));
     s.console->timerTick(s.console->viewport()->mapTo(s.console, QPoint(60, 5 * h + 1)));
-    sheet.tile(s.grab(), QStringLiteral("Insert marker"), QStringLiteral("before row 5"));
+    sheet.tile(s.grab(false), QStringLiteral("Insert marker"), QStringLiteral("before row 5"));
     s.console->dragMoveFrom(s.console, QPoint(60, 6 * h + h / 2));
     s.console->timerTick(s.console->viewport()->mapTo(s.console, QPoint(60, 6 * h + h / 2)));
-    sheet.tile(s.grab(), QStringLiteral("Copy marker"), QStringLiteral("onto row 6"));
+    sheet.tile(s.grab(false), QStringLiteral("Copy marker"), QStringLiteral("onto row 6"));
     CLibraryList::setDragging(false);
     s.console->eraseInsMark();
   }

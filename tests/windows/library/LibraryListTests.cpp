@@ -749,3 +749,21 @@ TEST(LibraryFaults, SwapWhoseSecondWriteFailsPutsTheFirstBack) {
                        int(f.store->getItemSize(10))),
             damaged);
 }
+
+TEST(LibraryDrag, TooManyRowsAsksAndCopiesWhatFits) {
+  LibFixture f;
+  f.setTab(kEQ);
+  for (int r = 40; r < 43; ++r) f.storeConsole(r, QStringLiteral("E%1").arg(r));
+  LibFixture::select(f.console, {40, 41, 42});
+  f.answers << QMessageBox::No;
+  f.dropOnRow(f.console, f.console, 198);
+  EXPECT_EQ(f.questions,
+            QStringList{QStringLiteral("Too many rows are selected. - Storing anyway ?")});
+  EXPECT_FALSE(f.console->lib_HasValidData(198));
+  f.questions.clear();
+  LibFixture::select(f.console, {40, 41, 42});
+  f.answers << QMessageBox::Yes;
+  f.dropOnRow(f.console, f.console, 198);
+  EXPECT_EQ(f.consoleTitle(198), QStringLiteral("E40"));
+  EXPECT_EQ(f.consoleTitle(199), QStringLiteral("E41"));
+}
