@@ -472,10 +472,12 @@ TEST(LibraryFile, SceneTitleChangeMarksTheFileAndUndoRestoresBytes) {
   LibFixture f;
   f.setTab(kScene);
   f.storeConsole(2, QStringLiteral("SC"));
-  // Copy console scene 2 into file item 0.
+  f.console->libOperator()->setPatchLinkIn(3, 4);
+  // Copy console scene 2 into file item 0: its links travel with it.
   LibFixture::select(f.console, {2});
   f.dropOnRow(f.console, f.file, 0);
   ASSERT_TRUE(f.file->lib_HasValidData(0));
+  EXPECT_EQ(f.file->getPatchLinkIn(f.file->item(0)), 4);
   // A title of "abc" followed by NULs, written into the item's bytes.
   f.store->writeItemInPlace(0, [](uint8_t* b, uint32_t) {
     std::memset(b, 0, 16);
