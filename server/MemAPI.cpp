@@ -1,5 +1,7 @@
 #include "server/MemAPI.h"
 
+#include <cstring>
+
 #include <QCoreApplication>
 #include <QtDebug>
 #include <climits>
@@ -209,6 +211,11 @@ int TMemAPI::getFxConfirm(int, int, int, int, int* out) const {
   const int r = fx_getConf();
   if (out) *out = r;
   return r;
+}
+
+int TMemAPI::getFxConfirm(int, int, int, int, char name[16]) const {
+  if (name) std::memset(name, 0, 16);
+  return fx_getConf();
 }
 
 int TMemAPI::chkHugeFxType(int unit, int type) const {

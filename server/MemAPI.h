@@ -102,6 +102,9 @@ class TMemAPI : public TMemAPIBasic {
   // The confirmation hook before an effect change (always 1) and whether an
   // effect type needs more than this console offers for the unit (1) or not (0).
   int getFxConfirm(int a, int b, int c, int d, int* out) const;
+  // The same with the name field of the effect that would be given up: 16
+  // bytes, filled by the server (zeros while no rule names one).
+  int getFxConfirm(int unit, int type, int type1, int type2, char name[16]) const;
   int chkHugeFxType(int unit, int type) const;
 
   void postParamChangeMIDImsg(int element, int param, int channel, int value) override;

@@ -213,6 +213,15 @@ uint8_t* LibraryDiskData::getRawItemDataForWrite(int i) {
   return item->data.data();
 }
 
+bool LibraryDiskData::writeItemInPlace(
+    int i, const std::function<void(uint8_t* bytes, uint32_t length)>& edit) {
+  LibItemData* item = itemAt(i);
+  if (!item || !item->valid || !edit) return false;
+  edit(item->data.data(), uint32_t(item->data.size()));
+  emit dataChanged(i);
+  return true;
+}
+
 void LibraryDiskData::pushItemUndo(int i) {
   if (const LibItemData* item = itemAt(i))
     pushUndo(std::unique_ptr<undoObject>(new ExternalUndoObject(this, *item, i)));

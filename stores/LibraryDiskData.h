@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
@@ -113,6 +114,10 @@ class LibraryDiskData : public QObject {
   bool isValidItem(int i) const;
   void setItemData(int i, const uint8_t* data, uint32_t length);
   uint8_t* getRawItemDataForWrite(int i);
+  // Lets edit change the bytes of item i in place without an undo copy (the
+  // caller records its own undo), then emits dataChanged(i); false, and no
+  // call, for an item out of range or without data.
+  bool writeItemInPlace(int i, const std::function<void(uint8_t* bytes, uint32_t length)>& edit);
   void pushItemUndo(int i);
   void eraseCurrentDisk();
 
