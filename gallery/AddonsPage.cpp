@@ -89,11 +89,14 @@ void renderAddonsPages(GalleryContext& context) {
     sheet.section(QStringLiteral("TapeTwin (type 57)"));
     auto t = open<TapeTwin>(server, 57);
     sheet.tile(shot(t.get()), QStringLiteral("usable"), QStringLiteral("both Swiss 78, no record"));
-    t->setLeftImage(2);
-    t->setRightImage(0);
+    // The tape types as the console reports them (~unit: from the console).
+    write(server, kEffect, kParam1, ~0, 2);
+    write(server, kEffect, kParam1 + 4, ~0, 0);
+    settle();
     sheet.tile(shot(t.get()), QStringLiteral("left Swiss 85, right Swiss 70"));
     t->recordToggleControl->setState(true);
-    t->setRightImage(3);
+    write(server, kEffect, kParam1 + 4, ~0, 3);
+    settle();
     sheet.tile(shot(t.get()), QStringLiteral("recording"), QStringLiteral("right America 70"));
     t->doVUChange();
     sheet.tile(shot(t.get()), QStringLiteral("recording, adjusting VU"));

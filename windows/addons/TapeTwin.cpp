@@ -28,6 +28,8 @@ void TapeTwin::init() {
   clearServer();
   fixToSize(533, 270);
   Background->setPixmap(QPixmap(QStringLiteral(":/images/TwBack.png")));
+  // The window is 3 pixels wider than its picture: the strip takes its dark edge.
+  widgetUtl::setPaletteBackgroundColor(*this, QColor(24, 24, 24));
   setCurrentImage(1);
   tapeMovie->init();
   recordToggleControl->setState(false);
@@ -58,19 +60,30 @@ bool TapeTwin::setCurrentImage(int index) {
 }
 
 void TapeTwin::setLeftImage(int index) {
-  if (!validTapeType(index)) return;
+  if (!validTapeType(index) || m_reskinning) return;
+  // The pull-down writes the type as it follows; when the model keeps
+  // another value, its echo would call back in here without end: the skin
+  // follows the value the pull-down ends on instead.
+  m_reskinning = true;
   emit updateLeftView(index);
+  m_reskinning = false;
   updateVUControls();
   m_leftType = index;
   setLeftFontColor(index);
+  const int held = leftPullDownMenu->currentItem();
+  if (held != index && validTapeType(held)) setLeftImage(held);
 }
 
 void TapeTwin::setRightImage(int index) {
-  if (!validTapeType(index)) return;
+  if (!validTapeType(index) || m_reskinning) return;
+  m_reskinning = true;
   emit updateRightView(index);
+  m_reskinning = false;
   updateVUControls();
   m_rightType = index;
   setRightFontColor(index);
+  const int held = rightPullDownMenu->currentItem();
+  if (held != index && validTapeType(held)) setRightImage(held);
 }
 
 void TapeTwin::setLeftFontColor(int index) {

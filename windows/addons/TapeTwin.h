@@ -58,4 +58,5 @@ class TapeTwin : public AddOnEditorFrame, public Ui::TapeTwin {
   bool m_vuAdjust = false;
   int m_leftType = 1;
   int m_rightType = 1;
+  bool m_reskinning = false;
 };

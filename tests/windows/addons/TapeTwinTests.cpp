@@ -181,3 +181,20 @@ TEST(TapeTwin, MetersPickTheirFramesFromTheirScales) {
         << c.meter->objectName().toStdString() << " at " << c.level;
   }
 }
+
+TEST(TapeTwin, AChosenTapeTypeFollowsWhatTheModelKeeps) {
+  TapeFixture f;
+  ASSERT_TRUE(f.tape);
+  TapeTwin* t = f.tape;
+  // A choice in the menu writes the type at once; the skin ends on the value
+  // the model holds, whatever its limits let through.
+  t->leftPullDownMenu->indexChanged(2);
+  f.settle();
+  const int held = f.model(kEffectElement, kParam1, 1);
+  EXPECT_EQ(t->leftPullDownMenu->currentItem(), held);
+  EXPECT_EQ(t->leftTapeType(), held);
+  EXPECT_EQ(t->leftTopDial->currentImageCategory(), held);
+  t->setRightImage(3);  // from code: the same path through the right pull-down
+  f.settle();
+  EXPECT_EQ(t->rightTapeType(), f.model(kEffectElement, kParam1 + 4, 1));
+}
