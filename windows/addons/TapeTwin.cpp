@@ -155,10 +155,9 @@ void TapeTwin::updateVUControls() {
   const int category = recordToggleControl->getState() ? rightPixmapSwitcher->getCurrentImageID()
                                                        : leftPixmapSwitcher->getCurrentImageID();
   vuAdjustDial->setCurrentImage(category);
-  LevelMeter1->setCurrentImage(category);
-  LevelMeter2->setCurrentImage(category);
-  VuMeter1->setCurrentImage(category);
-  VuMeter2->setCurrentImage(category);
+  // A meter reloads its strips on every switch: only a new category switches.
+  for (CPixmapMeter* meter : {LevelMeter1, LevelMeter2, VuMeter1, VuMeter2})
+    if (meter->currentImage() != category) meter->setCurrentImage(category);
 }
 
 void TapeTwin::afterEffectCheck(EUnitState state) {

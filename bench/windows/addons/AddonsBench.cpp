@@ -113,6 +113,9 @@ void BM_EffectChangedPass(benchmark::State& state) {
 }
 BENCHMARK(BM_EffectChangedPass)->Unit(benchmark::kMicrosecond);
 
+// Step 8 of the check alone (the notifiers apply a utility change at once,
+// so the timed call would find the work done): covering with the greyed
+// snapshot, or uncovering.
 void BM_GreyAndRestore(benchmark::State& state) {
   auto server = makeServer();
   auto w = openEditor<SSComp>(*server, 52);
@@ -120,11 +123,9 @@ void BM_GreyAndRestore(benchmark::State& state) {
   const bool grey = state.range(0) != 0;
   for (auto _ : state) {
     state.PauseTiming();
-    write(*server, kEffect, kUtility, 0, grey ? 1 : 0);
-    w->effectChanged();
-    write(*server, kEffect, kUtility, 0, grey ? 0 : 1);
+    NS_Utilities::hideShowWidgets(!grey, w.get(), false);
     state.ResumeTiming();
-    w->effectChanged();
+    NS_Utilities::hideShowWidgets(grey, w.get(), false);
   }
   state.SetLabel(grey ? "grey 530 x 400" : "un-grey");
 }
