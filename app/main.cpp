@@ -8,6 +8,7 @@
 #include "shell/EditorShell.h"
 #include "shell/windows/WindowManager.h"
 #include "windows/mixer/MixerFactories.h"
+#include "windows/addons/AddonsFactories.h"
 #include "windows/effects/EffectsFactories.h"
 
 namespace {
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     TWindowManager windows;
     registerMixerWindows(windows.factories());
     registerEffectsWindows(windows.factories());
+    registerAddonsWindows(windows.factories());
     TEditorApplication editor(&windows);
     windows.setHelpCommand([&editor] { editor.shell()->doHelp(); });
     editor.start();

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QColor>
+#include <QHash>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QPalette>
@@ -79,16 +80,35 @@ void hideShowWidgets(bool disable, QWidget* editor, bool destroy) {
 void createDisabledImage(QWidget* widget, QPixmap* out) {
   if (!widget || !out) return;
   QImage img = widget->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  // Pictures repeat their colours: each distinct colour is converted once.
+  QHash<QRgb, QRgb> converted;
+  QRgb lastIn = 0, lastOut = 0;
+  bool haveLast = false;
   for (int y = 0; y < img.height(); ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(img.scanLine(y));
     for (int x = 0; x < img.width(); ++x) {
-      QColor c = QColor::fromRgb(line[x]);
-      int h, s, v;
-      c.getHsv(&h, &s, &v);
-      s = qBound(0, s - int(float(s) * 0.85f), 255);
-      v = qBound(0, v + int(float(255 - v) * 0.65f), 255);
-      QColor g = QColor::fromHsv(h, s, v);
-      line[x] = qRgba(g.red(), g.green(), g.blue(), 255);
+      const QRgb in = line[x];
+      if (haveLast && in == lastIn) {
+        line[x] = lastOut;
+        continue;
+      }
+      auto found = converted.constFind(in);
+      QRgb result;
+      if (found != converted.constEnd()) {
+        result = found.value();
+      } else {
+        int h, s, v;
+        QColor::fromRgb(in).getHsv(&h, &s, &v);
+        s = qBound(0, s - int(float(s) * 0.85f), 255);
+        v = qBound(0, v + int(float(255 - v) * 0.65f), 255);
+        const QColor g = QColor::fromHsv(h, s, v);
+        result = qRgba(g.red(), g.green(), g.blue(), 255);
+        converted.insert(in, result);
+      }
+      lastIn = in;
+      lastOut = result;
+      haveLast = true;
+      line[x] = result;
     }
   }
   *out = QPixmap::fromImage(img);

@@ -150,8 +150,10 @@ void CMovieWidget::showMovie(int i) {
   if (!m || !m->isValid()) return;
   setMovie(m);
   adjustSize();
-  m->jumpToFrame(0);
-  m->start();
+  // Starting a movie that is not running loads its next frame: it starts
+  // first, then goes back to frame 0.
+  if (m->state() == QMovie::NotRunning) m->start();
+  if (m->currentFrameNumber() != 0) m->jumpToFrame(0);
 }
 
 void CMovieWidget::init() {

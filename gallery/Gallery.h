@@ -87,5 +87,7 @@ void renderImageStripPages(GalleryContext& context);
 void renderEffectsPages(GalleryContext& context);
 // The vintage-EQ and reverb graphs of the add-on effects (GraphsPage.cpp).
 void renderGraphsPages(GalleryContext& context);
+// The add-on effect editors (AddonsPage.cpp).
+void renderAddonsPages(GalleryContext& context);
 
 }  // namespace gallery

@@ -22,6 +22,7 @@
 #include "server/MemAPI.h"
 #include "server/Notifiers.h"
 #include "server/Utilities.h"
+#include "shell/EffectChangedEvent.h"
 #include "shell/EditorShell.h"
 #include "shell/Frame.h"
 #include "shell/WindowSeam.h"
@@ -648,12 +649,11 @@ void genericEditor::effectLoaded(int) {
     buildUI(m_unit);
     return;
   }
-  QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kEffectChangedEvent)),
-                              Qt::NormalEventPriority);
+  EffectChangedEvent::post(this);
 }
 
 bool genericEditor::event(QEvent* e) {
-  if (e->type() == QEvent::Type(kEffectChangedEvent)) {
+  if (EffectChangedEvent::is(e)) {
     effectLoaded(-1);
     return true;
   }

@@ -18,6 +18,7 @@
 #include "controls/ToggleControl.h"
 #include "documents/UndoStore.h"
 #include "server/Notifiers.h"
+#include "shell/EffectChangedEvent.h"
 #include "shell/WindowSeam.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/windows/effects/EffectsFixture.h"
@@ -432,7 +433,7 @@ TEST(GenericEditor, FontsAndRefreshes) {
   EXPECT_EQ(w->buildCount(), builds);
   w->handle_unitChange(0);
   const int afterSwitch = w->buildCount();
-  QCoreApplication::sendPostedEvents(w, genericEditor::kEffectChangedEvent);
+  QCoreApplication::sendPostedEvents(w, EffectChangedEvent::kType);
   EXPECT_EQ(w->buildCount(), afterSwitch + 1);
   EXPECT_EQ(w->currentUnit(), 0);
   EXPECT_EQ(w->knobOf(64)->namedAddress(), QStringLiteral("00kEffect/kEffectMix"));

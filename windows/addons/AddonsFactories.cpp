@@ -1,0 +1,29 @@
+#include "windows/addons/AddonsFactories.h"
+
+#include "shell/WindowSeam.h"
+#include "shell/windows/EditorWindowFactory.h"
+#include "windows/addons/Rede260.h"
+#include "windows/addons/SSComp.h"
+#include "windows/addons/TapeTwin.h"
+
+namespace {
+// An add-on editor's entry: built by the class, bound through the frame's
+// postInitialize and checked once more after opening.
+template <typename T>
+TEditorWindowEntry addOnEntry() {
+  TEditorWindowEntry e = NS_EditorWindowEntry::of<T>();
+  e.postInitialize = [](QWidget* w, TMemAPIBasic& server) {
+    static_cast<T*>(w)->postInitialize(server);
+  };
+  e.effectChanged = [](QWidget* w) { static_cast<T*>(w)->effectChanged(); };
+  return e;
+}
+}  // namespace
+
+void registerAddonsWindows(TEditorWindowFactories& factories) {
+  factories.registerEditor(eEditorTapeTwin, addOnEntry<TapeTwin>());
+  factories.registerEditor(eEditorRede260, addOnEntry<Rede260>());
+  factories.registerEditor(eEditorRede260s, addOnEntry<Rede260s>());
+  factories.registerEditor(eEditorSSComp, addOnEntry<SSComp>());
+  factories.registerEditor(eEditorSSCompSingle, addOnEntry<SSCompSingle>());
+}
