@@ -9,6 +9,7 @@
 #include "shell/windows/WindowManager.h"
 #include "windows/mixer/MixerFactories.h"
 #include "windows/effects/EffectsFactories.h"
+#include "windows/room/RoomFactories.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
     TWindowManager windows;
     registerMixerWindows(windows.factories());
     registerEffectsWindows(windows.factories());
+    registerRoomWindows(windows.factories());
     TEditorApplication editor(&windows);
     windows.setHelpCommand([&editor] { editor.shell()->doHelp(); });
     editor.start();
