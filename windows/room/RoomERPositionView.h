@@ -82,6 +82,10 @@ class CRoomERPositionView : public QFrame, public TMemProxy {
   static QString lengthText(int hundredths);
   static QPolygon arrowHead(int x, int y, int facing);
   static bool isCross(QPoint a, QPoint b, QPoint c, QPoint d);
+  // The handle point of a straight trajectory segment (integer midpoint).
+  static QPoint straightHandle(int x1, int y1, int x2, int y2) {
+    return QPoint((x1 + x2) / 2, (y1 + y2) / 2);
+  }
   static bool containsObject(QRect r, int x, int y);
   static bool containsArrow(QRect r, int x, int y, int facing);
 

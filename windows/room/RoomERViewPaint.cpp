@@ -486,7 +486,7 @@ QPoint CRoomERPositionView::drawTrajectory(QPainter& p, int x1, int y1, int x2, 
   QPoint handle;
   if (!curved) {
     p.drawLine(x1, y1, x2, y2);
-    handle = QPoint((x1 + x2) / 2, (y1 + y2) / 2);
+    handle = straightHandle(x1, y1, x2, y2);
   } else {
     const int n = int(std::sqrt(double(x2 - x1) * (x2 - x1) + double(y2 - y1) * (y2 - y1)) / 10);
     const int B = n <= 0 ? 2 : n > 25 ? 50 : 2 * n;

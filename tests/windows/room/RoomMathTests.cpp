@@ -66,6 +66,7 @@ TEST(RoomMaths, RoomRowsAndBadAspects) {
 }
 
 TEST(RoomMaths, HitTests) {
+  EXPECT_EQ(QPoint(11, 11), V::straightHandle(10, 10, 13, 13));
   EXPECT_TRUE(V::containsObject(QRect(100, 100, 1, 1), 100, 100));
   EXPECT_FALSE(V::containsObject(QRect(120, 120, 5, 5), 100, 100));
   // A small rectangle inside the arrow triangle (facing 0 points down) is no hit.

@@ -7,11 +7,14 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QMdiSubWindow>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
 #include <thread>
 
 #include "binding/WidgetUtilities.h"
+#include "documents/UndoStore.h"
+#include "windows/room/WallCharacterGraph.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/windows/room/RoomFixture.h"
 #include "windows/room/RoomER.h"
@@ -60,6 +63,46 @@ TEST_F(RoomWindow, OpensAsEntryThirtyForItsUnit) {
   EXPECT_EQ(63, w->StartFR->value());
   EXPECT_EQ(QRect(0, 0, 321, 323), w->RoomERPositionView->geometry());
   EXPECT_TRUE(w->RoomERPositionView->stateValid());
+}
+
+TEST_F(RoomWindow, ControlsTakeTheRoomRangesFromTheServer) {
+  const struct {
+    int raw, max;
+  } rows[] = {{16, 126}, {18, 359}, {22, 359}, {24, 260}, {25, 60},  {26, 100}, {27, 101},
+              {31, 100}, {34, 2},   {35, 2},   {33, 359}, {40, 100}, {41, 100}};
+  for (const auto& r : rows) EXPECT_EQ(r.max, server->getIndParamMax(87, r.raw, 0)) << r.raw;
+  RoomER* w = open(0);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(260, w->ScaleFader->maximum());
+  EXPECT_EQ(100, w->AirAbsorptionSlider->maximum());
+}
+
+TEST_F(RoomWindow, WallGraphDragWritesBothParameters) {
+  setFx(26, 60);
+  setFx(27, 30);
+  RoomER* w = open(0);
+  ASSERT_TRUE(w);
+  CWallCharacterGraph* g = w->WallCharacterGraph;
+  server->pushUndoObject(TUndoStore::save4undo(g, 0), true, true, false);
+  const QPoint hit(30 + 12, 114 - 60);
+  QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, hit);
+  EXPECT_TRUE(g->dragging());
+  QMouseEvent move(QEvent::MouseMove, QPointF(hit + QPoint(5, -10)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(g, &move);
+  QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, hit + QPoint(5, -10));
+  settle();
+  EXPECT_EQ(70, fx(26));
+  EXPECT_EQ(35, fx(27));
+  server->performUndoRedo(true);
+  settle();
+  EXPECT_EQ(60, fx(26));
+  EXPECT_EQ(30, fx(27));
+  // Far past a limit: the server keeps the stored value inside the range.
+  QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, hit);
+  QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, hit + QPoint(0, -500));
+  settle();
+  EXPECT_EQ(100, fx(26));
 }
 
 TEST_F(RoomWindow, AspectAndFilterTexts) {
