@@ -77,6 +77,8 @@ void renderControlsPages(GalleryContext& context);
 void renderControls2Pages(GalleryContext& context);
 // The patch matrices and the grid popup selector (PatchPage.cpp).
 void renderPatchPages(GalleryContext& context);
+// The room early-reflection editor (RoomPage.cpp).
+void renderRoomPages(GalleryContext& context);
 // The mixer windows (MixerPage.cpp).
 void renderMixerPages(GalleryContext& context);
 // The image-strip controls (ImageStripPage.cpp).

@@ -132,7 +132,9 @@ void CRoomERPositionView::repaintScreenPrimitive(QPainter& p) {
 
   p.setPen(QColor(174, 207, 255));
   QFont f = font();
-  f.setPointSize(12);
+  // Twelve points of the 72-dpi screens the artwork is laid out for: twelve
+  // pixels, so the texts fit their 11-pixel rows.
+  f.setPixelSize(12);
   p.setFont(f);
   drawHeader(p);
   for (int i = 0; i < 3; ++i) {
