@@ -66,6 +66,8 @@ class CRoomERPositionView : public QFrame, public TMemProxy {
   void connectMemAPI() override;
   virtual void polish() { ensurePolished(); }
   QPixmap lookupPixmapInCache() const { return QPixmap(); }
+  // Draws at once (outside a paint event Qt paints through repaint()).
+  void repaintScreen() { repaint(); }
 
   // ---- console maths ----
   static int getDegFirmware(int a, int b);

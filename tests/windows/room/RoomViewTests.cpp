@@ -121,6 +121,57 @@ TEST_F(RoomView, DragsMoveTheSelectionAndUndoInOneStep) {
   EXPECT_EQ(126, fx(20));
 }
 
+TEST_F(RoomView, RepeatedClicksCycleStackedPoints) {
+  for (int raw : {16, 17, 20, 21}) setFx(raw, 63);
+  openView();
+  const QPoint p(161, 161);
+  auto click = [&] {
+    mouse(QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
+    mouse(QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+  };
+  click();
+  EXPECT_TRUE(view->objectSelected(0));
+  click();
+  EXPECT_FALSE(view->objectSelected(0));
+  EXPECT_TRUE(view->objectSelected(1));
+  EXPECT_EQ(CRoomERPositionView::objListener, view->zOrderAt(0));
+}
+
+TEST_F(RoomView, OptionDragTurnsAroundThePivot) {
+  setFx(25, 30);  // a square room: no wall clamps the source
+  setFx(16, 93);
+  setFx(17, 63);
+  setFx(20, 63);
+  setFx(21, 63);
+  openView();
+  const QPoint source(view->pixelX(0), view->pixelY(0));
+  mouse(QEvent::MouseMove, source, Qt::NoButton, Qt::NoButton, Qt::AltModifier);
+  mouse(QEvent::MouseButtonPress, source, Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
+  mouse(QEvent::MouseMove, QPoint(161, 161 + (source.x() - 161)), Qt::NoButton, Qt::LeftButton,
+        Qt::AltModifier);
+
+  mouse(QEvent::MouseButtonRelease, QPoint(161, 161 + (source.x() - 161)), Qt::LeftButton,
+        Qt::NoButton, Qt::AltModifier);
+  settle();
+  EXPECT_EQ(63, fx(16));
+  EXPECT_EQ(33, fx(17));
+}
+
+TEST_F(RoomView, ArrowKeysWhileARoomHandleIsHeld) {
+  setFx(25, 30);
+  openView();
+  mouse(QEvent::MouseButtonPress, QPoint(301, 301), Qt::LeftButton, Qt::LeftButton);
+  QTest::keyClick(view, Qt::Key_Up);
+  QTest::keyClick(view, Qt::Key_Up);
+  settle();
+  EXPECT_EQ(32, fx(25));
+  // After a key step the mouse no longer drags the handle.
+  mouse(QEvent::MouseMove, QPoint(261, 211), Qt::NoButton, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, QPoint(261, 211), Qt::LeftButton, Qt::NoButton);
+  settle();
+  EXPECT_EQ(32, fx(25));
+}
+
 TEST_F(RoomView, ArrowKeysStepTheSelection) {
   setFx(16, 63);
   setFx(17, 63);
