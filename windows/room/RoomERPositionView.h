@@ -14,6 +14,7 @@
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
+#include <QPolygon>
 #include <QRect>
 #include <QVector>
 #include <array>

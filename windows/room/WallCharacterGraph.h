@@ -4,9 +4,11 @@
 // whose knee sits at the wall high-cut frequency (raw 27, 0-101). One drag
 // of the knee's handle edits both; undo restores both in one step.
 #include <QFrame>
+#include <QLine>
 #include <QList>
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
 
 #include "server/MemProxy.h"
 
