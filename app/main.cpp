@@ -10,6 +10,7 @@
 #include "windows/mixer/MixerFactories.h"
 #include "windows/addons/AddonsFactories.h"
 #include "windows/effects/EffectsFactories.h"
+#include "windows/room/RoomFactories.h"
 
 namespace {
 
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     registerMixerWindows(windows.factories());
     registerEffectsWindows(windows.factories());
     registerAddonsWindows(windows.factories());
+    registerRoomWindows(windows.factories());
     TEditorApplication editor(&windows);
     windows.setHelpCommand([&editor] { editor.shell()->doHelp(); });
     editor.start();

@@ -79,6 +79,8 @@ void renderControls2Pages(GalleryContext& context);
 void renderPatchPages(GalleryContext& context);
 // The library lists and panels (LibraryPage.cpp).
 void renderLibraryPages(GalleryContext& context);
+// The room early-reflection editor (RoomPage.cpp).
+void renderRoomPages(GalleryContext& context);
 // The mixer windows (MixerPage.cpp).
 void renderMixerPages(GalleryContext& context);
 // The image-strip controls (ImageStripPage.cpp).

@@ -57,6 +57,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("graphs"),
        QStringLiteral("vintage-EQ curve editor and reverb picture with its knobs"),
        renderGraphsPages},
+      {QStringLiteral("room"),
+       QStringLiteral("the room early-reflection editor: window, room view states, wall graph"),
+       renderRoomPages},
   };
   return pages;
 }

@@ -175,8 +175,10 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
         return;
       }
       if (low.startsWith(QLatin1String("rmer_idc"))) {
-        // Modifier key indicators: off, held, and latched.
-        const KeyState s = i == 0 ? KeyState::Off : i == 1 ? KeyState::On : KeyState::Down;
+        // Modifier key indicators of the room view: lit (the key held), unlit (the view
+        // active), blank (the view inactive: the window's background shows).
+        if (i == 2) return;
+        const KeyState s = i == 0 ? KeyState::On : KeyState::Off;
         const QRect box = key(p, r.adjusted(1, 0, -1, 0), s, th, th.accent);
         art.text.label(p, box, label, keyInk(s, th, th.accent));
         return;

@@ -1,0 +1,71 @@
+#include "controls/addon/AddOnEditor.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+
+#include "binding/WidgetUtilities.h"
+#include "server/Marshall.h"
+#include "server/MemAPIBasic.h"
+#include "server/Notifiers.h"
+
+namespace {
+enum : int {
+  kEffectElement = 87,
+  kEffectTypeParam = 49,
+  kEffectUtilityParam = 53,
+  kAddOnEnableElement = 346
+};
+}  // namespace
+
+CAddOnEditor::CAddOnEditor(int ownType, QWidget* parent, Qt::WindowFlags flags)
+    : QWidget(parent, flags), m_ownType(ownType) {}
+
+CAddOnEditor::~CAddOnEditor() = default;
+
+QVariant CAddOnEditor::property(const char* name) const {
+  if (name && qstrcmp(name, "effectUnitId") == 0) return QVariant(m_unit);
+  return QObject::property(name);
+}
+
+bool CAddOnEditor::postInitializeStandard(TMemAPIBasic& server) {
+  if (&server == m_server) return false;
+  m_server = &server;
+  clearReentryGuard();
+  // Direct: an emission on another thread reaches effectChanged there, which
+  // then posts the refresh event to the window.
+  connect(&server, SIGNAL(effectLoaded()), this, SLOT(effectChanged()), Qt::DirectConnection);
+  m_unit = server.selectedEffectUnit();
+  CSimpleNotifier::Create(server, this, QStringLiteral("FEkEffect/kEffectType"), m_unit,
+                          SLOT(effectTypeChanged(int)));
+  CSimpleNotifier::Create(server, this, QStringLiteral("FEkEffect/kEffectUtility"), m_unit,
+                          SLOT(effectUtilityChanged(int)));
+  CSimpleNotifier::Create(server, this, QStringLiteral("FEkEffectAddOnEnable/kAddOnEnable"),
+                          m_ownType, SLOT(addOnEnableChanged(int)));
+  return true;
+}
+
+void CAddOnEditor::effectTypeChanged(int) { effectChanged(); }
+void CAddOnEditor::addOnEnableChanged(int) { effectChanged(); }
+void CAddOnEditor::effectUtilityChanged(int) { effectChanged(); }
+
+void CAddOnEditor::effectChanged() {
+  if (!m_server) return;
+  if (!mainThreadRunning()) {
+    QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kEffectChangedEvent)));
+    return;
+  }
+  if (!isVisible()) return;
+  const int type = m_server->getIndParam(kEffectElement, kEffectTypeParam, m_unit) & 0xFF;
+  const int enable = m_server->getIndParam(kAddOnEnableElement, 0, type);
+  const int utility = m_server->getIndParam(kEffectElement, kEffectUtilityParam, m_unit);
+  const bool wrong = type != m_ownType || enable == 0;
+  NS_Utilities::hideShowWidgets(wrong || utility == 0, this, wrong);
+}
+
+bool CAddOnEditor::event(QEvent* e) {
+  if (e->type() == QEvent::Type(kEffectChangedEvent)) {
+    effectChanged();
+    return true;
+  }
+  return QWidget::event(e);
+}

@@ -1,0 +1,57 @@
+#pragma once
+// The skeleton the surround add-on editors (room early reflections, auto
+// doppler, field rotation) are built on: the server and the effect unit the
+// window follows, the standard notifiers of postInitialize, the close and
+// grey-out rule of effectChanged, the refresh event a window posts to itself
+// when effectChanged runs on another thread, and the "effectUnitId" property
+// the window manager finds an open editor of a unit by.
+//
+// A window derives from CAddOnEditor with its own effect type, builds its
+// form in its constructor, and calls postInitializeStandard at the start of
+// its own postInitialize; it adds its own notifiers when that returns true.
+#include <QVariant>
+#include <QWidget>
+
+class TMemAPIBasic;
+
+class CAddOnEditor : public QWidget {
+  Q_OBJECT
+  // -1 until postInitialize; a property, so QObject::property finds it too.
+  Q_PROPERTY(int effectUnitId READ effectUnitId)
+
+ public:
+  // The refresh event a window posts to itself from another thread.
+  enum { kEffectChangedEvent = 1500 };
+
+  CAddOnEditor(int ownType, QWidget* parent, Qt::WindowFlags flags);
+  ~CAddOnEditor() override;
+
+  int ownEffectType() const { return m_ownType; }
+  int effectUnitId() const { return m_unit; }
+  TMemAPIBasic* server() const { return m_server; }
+  // "effectUnitId" answers the unit; every other name is QObject's.
+  QVariant property(const char* name) const;
+
+ public slots:
+  // Closes the editor when the unit holds another type or the add-on is
+  // disabled, greys it while the unit's utility is off, restores it
+  // otherwise. Off the GUI thread it posts the refresh event and returns.
+  virtual void effectChanged();
+  virtual void effectTypeChanged(int);
+  virtual void addOnEnableChanged(int);
+  virtual void effectUtilityChanged(int);
+
+ protected:
+  // The standard part of postInitialize: acts only for a server other than
+  // the stored one (true then), storing it, connecting its effectLoaded(),
+  // taking the selected effect unit and creating the three standard
+  // notifiers. clearGuard runs between storing the server and the rest.
+  bool postInitializeStandard(TMemAPIBasic& server);
+  virtual void clearReentryGuard() {}
+  bool event(QEvent* e) override;
+
+ private:
+  const int m_ownType;
+  TMemAPIBasic* m_server = nullptr;
+  int m_unit = -1;
+};

@@ -1,0 +1,171 @@
+// The room early-reflection editor over the generated artwork, built by the real window on a
+// real server: the whole window, the room view idle, active with guide lines and circles, with
+// a rubber band, with a looped curved trajectory and with lit marks, and the wall graph.
+#include <QApplication>
+#include <QMouseEvent>
+#include <memory>
+
+#include "binding/WidgetUtilities.h"
+#include "gallery/Gallery.h"
+#include "model/MemUtil.h"
+#include "server/MemAPI.h"
+#include "windows/room/RoomER.h"
+#include "windows/room/RoomERPositionMark.h"
+#include "windows/room/RoomERPositionView.h"
+#include "windows/room/WallCharacterGraph.h"
+
+namespace gallery {
+
+namespace {
+
+void fx(TMemAPI& server, int raw, int value) {
+  // As the console reports it: the local refusal of type 62 does not apply.
+  server.setIndParamAndDirty(87, unsigned(raw), ~0, value, server.dirtyAllWOsmFlags());
+}
+
+// The scene every tile starts from: source automated along start, key 1 and key 2.
+void scene(TMemAPI& server) {
+  const FxTypeValidityCheck check = mem_GetFxTypeValidityCheck();
+  mem_SetFxTypeValidityCheck(
+      [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
+  fx(server, 53, 1);
+  fx(server, 49, 62);
+  mem_SetFxTypeValidityCheck(check);
+  server.setIndParamAndDirty(346, 0, 62, 1, server.dirtyAllWOsmFlags());
+  const int values[][2] = {{16, 40},
+                           {17, 90},
+                           {18, 200},
+                           {19, 1},
+                           {20, 70},
+                           {21, 50},
+                           {22, 170},
+                           {24, 60},
+                           {25, 30},
+                           {26, 80},
+                           {27, 60},
+                           {28, 1},
+                           {34, 0},
+                           {35, 0},
+                           {37, 90},
+                           {38, 180},
+                           {36, 300},
+                           {39, 0},
+                           {33, 150},
+                           {44, 6000},
+                           {45, 30 * 127 + 30},
+                           {46, 90 * 127 + 40},
+                           {47, 100 * 127 + 100}};
+  for (const auto& v : values) fx(server, v[0], v[1]);
+}
+
+std::unique_ptr<RoomER> open(TMemAPI& server) {
+  auto w = std::make_unique<RoomER>();
+  server.assignServerChannel(w.get(), 0);
+  w->postInitialize(server);
+  NS_Utilities::changeFontPointSize(8, 10, w.get());
+  NS_Utilities::changeFontPointSize(14, 20, w.get());
+  w->show();
+  QApplication::processEvents();
+  return w;
+}
+
+void mouse(QWidget* view, QEvent::Type type, QPoint live, Qt::MouseButtons buttons,
+           Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QMouseEvent e(type, QPointF(live + QPoint(1, 3)),
+                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
+  QApplication::sendEvent(view, &e);
+}
+
+// Lets every fade run to its end; a part is grabbed from its window, so that the window's
+// background shows through it as it does on screen.
+QImage settled(QWidget* w) {
+  for (int i = 0; i < 20; ++i) w->repaint();
+  QWidget* top = w->window();
+  if (top == w) return w->grab().toImage();
+  return top->grab(QRect(w->mapTo(top, QPoint(0, 0)), w->size())).toImage();
+}
+
+}  // namespace
+
+void renderRoomPages(GalleryContext& context) {
+  CoreServices services;
+  TMemAPI server(nullptr, services);
+  CRoomERPositionMark::instance().clearAll();
+  scene(server);
+  ContactSheet sheet(
+      context, QStringLiteral("room"),
+      QStringLiteral("Room early-reflection editor: window, room view and wall graph"));
+
+  sheet.section(QStringLiteral("RoomER window"));
+  {
+    auto w = open(server);
+    sheet.tile(settled(w.get()), QStringLiteral("RoomER [Unit 1]"),
+               QStringLiteral("source automated, three keys, 5.1 off"));
+  }
+
+  sheet.section(QStringLiteral("Room view"));
+  {
+    auto w = open(server);
+    CRoomERPositionView* v = w->RoomERPositionView;
+    sheet.tile(settled(v), QStringLiteral("idle"), QStringLiteral("not active"));
+
+    v->selectOnly({2, 3});
+    mouse(v, QEvent::MouseMove, QPoint(250, 250), Qt::NoButton, Qt::ControlModifier);
+    sheet.tile(settled(v), QStringLiteral("active, guide lines"),
+               QStringLiteral("start and key 1 selected, Ctrl held"));
+    mouse(v, QEvent::MouseMove, QPoint(250, 250), Qt::NoButton, Qt::AltModifier);
+    sheet.tile(settled(v), QStringLiteral("active, guide circles"), QStringLiteral("Alt held"));
+    mouse(v, QEvent::MouseMove, QPoint(250, 250), Qt::NoButton);
+    v->selectOnly({});
+
+    mouse(v, QEvent::MouseButtonPress, QPoint(60, 200), Qt::LeftButton);
+    mouse(v, QEvent::MouseMove, QPoint(200, 290), Qt::LeftButton);
+    sheet.tile(settled(v), QStringLiteral("rubber band"), QStringLiteral("background drag"));
+    mouse(v, QEvent::MouseButtonRelease, QPoint(200, 290), Qt::NoButton);
+  }
+  {
+    fx(server, 35, 2);
+    fx(server, 39, 1);
+    fx(server, 25, 20);
+    auto w = open(server);
+    CRoomERPositionView* v = w->RoomERPositionView;
+    v->selectOnly({2, 3, 4});
+    mouse(v, QEvent::MouseMove, QPoint(300, 20), Qt::NoButton);
+    sheet.tile(settled(v), QStringLiteral("loop trajectory"),
+               QStringLiteral("smooth, all keys selected, aspect 2/1"));
+    fx(server, 35, 0);
+    fx(server, 39, 0);
+    fx(server, 25, 30);
+  }
+  {
+    CRoomERPositionMark& store = CRoomERPositionMark::instance();
+    store.setMark(0, 20, 20);
+    store.setMark(0, 40, 30);
+    store.setMark(1, 100, 110);
+    store.setMark(1, 110, 60);
+    auto w = open(server);
+    CRoomERPositionView* v = w->RoomERPositionView;
+    v->lightsOnMark(0);
+    v->highlightMark(1);
+    w->Mark1->setChecked(true);
+    w->Mark2->setChecked(true);
+    sheet.tile(settled(v), QStringLiteral("marks"),
+               QStringLiteral("mark 1 lit, mark 2 highlighted"));
+    sheet.tile(settled(w->background).copy(0, 330, 340, 45), QStringLiteral("mark row"),
+               QStringLiteral("marks 1 and 2 stored"));
+    store.clearAll();
+  }
+
+  sheet.section(QStringLiteral("Wall character graph"));
+  {
+    auto w = open(server);
+    CWallCharacterGraph* g = w->WallCharacterGraph;
+    sheet.tile(settled(g), QStringLiteral("R 80, L 60"), QStringLiteral("idle"));
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(g, &enter);
+    sheet.tile(settled(g), QStringLiteral("hovered"), QStringLiteral("handle shown"));
+  }
+  sheet.finish();
+}
+
+}  // namespace gallery

@@ -1,0 +1,366 @@
+// The room editor window on the real server: form and factory entry, value
+// texts typed into the fields, positions, surround mode, time fields and
+// capture, the mark row across windows, and the add-on skeleton's close,
+// grey-out and cross-thread refresh.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QMdiSubWindow>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTest>
+#include <thread>
+
+#include "binding/WidgetUtilities.h"
+#include "documents/UndoStore.h"
+#include "windows/room/WallCharacterGraph.h"
+#include "tests/support/EventLoopWait.h"
+#include "tests/windows/room/RoomFixture.h"
+#include "windows/room/RoomER.h"
+#include "windows/room/RoomERPositionMark.h"
+#include "windows/room/RoomERPositionView.h"
+
+namespace {
+
+class RoomWindow : public ::testing::Test, public RoomFixture {
+ protected:
+  // Types text into a field's line editor and commits it with Return.
+  void type(CEditSlider* e, const QString& text) {
+    QApplication::setActiveWindow(e->window());
+    e->setFocus();
+    QTest::mouseDClick(e, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    ASSERT_TRUE(e->lineEditor());
+    e->lineEditor()->setText(text);
+    QTest::keyClick(e->lineEditor(), Qt::Key_Return);
+    settle();
+  }
+  // A start value from its two halves.
+  int startValue() const { return (fx(43) & 0x3FFF) << 14 | (fx(44) & 0x3FFF); }
+  static QString hmsf(CEditDigit* h, CEditDigit* m, CEditDigit* s, CEditDigit* f) {
+    return QString::asprintf("%02d:%02d:%02d:%02d", h ? h->value() : 0, m->value(), s->value(),
+                             f->value());
+  }
+  void click(QAbstractButton* b) {
+    QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    waitFor([] { return false; }, 150);  // the buttons' click delay
+    settle();
+  }
+};
+
+}  // namespace
+
+TEST_F(RoomWindow, OpensAsEntryThirtyForItsUnit) {
+  setFx(45, 8064);
+  RoomER* w = open(0);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(0, w->property("effectUnitId").toInt());
+  EXPECT_EQ(QSize(867, 387), w->size());
+  EXPECT_TRUE(w->windowTitle().contains(QStringLiteral(" [Unit 1]")))
+      << w->windowTitle().toStdString();
+  EXPECT_EQ(w, open(0));  // raised, not built again
+  EXPECT_EQ(63, w->StartLR->value());
+  EXPECT_EQ(63, w->StartFR->value());
+  EXPECT_EQ(QRect(0, 0, 321, 323), w->RoomERPositionView->geometry());
+  EXPECT_TRUE(w->RoomERPositionView->stateValid());
+}
+
+TEST_F(RoomWindow, ControlsTakeTheRoomRangesFromTheServer) {
+  const struct {
+    int raw, max;
+  } rows[] = {{16, 126}, {18, 359}, {22, 359}, {24, 260}, {25, 60},  {26, 100}, {27, 101},
+              {31, 100}, {34, 2},   {35, 2},   {33, 359}, {40, 100}, {41, 100}};
+  for (const auto& r : rows) EXPECT_EQ(r.max, server->getIndParamMax(87, r.raw, 0)) << r.raw;
+  RoomER* w = open(0);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(260, w->ScaleFader->maximum());
+  EXPECT_EQ(100, w->AirAbsorptionSlider->maximum());
+}
+
+TEST_F(RoomWindow, WallGraphDragWritesBothParameters) {
+  setFx(26, 60);
+  setFx(27, 30);
+  RoomER* w = open(0);
+  ASSERT_TRUE(w);
+  CWallCharacterGraph* g = w->WallCharacterGraph;
+  server->pushUndoObject(TUndoStore::save4undo(g, 0), true, true, false);
+  const QPoint hit(30 + 12, 114 - 60);
+  QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, hit);
+  EXPECT_TRUE(g->dragging());
+  QMouseEvent move(QEvent::MouseMove, QPointF(hit + QPoint(5, -10)), Qt::NoButton, Qt::LeftButton,
+                   Qt::NoModifier);
+  QApplication::sendEvent(g, &move);
+  QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, hit + QPoint(5, -10));
+  settle();
+  EXPECT_EQ(70, fx(26));
+  EXPECT_EQ(35, fx(27));
+  server->performUndoRedo(true);
+  settle();
+  EXPECT_EQ(60, fx(26));
+  EXPECT_EQ(30, fx(27));
+  // Far past a limit: the server keeps the stored value inside the range.
+  QTest::mousePress(g, Qt::LeftButton, Qt::NoModifier, hit);
+  QTest::mouseRelease(g, Qt::LeftButton, Qt::NoModifier, hit + QPoint(0, -500));
+  settle();
+  EXPECT_EQ(100, fx(26));
+}
+
+TEST_F(RoomWindow, AspectAndFilterTexts) {
+  RoomER* w = open(0);
+  ASSERT_TRUE(w);
+  const struct {
+    CEditSlider* field;
+    const char* text;
+    int raw, value;
+  } rows[] = {{w->AspectEdit, "1/2", 25, 20}, {w->AspectEdit, "1.25", 25, 32},
+              {w->AspectEdit, "3/0", 25, 32}, {w->AspectEdit, "1/3.8", 25, 2},
+              {w->LPF, "1k", 27, 52},         {w->LPF, "51.5", 27, 1},
+              {w->LPF, "20k", 27, 100},       {w->LPF, "k", 27, 100}};
+  for (const auto& r : rows) {
+    type(r.field, QLatin1String(r.text));
+    EXPECT_EQ(r.value, fx(r.raw)) << r.text;
+  }
+  setFx(25, 0);
+  EXPECT_EQ(QStringLiteral("1/4.0"), w->AspectEdit->displayText());
+  setFx(25, 45);
+  EXPECT_EQ(QStringLiteral("2.5/1"), w->AspectEdit->displayText());
+}
+
+TEST_F(RoomWindow, PositionsAndResets) {
+  setFx(45, 63 * 127 + 50);
+  RoomER* w = open(0);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(50, w->StartFR->value());
+  w->StartFR->reset2defaults(0);
+  settle();
+  EXPECT_EQ(8097, fx(45));
+  setFx(45, 63 * 127 + 40);
+  w->StartLR->setValue(10);  // the pair is written from both fields
+  settle();
+  EXPECT_EQ(10 * 127 + 40, fx(45));
+  setFx(46, 0);
+  EXPECT_EQ(0, w->Key1LR->value());
+  EXPECT_EQ(0, w->Key1FR->value());
+}
+
+TEST_F(RoomWindow, SurroundModeShowsTheRearKnobInSixOneOnly) {
+  RoomER* w = open(0);
+  ASSERT_TRUE(w);
+  for (int mode : {3, 0, 1, 2, 3}) {
+    consoleWrite(19, 0, 0, mode);
+    EXPECT_EQ(mode == 3, w->DivRDial->isVisibleTo(w)) << mode;
+    EXPECT_EQ(mode == 3, w->SurroundLink->isVisibleTo(w)) << mode;
+    EXPECT_EQ(mode == 3, w->DivREdit->isVisibleTo(w)) << mode;
+  }
+}
+
+TEST_F(RoomWindow, CapturePicturesFollowOnlineAndReference) {
+  RoomER* w = open(0);
+  ASSERT_TRUE(w);
+  EXPECT_FALSE(w->StartCapture->isEnabled());  // offline
+  server->setOnline(true);
+  server->setConsolePresent(true);
+  setFx(34, 2);
+  w->automationChanged();
+  EXPECT_TRUE(w->StartCapture->isEnabled());
+  EXPECT_EQ(2, w->StartCapture->nSubImages());
+  server->setConsolePresent(false);
+  w->automationChanged();
+  EXPECT_FALSE(w->EndCapture->isEnabled());
+  EXPECT_EQ(1, w->EndCapture->nSubImages());
+  server->setConsolePresent(true);
+  setFx(34, 7);  // no such assignment: the other branch, no picture
+  w->automationChanged();
+  EXPECT_TRUE(w->Key1Capture->image().isNull());
+  server->setConsolePresent(false);
+}
+
+TEST_F(RoomWindow, StartTimeFieldsAndTrigger) {
+  consoleWrite(210, 4, 0, 0);
+  RoomER* w = open(0);
+  ASSERT_TRUE(w);
+  w->StartS->setValue(10);
+  w->StartF->setValue(15);
+  settle();
+  EXPECT_EQ(6300, startValue());
+  click(w->TCTrig);
+  EXPECT_EQ(0x2000, fx(43));
+  EXPECT_EQ(6300, fx(44));
+  click(w->TCTrig);
+  EXPECT_EQ(0, fx(43));
+
+  const struct {
+    int frames, fps, stored, shownFrames;
+  } days[] = {{0, 30, 51839980, 29}, {4, 25, 51839976, 24}, {5, 24, 51839975, 23}};
+  for (const auto& d : days) {
+    consoleWrite(210, 4, 0, d.frames);
+    w->StartH->setValue(0);
+    w->StartH->setValue(25);
+    settle();
+    EXPECT_EQ(d.stored, startValue()) << d.fps;
+    EXPECT_EQ(QString::asprintf("23:59:59:%02d", d.shownFrames),
+              hmsf(w->StartH, w->StartM, w->StartS, w->StartF));
+  }
+  // Far past a day (digit fields reach 32,767 hours): clamped, never wrapped.
+  consoleWrite(210, 4, 0, 0);
+  for (int hours : {995, 2000, 32767}) {
+    w->StartH->setValue(hours);
+    settle();
+    EXPECT_EQ(51839980, startValue()) << hours;
+  }
+  w->StartH->setValue(-32768);
+  settle();
+  EXPECT_EQ(0, startValue());
+}
+
+TEST_F(RoomWindow, KeyAndEndTimes) {
+  consoleWrite(210, 4, 0, 0);
+  setFx(43, 0);
+  setFx(44, 6000);  // start 00:00:10:00, frame 300
+  setFx(37, 90);
+  setFx(38, 150);
+  setFx(36, 239);
+  RoomER* w = open(0);
+  ASSERT_TRUE(w);
+  EXPECT_EQ(300, w->getStartFrame());
+  EXPECT_EQ(QStringLiteral("00:00:13:00"), hmsf(w->Key1H, w->Key1M, w->Key1S, w->Key1F));
+  EXPECT_EQ(QStringLiteral("00:00:03:00"),
+            hmsf(nullptr, w->Key1DeltaM, w->Key1DeltaS, w->Key1DeltaF));
+  EXPECT_EQ(QStringLiteral("00:00:18:00"), hmsf(w->EndH, w->EndM, w->EndS, w->EndF));
+  EXPECT_EQ(QStringLiteral("00:00:03:00"), hmsf(nullptr, w->EndDeltaM, w->EndDeltaS, w->EndDeltaF));
+  w->Key1S->setValue(12);
+  settle();
+  EXPECT_EQ(60, fx(37));
+  w->EndDeltaS->setValue(0);
+  settle();
+  EXPECT_EQ(150, fx(36));
+  EXPECT_EQ(QStringLiteral("00:00:00:01"), hmsf(nullptr, w->EndDeltaM, w->EndDeltaS, w->EndDeltaF));
+  // A frame rate change re-shows every field; no stored value changes.
+  setFx(44, 6300);
+  consoleWrite(210, 4, 0, 4);
+  EXPECT_EQ(12, w->StartF->value());
+  EXPECT_EQ(10, w->StartS->value());
+  EXPECT_EQ(6300, fx(44));
+  consoleWrite(210, 4, 0, 0);
+  // The largest stored key time is kept and shown.
+  setFx(44, 0);
+  setFx(37, 16383);
+  EXPECT_EQ(QStringLiteral("00:09:06:03"), hmsf(w->Key1H, w->Key1M, w->Key1S, w->Key1F));
+  // An hour of 32,767 is far past the range: the maximum, not a wrapped 0.
+  w->Key1H->setValue(32767);
+  settle();
+  EXPECT_EQ(16383, fx(37));
+}
+
+TEST_F(RoomWindow, CaptureTakesTheRunningTimeCode) {
+  consoleWrite(210, 4, 0, 0);
+  RoomER* w = open(0);
+  ASSERT_TRUE(w);
+  w->currentTimeChanged(1 << 24 | 2 << 16 | 3 << 8 | 12);
+  EXPECT_EQ(1, w->CurrentH->value());
+  EXPECT_EQ(12, w->CurrentF->value());
+  // (3600 + 120 + 3) x 30 + 12 = 111,702 frames after a start at 0: more
+  // than the 14-bit key time holds, so the model keeps its maximum.
+  w->captureKey2Time();
+  settle();
+  EXPECT_EQ(16383, fx(38));
+  // With the start at 01:02:00:00 the same capture is 102 frames after it.
+  w->StartH->setValue(1);
+  w->StartM->setValue(2);
+  settle();
+  w->captureKey2Time();
+  settle();
+  EXPECT_EQ(102, fx(38));
+  // A captured start is limited like a typed one: bytes up to 255 never
+  // reach the trigger bit.
+  w->currentTimeChanged(int(0xFFFFFFFFu));
+  w->captureStartTime();
+  settle();
+  EXPECT_EQ(51839980, startValue());
+  EXPECT_EQ(0, fx(43) & 0x2000);
+}
+
+TEST_F(RoomWindow, StoringAMarkRefillsEveryWindow) {
+  loadType(1, 62);
+  RoomER* a = open(0);
+  RoomER* b = open(1);
+  ASSERT_TRUE(a && b);
+  ASSERT_NE(a, b);
+  setFx(16, 20);
+  setFx(17, 100);
+  a->RoomERPositionView->selectOnly({0});
+  a->MarkStore->setChecked(true);
+  EXPECT_TRUE(a->markButton(1)->blink());
+  EXPECT_TRUE(a->markTimer()->isActive());
+  click(a->Mark4);
+  EXPECT_EQ(1, CRoomERPositionMark::instance().getMarkCount(3));
+  EXPECT_EQ(20, CRoomERPositionMark::instance().getMarkLR(3, 0));
+  EXPECT_TRUE(a->Mark4->isChecked());
+  EXPECT_FALSE(a->MarkStore->isChecked());
+  EXPECT_FALSE(a->markButton(4)->blink());
+  EXPECT_FALSE(a->markTimer()->isActive());
+  EXPECT_EQ(1, a->Mark4->markCount());
+  EXPECT_EQ(1, b->Mark4->markCount());
+  // A window opened later shows the marks of the run.
+  b->deleteLater();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Store mode off: checking a mark lights it in the view, hovering highlights.
+  a->Mark4->setChecked(false);
+  EXPECT_FALSE(a->RoomERPositionView->markLit(3));
+  a->mark4Entered(true);
+  EXPECT_TRUE(a->RoomERPositionView->markHighlighted(3));
+  a->mark4Entered(false);
+  EXPECT_FALSE(a->RoomERPositionView->markLit(3));
+  // A mark stored with nothing selected is cleared.
+  a->RoomERPositionView->selectOnly({});
+  a->MarkStore->setChecked(true);
+  a->mark4Toggled(true);
+  EXPECT_EQ(0, a->Mark4->markCount());
+}
+
+TEST_F(RoomWindow, CloseGreyAndRestore) {
+  QPointer<RoomER> w = open(0);
+  ASSERT_TRUE(w);
+  setFx(53, 0);
+  QWidget* overlay = w->findChild<QWidget*>(QLatin1String(NS_Utilities::kDisabledOverlayName));
+  ASSERT_TRUE(overlay);
+  EXPECT_TRUE(overlay->isVisible());
+  EXPECT_FALSE(w->background->isVisible());
+  EXPECT_FALSE(w->RoomERPositionView->isVisible());
+  setFx(53, 1);
+  EXPECT_FALSE(overlay->isVisible());
+  EXPECT_TRUE(w->background->isVisible());
+  // The add-on disabled for the type closes the editor, as another type does.
+  consoleWrite(346, 0, 62, 0);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+  consoleWrite(346, 0, 62, 1);
+  w = open(0);
+  ASSERT_TRUE(w);
+  loadType(0, 61);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(w.isNull());
+}
+
+TEST_F(RoomWindow, EffectChangedFromAnotherThreadRunsOnTheWindow) {
+  RoomER* w = open(0);
+  ASSERT_TRUE(w);
+  struct Counter : QObject {
+    int seen = 0;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Type(CAddOnEditor::kEffectChangedEvent)) ++seen;
+      return false;
+    }
+  } counter;
+  w->installEventFilter(&counter);
+  std::thread worker([w] { w->effectChanged(); });
+  worker.join();
+  EXPECT_EQ(0, counter.seen);
+  // The server's signal reaches the window the same way from any thread.
+  std::thread loader([this] { emit server->effectLoaded(); });
+  loader.join();
+  QCoreApplication::sendPostedEvents(w, CAddOnEditor::kEffectChangedEvent);
+  EXPECT_EQ(2, counter.seen);
+  EXPECT_TRUE(w->background->isVisible());
+  w->removeEventFilter(&counter);
+}
