@@ -7,6 +7,7 @@
 #include "server/Marshall.h"
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
+#include "shell/EffectChangedEvent.h"
 
 namespace {
 enum : int {
@@ -51,7 +52,7 @@ void CAddOnEditor::effectUtilityChanged(int) { effectChanged(); }
 void CAddOnEditor::effectChanged() {
   if (!m_server) return;
   if (!mainThreadRunning()) {
-    QCoreApplication::postEvent(this, new QEvent(QEvent::Type(kEffectChangedEvent)));
+    EffectChangedEvent::post(this);
     return;
   }
   if (!isVisible()) return;
@@ -63,7 +64,7 @@ void CAddOnEditor::effectChanged() {
 }
 
 bool CAddOnEditor::event(QEvent* e) {
-  if (e->type() == QEvent::Type(kEffectChangedEvent)) {
+  if (EffectChangedEvent::is(e)) {
     effectChanged();
     return true;
   }

@@ -20,9 +20,6 @@ class CAddOnEditor : public QWidget {
   Q_PROPERTY(int effectUnitId READ effectUnitId)
 
  public:
-  // The refresh event a window posts to itself from another thread.
-  enum { kEffectChangedEvent = 1500 };
-
   CAddOnEditor(int ownType, QWidget* parent, Qt::WindowFlags flags);
   ~CAddOnEditor() override;
 

@@ -34,9 +34,6 @@ class genericEditor : public QWidget, public Ui::genericEditor {
   Q_PROPERTY(QVariant effectUnitId READ effectUnitId)
 
  public:
-  // The refresh event a window posts to itself from another thread
-  // (EffectChangedEvent, shared with the add-on editors).
-  enum { kEffectChangedEvent = 1500 };
   // Milliseconds of a monotonic clock (the tap tempo's time base).
   using Clock = std::function<qint64()>;
 

@@ -14,6 +14,7 @@
 
 #include "binding/WidgetUtilities.h"
 #include "documents/UndoStore.h"
+#include "shell/EffectChangedEvent.h"
 #include "windows/room/WallCharacterGraph.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/windows/room/RoomFixture.h"
@@ -348,7 +349,7 @@ TEST_F(RoomWindow, EffectChangedFromAnotherThreadRunsOnTheWindow) {
   struct Counter : QObject {
     int seen = 0;
     bool eventFilter(QObject*, QEvent* e) override {
-      if (e->type() == QEvent::Type(CAddOnEditor::kEffectChangedEvent)) ++seen;
+      if (e->type() == QEvent::Type(EffectChangedEvent::kType)) ++seen;
       return false;
     }
   } counter;
@@ -359,7 +360,7 @@ TEST_F(RoomWindow, EffectChangedFromAnotherThreadRunsOnTheWindow) {
   // The server's signal reaches the window the same way from any thread.
   std::thread loader([this] { emit server->effectLoaded(); });
   loader.join();
-  QCoreApplication::sendPostedEvents(w, CAddOnEditor::kEffectChangedEvent);
+  QCoreApplication::sendPostedEvents(w, EffectChangedEvent::kType);
   EXPECT_EQ(2, counter.seen);
   EXPECT_TRUE(w->background->isVisible());
   w->removeEventFilter(&counter);
