@@ -7,6 +7,7 @@
 #include "platform/desktop/DesktopDefaults.h"
 #include "shell/EditorShell.h"
 #include "shell/windows/WindowManager.h"
+#include "windows/channel/ChannelFactories.h"
 #include "windows/mixer/MixerFactories.h"
 #include "windows/effects/EffectsFactories.h"
 
@@ -44,6 +45,7 @@ int main(int argc, char** argv) {
     // their factories with it.
     TWindowManager windows;
     registerMixerWindows(windows.factories());
+    registerChannelWindows(windows.factories());
     registerEffectsWindows(windows.factories());
     TEditorApplication editor(&windows);
     windows.setHelpCommand([&editor] { editor.shell()->doHelp(); });
