@@ -77,6 +77,8 @@ void renderControlsPages(GalleryContext& context);
 void renderControls2Pages(GalleryContext& context);
 // The patch matrices and the grid popup selector (PatchPage.cpp).
 void renderPatchPages(GalleryContext& context);
+// The Selected Channel window (ChannelPage.cpp).
+void renderChannelPages(GalleryContext& context);
 // The mixer windows (MixerPage.cpp).
 void renderMixerPages(GalleryContext& context);
 // The image-strip controls (ImageStripPage.cpp).
