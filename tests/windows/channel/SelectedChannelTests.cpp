@@ -10,6 +10,7 @@
 #include <QtTest/QTest>
 
 #include "controls/BoundControl.h"
+#include "controls/Popup.h"
 #include "documents/UndoStore.h"
 #include "model/ElementIds.h"
 #include "server/Notifiers.h"
@@ -209,6 +210,15 @@ TEST_F(ChannelTest, InputPatchEntriesAndValues) {
   const Param in = f.param("kChannelInput", "kChannelIn");
   SelectedChannel* w = f.openMain(2);
   EXPECT_EQ(w->popupMenu->count(), 67);
+  EXPECT_EQ(w->popupMenu->confirmKind, 100);
+  EXPECT_EQ(w->popupMenu_2_4->confirmKind, 200);
+  EXPECT_EQ(w->popupMenu_2_3->confirmKind, 500);
+  EXPECT_EQ(w->sourcePopup_2->confirmKind, 600);
+  EXPECT_EQ(w->cPopup7->confirmKind, 2000);
+  EXPECT_EQ(w->popupMenu_2_4->count(), 67);
+  EXPECT_EQ(w->popupMenu_2_4->calculateValueFromIndex(
+                w->popupMenu_2_4->labelList().indexOf(QStringLiteral("ADAT1"))),
+            41);
   const int adat3 = w->popupMenu->labelList().indexOf(QStringLiteral("ADAT3"));
   w->popupMenu->setSelection(adat3);
   f.settle();
@@ -337,6 +347,14 @@ TEST_F(ChannelTest, GroupPressPushesOneSnapshotOfItsKind) {
   f.server->performUndoRedo(true);
   f.settle();
   EXPECT_EQ(f.model(fader3, 0), 0);
+  // The output groups of an AUX: one snapshot of the four mute groups.
+  select(w, 41);
+  const Param mute2 = f.param("kAUXOutGroup", "kBusGroupMute2");
+  const int outBefore = undoCount();
+  QTest::mouseClick(w->radioV, Qt::LeftButton);
+  f.settle();
+  EXPECT_EQ(undoCount(), outBefore + 1);
+  EXPECT_EQ(f.model(mute2, 1), 1);
 }
 
 TEST_F(ChannelTest, FollowSurroundPairIsRefused) {
@@ -413,6 +431,23 @@ TEST_F(ChannelTest, InsertOutSearch) {
   EXPECT_EQ(w->popupMenu_2_3->text(), QStringLiteral("OMNI3"));
   // The question of kind 500 reads the destination by this list.
   EXPECT_EQ(w->popupMenu_2_3->insertOutSource(43, name), 36);
+  select(w, 6);
+  w->popupMenu_2_3->dynamicPopup();
+  CPopupItem* grid = w->popupMenu_2_3->popupWindow();
+  ASSERT_NE(grid, nullptr);
+  QString question;
+  EXPECT_TRUE(grid->charInsOutPatchConfirm(question, 6, grid->label(43), f.server.get()));
+  EXPECT_TRUE(question.startsWith(QStringLiteral("Change Patch? CH7 Insert OUT : OMNI3\n")))
+      << question.toStdString();
+  EXPECT_TRUE(question.contains(QStringLiteral("Already Patched to OMNI3")));
+  grid->cancelClose();
+  // One notifier per channel of each destination element, on fixed channels.
+  QStringList slot1;
+  for (CSimpleNotifier* n : w->findChildren<CSimpleNotifier*>())
+    if (n->namedAddress().endsWith(QLatin1String("kSlotOutput/kSlotOut1")))
+      slot1 << n->namedAddress();
+  EXPECT_EQ(slot1, (QStringList{"00kSlotOutput/kSlotOut1", "01kSlotOutput/kSlotOut1",
+                                "02kSlotOutput/kSlotOut1"}));
 }
 
 // ------------------------------------------------------------- AUX, fader panel
