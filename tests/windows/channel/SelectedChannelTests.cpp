@@ -6,7 +6,7 @@
 #include <QCoreApplication>
 #include <QMdiSubWindow>
 #include <QSignalSpy>
-#include <QThread>
+#include <thread>
 #include <QtTest/QTest>
 
 #include "controls/BoundControl.h"
@@ -97,10 +97,7 @@ TEST_F(ChannelTest, ABurstRebindsOnceToTheLastChannel) {
 
 TEST_F(ChannelTest, AChangeFromAnotherThreadIsAppliedOnTheGuiThread) {
   SelectedChannel* w = f.openMain(4);
-  QThread* worker = QThread::create([w] { w->handleChannelChange(9); });
-  worker->start();
-  worker->wait();
-  delete worker;
+  std::thread([w] { w->handleChannelChange(9); }).join();
   EXPECT_EQ(w->shownChannel(), 4);
   f.settle();
   applyPending(w);
