@@ -7,6 +7,7 @@
 #include "platform/desktop/DesktopDefaults.h"
 #include "shell/EditorShell.h"
 #include "shell/windows/WindowManager.h"
+#include "windows/channel/ChannelFactories.h"
 #include "windows/mixer/MixerFactories.h"
 #include "windows/addons/AddonsFactories.h"
 #include "windows/effects/EffectsFactories.h"
@@ -46,6 +47,7 @@ int main(int argc, char** argv) {
     // their factories with it.
     TWindowManager windows;
     registerMixerWindows(windows.factories());
+    registerChannelWindows(windows.factories());
     registerEffectsWindows(windows.factories());
     registerAddonsWindows(windows.factories());
     registerRoomWindows(windows.factories());

@@ -13,6 +13,8 @@ class CHardwareWidget : public QWidget, public TMemProxy {
   Q_OBJECT
   Q_PROPERTY(int currentChannel READ currentChannel)
   Q_PROPERTY(bool onlyInputs READ onlyInputs WRITE setOnlyInputs)
+  // Set by the window manager (setProperty("pinned", true)) for a pinned view.
+  Q_PROPERTY(bool pinned READ isPinned WRITE setPinned)
  public:
   // The console's selected channel and the selected strips of the four remote layers.
   static const char* const kSelectionAddress;

@@ -95,7 +95,6 @@ QString effectOutputName(int index) {
 
 bool insOutPatchQuestion(QString& out, int channel, const QString& chosen, int v, int selectedIndex,
                          const TMemAPIBasic* server) {
-  const QString name = insertChannelName(channel);
   // The destination's current source and its name; none for values past the tables.
   int current = 0;
   QString currentName;
@@ -113,6 +112,12 @@ bool insOutPatchQuestion(QString& out, int channel, const QString& chosen, int v
     current = sourceOf(server, kEffectInputElement, port, unit);
     currentName = formatOutputPatchName(current);
   }
+  return insOutQuestionText(out, channel, chosen, current, currentName, selectedIndex);
+}
+
+bool insOutQuestionText(QString& out, int channel, const QString& chosen, int current,
+                        const QString& currentName, int selectedIndex) {
+  const QString name = insertChannelName(channel);
   bool conflict = false;
   if (current != 0) {
     out = QStringLiteral("Change Patch? %1 Insert OUT : %2\n%3 Already Patched to %4.")

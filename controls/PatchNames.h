@@ -44,6 +44,10 @@ QString effectOutputName(int index);
 // selected index. Writes the text; true when it reports a conflict.
 bool insOutPatchQuestion(QString& out, int channel, const QString& chosenText, int value,
                          int selectedIndex, const TMemAPIBasic* server);
+// The insert-out question for a destination whose current source is known
+// (0: none); true when it reports a conflict.
+bool insOutQuestionText(QString& out, int channel, const QString& chosenText, int current,
+                        const QString& currentName, int selectedIndex);
 // The same for effect output index (10 x unit + output).
 bool fxOutPatchQuestion(QString& out, int outputIndex, const QString& chosenText, int value,
                         int selectedIndex, const TMemAPIBasic* server);

@@ -292,6 +292,13 @@ int CPopupItem::chosenValue(const QString& text) const {
 bool CPopupItem::charInsOutPatchConfirm(QString& buffer, int channel, CPopupLabel* label,
                                         TMemAPIBasic* server) const {
   const QString text = label ? label->text() : QString();
+  CPopup* owner = m_owner.data();
+  if (owner && owner->insertOutSource) {
+    QString currentName;
+    const int current = owner->insertOutSource(chosenValue(text), currentName);
+    return NS_PatchNames::insOutQuestionText(buffer, channel, text, current, currentName,
+                                             m_selected);
+  }
   return NS_PatchNames::insOutPatchQuestion(buffer, channel, text, chosenValue(text), m_selected,
                                             server);
 }

@@ -15,6 +15,7 @@
 #include <QSize>
 #include <QStringList>
 #include <QVector>
+#include <functional>
 
 #include "server/MemProxy.h"
 
@@ -190,6 +191,10 @@ class CPopup : public QPushButton, public TMemProxy {
   // confirmation a choice needs.
   int popupIndex = 0;
   int confirmKind = 0;
+  // Insert-out popups (kind 500) whose entries are numbered by their own
+  // window's destination list: the source the chosen value's destination
+  // holds now (0 for none) and its name. Empty: the output-patch numbering.
+  std::function<int(int value, QString& name)> insertOutSource;
 
   // TMemProxy
   void connectMemAPI() override;

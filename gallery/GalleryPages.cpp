@@ -41,6 +41,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("mixer"),
        QStringLiteral("mixer layer window, master section, meter window and surround editor"),
        renderMixerPages},
+      {QStringLiteral("channel"),
+       QStringLiteral("Selected Channel window: channel types, pinned views, AUX rows"),
+       renderChannelPages},
       {QStringLiteral("imagestrip"),
        QStringLiteral("image-strip buttons, switches, combo box, knobs, pop-ups, digit displays, "
                       "surround panel, edit fields and faders"),
