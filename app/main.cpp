@@ -5,6 +5,7 @@
 
 #include "app/EditorApp.h"
 #include "platform/desktop/DesktopDefaults.h"
+#include "server/Utilities.h"
 #include "shell/EditorShell.h"
 #include "shell/windows/WindowManager.h"
 #include "windows/channel/ChannelFactories.h"
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
+  NS_Utilities::reservePictureCache();
   removeMacosSpecificMenuItems();
   int result = 0;
   {

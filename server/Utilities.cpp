@@ -66,6 +66,8 @@ QPixmap loadPixmap(const QString& name, const QString* folder) {
   return QPixmap();
 }
 
+void reservePictureCache() { QPixmapCache::setCacheLimit(64 * 1024); }
+
 void convertOnFly(QPixmap& out, const QPixmap& reference, const QPixmap& source,
                   const QString& key) {
   if (source.size() == reference.size()) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "binding/WidgetUtilities.h"
+#include "server/Utilities.h"
 #include "controls/PixmapMeter.h"
 #include "resources/Resources.h"
 #include "server/Marshall.h"
@@ -197,6 +198,7 @@ BENCHMARK(BM_WorkerChanges)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
+  NS_Utilities::reservePictureCache();  // as the editor does at start-up
   CAppServer::Instance();
   NS_Resources::initEditorArtwork();
   benchmark::Initialize(&argc, argv);
