@@ -57,15 +57,7 @@ ControlsFixture::~ControlsFixture() {
 }
 
 void ControlsFixture::settle() {
-  QCoreApplication::sendPostedEvents();
-  waitFor([&] { return server->memTask() != nullptr; });
-  MemAPITask* t = server->memTask();
-  if (!t) return;
-  for (int i = 0; i < 2; ++i) {
-    const unsigned start = t->scanCount();
-    t->wake();
-    waitFor([&] { return t->scanCount() > start; });
-  }
+  runMemoryScans(*server);
   QCoreApplication::sendPostedEvents();
 }
 

@@ -1,10 +1,35 @@
 #include "tests/support/CoreComposition.h"
 
+#include <QCoreApplication>
+
 #include "documents/SessionDocument.h"
 #include "protocol/SysExProtocol.h"
+#include "server/MemAPI.h"
+#include "server/MemAPITask.h"
+#include "tests/support/EventLoopWait.h"
 
 CoreServices withCoreParts(CoreServices services) {
   services.protocol = &TConsoleProtocol::create;
   services.documents = &TSessionDocument::create;
   return services;
+}
+
+void runMemoryScans(TMemAPI& server) {
+  QCoreApplication::sendPostedEvents();
+  waitFor([&] { return server.memTask() != nullptr; });
+  MemAPITask* t = server.memTask();
+  if (!t) return;
+  for (int i = 0; i < 2; ++i) {
+    const unsigned start = t->scanCount();
+    t->wake();
+    waitFor([&] { return t->scanCount() > start; });
+  }
+}
+
+void settleWindows(TMemAPI& server) {
+  runMemoryScans(server);
+  for (int i = 0; i < 3; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
 }

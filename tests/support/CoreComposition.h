@@ -5,3 +5,11 @@
 #include "server/CoreServices.h"
 
 CoreServices withCoreParts(CoreServices services = CoreServices());
+
+class TMemAPI;
+// Runs the events posted so far, then lets the server's memory task finish two whole scans
+// (the second wake-up starts a scan after the first one ended).
+void runMemoryScans(TMemAPI& server);
+// runMemoryScans, then three rounds of posted events and short event-loop passes, so that
+// windows have run what the scans posted to them.
+void settleWindows(TMemAPI& server);

@@ -58,21 +58,7 @@ AddonsFixture::~AddonsFixture() {
   QCoreApplication::sendPostedEvents();
 }
 
-void AddonsFixture::settle() {
-  QCoreApplication::sendPostedEvents();
-  waitFor([&] { return server->memTask() != nullptr; });
-  if (MemAPITask* t = server->memTask()) {
-    for (int i = 0; i < 2; ++i) {
-      const unsigned start = t->scanCount();
-      t->wake();
-      waitFor([&] { return t->scanCount() > start; });
-    }
-  }
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-}
+void AddonsFixture::settle() { settleWindows(*server); }
 
 void AddonsFixture::runDeferredDeletes() {
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -58,21 +58,7 @@ ChannelFixture::~ChannelFixture() {
   QCoreApplication::sendPostedEvents();
 }
 
-void ChannelFixture::settle() {
-  QCoreApplication::sendPostedEvents();
-  waitFor([&] { return server->memTask() != nullptr; });
-  if (MemAPITask* t = server->memTask()) {
-    for (int i = 0; i < 2; ++i) {
-      const unsigned start = t->scanCount();
-      t->wake();
-      waitFor([&] { return t->scanCount() > start; });
-    }
-  }
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-}
+void ChannelFixture::settle() { settleWindows(*server); }
 
 void ChannelFixture::consoleWrite(const Param& p, int channel, int value) {
   server->setIndParamAndDirty(unsigned(p.element), unsigned(p.param), ~channel, value,

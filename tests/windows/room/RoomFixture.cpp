@@ -65,21 +65,7 @@ RoomFixture::~RoomFixture() {
   CRoomERPositionMark::instance().clearAll();
 }
 
-void RoomFixture::settle() {
-  QCoreApplication::sendPostedEvents();
-  waitFor([&] { return server->memTask() != nullptr; });
-  if (MemAPITask* t = server->memTask()) {
-    for (int i = 0; i < 2; ++i) {
-      const unsigned start = t->scanCount();
-      t->wake();
-      waitFor([&] { return t->scanCount() > start; });
-    }
-  }
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  }
-}
+void RoomFixture::settle() { settleWindows(*server); }
 
 void RoomFixture::consoleWrite(int element, int param, int channel, int value) {
   server->setIndParamAndDirty(unsigned(element), unsigned(param), ~channel, value,
