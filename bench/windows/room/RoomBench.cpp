@@ -10,6 +10,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPixmapCache>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -108,6 +109,20 @@ void BM_WindowOpenedAndPainted(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_WindowOpenedAndPainted)->Unit(benchmark::kMillisecond);
+
+// The same with every picture decoded again (the first opening after start-up).
+void BM_WindowOpenedCold(benchmark::State& state) {
+  auto server = makeServer();
+  QImage target(867, 387, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    QPixmapCache::clear();
+    auto w = open(*server);
+    w->render(&target);
+    deliver();
+    benchmark::DoNotOptimize(target.bits());
+  }
+}
+BENCHMARK(BM_WindowOpenedCold)->Unit(benchmark::kMillisecond);
 
 void BM_ViewRepaint(benchmark::State& state) {
   auto server = makeServer();
