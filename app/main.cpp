@@ -13,6 +13,7 @@
 #include "windows/addons/AddonsFactories.h"
 #include "windows/effects/EffectsFactories.h"
 #include "windows/room/RoomFactories.h"
+#include "windows/rotation/RotationFactories.h"
 
 namespace {
 
@@ -53,6 +54,7 @@ int main(int argc, char** argv) {
     registerEffectsWindows(windows.factories());
     registerAddonsWindows(windows.factories());
     registerRoomWindows(windows.factories());
+    registerRotationWindows(windows.factories());
     TEditorApplication editor(&windows);
     windows.setHelpCommand([&editor] { editor.shell()->doHelp(); });
     editor.start();
