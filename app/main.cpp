@@ -14,6 +14,8 @@
 #include "windows/effects/EffectsFactories.h"
 #include "windows/room/RoomFactories.h"
 #include "windows/rotation/RotationFactories.h"
+#include "windows/library/LibraryFactories.h"
+#include "windows/patch/PatchFactories.h"
 
 namespace {
 
@@ -55,6 +57,8 @@ int main(int argc, char** argv) {
     registerAddonsWindows(windows.factories());
     registerRoomWindows(windows.factories());
     registerRotationWindows(windows.factories());
+    registerLibraryWindows(windows.factories());
+    registerPatchWindows(windows.factories());
     TEditorApplication editor(&windows);
     windows.setHelpCommand([&editor] { editor.shell()->doHelp(); });
     editor.start();
