@@ -5,6 +5,8 @@
 #include "windows/addons/Rede260.h"
 #include "windows/addons/SSComp.h"
 #include "windows/addons/TapeTwin.h"
+#include "windows/addons/Phasers.h"
+#include "windows/addons/Zud100.h"
 
 namespace {
 // An add-on editor's entry: built by the class, bound through the frame's
@@ -26,4 +28,7 @@ void registerAddonsWindows(TEditorWindowFactories& factories) {
   factories.registerEditor(eEditorRede260s, addOnEntry<Rede260s>());
   factories.registerEditor(eEditorSSComp, addOnEntry<SSComp>());
   factories.registerEditor(eEditorSSCompSingle, addOnEntry<SSCompSingle>());
+  factories.registerEditor(eEditorZud100, addOnEntry<Zud100>());
+  factories.registerEditor(eEditorVintagePhaser, addOnEntry<VintagePhaser>());
+  factories.registerEditor(eEditorDualPhaser, addOnEntry<DualPhaser>());
 }
