@@ -428,3 +428,53 @@ TEST(Phasers, ColourKnobArtworkFollowsModeAndStage) {
   f.settle();
   EXPECT_EQ(f.model(kEffectElement, kParam1 + 4, 0), 40);
 }
+
+// ------------------------------------------------------------------ bad input
+
+TEST(PedalBadInput, PopupValuesOutsideTheirTablesShowTheScaledValue) {
+  AddonsFixture f;
+  for (int type : {65, 66, 67}) {
+    PedalEditorFrame* e = openPedal(f, type, type - 65);
+    ASSERT_TRUE(e);
+    for (CIndicator* p : e->popups()) {
+      if (p->objectName() == QLatin1String("cIndicator_MODE")) continue;  // frames only
+      for (int v : {-25, -1, 252, 300, 5000}) {
+        p->setValue(v);
+        EXPECT_EQ(p->displayText(), QString::asprintf("%5.2f", v / 25.0))
+            << p->objectName().toStdString() << " " << v;
+        p->grab();  // drawn without touching the font strip beyond its cells
+      }
+      // The two-decimal tables end at 250: 251 is outside as well.
+      if (e->knobOf(p)->maximum() == 250) {
+        p->setValue(251);
+        EXPECT_EQ(p->displayText(), QStringLiteral("10.04")) << p->objectName().toStdString();
+      }
+    }
+    // The mode pop-up beyond its four frames shows the plain value.
+    if (CIndicator* mode = e->findChild<CIndicator*>(QStringLiteral("cIndicator_MODE"))) {
+      mode->setValue(4);
+      EXPECT_EQ(mode->displayText(), QStringLiteral("4"));
+    }
+  }
+}
+
+TEST(PedalBadInput, StagesBeyondTheFourPositionsLeaveTheColourKnobInactive) {
+  AddonsFixture f;
+  auto* v = static_cast<VintagePhaser*>(openPedal(f, 66));
+  ASSERT_TRUE(v);
+  auto* colour = child<CDialHighPrecision>(v, "cDialHighPrecision_COLOR");
+  auto* stage = child<CDialHighPrecision>(v, "cDialHighPrecision_STAGE");
+  const int modeParam = kParam1 + 5, stageParam = kParam1 + 6;
+  for (int mode : {1, 0}) {
+    f.consoleWrite(kEffectElement, modeParam, 0, mode);
+    // From an active position to each value past 3 that the console may hold.
+    for (int s : {4, 5, 6, 300}) {
+      f.consoleWrite(kEffectElement, stageParam, 0, mode ? 1 : 3);
+      ASSERT_TRUE(v->IsEnableColorDial());
+      f.consoleWrite(kEffectElement, stageParam, 0, s);
+      EXPECT_GT(stage->value(), 3);
+      EXPECT_FALSE(v->IsEnableColorDial()) << mode << "/" << s;
+      EXPECT_EQ(colour->imageList(), QStringLiteral("vph_Vo_Color_dis.png")) << mode << "/" << s;
+    }
+  }
+}
