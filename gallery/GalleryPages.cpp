@@ -63,6 +63,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("room"),
        QStringLiteral("the room early-reflection editor: window, room view states, wall graph"),
        renderRoomPages},
+      {QStringLiteral("pedals"),
+       QStringLiteral("the modulation pedal editors: value pop-ups, colour knob, greyed"),
+       renderPedalsPages},
   };
   return pages;
 }

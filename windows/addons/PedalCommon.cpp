@@ -49,8 +49,10 @@ void PedalEditorFrame::hidePopups() {
 
 void PedalEditorFrame::effectChanged() {
   // Widgets are touched only on the GUI thread; elsewhere the frame posts
-  // the check there, and that run hides the pop-ups.
+  // the check there, and that run hides the pop-ups. They also go before the
+  // check, so that a greyed snapshot of the editor never keeps one frozen.
   const bool gui = mainThreadRunning();
+  if (gui) hidePopups();
   AddOnEditorFrame::effectChanged();
   if (gui) hidePopups();
 }

@@ -37,7 +37,9 @@ class PedalEditorFrame : public AddOnEditorFrame {
 
  public slots:
   // The frame's check; on the GUI thread it always ends by hiding the
-  // pop-ups. Off the GUI thread it only hands over to the GUI thread.
+  // pop-ups (and hides them before as well, so that the greyed picture of
+  // the editor shows none). Off the GUI thread it only hands over to the
+  // GUI thread.
   void effectChanged() override;
 
  protected:

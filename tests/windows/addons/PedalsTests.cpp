@@ -8,6 +8,7 @@
 #include <QPointer>
 #include <QTest>
 
+#include "binding/WidgetUtilities.h"
 #include "controls/strip/DialHighPrecision.h"
 #include "controls/strip/Indicator.h"
 #include "controls/strip/ToggleControlImages.h"
@@ -258,10 +259,17 @@ TEST_P(PedalEditors, EveryCheckOfTheUnitHidesThePopups) {
   f.consoleWrite(kEffectElement, kUtilityParam, 0, 0);
   EXPECT_EQ(e->lastState(), AddOnEditorFrame::eGreyed);
   EXPECT_EQ(upCount(e), 0);
+  QWidget* overlay = e->findChild<QWidget*>(QLatin1String(NS_Utilities::kDisabledOverlayName));
+  ASSERT_TRUE(overlay);
+  const QImage greyedWithPopupsUp = overlay->grab().toImage();
   f.consoleWrite(kEffectElement, kUtilityParam, 0, 1);
   EXPECT_EQ(e->lastState(), AddOnEditorFrame::eUsable);
   EXPECT_FALSE(child<QWidget>(e, c.pairs.front().knob)->isHidden());
   EXPECT_EQ(upCount(e), 0);
+  // The greyed picture holds no pop-up: the same as one taken with none up.
+  f.consoleWrite(kEffectElement, kUtilityParam, 0, 0);
+  EXPECT_EQ(overlay->grab().toImage(), greyedWithPopupsUp);
+  f.consoleWrite(kEffectElement, kUtilityParam, 0, 1);
   // The early return of a hidden window hides them as well.
   raiseAll();
   e->hide();
