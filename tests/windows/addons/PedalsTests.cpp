@@ -5,6 +5,7 @@
 // outside the tables.
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QPointer>
 #include <QTest>
 
@@ -344,6 +345,15 @@ TEST(Zud100, SpeedAndModePopupsFollowTheConsole) {
   // Speed 0 draws the sync picture (its one frame) and no text.
   f.consoleWrite(kEffectElement, speed, 0, 0);
   const QImage zero = z->cIndicator_SPEED->grab().toImage();
+  QImage expected(zero.size(), QImage::Format_ARGB32_Premultiplied);
+  {
+    QPainter p(&expected);
+    p.drawTiledPixmap(expected.rect(),
+                      QPixmap(QStringLiteral(":/images/Zud100/mx1_Fontback_hz.png")));
+    p.drawPixmap(0, 0, QPixmap(QStringLiteral(":/images/Zud100/mx1_Fontback_Sync.png")));
+  }
+  EXPECT_EQ(zero.convertToFormat(QImage::Format_RGB32),
+            expected.convertToFormat(QImage::Format_RGB32));
   f.consoleWrite(kEffectElement, speed, 0, 1);
   EXPECT_NE(z->cIndicator_SPEED->grab().toImage(), zero);
   // The mode pop-up shows one frame per position and no text.
