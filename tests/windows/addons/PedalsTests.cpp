@@ -327,7 +327,7 @@ TEST(Zud100, SpeedAndModePopupsFollowTheConsole) {
   AddonsFixture f;
   auto* z = static_cast<Zud100*>(openPedal(f, 65));
   ASSERT_TRUE(z);
-  EXPECT_EQ(z->windowTitle().left(6), QStringLiteral("Zud100"));
+  EXPECT_TRUE(z->windowTitle().startsWith(QStringLiteral("Zud100 [Unit 1]")));
   EXPECT_EQ(z->size(), QSize(200, 250));
   const int speed = kParam1 + 1;
   struct Step {
@@ -367,6 +367,7 @@ TEST(Phasers, PopupTextsFollowTheConsole) {
   QWidget* v = openPedal(f, 66);
   ASSERT_TRUE(v);
   EXPECT_EQ(v->size(), QSize(330, 250));
+  EXPECT_TRUE(v->windowTitle().startsWith(QStringLiteral("Vintage Phaser [Unit 1]")));
   struct Step {
     int param;
     int value;
@@ -386,6 +387,7 @@ TEST(Phasers, PopupTextsFollowTheConsole) {
   DualPhaser* d = static_cast<DualPhaser*>(openPedal(g, 67));
   ASSERT_TRUE(d);
   EXPECT_EQ(d->size(), QSize(530, 210));
+  EXPECT_TRUE(d->windowTitle().startsWith(QStringLiteral("Dual Phaser [Unit 1]")));
   const Step dual[] = {{5, 0, "cIndicator_Phaser_A_DEPTH", " 1.00"},
                        {5, 125, "cIndicator_Phaser_A_DEPTH", " 5.50"},
                        {5, 250, "cIndicator_Phaser_A_DEPTH", "10.00"},
