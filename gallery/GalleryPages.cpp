@@ -63,6 +63,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("room"),
        QStringLiteral("the room early-reflection editor: window, room view states, wall graph"),
        renderRoomPages},
+      {QStringLiteral("librarywindow"),
+       QStringLiteral("the Library window on its Scene and Effect tabs, its buttons and marks"),
+       renderLibraryWindowPages},
   };
   return pages;
 }
