@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QScrollBar>
+#include <algorithm>
 #include <mutex>
 
 #include "gallery/Gallery.h"
@@ -82,14 +83,17 @@ void renderLibraryWindowPages(GalleryContext& context) {
 
     w.changeTab(7);
     w.handle_unitChange(1);
-    console->verticalScrollBar()->setValue(38);
-    store(console, 44, "Hall Long");
-    store(console, 45, "Plate Bright");
+    // The presets are read only; the user entries follow them.
+    int first = 0;
+    while (first < console->count() && console->lib_IsReadOnly(first)) ++first;
+    console->verticalScrollBar()->setValue(std::max(0, first - 6));
+    store(console, first, "Hall Long");
+    store(console, first + 1, "Plate Bright");
     console->clearSelection();
-    console->item(45)->setSelected(true);
+    console->item(first + 1)->setSelected(true);
     console->lib_SetProtect(true);
     console->clearSelection();
-    console->item(44)->setSelected(true);
+    console->item(first)->setSelected(true);
     console->setFocus();
     sheet.section(QStringLiteral("Effect tab"));
     sheet.tile(grab(w), QStringLiteral("Effect"),
