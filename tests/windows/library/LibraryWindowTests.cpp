@@ -422,6 +422,28 @@ TEST(LibraryManager, CloseAllButLibraryAndTheShellsFileQuestion) {
   EXPECT_EQ(f.server->windowCommandHold(), 0);
 }
 
+TEST(LibraryManager, ASynchronisationAndTheServersRepaintRequestRefreshTheLists) {
+  LibManagerFixture f;
+  f.manager.editor_SceneLibrary_helper(-1);
+  Library* library = f.library();
+  ASSERT_NE(library, nullptr);
+  CLibraryList* console = library->consoleList();
+  console->clearSelection();
+  console->item(5)->setSelected(true);
+  console->lib_Store(8191);
+  console->lib_SetProtect(5, true);
+  QApplication::setActiveWindow(f.mainWindow.get());
+  console->setFocus(Qt::OtherFocusReason);
+  ASSERT_TRUE(console->hasFocus());
+  // The lists reload what changed behind them: the Protect button follows.
+  library->protect_button->setChecked(false);
+  f.manager.synchronisationSucceeded();
+  EXPECT_TRUE(library->protect_button->isChecked());
+  library->protect_button->setChecked(false);
+  f.manager.redrawLibList();
+  EXPECT_TRUE(library->protect_button->isChecked());
+}
+
 namespace {
 class ClosingMainWindow : public QMainWindow {
   Q_OBJECT
