@@ -95,5 +95,7 @@ void renderGraphsPages(GalleryContext& context);
 void renderAddonsPages(GalleryContext& context);
 // The modulation pedal editors (PedalsPage.cpp).
 void renderPedalsPages(GalleryContext& context);
+// The Library window (LibraryWindowPage.cpp).
+void renderLibraryWindowPages(GalleryContext& context);
 
 }  // namespace gallery

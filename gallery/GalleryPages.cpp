@@ -66,6 +66,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("pedals"),
        QStringLiteral("the modulation pedal editors: value pop-ups, colour knob, greyed"),
        renderPedalsPages},
+      {QStringLiteral("librarywindow"),
+       QStringLiteral("the Library window on its Scene and Effect tabs, its buttons and marks"),
+       renderLibraryWindowPages},
   };
   return pages;
 }

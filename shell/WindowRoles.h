@@ -70,6 +70,12 @@ class ILibraryWindow {
   virtual ~ILibraryWindow() = default;
   // Refreshes the window's lists.
   virtual void updateList() = 0;
+  // Whether the window's unsaved library file vetoes what the user asked
+  // for (the user is asked; insist: no cancel). False: nothing to keep.
+  virtual bool checkForFileAbort(bool insist) {
+    (void)insist;
+    return false;
+  }
 };
 
 // An effect editor (generic, add-on, room and rotation editors): re-reads

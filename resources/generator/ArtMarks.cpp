@@ -222,6 +222,22 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
       return;
     }
     // Markers.
+    if (low.startsWith(QLatin1String("lib_mark"))) {
+      // The Library lists' drop marks: an insertion triangle and a swap cross.
+      const QColor ink(165, 207, 211);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      if (low.endsWith(QLatin1String("cross"))) {
+        p.setPen(QPen(ink, 2));
+        p.drawLine(2, 1, r.width() - 2, r.height() - 2);
+        p.drawLine(r.width() - 2, 1, 2, r.height() - 2);
+      } else {
+        p.setPen(Qt::NoPen);
+        p.setBrush(ink);
+        p.drawPolygon(QPolygon(
+            {QPoint(1, 1), QPoint(r.width() - 2, r.height() / 2), QPoint(1, r.height() - 2)}));
+      }
+      return;
+    }
     if (low.startsWith(QLatin1String("patchball"))) {
       ball(p, rf,
            low.endsWith(QLatin1String("blue")) ? QColor(0x3a, 0x7c, 0xff)

@@ -647,6 +647,13 @@ bool TWindowManager::libraryWindowOpen() const {
   return false;
 }
 
+bool TWindowManager::checkForFileAbort(bool insist) {
+  for (QWidget* w : m_main)
+    if (auto* library = dynamic_cast<ILibraryWindow*>(w))
+      if (!isClosing(w)) return library->checkForFileAbort(insist);
+  return false;
+}
+
 void TWindowManager::refreshAllWindows() {
   TMemAPIBasic* s = server();
   if (!s) return;
@@ -661,6 +668,8 @@ void TWindowManager::refreshAllWindows() {
 }
 
 void TWindowManager::synchronisationSucceeded() {
+  // The console's libraries came over: the Library window shows them again.
+  redrawLibList();
   QWidget* patch = m_patchEditor.data();
   const TEditorWindowEntry* e = m_factories.entry(eEditorPatch);
   if (patch && e && !isClosing(patch)) postInitialize(*e, patch);

@@ -84,6 +84,9 @@ class TWindowManager : public QObject, public IEditorWindows {
   QList<TEditorWindowRecord> editorWindowRecords() const override;
   void redrawLibList() override;
   bool libraryWindowOpen() const override;
+  // The open Library window's question about its unsaved file; false
+  // without one.
+  bool checkForFileAbort(bool insist) override;
   void refreshAllWindows() override;
   // An open patch editor binds itself again (its matrix follows the new memory).
   void synchronisationSucceeded() override;
