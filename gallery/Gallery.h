@@ -93,5 +93,7 @@ void renderEffectsPages(GalleryContext& context);
 void renderGraphsPages(GalleryContext& context);
 // The add-on effect editors (AddonsPage.cpp).
 void renderAddonsPages(GalleryContext& context);
+// The vintage EQ editor (VeqPage.cpp).
+void renderVeqPages(GalleryContext& context);
 
 }  // namespace gallery

@@ -63,6 +63,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("room"),
        QStringLiteral("the room early-reflection editor: window, room view states, wall graph"),
        renderRoomPages},
+      {QStringLiteral("veq"),
+       QStringLiteral("the vintage EQ editor: open, folded, greyed, outer bands cut"),
+       renderVeqPages},
   };
   return pages;
 }

@@ -221,7 +221,8 @@ void CVEQGraph::doFlat() {
 
 void CVEQGraph::doDefault() {
   if (!resolved() || !m_model) return;
-  for (int i = 0; i < NS_VEQ::kConsoleParams; ++i)
+  // The curve's 26 parameters and the drive/clean type after them.
+  for (int i = 0; i <= NS_VEQ::kConsoleParams; ++i)
     writeParam(kFirstParam + i,
                m_server->getIndParamDefault(element(), unsigned(kFirstParam + i), m_channel));
   update();
