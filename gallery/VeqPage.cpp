@@ -65,7 +65,7 @@ void utility(TMemAPI& server, VeQ* w, int value) {
 // Each parameter at a fraction of its range.
 void spread(TMemAPI& server) {
   const double at[27] = {0.7, 0.2, 0.8, 1, 0.5, 0.35, 0.3, 1, 0.3, 0.5, 0.75, 1, 0.6, 0.65,
-                         0.4, 0,   0.2, 0.8, 0.6, 1,   0.4, 0.9, 0.25, 1,   0.6, 0.55, 0};
+                         0.4, 0,   0.2, 0.8, 0.6, 1,   0.7, 0.9, 0.25, 1,   0.6, 0.55, 1};
   for (int i = 0; i < 27; ++i) {
     const unsigned p = unsigned(kParam1 + i);
     const int lo = server.getIndParamMin(kEffect, p, 0), hi = server.getIndParamMax(kEffect, p, 0);
@@ -88,7 +88,7 @@ void renderVeqPages(GalleryContext& context) {
   sheet.tile(shot(w.get()), QStringLiteral("as opened"), QStringLiteral("defaults"));
   spread(server);
   sheet.tile(shot(w.get(), 3700), QStringLiteral("bands spread"),
-             QStringLiteral("band 1 and 6 shelves, drive"));
+             QStringLiteral("band 1 and 6 shelves, clean"));
   write(server, kParam1, 0);
   write(server, kParam1 + 20, 1);
   settle();

@@ -31,8 +31,15 @@ void VeQ::init() {
   setStaysOnTopAlone();
   setAttribute(Qt::WA_StaticContents);
   backGround->setPaletteBackgroundPixmap(QPixmap(QStringLiteral(":/images/EQBack.png")));
-  // Every value text, however deep it sits, light on the panel's blue.
+  // Every value text, however deep it sits, light on the panel's blue. The
+  // texts are 8 pixels high: the dot font on its own grid (one pixel a dot,
+  // ten an em) shows its seven rows of digits and capitals whole, where the
+  // window's enlarged points would cut them. A pixel-sized font is left
+  // alone by the window manager's point scaling.
+  QFont grid = font();
+  grid.setPixelSize(kTextPixels);
   for (CLabelDisplay* label : findChildren<CLabelDisplay*>()) {
+    label->setFont(grid);
     QPalette pal = label->palette();
     for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
       pal.setColor(g, QPalette::WindowText, QColor(236, 236, 236));

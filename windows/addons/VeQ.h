@@ -13,7 +13,8 @@
 // The form's bar reacts to presses at x 200-327, y 0-19: its hot-spot label
 // counts a press strictly inside its rectangle, so the rectangle is drawn one
 // pixel around that span. The knobs' value texts are the unit's effect value
-// texts of their display positions (table id -101 - position).
+// texts of their display positions (table id -101 - position); the
+// frequency texts are 39 pixels wide, room for "2.50kHz" in the dot font.
 #include <QPointer>
 
 #include "shell/DocumentAreaWindows.h"
@@ -25,7 +26,7 @@ class QTimer;
 class VeQ : public AddOnEditorFrame, public Ui::VeQ {
   Q_OBJECT
  public:
-  enum { kOwnType = 56, kFoldHeight = 192, kFlatRepeatMs = 1000 };
+  enum { kOwnType = 56, kFoldHeight = 192, kFlatRepeatMs = 1000, kTextPixels = 10 };
   // Shortens the flat button's repeat for tests; 0 or less restores 1000 ms.
   static void setFlatRepeatForTesting(int ms);
   static int flatRepeatMs();
