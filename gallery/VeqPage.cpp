@@ -64,8 +64,8 @@ void utility(TMemAPI& server, VeQ* w, int value) {
 
 // Each parameter at a fraction of its range.
 void spread(TMemAPI& server) {
-  const double at[27] = {0.7, 0.2, 0.8, 1, 0.5, 0.35, 0.3, 1, 0.3, 0.5, 0.75, 1, 0.6, 0.65,
-                         0.4, 0,   0.2, 0.8, 0.6, 1,   0.7, 0.9, 0.25, 1,   0.6, 0.55, 1};
+  const double at[27] = {0.7, 0.2, 0.8, 1,   0.5, 0.35, 0.3, 1,   0.3,  0.5, 0.75, 1,    0.6, 0.65,
+                         0.4, 0,   0.2, 0.8, 0.6, 1,    0.7, 0.9, 0.25, 1,   0.6,  0.55, 1};
   for (int i = 0; i < 27; ++i) {
     const unsigned p = unsigned(kParam1 + i);
     const int lo = server.getIndParamMin(kEffect, p, 0), hi = server.getIndParamMax(kEffect, p, 0);

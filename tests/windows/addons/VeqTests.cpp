@@ -71,7 +71,9 @@ QImage ownPaint(QWidget* w) {
   return image;
 }
 
-QImage premultiplied(const QImage& i) { return i.convertToFormat(QImage::Format_ARGB32_Premultiplied); }
+QImage premultiplied(const QImage& i) {
+  return i.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
 
 QPoint subWindowContentSize(QWidget* w) {
   QMdiSubWindow* sub = AddonsFixture::subWindowOf(w);
@@ -376,8 +378,8 @@ TEST(VeQ, LevelMetersFollowTheTwelveStepScale) {
   struct Case {
     int level, frame;
   };
-  const Case cases[] = {{0, 0}, {2817, 0}, {2818, 1}, {3074, 3}, {3946, 10}, {4095, 11},
-                        {16383, 11}};
+  const Case cases[] = {{0, 0},     {2817, 0},  {2818, 1},  {3074, 3},
+                        {3946, 10}, {4095, 11}, {16383, 11}};
   for (CPixmapMeter* m : {f.eq->LevelMeterL, f.eq->LevelMeterR}) {
     EXPECT_EQ(m->meterTableId(), 1130);
     EXPECT_EQ(m->size(), QSize(11, 75));
