@@ -16,12 +16,11 @@
 // texts of their display positions (table id -101 - position); the
 // frequency texts are 39 pixels wide, room for "2.50kHz" in the dot font.
 #include <QPointer>
+#include <QTimer>
 
 #include "shell/DocumentAreaWindows.h"
 #include "ui_VeQ.h"
 #include "windows/addons/AddOnEditorFrame.h"
-
-class QTimer;
 
 class VeQ : public AddOnEditorFrame, public Ui::VeQ {
   Q_OBJECT
