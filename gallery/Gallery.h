@@ -97,5 +97,7 @@ void renderAddonsPages(GalleryContext& context);
 void renderPedalsPages(GalleryContext& context);
 // The Library window (LibraryWindowPage.cpp).
 void renderLibraryWindowPages(GalleryContext& context);
+// The vintage EQ editor (VeqPage.cpp).
+void renderVeqPages(GalleryContext& context);
 
 }  // namespace gallery

@@ -69,6 +69,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("librarywindow"),
        QStringLiteral("the Library window on its Scene and Effect tabs, its buttons and marks"),
        renderLibraryWindowPages},
+      {QStringLiteral("veq"),
+       QStringLiteral("the vintage EQ editor: open, folded, greyed, outer bands cut"),
+       renderVeqPages},
   };
   return pages;
 }

@@ -155,7 +155,8 @@ void CVEQGraph::process(const UINT8* data, int operation, UInt32) {
   if (!NS_Bound::enterProcess(*this)) return;
   switch (operation) {
     case eProcessChanged:
-      readConsole();
+      // A run of the graph's own writes re-reads the console once at its end.
+      if (!m_batching) readConsole();
       break;
     case eProcessDefault:
     case eProcessAltDefault:
@@ -205,8 +206,15 @@ void CVEQGraph::handle_sampleFreqChange(int) {
 
 // ------------------------------------------------------------ editing
 
+void CVEQGraph::endBatch() {
+  m_batching = false;
+  readConsole();
+  update();
+}
+
 void CVEQGraph::doFlat() {
   if (!resolved() || !m_model) return;
+  m_batching = true;
   if (m_model->band1Kind() == 0 || m_model->band1Kind() == 1) writeParam(kFirstParam + 3, 0);
   if (m_model->band6Kind() == 0 || m_model->band6Kind() == 1) writeParam(kFirstParam + 23, 0);
   for (int band = 0; band < kBands; ++band) {
@@ -216,15 +224,17 @@ void CVEQGraph::doFlat() {
       writeParam(kFirstParam + i,
                  truncToInt(double(m->maxInt() - m->minInt()) * 0.5 + double(m->minInt())));
   }
-  update();
+  endBatch();
 }
 
 void CVEQGraph::doDefault() {
   if (!resolved() || !m_model) return;
-  for (int i = 0; i < NS_VEQ::kConsoleParams; ++i)
+  m_batching = true;
+  // The curve's 26 parameters and the drive/clean type after them.
+  for (int i = 0; i <= NS_VEQ::kConsoleParams; ++i)
     writeParam(kFirstParam + i,
                m_server->getIndParamDefault(element(), unsigned(kFirstParam + i), m_channel));
-  update();
+  endBatch();
 }
 
 void CVEQGraph::SetVolatileData(long id, float value) {

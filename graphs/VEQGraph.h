@@ -115,6 +115,8 @@ class CVEQGraph : public QLabel, public TMemProxy {
   // The drawn level of band n: 0 for band 1 or 6 while it has no gain.
   double markerLevel(int band) const;
   int levelRow(double level, int h) const;
+  // Ends a run of the graph's own writes: one re-read and one repaint.
+  void endBatch();
 
   QRect m_rect;
   double m_fmin = 20.0;
@@ -138,4 +140,6 @@ class CVEQGraph : public QLabel, public TMemProxy {
   QPoint m_pressPoint;
   double m_pressFreq = 0, m_pressLevel = 0, m_pressQ = 0;
   QPointer<QObject> m_rateNotifier;
+  // While the graph writes several parameters, their echoes skip the re-read.
+  bool m_batching = false;
 };

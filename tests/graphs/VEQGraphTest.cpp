@@ -223,14 +223,17 @@ TEST_F(VEQGraph, FlatAndDefault) {
   effect(36, 3);  // band 6 a shelf
   effect(levelParam(2), 40);
   effect(levelParam(6), 3);
+  const int type = server->getIndParamDefault(87, 42, 0) == 0 ? 1 : 0;
+  effect(42, type);  // the drive/clean type away from its default
   bind();
   graph->doFlat();
   EXPECT_EQ(model(switchParam(1)), 0);
   EXPECT_EQ(model(switchParam(6)), 1);
   for (int b = 1; b <= 6; ++b) EXPECT_EQ(model(levelParam(b)), 24) << b;
 
+  ASSERT_EQ(model(42), type);
   graph->doDefault();
-  for (int p = 16; p <= 41; ++p)
+  for (int p = 16; p <= 42; ++p)
     EXPECT_EQ(model(p), server->getIndParamDefault(87, unsigned(p), 0)) << p;
 }
 

@@ -7,6 +7,7 @@
 #include "windows/addons/TapeTwin.h"
 #include "windows/addons/Phasers.h"
 #include "windows/addons/Zud100.h"
+#include "windows/addons/VeQ.h"
 
 namespace {
 // An add-on editor's entry: built by the class, bound through the frame's
@@ -31,4 +32,5 @@ void registerAddonsWindows(TEditorWindowFactories& factories) {
   factories.registerEditor(eEditorZud100, addOnEntry<Zud100>());
   factories.registerEditor(eEditorVintagePhaser, addOnEntry<VintagePhaser>());
   factories.registerEditor(eEditorDualPhaser, addOnEntry<DualPhaser>());
+  factories.registerEditor(eEditorVeQ, addOnEntry<VeqHelper>());
 }

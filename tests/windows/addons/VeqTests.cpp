@@ -1,0 +1,438 @@
+// The vintage EQ editor on the real shell and server: the folding bar and the
+// sub-window that follows it, the saved bar status, the outer bands' gain
+// knobs per filter type, the flat button's sequence and its one undo step,
+// the value texts' colours, the level meters' scale and the volume knobs'
+// strip.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+#include "controls/PixmapMeter.h"
+#include "documents/UndoStore.h"
+#include "tests/windows/addons/AddonsFixture.h"
+#include "windows/addons/VeQ.h"
+
+namespace {
+
+constexpr int kUnit = 1;
+constexpr int kLowCut = kParam1;        // kEffectParam1: band-1 filter type
+constexpr int kHighCut = kParam1 + 20;  // kEffectParam21: band-6 filter type
+constexpr int kDriveClean = kParam1 + 26;
+int gainParam(int band) { return kParam1 + 2 + 4 * (band - 1); }
+int switchParam(int band) { return kParam1 + 3 + 4 * (band - 1); }
+
+struct VeqFixture : AddonsFixture {
+  VeqFixture() {
+    VeQ::setFlatRepeatForTesting(40);
+    loadType(kUnit, VeQ::kOwnType);
+    eq = open<VeqHelper>(kUnit);
+  }
+  ~VeqFixture() { VeQ::setFlatRepeatForTesting(0); }
+  void param(int p, int value) { consoleWrite(kEffectElement, p, kUnit, value); }
+  int param(int p) const { return model(kEffectElement, p, kUnit); }
+  int lo(int p) const { return server->getIndParamMin(kEffectElement, unsigned(p), kUnit); }
+  int hi(int p) const { return server->getIndParamMax(kEffectElement, unsigned(p), kUnit); }
+  int def(int p) const { return server->getIndParamDefault(kEffectElement, unsigned(p), kUnit); }
+  void clickBar(int x) {
+    QTest::mouseClick(eq->closeBarLabel, Qt::LeftButton, Qt::NoModifier, QPoint(x, 5));
+    settle();
+  }
+  void utility(int value) { consoleWrite(kEffectElement, kUtilityParam, kUnit, value); }
+  int undoDepth() const {
+    auto* store = dynamic_cast<TUndoStore*>(server->undoStore());
+    return store ? store->undoData().size() : -1;
+  }
+  // The 27 EQ parameters of the unit.
+  QList<int> eqValues() const {
+    QList<int> v;
+    for (int p = kParam1; p < kParam1 + 27; ++p) v << param(p);
+    return v;
+  }
+  // Moves every EQ parameter away from its default (and from the middle).
+  void spread() {
+    for (int p = kParam1; p < kParam1 + 27; ++p) {
+      const int l = lo(p), h = hi(p);
+      int v = h > l ? l + 1 : l;
+      if (v == def(p) && h > v) ++v;
+      param(p, v);
+    }
+  }
+  VeqHelper* eq = nullptr;
+};
+
+// What a widget paints itself, on a transparent ground.
+QImage ownPaint(QWidget* w) {
+  QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  w->render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  return image;
+}
+
+QImage premultiplied(const QImage& i) {
+  return i.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QPoint subWindowContentSize(QWidget* w) {
+  QMdiSubWindow* sub = AddonsFixture::subWindowOf(w);
+  if (!sub) return QPoint(-1, -1);
+  const QRect r = sub->contentsRect();
+  return QPoint(r.width(), r.height());
+}
+
+}  // namespace
+
+TEST(VeQ, OpensAsTheFormWithItsGraphBoundAndItsTextsColoured) {
+  VeqFixture f;
+  ASSERT_TRUE(f.eq);
+  VeQ* e = f.eq;
+  EXPECT_EQ(e->size(), QSize(530, 400));
+  EXPECT_EQ(e->openHeight(), 400);
+  EXPECT_EQ(e->closedHeight(), 208);
+  EXPECT_FALSE(e->barStatus());
+  EXPECT_TRUE(e->windowTitle().startsWith(QStringLiteral("Wren601 [Unit 2]")));
+  EXPECT_EQ(e->memAPI(), f.server.get());
+  EXPECT_EQ(e->VEQGraphBG->mappingCount(), 26);
+  EXPECT_TRUE(e->VEQGraphBG->isVisible());
+  EXPECT_TRUE(e->zoomInButton->isVisible());
+  EXPECT_TRUE(e->zoomOutButton->isVisible());
+  // Every value text, nested in the background frame, light on blue.
+  const QList<CLabelDisplay*> labels = e->findChildren<CLabelDisplay*>();
+  EXPECT_EQ(labels.size(), 18);
+  for (CLabelDisplay* l : labels) {
+    EXPECT_EQ(l->parentWidget(), e->backGround);
+    for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+      EXPECT_EQ(l->palette().color(g, QPalette::WindowText), QColor(236, 236, 236))
+          << l->objectName().toStdString();
+      EXPECT_EQ(l->palette().color(g, QPalette::Window), QColor(59, 80, 94))
+          << l->objectName().toStdString();
+    }
+  }
+  // Each knob's value text reaches its label.
+  EXPECT_FALSE(e->F3_Label->text().isEmpty());
+  EXPECT_FALSE(e->volOutLabel->text().isEmpty());
+}
+
+TEST(VeQ, BarClickFoldsTheGraphAndTheSubWindowFollows) {
+  VeqFixture f;
+  ASSERT_TRUE(f.eq);
+  VeQ* e = f.eq;
+  const QPoint openContent = subWindowContentSize(e);
+  EXPECT_EQ(openContent, QPoint(530, 400));
+
+  f.clickBar(199);  // outside the hot spot
+  EXPECT_FALSE(e->barStatus());
+  EXPECT_EQ(e->size(), QSize(530, 400));
+  f.clickBar(328);
+  EXPECT_FALSE(e->barStatus());
+
+  f.clickBar(200);
+  EXPECT_TRUE(e->barStatus());
+  EXPECT_EQ(e->size(), QSize(530, 208));
+  EXPECT_EQ(e->closeBarLabel->y(), 189);
+  EXPECT_EQ(e->backGround->height(), 208);
+  EXPECT_FALSE(e->VEQGraphBG->isVisible());
+  EXPECT_FALSE(e->zoomInButton->isVisible());
+  EXPECT_FALSE(e->zoomOutButton->isVisible());
+  EXPECT_EQ(subWindowContentSize(e), QPoint(530, 208));
+
+  f.clickBar(327);
+  EXPECT_FALSE(e->barStatus());
+  EXPECT_EQ(e->size(), QSize(530, 400));
+  EXPECT_EQ(e->closeBarLabel->y(), 381);
+  EXPECT_EQ(e->backGround->height(), 400);
+  EXPECT_TRUE(e->VEQGraphBG->isVisible());
+  EXPECT_TRUE(e->zoomInButton->isVisible());
+  EXPECT_EQ(subWindowContentSize(e), openContent);
+}
+
+TEST(VeQ, SavedBarStatusClosesOnceAndSurvivesTheGreyCover) {
+  VeqFixture f;
+  ASSERT_TRUE(f.eq);
+  VeqHelper* e = f.eq;
+  QVariant saved;
+  e->ppd_save(saved);
+  EXPECT_EQ(saved, QVariant(false));
+
+  e->ppd_load(QVariant(true));
+  EXPECT_EQ(e->size(), QSize(530, 208));
+  EXPECT_EQ(e->closeBarLabel->y(), 189);
+  EXPECT_FALSE(e->VEQGraphBG->isVisible());
+  EXPECT_EQ(subWindowContentSize(e), QPoint(530, 208));
+  // Only a change moves the bar.
+  e->setBarStatus(true);
+  EXPECT_EQ(e->closeBarLabel->y(), 189);
+  EXPECT_EQ(e->backGround->height(), 208);
+  e->ppd_save(saved);
+  EXPECT_EQ(saved, QVariant(true));
+
+  // Greyed, the cover takes the folded size; back, the zoom buttons stay
+  // hidden while the bar is closed.
+  f.utility(0);
+  QWidget* cover = e->findChild<QWidget*>(QStringLiteral("1976_disabled_widget_name_1965"));
+  ASSERT_TRUE(cover);
+  EXPECT_TRUE(cover->isVisible());
+  EXPECT_EQ(cover->size(), QSize(530, 208));
+  EXPECT_FALSE(e->zoomInButton->isVisible());
+  EXPECT_EQ(e->size(), QSize(530, 208));
+  f.utility(1);
+  EXPECT_FALSE(cover->isVisible());
+  EXPECT_TRUE(e->backGround->isVisible());
+  EXPECT_FALSE(e->zoomInButton->isVisible());
+  EXPECT_FALSE(e->zoomOutButton->isVisible());
+  EXPECT_EQ(e->size(), QSize(530, 208));
+  EXPECT_EQ(e->closeBarLabel->y(), 189);
+
+  // Greyed with the bar open: the zoom buttons hide with the rest.
+  e->setBarStatus(false);
+  f.utility(0);
+  EXPECT_FALSE(e->zoomInButton->isVisible());
+  EXPECT_EQ(cover->size(), QSize(530, 400));
+  f.utility(1);
+  EXPECT_TRUE(e->zoomInButton->isVisible());
+  EXPECT_TRUE(e->VEQGraphBG->isVisible());
+}
+
+TEST(VeQ, SavedBarStatusOfAnyTypeIsReadAsANumber) {
+  VeqFixture f;
+  ASSERT_TRUE(f.eq);
+  struct Case {
+    QVariant value;
+    bool closed;
+  };
+  const Case cases[] = {
+      {QVariant(1), true},
+      {QVariant(0), false},
+      {QVariant(7), true},
+      {QVariant(-1), true},
+      {QVariant(QStringLiteral("1")), true},
+      {QVariant(QStringLiteral("closed")), false},
+      {QVariant(QStringList{QStringLiteral("x")}), false},
+      {QVariant(QSize(3, 4)), false},
+      {QVariant(), false},
+      {QVariant(true), true},
+  };
+  for (const Case& c : cases) {
+    f.eq->setBarStatus(!c.closed);
+    f.eq->ppd_load(c.value);
+    EXPECT_EQ(f.eq->barStatus(), c.closed) << c.value.toString().toStdString();
+    EXPECT_EQ(f.eq->height(), c.closed ? 208 : 400) << c.value.toString().toStdString();
+    EXPECT_EQ(f.eq->closeBarLabel->y(), c.closed ? 189 : 381);
+  }
+}
+
+TEST(VeQ, OuterBandsLoseTheirGainUpToFilterType1) {
+  VeqFixture f;
+  ASSERT_TRUE(f.eq);
+  VeQ* e = f.eq;
+  struct Band {
+    int typeParam;
+    CDial* gain;
+    CLabelDisplay* label;
+    void (VeQ::*slot)(int);
+  };
+  const Band bands[] = {
+      {kLowCut, e->volumeDialG1, e->G1Label, &VeQ::handleChageLowFilterType},
+      {kHighCut, e->volumeDialG6, e->G6Label, &VeQ::handleChangeHighFilterType},
+  };
+  const QPixmap disabledPicture(QStringLiteral(":/images/VEQVo_G1Disabled.png"));
+  ASSERT_FALSE(disabledPicture.isNull());
+  for (const Band& b : bands) {
+    const std::string name = b.gain->objectName().toStdString();
+    EXPECT_EQ(b.gain->disabledState().toImage(), disabledPicture.toImage()) << name;
+    for (int type : {0, 1}) {
+      f.param(b.typeParam, type);
+      EXPECT_FALSE(b.gain->isEnabled()) << name << " type " << type;
+      EXPECT_FALSE(b.label->isVisible()) << name << " type " << type;
+    }
+    // The knob draws its disabled picture.
+    EXPECT_EQ(ownPaint(b.gain), premultiplied(disabledPicture.toImage())) << name;
+    // The gain moves while hidden; at type 2 the label shows its present text.
+    f.param(b.typeParam + 2, f.lo(b.typeParam + 2) + 3);
+    for (int type : {2, 3}) {
+      f.param(b.typeParam, type);
+      EXPECT_TRUE(b.gain->isEnabled()) << name << " type " << type;
+      EXPECT_TRUE(b.label->isVisible()) << name << " type " << type;
+      EXPECT_TRUE(b.label->isEnabled()) << name;
+    }
+    QString text;
+    QObject::connect(b.gain, &CKnobBase::textualValueChange, [&](const QString& t) { text = t; });
+    b.gain->emitValueChanges(false);
+    EXPECT_FALSE(text.isEmpty());
+    EXPECT_EQ(b.label->text(), text) << name;
+    // Any value up to 1, negatives included, as the slot receives it.
+    for (int type : {-100, -1, 1}) {
+      (e->*b.slot)(type);
+      EXPECT_FALSE(b.gain->isEnabled()) << name << " slot " << type;
+      EXPECT_TRUE(b.label->isHidden()) << name << " slot " << type;
+    }
+    (e->*b.slot)(200);
+    EXPECT_TRUE(b.gain->isEnabled());
+    EXPECT_EQ(b.label->text(), text);
+    EXPECT_FALSE(b.label->isHidden());
+  }
+}
+
+TEST(VeQ, FlatPressShortFlattensTheGainsAndOneUndoRestores) {
+  VeqFixture f;
+  ASSERT_TRUE(f.eq);
+  VeQ* e = f.eq;
+  f.spread();
+  f.param(kLowCut, 1);   // band 1 a cut: its switch goes off
+  f.param(kHighCut, 2);  // band 6 a shelf: its switch stays
+  f.param(switchParam(1), 1);
+  f.param(switchParam(6), 1);
+  const QList<int> before = f.eqValues();
+  const int depth = f.undoDepth();
+
+  // Released before the first repeat: no event runs between press and release.
+  VeQ::setFlatRepeatForTesting(0);
+  QTest::mousePress(e->flatToggle, Qt::LeftButton, Qt::NoModifier, QPoint(9, 9));
+  QTest::mouseRelease(e->flatToggle, Qt::LeftButton, Qt::NoModifier, QPoint(9, 9));
+  f.settle();
+  ASSERT_TRUE(e->flatTimer());
+  EXPECT_FALSE(e->flatTimer()->isActive());
+  EXPECT_EQ(f.undoDepth(), depth + 1);
+  for (int b = 1; b <= 6; ++b) {
+    const int p = gainParam(b);
+    EXPECT_EQ(f.param(p), (f.hi(p) - f.lo(p)) / 2 + f.lo(p)) << "band " << b;
+  }
+  EXPECT_EQ(f.param(switchParam(1)), 0);
+  EXPECT_EQ(f.param(switchParam(6)), 1);
+  // Nothing else moved.
+  for (int p = kParam1; p < kParam1 + 27; ++p) {
+    bool gain = false;
+    for (int b = 1; b <= 6; ++b) gain = gain || p == gainParam(b);
+    if (!gain && p != switchParam(1)) EXPECT_EQ(f.param(p), before[p - kParam1]) << p;
+  }
+
+  f.server->performUndoRedo(true);
+  f.settle();
+  EXPECT_EQ(f.eqValues(), before);
+}
+
+TEST(VeQ, FlatHeldResetsToDefaultsEachRepeatAndOneUndoRestoresAll27) {
+  VeqFixture f;
+  ASSERT_TRUE(f.eq);
+  VeQ* e = f.eq;
+  f.spread();
+  const QList<int> before = f.eqValues();
+  QList<int> defaults;
+  for (int p = kParam1; p < kParam1 + 27; ++p) defaults << f.def(p);
+  ASSERT_NE(before, defaults);
+  const int depth = f.undoDepth();
+
+  QTest::mousePress(e->flatToggle, Qt::LeftButton, Qt::NoModifier, QPoint(9, 9));
+  ASSERT_TRUE(e->flatTimer());
+  EXPECT_TRUE(e->flatTimer()->isActive());
+  EXPECT_EQ(e->flatTimer()->interval(), 40);  // 1000 ms, shortened
+  QSignalSpy repeats(e->flatTimer(), &QTimer::timeout);
+  ASSERT_TRUE(repeats.wait(5000));
+  f.settle();
+  EXPECT_EQ(f.eqValues(), defaults);
+  // Moved again while held: the next repeat writes the defaults again.
+  f.param(gainParam(3), f.lo(gainParam(3)));
+  f.param(kDriveClean, defaults.last() == 0 ? 1 : 0);
+  ASSERT_TRUE(repeats.wait(5000));
+  f.settle();
+  EXPECT_EQ(f.eqValues(), defaults);
+  QTest::mouseRelease(e->flatToggle, Qt::LeftButton, Qt::NoModifier, QPoint(9, 9));
+  EXPECT_FALSE(e->flatTimer()->isActive());
+  EXPECT_EQ(f.undoDepth(), depth + 1);
+
+  f.server->performUndoRedo(true);
+  f.settle();
+  EXPECT_EQ(f.eqValues(), before);
+
+  // A second press reuses the timer.
+  QTimer* timer = e->flatTimer();
+  e->startFlatSeq();
+  EXPECT_EQ(e->flatTimer(), timer);
+  e->resetFlatTimer();
+  EXPECT_FALSE(timer->isActive());
+}
+
+TEST(VeQ, TypeSwitchTogglesTheDriveCleanType) {
+  VeqFixture f;
+  ASSERT_TRUE(f.eq);
+  VeQ* e = f.eq;
+  f.param(kDriveClean, 0);
+  auto click = [&] {
+    QTest::mouseClick(e->typeToggle, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
+    f.settle();
+  };
+  click();
+  EXPECT_EQ(f.param(kDriveClean), 1);
+  EXPECT_TRUE(e->driveCleanToggle->getState());
+  EXPECT_FALSE(e->typeToggle->getState());  // a push button at rest
+  click();
+  EXPECT_EQ(f.param(kDriveClean), 0);
+  EXPECT_FALSE(e->driveCleanToggle->getState());
+}
+
+TEST(VeQ, LevelMetersFollowTheTwelveStepScale) {
+  VeqFixture f;
+  ASSERT_TRUE(f.eq);
+  struct Case {
+    int level, frame;
+  };
+  const Case cases[] = {{0, 0},     {2817, 0},  {2818, 1},  {3074, 3},
+                        {3946, 10}, {4095, 11}, {16383, 11}};
+  for (CPixmapMeter* m : {f.eq->LevelMeterL, f.eq->LevelMeterR}) {
+    EXPECT_EQ(m->meterTableId(), 1130);
+    EXPECT_EQ(m->size(), QSize(11, 75));
+    EXPECT_TRUE(m->isConnected());
+    for (const Case& c : cases) {
+      AddonsFixture::deliver(m, c.level);
+      EXPECT_EQ(m->currentFrame(), c.frame) << m->objectName().toStdString() << " at " << c.level;
+    }
+  }
+  EXPECT_EQ(f.eq->LevelMeterL->namedAddress(), QStringLiteral("FEkMeterEffectRaw/kMeterVU1"));
+  EXPECT_EQ(f.eq->LevelMeterR->namedAddress(), QStringLiteral("FEkMeterEffectRaw/kMeterVU2"));
+}
+
+TEST(VeQ, VolumeKnobsTurnThroughFiftyOneFramesOfTheirStrip) {
+  VeqFixture f;
+  ASSERT_TRUE(f.eq);
+  const QPixmap strip(QStringLiteral(":/images/VEQVolumeDial.png"));
+  ASSERT_EQ(strip.size(), QSize(43, 51 * 43));
+  for (CDial* d : {f.eq->volumeDialL, f.eq->volumeDialR}) {
+    EXPECT_TRUE(d->imageLookup());
+    EXPECT_EQ(d->nSubImages(), 51);
+    const int p = d == f.eq->volumeDialL ? kParam1 + 24 : kParam1 + 25;
+    f.param(p, f.hi(p));
+    EXPECT_EQ(d->currentIndex(), 50);
+    f.param(p, f.lo(p));
+    EXPECT_EQ(d->currentIndex(), 0);
+    // Frame 0 of the strip is what shows.
+    EXPECT_EQ(ownPaint(d), premultiplied(strip.toImage().copy(0, 0, 43, 43)));
+  }
+}
+
+TEST(VeQ, ClosesWhenTheUnitLoadsAnotherType) {
+  VeqFixture f;
+  ASSERT_TRUE(f.eq);
+  f.consoleWrite(kEffectElement, kTypeParam, kUnit, 57);
+  AddonsFixture::runDeferredDeletes();
+  EXPECT_EQ(f.find<VeQ>(kUnit), nullptr);
+}
+
+TEST(VeQ, OpensWithTheOuterGainsTheHeldFilterTypesAllow) {
+  VeqFixture f;
+  f.loadType(2, VeQ::kOwnType);
+  for (int type : {0, 3}) {
+    f.consoleWrite(kEffectElement, kLowCut, 2, type);
+    f.consoleWrite(kEffectElement, kHighCut, 2, 3 - type);
+    VeqHelper* e = f.open<VeqHelper>(2);
+    ASSERT_TRUE(e);
+    EXPECT_EQ(e->volumeDialG1->isEnabled(), type > 1) << type;
+    EXPECT_EQ(e->G1Label->isVisible(), type > 1) << type;
+    EXPECT_EQ(e->VEQGraphBG->bandHasGain(1), type > 1) << type;
+    EXPECT_EQ(e->volumeDialG6->isEnabled(), type <= 1) << type;
+    EXPECT_EQ(e->G6Label->isVisible(), type <= 1) << type;
+    EXPECT_EQ(e->VEQGraphBG->bandHasGain(6), type <= 1) << type;
+    delete AddonsFixture::subWindowOf(e);
+  }
+}
