@@ -5,6 +5,7 @@
 #include "windows/addons/Rede260.h"
 #include "windows/addons/SSComp.h"
 #include "windows/addons/TapeTwin.h"
+#include "windows/addons/ReverbHelpers.h"
 
 namespace {
 // An add-on editor's entry: built by the class, bound through the frame's
@@ -26,4 +27,13 @@ void registerAddonsWindows(TEditorWindowFactories& factories) {
   factories.registerEditor(eEditorRede260s, addOnEntry<Rede260s>());
   factories.registerEditor(eEditorSSComp, addOnEntry<SSComp>());
   factories.registerEditor(eEditorSSCompSingle, addOnEntry<SSCompSingle>());
+  factories.registerEditor(
+      eEditorReverbHall,
+      withOpeningAutoZoom(addOnEntry<ReverbHallHelper>(), &ReverbHallHelper::HallOpeningAutoZoom));
+  factories.registerEditor(
+      eEditorReverbRoom,
+      withOpeningAutoZoom(addOnEntry<ReverbRoomHelper>(), &ReverbRoomHelper::RoomOpeningAutoZoom));
+  factories.registerEditor(eEditorReverbPlate,
+                           withOpeningAutoZoom(addOnEntry<ReverbPlateHelper>(),
+                                               &ReverbPlateHelper::PlateOpeningAutoZoom));
 }
