@@ -63,6 +63,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("room"),
        QStringLiteral("the room early-reflection editor: window, room view states, wall graph"),
        renderRoomPages},
+      {QStringLiteral("reverbs"),
+       QStringLiteral("the reverb editors: drawer open and closed, sliding, zoomed, greyed"),
+       renderReverbPages},
   };
   return pages;
 }

@@ -199,6 +199,9 @@ TEST(ReverbEditors, ZoomButtonsStepThePullDownAndStopAtTheEnds) {
   auto* e = openTwin(f, 58, 0);
   ASSERT_TRUE(e);
   const ReverbParts& p = e->parts();
+  // The increment button is the minus picture, the decrement one the plus.
+  EXPECT_TRUE(p.incZoom->imageList().startsWith(QStringLiteral("ReverbHallZoomMinusOn.png;")));
+  EXPECT_TRUE(p.decZoom->imageList().startsWith(QStringLiteral("ReverbHallZoomPlusOn.png;")));
   p.zoomMenu->indexChanged(4);
   push(p.incZoom);  // minus: one span longer
   expectZoom(*e, 5);
