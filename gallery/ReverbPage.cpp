@@ -76,8 +76,7 @@ void renderReverbPages(GalleryContext& context) {
   mem_SetFxTypeValidityCheck(
       [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
   ContactSheet sheet(context, QStringLiteral("reverbs"),
-                     QStringLiteral("Reverb editors: drawer open and closed, zoom, greyed"),
-                     1120);
+                     QStringLiteral("Reverb editors: drawer open and closed, zoom, greyed"), 1120);
   {
     sheet.section(QStringLiteral("Lumen Hall (type 58)"));
     auto h = open(server, 58, &ReverbHallHelper::HallOpeningAutoZoom);
