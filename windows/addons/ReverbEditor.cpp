@@ -82,6 +82,8 @@ int ReverbEditor::menuStatus() const {
 
 void ReverbEditor::setMenuStatus(int status) { m_parts.drawer->setOpen(status != 0); }
 
+CSimpleNotifier* ReverbEditor::roomSizeNotifier() const { return m_roomSize.data(); }
+
 int ReverbEditor::zoomStep() const { return m_parts.zoomMenu->currentItem(); }
 
 void ReverbEditor::reloadReverbTime() { m_parts.reverbTime->reloadMemoryAPIValues(); }

@@ -73,7 +73,7 @@ class ReverbEditor : public AddOnEditorFrame {
   int zoomStep() const;
   const ReverbParts& parts() const { return m_parts; }
   const ReverbTwin& twin() const { return m_twin; }
-  CSimpleNotifier* roomSizeNotifier() const { return m_roomSize.data(); }
+  CSimpleNotifier* roomSizeNotifier() const;
 
  protected:
   ReverbEditor(const ReverbTwin& twin, QWidget* parent, Qt::WindowFlags flags);
