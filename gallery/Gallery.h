@@ -99,5 +99,7 @@ void renderPedalsPages(GalleryContext& context);
 void renderLibraryWindowPages(GalleryContext& context);
 // The vintage EQ editor (VeqPage.cpp).
 void renderVeqPages(GalleryContext& context);
+// The reverb editors (ReverbPage.cpp).
+void renderReverbPages(GalleryContext& context);
 
 }  // namespace gallery

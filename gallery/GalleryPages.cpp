@@ -72,6 +72,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("veq"),
        QStringLiteral("the vintage EQ editor: open, folded, greyed, outer bands cut"),
        renderVeqPages},
+      {QStringLiteral("reverbs"),
+       QStringLiteral("the reverb editors: drawer open and closed, sliding, zoomed, greyed"),
+       renderReverbPages},
   };
   return pages;
 }

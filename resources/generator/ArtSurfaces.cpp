@@ -185,6 +185,23 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
         well(p, grip, th.base);
         drawIcon(p, QRectF(grip.center().x() - 4, grip.top() - 1, 8, 8),
                  open ? QStringLiteral("minus") : QStringLiteral("plus"), th.accent);
+        // The reverbs' open drawer: two columns of five parameter names, each before the
+        // dark well its 42 x 9 value field covers.
+        if (open && stem.startsWith(QLatin1String("Reverb"))) {
+          static const char* const kNames[2][5] = {
+              {"REV TIME", "INI DLY", "DECAY", "ROOM SIZE", "DIFFUSION"},
+              {"HPF", "LPF", "HI RATIO", "LO RATIO", "LO FREQ"}};
+          const TextStyle st = art.text.mainStyle();
+          for (int col = 0; col < 2; ++col) {
+            const int fieldX = r.left() + (col == 0 ? 100 : 237);
+            for (int k = 0; k < 5; ++k) {
+              const int y = r.top() + 7 + 15 * k;
+              well(p, QRect(fieldX - 1, y - 1, 44, 11), QColor(0, 0, 0));
+              const QString name = QString::fromLatin1(kNames[col][k]);
+              art.text.draw(p, fieldX - 6 - art.text.width(name, st), y + 1, name, th.inkDim, st);
+            }
+          }
+        }
       } else {
         for (int y = r.top() + 6; y < r.bottom() - 4; y += 6)
           p.fillRect(QRect(r.left() + 6, y, r.width() - 12, 1), withAlpha(th.edgeHi, 120));

@@ -8,6 +8,7 @@
 #include "windows/addons/Phasers.h"
 #include "windows/addons/Zud100.h"
 #include "windows/addons/VeQ.h"
+#include "windows/addons/ReverbHelpers.h"
 
 namespace {
 // An add-on editor's entry: built by the class, bound through the frame's
@@ -33,4 +34,13 @@ void registerAddonsWindows(TEditorWindowFactories& factories) {
   factories.registerEditor(eEditorVintagePhaser, addOnEntry<VintagePhaser>());
   factories.registerEditor(eEditorDualPhaser, addOnEntry<DualPhaser>());
   factories.registerEditor(eEditorVeQ, addOnEntry<VeqHelper>());
+  factories.registerEditor(
+      eEditorReverbHall,
+      withOpeningAutoZoom(addOnEntry<ReverbHallHelper>(), &ReverbHallHelper::HallOpeningAutoZoom));
+  factories.registerEditor(
+      eEditorReverbRoom,
+      withOpeningAutoZoom(addOnEntry<ReverbRoomHelper>(), &ReverbRoomHelper::RoomOpeningAutoZoom));
+  factories.registerEditor(eEditorReverbPlate,
+                           withOpeningAutoZoom(addOnEntry<ReverbPlateHelper>(),
+                                               &ReverbPlateHelper::PlateOpeningAutoZoom));
 }

@@ -1,0 +1,113 @@
+// The three reverb editors over the generated artwork, built by the real windows on a real
+// server (unit 1) as the window manager opens them: each with its drawer open (as opened) and
+// closed, the hall also mid-slide, zoomed in and greyed.
+#include <QApplication>
+#include <QWidget>
+#include <memory>
+
+#include "binding/WidgetUtilities.h"
+#include "controls/AnimMenu.h"
+#include "controls/PixmapMeter.h"
+#include "gallery/Gallery.h"
+#include "model/MemUtil.h"
+#include "server/MemAPI.h"
+#include "windows/addons/ReverbHelpers.h"
+
+namespace gallery {
+
+namespace {
+
+enum : int { kEffect = 87, kParam1 = 16, kType = 49, kUtility = 53, kAddOn = 346 };
+
+void write(TMemAPI& server, int element, int param, int channel, int value) {
+  server.setIndParamAndDirty(unsigned(element), unsigned(param), channel, value,
+                             server.dirtyAllWOsmFlags());
+}
+
+void settle() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+// A reverb editor as the window manager opens it: bound, initialised, fonts enlarged, shown,
+// checked and zoomed for its parameters.
+template <typename T>
+std::unique_ptr<T> open(TMemAPI& server, int type, void (T::*openingZoom)()) {
+  write(server, kAddOn, 0, type, 1);
+  write(server, kEffect, kUtility, 0, 1);
+  write(server, kEffect, kType, 0, type);
+  auto w = std::make_unique<T>();
+  w->setWindowFlags(w->windowFlags() & ~Qt::WindowStaysOnTopHint);
+  server.assignServerChannel(w.get(), 0);
+  w->postInitialize(server);
+  NS_Utilities::changeFontPointSize(8, 10, w.get());
+  NS_Utilities::changeFontPointSize(14, 20, w.get());
+  w->show();
+  w->effectChanged();
+  (w.get()->*openingZoom)();
+  settle();
+  return w;
+}
+
+QImage shot(ReverbEditor* w, int left = 3300, int right = 3600) {
+  for (auto [meter, level] : {std::pair{w->parts().meterL, left}, {w->parts().meterR, right}}) {
+    const UINT8 d[4] = {UINT8((level >> 7) & 0x7F), UINT8(level & 0x7F), 0, 0};
+    meter->process(d, eProcessChanged, 0);
+  }
+  settle();
+  return w->grab().toImage();
+}
+
+// The drawer as a saved layout with menu status 0 leaves it, and as 1 does.
+void openAndClosed(ContactSheet& sheet, ReverbEditor* w, const QString& name) {
+  sheet.tile(shot(w), name + QStringLiteral(": drawer open"),
+             QStringLiteral("as opened, span ") + ReverbEditor::zoomLabel(w->zoomStep()));
+  w->setMenuStatus(0);
+  sheet.tile(shot(w, 2600, 2400), name + QStringLiteral(": drawer closed"),
+             QStringLiteral("menu status 0"));
+  w->setMenuStatus(1);
+}
+
+}  // namespace
+
+void renderReverbPages(GalleryContext& context) {
+  TMemAPI server(nullptr);
+  const FxTypeValidityCheck check = mem_GetFxTypeValidityCheck();
+  mem_SetFxTypeValidityCheck(
+      [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
+  ContactSheet sheet(context, QStringLiteral("reverbs"),
+                     QStringLiteral("Reverb editors: drawer open and closed, zoom, greyed"), 1120);
+  {
+    sheet.section(QStringLiteral("Lumen Hall (type 58)"));
+    auto h = open(server, 58, &ReverbHallHelper::HallOpeningAutoZoom);
+    openAndClosed(sheet, h.get(), QStringLiteral("Hall"));
+    // Half-way through the slide: the dial's press starts it, a few steps move it.
+    h->setMenuStatus(0);
+    h->parts().drawer->startAnimation();
+    for (int i = 0; i < 23; ++i) h->parts().drawer->animProc();
+    sheet.tile(shot(h.get()), QStringLiteral("Hall: drawer opening"),
+               QStringLiteral("half-way, fields still hidden"));
+    while (h->parts().drawer->animStatus() == CAnimMenu::Opening) h->parts().drawer->animProc();
+    h->parts().zoomMenu->indexChanged(1);
+    sheet.tile(shot(h.get()), QStringLiteral("Hall: zoomed in"), QStringLiteral("span 1s"));
+    write(server, kEffect, kUtility, 0, 0);
+    h->effectChanged();
+    settle();
+    sheet.tile(h->grab().toImage(), QStringLiteral("Hall: greyed"), QStringLiteral("utility 0"));
+    write(server, kEffect, kUtility, 0, 1);
+  }
+  {
+    sheet.section(QStringLiteral("Lumen Room (type 59)"));
+    auto r = open(server, 59, &ReverbRoomHelper::RoomOpeningAutoZoom);
+    openAndClosed(sheet, r.get(), QStringLiteral("Room"));
+  }
+  {
+    sheet.section(QStringLiteral("Lumen Plate (type 60)"));
+    auto p = open(server, 60, &ReverbPlateHelper::PlateOpeningAutoZoom);
+    openAndClosed(sheet, p.get(), QStringLiteral("Plate"));
+  }
+  sheet.finish();
+  mem_SetFxTypeValidityCheck(check);
+}
+
+}  // namespace gallery

@@ -1,0 +1,448 @@
+// The three reverb editors on the real server, opened through the shell:
+// starting state, zoom group and opening auto zoom, the drawer with its
+// title and saved state, the room-size re-read, value fields, meters.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+#include "controls/AnimMenu.h"
+#include "controls/OnOffButton.h"
+#include "controls/PixmapMeter.h"
+#include "controls/PixmapSwitcher.h"
+#include "controls/PullDownMenu.h"
+#include "controls/TextSlider.h"
+#include "controls/ToggleControl.h"
+#include "graphs/ReverbGraph.h"
+#include "server/Notifiers.h"
+#include "shell/Frame.h"
+#include "tests/windows/addons/AddonsFixture.h"
+#include "windows/addons/ReverbHelpers.h"
+
+namespace {
+
+enum : int {
+  kTimeParam = kParam1,           // kEffectParam1: reverb time
+  kDelayParam = kParam1 + 1,      // kEffectParam2: initial delay
+  kDiffusionParam = kParam1 + 4,  // kEffectParam5
+  kRoomSizeParam = kParam1 + 5,   // kEffectParam6
+  kDecayParam = kParam1 + 6       // kEffectParam7
+};
+
+// One twin: its type, starting zoom step and field colour.
+struct Twin {
+  int type;
+  int startZoom;
+  QColor text;
+};
+const Twin kTwins[] = {
+    {58, 4, QColor(220, 221, 215)}, {59, 1, QColor(0, 204, 255)}, {60, 3, QColor(255, 0, 0)}};
+
+const Qt::WindowFlags kEditorFlags =
+    Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
+
+ReverbEditor* makeBare(int type) {
+  switch (type) {
+    case 58:
+      return new ReverbHallHelper(nullptr, nullptr, kEditorFlags);
+    case 59:
+      return new ReverbRoomHelper(nullptr, nullptr, kEditorFlags);
+    default:
+      return new ReverbPlateHelper(nullptr, nullptr, kEditorFlags);
+  }
+}
+
+// Opens the twin of the type on the unit through the shell.
+ReverbEditor* openTwin(AddonsFixture& f, int type, int unit) {
+  f.loadType(unit, type);
+  switch (type) {
+    case 58:
+      return f.open<reverbEffect>(unit);
+    case 59:
+      return f.open<reverbRoomEffect>(unit);
+    default:
+      return f.open<reverbPlateEffect>(unit);
+  }
+}
+
+// A press and release inside a push button (its pushed() comes on release).
+void push(QWidget* w) {
+  QTest::mousePress(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+  QTest::mouseRelease(w, Qt::LeftButton, Qt::NoModifier, w->rect().center());
+}
+
+// The console value of the initial delay that shows `tenths` tenths of a
+// millisecond (the graph maps the parameter's limits onto 0-125 ms).
+int delayValue(AddonsFixture& f, int unit, int tenths) {
+  const int lo = f.server->getIndParamMin(kEffectElement, kDelayParam, unit);
+  const int hi = f.server->getIndParamMax(kEffectElement, kDelayParam, unit);
+  return lo + int(std::lround(double(tenths) * double(hi - lo) / 1250.0));
+}
+
+float reverbLength(const ReverbEditor& e) {
+  const RevLine& line = e.parts().graph->shape()->line();
+  return line.currentReverbTime() + line.initialDelay();
+}
+
+// Sets reverb time and room size as the console does, and the delay
+// console value nearest above `delayTenths` that gives the graph the reverb
+// length `length`, running the shell's opening auto zoom after each write;
+// false when no value near it does.
+::testing::AssertionResult openAt(AddonsFixture& f, ReverbEditor& e, int time, int room,
+                                  int delayTenths, float length) {
+  f.consoleWrite(kEffectElement, kTimeParam, 0, time);
+  f.consoleWrite(kEffectElement, kRoomSizeParam, 0, room);
+  const int first = delayValue(f, 0, delayTenths);
+  for (int v = first; v <= first + 4; ++v) {
+    f.consoleWrite(kEffectElement, kDelayParam, 0, v);
+    f.shell->activateEffectUnitEditor(false, 0);
+    f.settle();
+    if (reverbLength(e) == length) return ::testing::AssertionSuccess();
+  }
+  return ::testing::AssertionFailure() << "length " << reverbLength(e) << " not " << length;
+}
+
+void expectZoom(const ReverbEditor& e, int step) {
+  EXPECT_EQ(e.zoomStep(), step);
+  EXPECT_EQ(e.parts().grid->getCurrentImageID(), step);
+  EXPECT_EQ(e.parts().graph->zoom(), step);
+}
+
+}  // namespace
+
+TEST(ReverbEditors, StartWithTheirOwnSpanDrawerOpenAndFieldColours) {
+  AddonsFixture f;
+  for (const Twin& t : kTwins) {
+    SCOPED_TRACE(t.type);
+    std::unique_ptr<ReverbEditor> e(makeBare(t.type));
+    EXPECT_EQ(e->ownType(), t.type);
+    // The flags given are replaced by the stays-on-top hint.
+    EXPECT_TRUE(e->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_FALSE(e->windowFlags() & Qt::CustomizeWindowHint);
+    EXPECT_EQ(e->minimumSize(), QSize(530, 450));
+    EXPECT_EQ(e->maximumSize(), QSize(530, 450));
+    expectZoom(*e, t.startZoom);
+    EXPECT_EQ(ReverbEditor::zoomLabel(e->zoomStep()), QString::fromLatin1(t.type == 58   ? "4s"
+                                                                          : t.type == 59 ? "1s"
+                                                                                         : "3s"));
+    EXPECT_FALSE(e->parts().autoZoom->isChecked());
+    EXPECT_FALSE(e->parts().graph->autoZoom());
+    EXPECT_EQ(e->menuStatus(), 1);
+    EXPECT_EQ(e->parts().title->getCurrentImageID(), int(CAnimMenu::Open));
+    EXPECT_FALSE(e->parts().params->isHidden());
+    EXPECT_TRUE(e->parts().dial->getState());
+    const QList<CTextSlider*> fields = e->parts().params->findChildren<CTextSlider*>();
+    ASSERT_EQ(fields.size(), 10);
+    for (CTextSlider* field : fields) {
+      for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+        EXPECT_EQ(field->palette().color(g, QPalette::WindowText), t.text);
+        EXPECT_EQ(field->palette().color(g, QPalette::Window), QColor(0, 0, 0));
+      }
+    }
+  }
+}
+
+TEST(ReverbEditors, OpeningAutoZoomTakesTheStepAtItsBoundaries) {
+  AddonsFixture f;
+  auto* hall = openTwin(f, 58, 0);
+  ASSERT_TRUE(hall);
+  EXPECT_TRUE(hall->windowTitle().startsWith(QStringLiteral("Lumen Hall [Unit 1]")));
+  // The sub-window keeps the editor's stays-on-top hint and its fixed size.
+  QMdiSubWindow* sub = AddonsFixture::subWindowOf(hall);
+  ASSERT_TRUE(sub);
+  EXPECT_TRUE(sub->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_FALSE(hall->windowFlags() & Qt::WindowStaysOnTopHint);
+  // 0.4 s at the hall's base room plus 75 ms: exactly 475 ms.
+  ASSERT_TRUE(openAt(f, *hall, 1, 30, 750, 475.0f));
+  expectZoom(*hall, 1);
+  EXPECT_EQ(ReverbEditor::zoomLabel(hall->zoomStep()), QStringLiteral("1s"));
+  ASSERT_TRUE(openAt(f, *hall, 1, 30, 749, 474.9f));
+  expectZoom(*hall, 0);
+
+  // The room's 19 s at room size 27 is 23703 ms; with 47 ms: exactly 23750 ms.
+  f.loadType(0, 59);
+  AddonsFixture::runDeferredDeletes();
+  auto* room = f.open<reverbRoomEffect>(0);
+  ASSERT_TRUE(room);
+  ASSERT_TRUE(openAt(f, *room, 65, 27, 470, 23750.0f));
+  expectZoom(*room, 8);
+  EXPECT_EQ(ReverbEditor::zoomLabel(room->zoomStep()), QStringLiteral("50s"));
+  ASSERT_TRUE(openAt(f, *room, 65, 27, 469, 23749.9f));
+  expectZoom(*room, 7);
+}
+
+TEST(ReverbEditors, OpeningAutoZoomSetsThePullDownAlsoWhenTheGraphKeepsItsStep) {
+  AddonsFixture f;
+  auto* e = openTwin(f, 60, 0);
+  ASSERT_TRUE(e);
+  const int step = e->parts().graph->zoom();
+  const int other = step == 0 ? 5 : 0;
+  e->parts().zoomMenu->blockSignals(true);
+  e->parts().zoomMenu->indexChanged(other);
+  e->parts().zoomMenu->blockSignals(false);
+  ASSERT_EQ(e->zoomStep(), other);
+  QSignalSpy graphSteps(e->parts().graph, SIGNAL(zoomUpdated(int)));
+  static_cast<reverbPlateEffect*>(e)->PlateOpeningAutoZoom();
+  EXPECT_EQ(graphSteps.count(), 0);
+  expectZoom(*e, step);
+
+  // Before a server the slot only sets the pull-down to the graph's step.
+  std::unique_ptr<reverbEffect> bare(new reverbEffect);
+  bare->HallOpeningAutoZoom();
+  expectZoom(*bare, 4);
+}
+
+TEST(ReverbEditors, ZoomButtonsStepThePullDownAndStopAtTheEnds) {
+  AddonsFixture f;
+  auto* e = openTwin(f, 58, 0);
+  ASSERT_TRUE(e);
+  const ReverbParts& p = e->parts();
+  // The increment button is the minus picture, the decrement one the plus.
+  EXPECT_TRUE(p.incZoom->imageList().startsWith(QStringLiteral("ReverbHallZoomMinusOn.png;")));
+  EXPECT_TRUE(p.decZoom->imageList().startsWith(QStringLiteral("ReverbHallZoomPlusOn.png;")));
+  p.zoomMenu->indexChanged(4);
+  push(p.incZoom);  // minus: one span longer
+  expectZoom(*e, 5);
+  push(p.decZoom);  // plus: one span shorter
+  push(p.decZoom);
+  expectZoom(*e, 3);
+
+  p.zoomMenu->indexChanged(0);
+  QSignalSpy menuSteps(p.zoomMenu, SIGNAL(valueChanged(int)));
+  QSignalSpy graphSteps(p.graph, SIGNAL(zoomUpdated(int)));
+  push(p.decZoom);  // plus at "500ms"
+  EXPECT_EQ(menuSteps.count(), 0);
+  EXPECT_EQ(graphSteps.count(), 0);
+  p.zoomMenu->indexChanged(8);
+  menuSteps.clear();
+  graphSteps.clear();
+  push(p.incZoom);  // minus at "50s"
+  EXPECT_EQ(menuSteps.count(), 0);
+  EXPECT_EQ(graphSteps.count(), 0);
+  expectZoom(*e, 8);
+}
+
+TEST(ReverbEditors, ZoomStepsOutsideTheNineAreClampedOrIgnored) {
+  AddonsFixture f;
+  auto* e = openTwin(f, 59, 0);
+  ASSERT_TRUE(e);
+  const ReverbParts& p = e->parts();
+  struct Case {
+    int asked, shown;
+  };
+  for (const Case c : {Case{-7, 0}, Case{42, 8}, Case{std::numeric_limits<int>::min(), 0},
+                       Case{std::numeric_limits<int>::max(), 8}, Case{3, 3}}) {
+    p.graph->setZoom(c.asked);
+    expectZoom(*e, c.shown);
+  }
+  // The pull-down ignores items it does not have.
+  for (int bad : {-1, 9, 1000}) {
+    p.zoomMenu->indexChanged(bad);
+    expectZoom(*e, 3);
+  }
+  EXPECT_TRUE(ReverbEditor::zoomLabel(-1).isEmpty());
+  EXPECT_TRUE(ReverbEditor::zoomLabel(9).isEmpty());
+}
+
+TEST(ReverbEditors, DrawerFollowsTheSavedStateTheDialAndTheTitle) {
+  AddonsFixture f;
+  CAnimMenu::setStepInterval(1);
+  auto* e = openTwin(f, 58, 0);
+  ASSERT_TRUE(e);
+  auto* persist = dynamic_cast<IPersistPrivateData*>(e);
+  ASSERT_TRUE(persist);
+  const ReverbParts& p = e->parts();
+
+  persist->ppd_load(QVariant(0));
+  EXPECT_EQ(p.drawer->animStatus(), CAnimMenu::Closed);
+  EXPECT_TRUE(p.params->isHidden());
+  EXPECT_EQ(p.title->getCurrentImageID(), 0);
+  EXPECT_EQ(p.title->shownImage().toImage(),
+            QPixmap(QStringLiteral(":/images/ReverbHallOpenLabel.png")).toImage());
+  QVariant saved;
+  persist->ppd_save(saved);
+  EXPECT_EQ(saved, QVariant(0));
+
+  // The dial opens the drawer; the fields appear when the slide ends.
+  QTest::mousePress(p.dial, Qt::LeftButton);
+  EXPECT_EQ(p.drawer->animStatus(), CAnimMenu::Opening);
+  EXPECT_EQ(p.title->getCurrentImageID(), 1);
+  EXPECT_TRUE(p.params->isHidden());
+  EXPECT_EQ(e->menuStatus(), 0);
+  QTest::mouseRelease(p.dial, Qt::LeftButton);
+  // Pressing again while it moves changes nothing.
+  QTest::mousePress(p.dial, Qt::LeftButton);
+  EXPECT_EQ(p.drawer->animStatus(), CAnimMenu::Opening);
+  QTest::mouseRelease(p.dial, Qt::LeftButton);
+  QTRY_COMPARE(p.drawer->animStatus(), CAnimMenu::Open);
+  EXPECT_FALSE(p.params->isHidden());
+  EXPECT_EQ(p.title->getCurrentImageID(), 2);
+  EXPECT_EQ(e->menuStatus(), 1);
+
+  // Closing hides the fields at once and answers 0 from its start.
+  QTest::mousePress(p.dial, Qt::LeftButton);
+  EXPECT_EQ(p.drawer->animStatus(), CAnimMenu::Closing);
+  EXPECT_TRUE(p.params->isHidden());
+  EXPECT_EQ(e->menuStatus(), 0);
+  EXPECT_EQ(p.title->getCurrentImageID(), 3);
+  QTest::mouseRelease(p.dial, Qt::LeftButton);
+  QTRY_COMPARE(p.drawer->animStatus(), CAnimMenu::Closed);
+  EXPECT_EQ(p.title->getCurrentImageID(), 0);
+
+  persist->ppd_load(QVariant(1));
+  EXPECT_EQ(p.drawer->animStatus(), CAnimMenu::Open);
+  EXPECT_FALSE(p.params->isHidden());
+  EXPECT_EQ(p.title->getCurrentImageID(), 2);
+  EXPECT_EQ(p.title->shownImage().toImage(),
+            QPixmap(QStringLiteral(":/images/ReverbHallCloseLabel.png")).toImage());
+  persist->ppd_save(saved);
+  EXPECT_EQ(saved, QVariant(1));
+  CAnimMenu::setStepInterval(20);
+}
+
+TEST(ReverbEditors, SavedMenuStatusOfAnyTypeOpensOnlyForNonZeroNumbers) {
+  struct Case {
+    QVariant value;
+    int status;
+  };
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  const Case cases[] = {{QVariant(), 0},
+                        {QVariant(0), 0},
+                        {QVariant(1), 1},
+                        {QVariant(-5), 1},
+                        {QVariant(qlonglong(1) << 40), 1},
+                        {QVariant(true), 1},
+                        {QVariant(false), 0},
+                        {QVariant(0.2), 0},
+                        {QVariant(2.7), 1},
+                        {QVariant(1e300), 1},
+                        {QVariant(nan), 0},
+                        {QVariant(inf), 0},
+                        {QVariant(QStringLiteral("1")), 1},
+                        {QVariant(QStringLiteral("open")), 0},
+                        {QVariant(QStringLiteral("")), 0},
+                        {QVariant(QVariantList{1, 2}), 0},
+                        {QVariant(QByteArray("\x01\x02")), 0}};
+  for (const Case& c : cases)
+    EXPECT_EQ(NS_ReverbLayout::menuStatus(c.value), c.status) << c.value.toString().toStdString();
+
+  AddonsFixture f;
+  auto* e = openTwin(f, 59, 1);
+  ASSERT_TRUE(e);
+  auto* persist = dynamic_cast<IPersistPrivateData*>(e);
+  ASSERT_TRUE(persist);
+  for (const Case& c : cases) {
+    persist->ppd_load(c.value);
+    EXPECT_EQ(e->menuStatus(), c.status);
+    EXPECT_EQ(e->parts().params->isHidden(), c.status == 0);
+  }
+}
+
+TEST(ReverbEditors, RoomSizeChangeReReadsTheReverbTimeField) {
+  AddonsFixture f;
+  auto* e = openTwin(f, 58, 2);
+  ASSERT_TRUE(e);
+  CTextSlider* time = e->parts().reverbTime;
+  const QString shown = time->valueText();
+  ASSERT_FALSE(shown.isEmpty());
+  time->setValueText(QStringLiteral("stale"));
+  f.consoleWrite(kEffectElement, kDecayParam, 2, f.model(kEffectElement, kDecayParam, 2) + 1);
+  EXPECT_EQ(time->valueText(), QStringLiteral("stale"));
+  // The reverb time itself does not change; its field is read again.
+  const int room = f.model(kEffectElement, kRoomSizeParam, 2);
+  f.consoleWrite(kEffectElement, kRoomSizeParam, 2, room == 10 ? 11 : 10);
+  EXPECT_EQ(time->valueText(), shown);
+
+  // A second postInitialize with the same server makes nothing new.
+  CSimpleNotifier* notifier = e->roomSizeNotifier();
+  const int notifiers = e->findChildren<CSimpleNotifier*>().size();
+  e->postInitialize(*f.server);
+  EXPECT_EQ(e->roomSizeNotifier(), notifier);
+  EXPECT_EQ(e->findChildren<CSimpleNotifier*>().size(), notifiers);
+}
+
+TEST(ReverbEditors, AutoZoomMovesPullDownGridAndGraphTogether) {
+  AddonsFixture f;
+  auto* e = openTwin(f, 58, 0);
+  ASSERT_TRUE(e);
+  f.consoleWrite(kEffectElement, kRoomSizeParam, 0, 30);
+  f.consoleWrite(kEffectElement, kDelayParam, 0, delayValue(f, 0, 0));
+  f.consoleWrite(kEffectElement, kTimeParam, 0, 1);  // 0.4 s: "500ms"
+  // Auto zoom starts off: the console's change leaves the span alone.
+  const int before = e->zoomStep();
+  f.consoleWrite(kEffectElement, kTimeParam, 0, 69);  // 30 s
+  expectZoom(*e, before);
+  QTest::mouseClick(e->parts().autoZoom, Qt::LeftButton);
+  ASSERT_TRUE(e->parts().graph->autoZoom());
+  f.consoleWrite(kEffectElement, kTimeParam, 0, 1);
+  expectZoom(*e, 0);
+  f.consoleWrite(kEffectElement, kTimeParam, 0, 69);
+  expectZoom(*e, 8);
+}
+
+TEST(ReverbEditors, ValueFieldsShowTheirParametersInTheirFormats) {
+  AddonsFixture f;
+  auto* e = openTwin(f, 60, 3);
+  ASSERT_TRUE(e);
+  auto* plate = static_cast<reverbPlateEffect*>(e);
+  struct Case {
+    CTextSlider* field;
+    int param;
+  };
+  for (const Case c : {Case{plate->plate1ParamDecay, kDecayParam},
+                       Case{plate->plate1ParamRoomSize, kRoomSizeParam},
+                       Case{plate->plate1ParamDiffusion, kDiffusionParam}}) {
+    f.consoleWrite(kEffectElement, c.param, 3, 7);
+    EXPECT_EQ(c.field->valueText(), QStringLiteral("  7")) << c.field->objectName().toStdString();
+  }
+  f.consoleWrite(kEffectElement, kDelayParam, 3, 125);
+  EXPECT_EQ(plate->plate1ParamInitialDelay->valueText(), QStringLiteral("12.5ms"));
+  EXPECT_EQ(plate->plate1ParamHPF->namedAddress(), QStringLiteral("FEkEffect/kEffectParam9"));
+  EXPECT_EQ(plate->plate1ParamHPF->channel(), 3);
+  EXPECT_EQ(plate->plate1MixFader->namedAddress(), QStringLiteral("FEkEffect/kEffectMix"));
+  EXPECT_EQ(plate->plate1MixFader->channel(), 3);
+}
+
+// The Lumen meters name the one registered 51-entry scale; without it they
+// would never leave frame 0.
+TEST(ReverbEditors, LumenMetersShowOutputsOneAndTwoOnTheirScale) {
+  AddonsFixture f;
+  for (const Twin& t : kTwins) {
+    SCOPED_TRACE(t.type);
+    ReverbEditor* e = openTwin(f, t.type, 1);
+    ASSERT_TRUE(e);
+    const ReverbParts& p = e->parts();
+    EXPECT_EQ(p.meterL->namedAddress(), QStringLiteral("FEkMeterEffectRaw/kMeterOut1"));
+    EXPECT_EQ(p.meterR->namedAddress(), QStringLiteral("FEkMeterEffectRaw/kMeterOut2"));
+    for (CPixmapMeter* m : {p.meterL, p.meterR}) {
+      EXPECT_TRUE(m->isConnected());
+      EXPECT_EQ(m->channel(), 1);
+      EXPECT_EQ(m->meterTableId(), 1140);
+      for (auto [level, frame] : {std::pair{2000, 0}, {2001, 1}, {4095, 50}, {0, 0}}) {
+        AddonsFixture::deliver(m, level);
+        EXPECT_EQ(m->currentFrame(), frame) << level;
+      }
+    }
+  }
+}
+
+TEST(ReverbEditors, TypeChangeClosesTheEditor) {
+  AddonsFixture f;
+  ASSERT_TRUE(openTwin(f, 58, 0));
+  f.loadType(0, 59);
+  AddonsFixture::runDeferredDeletes();
+  EXPECT_EQ(f.find<reverbEffect>(0), nullptr);
+  EXPECT_EQ(f.editorCount(), 0);
+  // Utility 0 greys the editor; the page's controls are left as they are.
+  auto* room = f.open<reverbRoomEffect>(0);
+  ASSERT_TRUE(room);
+  f.consoleWrite(kEffectElement, kUtilityParam, 0, 0);
+  EXPECT_EQ(room->lastState(), AddOnEditorFrame::eGreyed);
+  EXPECT_TRUE(room->warmRoomPage->isHidden());
+  f.consoleWrite(kEffectElement, kUtilityParam, 0, 1);
+  EXPECT_FALSE(room->warmRoomPage->isHidden());
+  EXPECT_FALSE(room->warmRoomParams->isHidden());
+}
