@@ -110,39 +110,39 @@ void CLabelDisplay::layOut(const QRectF& rect, Qt::Alignment align) {
   m_layoutWidth = rect.width();
   m_layoutAlign = align;
   m_layoutFont = font();
-  // A line wider than the label starts at its left edge, whatever the alignment.
-  for (Qt::Alignment horizontal :
-       {align & Qt::AlignHorizontal_Mask, Qt::Alignment(Qt::AlignLeft)}) {
-    QTextOption option(horizontal);
-    option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
-    m_layout.setTextOption(option);
-    m_layout.beginLayout();
-    m_layoutHeight = 0;
-    for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
-      line.setLineWidth(rect.width());
-      line.setPosition(QPointF(0, m_layoutHeight));
-      m_layoutHeight += line.height();
-    }
-    m_layout.endLayout();
-    if (m_layout.lineCount() != 1 || m_layout.lineAt(0).naturalTextWidth() <= rect.width()) break;
+  QTextOption option(align & Qt::AlignHorizontal_Mask);
+  option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+  m_layout.setTextOption(option);
+  m_layout.beginLayout();
+  m_layoutHeight = 0;
+  for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+    line.setLineWidth(rect.width());
+    line.setPosition(QPointF(0, m_layoutHeight));
+    m_layoutHeight += line.height();
   }
+  m_layout.endLayout();
 }
 
 void CLabelDisplay::paintEvent(QPaintEvent* e) {
-  // Pictures, rich text and a label without focus (no text document) are
-  // drawn by the label itself.
+  // Pictures, rich text, frames and a label without focus (no text
+  // document) are drawn by the label itself.
   const bool richText =
       textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
   if (!pixmap(Qt::ReturnByValue).isNull() || text().isEmpty() || richText ||
-      focusPolicy() == Qt::NoFocus) {
+      focusPolicy() == Qt::NoFocus || frameWidth() != 0) {
+    QLabel::paintEvent(e);
+    return;
+  }
+  Qt::Alignment align;
+  const QRectF rect = textRect(align);
+  layOut(rect, align);
+  // A value fits on one line; anything else (wrapped, or wider than the
+  // label) is left to the label.
+  if (m_layout.lineCount() != 1 || m_layout.lineAt(0).naturalTextWidth() > rect.width()) {
     QLabel::paintEvent(e);
     return;
   }
   QPainter painter(this);
-  drawFrame(&painter);
-  Qt::Alignment align;
-  const QRectF rect = textRect(align);
-  layOut(rect, align);
   qreal top = 0;
   if (align & Qt::AlignVCenter)
     top = qMax((rect.height() - m_layoutHeight) / 2, qreal(0));
