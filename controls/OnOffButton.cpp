@@ -159,7 +159,7 @@ void COnOffButton::handleStateChanged(bool on) {
         // A channel always stays linked with itself.
         w |= ownBit();
       }
-      NS_Bound::writeEdit(*this, w);
+      NS_Bound::writeEditShown(*this, w);
     }
     refreshBackground();
     return;

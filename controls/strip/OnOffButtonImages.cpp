@@ -205,7 +205,7 @@ void COnOffButtonImages::handleStateChanged(bool on) {
         value = (value != 0 ? (cur | m_bitMask) : (cur & ~m_bitMask)) |
                 int(1u << (unsigned(m_channel) % 32u));
       }
-      if (m_refer.isEmpty()) NS_Bound::writeEdit(*this, value);
+      if (m_refer.isEmpty()) NS_Bound::writeEditShown(*this, value);
     }
     installLook();
     return;

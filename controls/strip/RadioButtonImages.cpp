@@ -73,7 +73,7 @@ bool CRadioButtonImages::hitButton(const QPoint& pos) const { return rect().cont
 
 void CRadioButtonImages::handleStateChanged(bool on) {
   if (!on) return;
-  NS_Bound::writeEdit(*this, m_onValue);
+  NS_Bound::writeEditShownInSet(*this, *this, m_onValue);
   installLook();
 }
 

@@ -83,7 +83,7 @@ void CToggleControlImages::showRunFrame(int pos) {
 
 // ------------------------------------------------------------------ state
 
-void CToggleControlImages::writeValue(int v) { NS_Bound::writeEdit(*this, v); }
+void CToggleControlImages::writeValue(int v) { NS_Bound::writeEditShown(*this, v); }
 
 void CToggleControlImages::setState(bool s) {
   if (s == m_state) return;
