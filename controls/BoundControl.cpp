@@ -123,6 +123,19 @@ QList<QAbstractButton*> setPeers(QAbstractButton& button) {
 }
 }  // namespace
 
+int switchValue(bool on, int onValue, bool inverted, int bitMask, int current, int channel) {
+  const int value = on != inverted ? onValue : 0;
+  if (!bitMask) return value;
+  const int own = int(1u << (unsigned(channel) % 32u));
+  return (value != 0 ? (current | bitMask) : (current & ~bitMask)) | own;
+}
+
+bool switchShowsOn(int value, int reference, bool inverted, int bitMask, int channel) {
+  if (bitMask)
+    value = (value & bitMask) != 0 || bitMask == int(1u << (unsigned(channel) % 32u)) ? 1 : 0;
+  return (value == reference) != inverted;
+}
+
 bool writeEditShown(TMemProxy& proxy, int value, int param, int channel) {
   if (!writeEdit(proxy, value, param, channel)) return false;
   if (heldValue(proxy, param, channel) != value) proxy.process(nullptr, eProcessChanged, 0);

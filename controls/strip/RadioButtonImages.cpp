@@ -21,11 +21,7 @@ CRadioButtonImages::~CRadioButtonImages() = default;
 
 void CRadioButtonImages::setImage(const QPixmap& strip) {
   m_image = strip;
-  if (!strip.isNull()) {
-    QPixmap blank(strip.size());
-    blank.fill(Qt::transparent);
-    NS_Strip::updateErasePixmap(this, NS_Strip::eInstallGiven, blank);
-  }
+  NS_Strip::installBlank(this, strip.size());
   refit();
 }
 
