@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/EditorApp.h"
+#include "binding/RepaintPacer.h"
 #include "platform/desktop/DesktopDefaults.h"
 #include "server/Utilities.h"
 #include "shell/EditorShell.h"
@@ -45,6 +46,7 @@ int main(int argc, char** argv) {
   }
   QApplication app(argc, argv);
   NS_Utilities::reservePictureCache();
+  NS_Utilities::paceRepaints();
   removeMacosSpecificMenuItems();
   int result = 0;
   {

@@ -1,5 +1,7 @@
 #include "controls/BoundControl.h"
 
+#include <QAbstractButton>
+#include <QButtonGroup>
 #include <QDataStream>
 #include <QPainter>
 #include <QPalette>
@@ -96,6 +98,68 @@ bool writeEdit(TMemProxy& proxy, int value, int param, int channel) {
   server->setIndParam(proxy.elementNumber(), boundParam(proxy, param),
                       channel >= 0 ? channel : proxy.channel(), value, server->dirtyAllFlags(),
                       ePostSend);
+  return true;
+}
+
+namespace {
+// The model value at the place writeEdit wrote.
+int heldValue(const TMemProxy& proxy, int param, int channel) {
+  return proxy.server()->getIndParam(elementOf(proxy), unsigned(boundParam(proxy, param)),
+                                     channel >= 0 ? channel : proxy.channel());
+}
+
+// The other buttons of button's exclusive set.
+QList<QAbstractButton*> setPeers(QAbstractButton& button) {
+  QList<QAbstractButton*> peers;
+  if (QButtonGroup* group = button.group()) {
+    peers = group->buttons();
+  } else if (button.autoExclusive() && button.parentWidget()) {
+    for (QAbstractButton* b : button.parentWidget()->findChildren<QAbstractButton*>(
+             QString(), Qt::FindDirectChildrenOnly))
+      if (b->autoExclusive()) peers << b;
+  }
+  peers.removeAll(&button);
+  return peers;
+}
+}  // namespace
+
+int switchValue(bool on, int onValue, bool inverted, int bitMask, int current, int channel) {
+  const int value = on != inverted ? onValue : 0;
+  if (!bitMask) return value;
+  const int own = int(1u << (unsigned(channel) % 32u));
+  return (value != 0 ? (current | bitMask) : (current & ~bitMask)) | own;
+}
+
+bool switchShowsOn(int value, int reference, bool inverted, int bitMask, int channel) {
+  if (bitMask)
+    value = (value & bitMask) != 0 || bitMask == int(1u << (unsigned(channel) % 32u)) ? 1 : 0;
+  return (value == reference) != inverted;
+}
+
+bool writeEditShown(TMemProxy& proxy, int value, int param, int channel) {
+  if (!writeEdit(proxy, value, param, channel)) return false;
+  if (heldValue(proxy, param, channel) != value) proxy.process(nullptr, eProcessChanged, 0);
+  return true;
+}
+
+bool writeEditShownInSet(QAbstractButton& button, TMemProxy& proxy, int value) {
+  if (!writeEdit(proxy, value)) return false;
+  if (heldValue(proxy, -1, -1) == value) return true;
+  // An exclusive set never unchecks its checked button: the set is opened
+  // while each bound member shows the model, then closed again.
+  QButtonGroup* group = button.group();
+  const bool exclusive = group ? group->exclusive() : button.autoExclusive();
+  if (group)
+    group->setExclusive(false);
+  else
+    button.setAutoExclusive(false);
+  proxy.process(nullptr, eProcessChanged, 0);
+  for (QAbstractButton* peer : setPeers(button))
+    if (auto* bound = dynamic_cast<TMemProxy*>(peer)) bound->process(nullptr, eProcessChanged, 0);
+  if (group)
+    group->setExclusive(exclusive);
+  else
+    button.setAutoExclusive(exclusive);
   return true;
 }
 

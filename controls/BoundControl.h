@@ -9,6 +9,7 @@
 
 #include "server/MemProxy.h"
 
+class QAbstractButton;
 class QObject;
 class QTimer;
 class QWidget;
@@ -88,6 +89,28 @@ EOutcome applyOperation(TMemProxy& proxy, const UINT8* data, int operation, int&
 // Writes value as a user edit (every notify flag, marked for sending) when the
 // guard is down and the binding resolved; true when a write was made.
 bool writeEdit(TMemProxy& proxy, int value, int param = -1, int channel = -1);
+
+// The value an on/off switch writes: its on value or 0, swapped by inverted
+// logic. A switch on link bits (bitMask) sets or clears them in the current
+// value instead, and a channel always stays linked with itself (its own bit,
+// by channel, stays set).
+int switchValue(bool on, int onValue, bool inverted, int bitMask, int current, int channel);
+// Whether an on/off switch shows on for a model value: value equals the
+// reference (its on value, or a select key's own channel), swapped by inverted
+// logic; on link bits, any of them set or the mask being the channel's own bit.
+bool switchShowsOn(int value, int reference, bool inverted, int bitMask, int channel);
+
+// writeEdit for the switches (buttons, toggles, radio buttons), whose look
+// changes before the write: when the model then holds another value than the
+// one written (a link rule refused or rewrote the write), the control shows
+// the model's value again through its own process operation. True when a
+// write was made.
+bool writeEditShown(TMemProxy& proxy, int value, int param = -1, int channel = -1);
+
+// The same for a button of an exclusive set (its button group or its
+// auto-exclusive siblings): a refused write re-shows the whole set, so the
+// button that was checked before is checked again and the clicked one is not.
+bool writeEditShownInSet(QAbstractButton& button, TMemProxy& proxy, int value);
 
 // Registers or unregisters the observer key of (param, channel) of the
 // proxy's element; delivery off the GUI thread is always coalesced there.

@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QTimer>
 
 #include "controls/BoundControl.h"
 #include "server/MemAPIBasic.h"
@@ -143,7 +144,30 @@ void CFader::sliderChange(SliderChange change) {
     }
     emit textualValueChange(text);
   }
+  if (isVisible()) {
+    if (!m_pictureTimer) {
+      m_pictureTimer = new QTimer(this);
+      m_pictureTimer->setSingleShot(true);
+      m_pictureTimer->setInterval(kPictureRestMs);
+      connect(m_pictureTimer, &QTimer::timeout, this, &CFader::installPicture);
+    }
+    m_pictureTimer->start();
+  } else {
+    installPicture();
+  }
+}
+
+void CFader::installPicture() {
+  if (m_pictureTimer) m_pictureTimer->stop();
+  m_installing = true;
   NS_Bound::installBackground(this, renderPicture());
+  m_installing = false;
+}
+
+void CFader::changeEvent(QEvent* e) {
+  // The installed picture is what the fader shows already: no repaint.
+  if (m_installing && e->type() == QEvent::PaletteChange) return;
+  CSlider::changeEvent(e);
 }
 
 void CFader::mouseDoubleClickEvent(QMouseEvent* e) { e->accept(); }

@@ -65,12 +65,21 @@ class CFader : public CSlider, public TMemProxy {
   void mouseDoubleClickEvent(QMouseEvent* e) override;
   void focusInEvent(QFocusEvent* e) override { CSlider::focusInEvent(e); }
   void paintEvent(QPaintEvent* e) override;
+  void changeEvent(QEvent* e) override;
 
  private:
   void drawLayers(class QPainter& painter) const;
+  // Renders the picture of the current thumb position and installs it as the
+  // palette's background brush.
+  void installPicture();
 
   QPixmap m_thumb;
   bool m_flip = false;
   int m_tableId = 5;
   bool m_force = false;
+  // A shown fader installs its picture once its value has rested for a
+  // moment (kPictureRestMs), not for every value of a ride; a hidden one at once.
+  enum { kPictureRestMs = 50 };
+  class QTimer* m_pictureTimer = nullptr;
+  bool m_installing = false;
 };

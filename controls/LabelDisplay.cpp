@@ -1,5 +1,9 @@
 #include "controls/LabelDisplay.h"
 
+#include <QPainter>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimerEvent>
 
 #include "server/Utilities.h"
@@ -79,4 +83,75 @@ void CLabelDisplay::showSlot(bool force) {
 void CLabelDisplay::fontChange(const QFont& font) {
   setFont(font);
   update();
+}
+
+QRectF CLabelDisplay::textRect(Qt::Alignment& align) const {
+  QRectF r = contentsRect();
+  r.adjust(margin(), margin(), -margin(), -margin());
+  align = QStyle::visualAlignment(text().isRightToLeft() ? Qt::RightToLeft : Qt::LeftToRight,
+                                  alignment());
+  int m = indent();
+  if (m < 0 && frameWidth()) m = fontMetrics().horizontalAdvance(QLatin1Char('x')) / 2 - margin();
+  if (m > 0) {
+    if (align & Qt::AlignLeft) r.setLeft(r.left() + m);
+    if (align & Qt::AlignRight) r.setRight(r.right() - m);
+    if (align & Qt::AlignTop) r.setTop(r.top() + m);
+    if (align & Qt::AlignBottom) r.setBottom(r.bottom() - m);
+  }
+  return r;
+}
+
+void CLabelDisplay::layOut(const QRectF& rect, Qt::Alignment align) {
+  if (m_layout.text() == text() && m_layoutWidth == rect.width() && m_layoutAlign == align &&
+      m_layoutFont == font())
+    return;
+  m_layout.setText(text());
+  m_layout.setFont(font());
+  m_layoutWidth = rect.width();
+  m_layoutAlign = align;
+  m_layoutFont = font();
+  QTextOption option(align & Qt::AlignHorizontal_Mask);
+  option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
+  m_layout.setTextOption(option);
+  m_layout.beginLayout();
+  m_layoutHeight = 0;
+  for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
+    line.setLineWidth(rect.width());
+    line.setPosition(QPointF(0, m_layoutHeight));
+    m_layoutHeight += line.height();
+  }
+  m_layout.endLayout();
+}
+
+void CLabelDisplay::paintEvent(QPaintEvent* e) {
+  // Pictures, rich text, frames and a label without focus (no text
+  // document) are drawn by the label itself.
+  const bool richText =
+      textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
+  if (!pixmap(Qt::ReturnByValue).isNull() || text().isEmpty() || richText ||
+      focusPolicy() == Qt::NoFocus || frameWidth() != 0) {
+    QLabel::paintEvent(e);
+    return;
+  }
+  Qt::Alignment align;
+  const QRectF rect = textRect(align);
+  layOut(rect, align);
+  // A value fits on one line; anything else (wrapped, or wider than the
+  // label) is left to the label.
+  if (m_layout.lineCount() != 1 || m_layout.lineAt(0).naturalTextWidth() > rect.width()) {
+    QLabel::paintEvent(e);
+    return;
+  }
+  QPainter painter(this);
+  qreal top = 0;
+  if (align & Qt::AlignVCenter)
+    top = qMax((rect.height() - m_layoutHeight) / 2, qreal(0));
+  else if (align & Qt::AlignBottom)
+    top = qMax(rect.height() - m_layoutHeight, qreal(0));
+  const QRect area = QRectF(rect.x(), rect.y() + top, rect.width(), rect.height()).toAlignedRect();
+  painter.translate(area.topLeft());
+  painter.setClipRect(QRect(QPoint(0, 0), area.size()));
+  painter.setPen(isEnabled() ? palette().color(foregroundRole())
+                             : palette().color(QPalette::Disabled, QPalette::Text));
+  m_layout.draw(&painter, QPointF(0, 0));
 }

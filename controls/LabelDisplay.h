@@ -5,6 +5,7 @@
 // moment after the release.
 #include <QLabel>
 #include <QPixmap>
+#include <QTextLayout>
 
 class CLabelDisplay : public QLabel {
   Q_OBJECT
@@ -32,14 +33,27 @@ class CLabelDisplay : public QLabel {
 
  protected:
   void timerEvent(QTimerEvent* e) override;
+  // Plain text is drawn from one cached line layout, to the pixel as the
+  // label's own text document draws it (a label with click focus keeps one),
+  // without rebuilding that document for every new value.
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   int slot() const { return m_depth > 0 ? 1 : 0; }
   void showSlot(bool force);
+  // The rectangle the label's text document would fill, and its alignment.
+  QRectF textRect(Qt::Alignment& align) const;
+  void layOut(const QRectF& rect, Qt::Alignment align);
 
   int m_depth = 0;
   QString m_text[2];
   QPixmap m_picture[2];
   bool m_pictureShown = false;
   QFont* m_font = nullptr;
+  // The cached layout and what it was made for.
+  QTextLayout m_layout;
+  qreal m_layoutWidth = -1;
+  Qt::Alignment m_layoutAlign;
+  QFont m_layoutFont;
+  qreal m_layoutHeight = 0;
 };

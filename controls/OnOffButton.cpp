@@ -132,9 +132,8 @@ void COnOffButton::process(const UINT8* data, int operation, UInt32) {
   const NS_Bound::EOutcome outcome =
       NS_Bound::applyOperation(*this, data, operation, v, NS_Bound::eAltIgnored);
   if (outcome == NS_Bound::eStop) return;
-  if (m_bitMask) v = (v & m_bitMask) != 0 || m_bitMask == ownBit() ? 1 : 0;
   const int compare = m_selectMode ? selectedModeChannel() : onValue();
-  const bool checked = (v == compare) != m_inverted;
+  const bool checked = NS_Bound::switchShowsOn(v, compare, m_inverted, m_bitMask, m_channel);
   if (outcome == NS_Bound::eShow) {
     NS_Bound::TGuard guard(*this);
     setChecked(checked);
@@ -150,16 +149,10 @@ void COnOffButton::handleStateChangedSilent(int v) {
 
 void COnOffButton::handleStateChanged(bool on) {
   if (!m_selectMode) {
-    int w = on ? onValue() : 0;
-    if (m_inverted) w = on ? 0 : onValue();
     if (NS_Bound::resolved(*this)) {
-      if (m_bitMask) {
-        const int c = NS_Bound::readValue(*this);
-        w = w != 0 ? (c | m_bitMask) : (c & ~m_bitMask);
-        // A channel always stays linked with itself.
-        w |= ownBit();
-      }
-      NS_Bound::writeEdit(*this, w);
+      const int current = m_bitMask ? NS_Bound::readValue(*this) : 0;
+      NS_Bound::writeEditShown(
+          *this, NS_Bound::switchValue(on, onValue(), m_inverted, m_bitMask, current, m_channel));
     }
     refreshBackground();
     return;

@@ -119,7 +119,6 @@ class COnOffButton : public QToolButton, public TMemProxy {
   void refreshBackground();
   bool pushApplies() const;
   int onValue() const { return m_clip ? m_clip : 1; }
-  int ownBit() const { return int(1u << (unsigned(m_channel) % 32u)); }
   void runToolButtonRelease(QMouseEvent* e);
   void drawButton(class QPainter* painter) const;
 

@@ -51,7 +51,7 @@ void CRadioButton::clickDelayDone() {
 }
 
 void CRadioButton::handleStateChanged(bool checked) {
-  if (checked) NS_Bound::writeEdit(*this, m_onValue);
+  if (checked) NS_Bound::writeEditShownInSet(*this, *this, m_onValue);
 }
 
 void CRadioButton::paintEvent(QPaintEvent*) {

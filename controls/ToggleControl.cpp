@@ -74,7 +74,7 @@ void CToggleControl::setState(bool on) {
   } else {
     emit stateChanged(on);
   }
-  NS_Bound::writeEdit(*this, on ? 1 : 0);
+  NS_Bound::writeEditShown(*this, on ? 1 : 0);
 }
 
 void CToggleControl::updateState(int f) {
@@ -88,7 +88,7 @@ void CToggleControl::updateState(int f) {
   }
 }
 
-void CToggleControl::writeOutState() { NS_Bound::writeEdit(*this, m_outState); }
+void CToggleControl::writeOutState() { NS_Bound::writeEditShown(*this, m_outState); }
 
 void CToggleControl::setCurrentOutState(int v) {
   m_outState = qBound(0, v, outStates() - 1);
@@ -106,7 +106,7 @@ void CToggleControl::setStateUnderTracking(bool on) {
     m_state = on;
     refresh();
   }
-  NS_Bound::writeEdit(*this, on ? 1 : 0);
+  NS_Bound::writeEditShown(*this, on ? 1 : 0);
 }
 
 // ----------------------------------------------------------------- animation

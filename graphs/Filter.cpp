@@ -15,6 +15,16 @@ void toZet(double n0, double n1, double n2, double a, double b, double* out) {
   out[3] = 2.0 * (1.0 - b) / D;
   out[4] = -(1.0 - a + b) / D;
 }
+
+// (re + i im) *= (nr + i ni) / (dr + i di), as N * conj(D) / |D|^2.
+void multiplyByRatio(double nr, double ni, double dr, double di, double& re, double& im) {
+  const double dd = dr * dr + di * di;
+  const double fr = (nr * dr + ni * di) / dd;
+  const double fi = (ni * dr - nr * di) / dd;
+  const double r = re * fr - im * fi;
+  im = re * fi + im * fr;
+  re = r;
+}
 }  // namespace
 
 FILTER::FILTER() { setOrder(2); }
@@ -100,23 +110,12 @@ void FILTER::responseAt(double c1, double s1, double c2, double s2, double& re, 
     const double ni = c[1] * s1 + c[2] * s2;
     const double dr = 1.0 - c[3] * c1 - c[4] * c2;
     const double di = -c[3] * s1 - c[4] * s2;
-    const double dd = dr * dr + di * di;
-    // N * conj(D) / |D|^2
-    const double fr = (nr * dr + ni * di) / dd;
-    const double fi = (ni * dr - nr * di) / dd;
-    const double r = re * fr - im * fi;
-    im = re * fi + im * fr;
-    re = r;
+    multiplyByRatio(nr, ni, dr, di, re, im);
   }
   if (m_odd == 1) {
     const double nr = m_fb0 + m_fb1 * c1, ni = m_fb1 * s1;
     const double dr = 1.0 - m_fa1 * c1, di = -m_fa1 * s1;
-    const double dd = dr * dr + di * di;
-    const double fr = (nr * dr + ni * di) / dd;
-    const double fi = (ni * dr - nr * di) / dd;
-    const double r = re * fr - im * fi;
-    im = re * fi + im * fr;
-    re = r;
+    multiplyByRatio(nr, ni, dr, di, re, im);
   }
 }
 

@@ -28,11 +28,7 @@ COnOffButtonImages::~COnOffButtonImages() {
 
 void COnOffButtonImages::setImage(const QPixmap& strip) {
   m_image = strip;
-  if (!strip.isNull()) {
-    QPixmap blank(strip.size());
-    blank.fill(Qt::transparent);
-    NS_Strip::updateErasePixmap(this, NS_Strip::eInstallGiven, blank);
-  }
+  NS_Strip::installBlank(this, strip.size());
   refit();
 }
 
@@ -175,12 +171,8 @@ void COnOffButtonImages::process(const UINT8* data, int operation, UInt32) {
         return;
     }
   }
-  if (m_bitMask) {
-    const int own = int(1u << (unsigned(m_channel) % 32u));
-    x = (x & m_bitMask) != 0 || m_bitMask == own ? 1 : 0;
-  }
   const int reference = m_selectMode ? ownChannel() : onValue();
-  const bool checked = (x == reference) != m_inverted;
+  const bool checked = NS_Bound::switchShowsOn(x, reference, m_inverted, m_bitMask, m_channel);
   if (operation == eProcessChanged) {
     NS_Bound::TGuard guard(*this);
     setChecked(checked);
@@ -197,15 +189,10 @@ void COnOffButtonImages::handleStateChangedSilent(int on) {
 void COnOffButtonImages::handleStateChanged(bool on) {
   if (!m_selectMode) {
     if (!m_server) return;
-    int value = on ? onValue() : 0;
-    if (m_inverted) value = on ? 0 : onValue();
-    if (NS_Bound::resolved(*this)) {
-      if (m_bitMask) {
-        const int cur = NS_Bound::readValue(*this);
-        value = (value != 0 ? (cur | m_bitMask) : (cur & ~m_bitMask)) |
-                int(1u << (unsigned(m_channel) % 32u));
-      }
-      if (m_refer.isEmpty()) NS_Bound::writeEdit(*this, value);
+    if (NS_Bound::resolved(*this) && m_refer.isEmpty()) {
+      const int current = m_bitMask ? NS_Bound::readValue(*this) : 0;
+      NS_Bound::writeEditShown(
+          *this, NS_Bound::switchValue(on, onValue(), m_inverted, m_bitMask, current, m_channel));
     }
     installLook();
     return;

@@ -21,11 +21,7 @@ CRadioButtonImages::~CRadioButtonImages() = default;
 
 void CRadioButtonImages::setImage(const QPixmap& strip) {
   m_image = strip;
-  if (!strip.isNull()) {
-    QPixmap blank(strip.size());
-    blank.fill(Qt::transparent);
-    NS_Strip::updateErasePixmap(this, NS_Strip::eInstallGiven, blank);
-  }
+  NS_Strip::installBlank(this, strip.size());
   refit();
 }
 
@@ -73,7 +69,7 @@ bool CRadioButtonImages::hitButton(const QPoint& pos) const { return rect().cont
 
 void CRadioButtonImages::handleStateChanged(bool on) {
   if (!on) return;
-  NS_Bound::writeEdit(*this, m_onValue);
+  NS_Bound::writeEditShownInSet(*this, *this, m_onValue);
   installLook();
 }
 

@@ -62,11 +62,7 @@ void CShowDigit::showEvent(QShowEvent* e) {
 }
 
 void CShowDigit::resizeEvent(QResizeEvent* e) {
-  if (!size().isEmpty()) {
-    QPixmap blank(size());
-    blank.fill(Qt::transparent);
-    NS_Strip::updateErasePixmap(this, NS_Strip::eInstallGiven, blank);
-  }
+  NS_Strip::installBlank(this, size());
   update();
   QWidget::resizeEvent(e);
 }

@@ -62,12 +62,10 @@ void updateErasePixmap(QWidget* widget, EEraseMode mode, const QPixmap& look,
       return;
     case eRefresh: {
       if (widget->palette().brush(widget->backgroundRole()).texture().isNull()) {
-        QPixmap blank = look;
-        if (blank.isNull() && !widget->size().isEmpty()) {
-          blank = QPixmap(widget->size());
-          blank.fill(Qt::transparent);
-        }
-        if (!blank.isNull()) NS_Bound::installBackground(widget, blank);
+        if (look.isNull())
+          installBlank(widget, widget->size());
+        else
+          NS_Bound::installBackground(widget, look);
       }
       if (paint && widget->testAttribute(Qt::WA_WState_InPaintEvent)) {
         QPainter p(widget);
@@ -76,6 +74,13 @@ void updateErasePixmap(QWidget* widget, EEraseMode mode, const QPixmap& look,
       return;
     }
   }
+}
+
+void installBlank(QWidget* widget, const QSize& size) {
+  if (size.isEmpty()) return;
+  QPixmap blank(size);
+  blank.fill(Qt::transparent);
+  NS_Bound::installBackground(widget, blank);
 }
 
 double spanFraction(qint64 offset, qint64 span) {

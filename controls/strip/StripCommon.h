@@ -49,6 +49,8 @@ enum EEraseMode {
 };
 void updateErasePixmap(QWidget* widget, EEraseMode mode, const QPixmap& look,
                        const std::function<void(QPainter&)>& paint = {});
+// A transparent picture of size as the background brush (nothing for an empty size).
+void installBlank(QWidget* widget, const QSize& size);
 
 // A fraction of a span in double precision: 0 for an empty or inverted span.
 double spanFraction(qint64 offset, qint64 span);

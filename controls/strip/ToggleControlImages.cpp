@@ -69,10 +69,7 @@ void CToggleControlImages::paintEvent(QPaintEvent*) {
 
 void CToggleControlImages::resizeEvent(QResizeEvent* e) {
   QLabel::resizeEvent(e);
-  if (size().isEmpty()) return;
-  QPixmap blank(size());
-  blank.fill(Qt::transparent);
-  NS_Strip::updateErasePixmap(this, NS_Strip::eInstallGiven, blank);
+  NS_Strip::installBlank(this, size());
 }
 
 void CToggleControlImages::showRunFrame(int pos) {
@@ -83,7 +80,7 @@ void CToggleControlImages::showRunFrame(int pos) {
 
 // ------------------------------------------------------------------ state
 
-void CToggleControlImages::writeValue(int v) { NS_Bound::writeEdit(*this, v); }
+void CToggleControlImages::writeValue(int v) { NS_Bound::writeEditShown(*this, v); }
 
 void CToggleControlImages::setState(bool s) {
   if (s == m_state) return;

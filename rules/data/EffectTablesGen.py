@@ -116,7 +116,7 @@ K = {
     'vzratio': ('  ', 4, 0, 0x006A, 47),
     'vzatk':   ('ms', 200, 0, 0x026B, 48),
     'vzrel':   ('ms', 200, 0, 0x0268, 49),
-    'tpkind':  ('  ', 3, 0, 0x006A, 50),
+    'tpdeck':  ('  ', 3, 0, 0x006A, 50),
     'bias':    ('  ', 40, -20, 0x026B, 51),
     'tpspeed': ('  ', 1, 0, 0x006A, 52),
     'oldnew':  ('  ', 1, 0, 0x006A, 53),
@@ -357,9 +357,11 @@ SETS = [
     + [('HI  TYPE', 'whitype'), ('HI   F', 'wf'), ('HI   G', 'eqg'), ('HI   SW', 'onoff'),
        ('INPUT', 'dB1'), ('OUTPUT', 'dB1'), ('ALGOTYPE', 'plain')],
     # 53 type 57
-    [('REC DEC', 'oldnew'), ('REC LVL', 'plain'), ('REC HI', 'plain'), ('REC BIAS', 'bias'),
-     ('REPR DEC', 'oldnew'), ('REPR LVL', 'plain'), ('REPR HI', 'plain'), ('REPR LO', 'plain'),
-     ('TP SPEED', 'tpspeed'), ('TP KIND', 'tpkind'), ('MAKE UP', 'onoff')],
+    # (the two decks take the four machine names, the tape kind old or new: as
+    # the tape deck's editor shows them)
+    [('REC DEC', 'tpdeck'), ('REC LVL', 'plain'), ('REC HI', 'plain'), ('REC BIAS', 'bias'),
+     ('REPR DEC', 'tpdeck'), ('REPR LVL', 'plain'), ('REPR HI', 'plain'), ('REPR LO', 'plain'),
+     ('TP SPEED', 'tpspeed'), ('TP KIND', 'oldnew'), ('MAKE UP', 'onoff')],
     # 54 types 58-60
     [('REV TIME', 'lumrt'), ('INI.DLY', 'inidly'), ('HI.RATIO', 'hiratio'), ('LO.RATIO', 'plain'),
      ('DIFF.', 'plain'), ('ROOMSIZE', 'plain'), ('DECAY', 'plain'), ('LO.FREQ.', 'lfreq'),

@@ -195,6 +195,26 @@ TEST_F(EffectFormatMemory, AddOnTablesKnownInFull) {
   EXPECT_EQ(Text(row(67, 5), 250), " 10.00  ");  // FB A
 }
 
+// The tape deck: each deck names one of the four machines its editor offers,
+// the tape kind is old or new, the speed 15 or 30 inches.
+TEST_F(EffectFormatMemory, TapeDeckRowsMatchItsEditor) {
+  auto row = [](int a) -> const FxCtlRow& {
+    return fx_prmCtl[fx_prmTypeNum[fx_type[57].paramSet][a]];
+  };
+  for (int deck : {0, 4}) {
+    SCOPED_TRACE(deck);
+    EXPECT_EQ(row(deck).max, 3);
+    EXPECT_EQ(Text(row(deck), 0), "Swss70  ");
+    EXPECT_EQ(Text(row(deck), 2), "Swss85  ");
+    EXPECT_EQ(Text(row(deck), 3), "Amer70  ");
+  }
+  EXPECT_EQ(row(8).max, 1);
+  EXPECT_EQ(Text(row(8), 1), "   30i  ");
+  EXPECT_EQ(row(9).max, 1);
+  EXPECT_EQ(Text(row(9), 0), "   Old  ");
+  EXPECT_EQ(Text(row(9), 1), "   New  ");
+}
+
 // The REV TIME table: 0.3-4.9 s in 0.1 s steps, 5.0-10.0 s in 0.5 s steps,
 // 11-20 s in 1 s steps, then 25 and 30 s (the LUMEN reverb time's 70 values).
 TEST(EffectFormat, ReverbTimeTable) {

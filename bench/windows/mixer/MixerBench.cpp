@@ -8,10 +8,17 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
+#include <QEventLoop>
+#include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <ctime>
+
+#include <sys/resource.h>
 #include <memory>
 #include <thread>
 
+#include "binding/RepaintPacer.h"
 #include "controls/Meter.h"
 #include "model/ElementIds.h"
 #include "resources/Resources.h"
@@ -114,6 +121,72 @@ void BM_WorkerChangesShown(benchmark::State& state) {
 }
 BENCHMARK(BM_WorkerChangesShown)->Unit(benchmark::kMillisecond);
 
+// Fader changes arriving at 2,000 per second over the 20 shown strips, as a
+// busy console sends them: a worker thread writes one every 0.5 ms for one
+// second while the GUI thread runs its event loop with the window shown
+// (offscreen), so deliveries and repaints happen as in use. The figure is
+// the GUI thread's CPU time over the wall time of the pass ("gui_share",
+// per cent of one core; "gui_least" the lowest of the passes, the one least
+// disturbed by other work on the machine), of which "gui_system" is spent in
+// the kernel (the wake-ups of the event loop); "process_share" adds the
+// writing thread and the memory task.
+double cpuSeconds(clockid_t clock) {
+  timespec t{};
+  clock_gettime(clock, &t);
+  return double(t.tv_sec) + double(t.tv_nsec) * 1e-9;
+}
+
+double threadSystemSeconds() {
+  rusage u{};
+  getrusage(RUSAGE_THREAD, &u);
+  return double(u.ru_stime.tv_sec) + double(u.ru_stime.tv_usec) * 1e-6;
+}
+
+void BM_FaderChangesPerSecond(benchmark::State& state) {
+  constexpr int perSecond = 2000;
+  auto w = openMixer();
+  w->show();
+  drain();
+  QCoreApplication::processEvents();
+  double guiShare = 0, guiLeast = 1e9, guiSystem = 0, processShare = 0;
+  int round = 0;
+  for (auto _ : state) {
+    ++round;
+    QEventLoop loop;
+    const double gui0 = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+    const double sys0 = threadSystemSeconds();
+    const double proc0 = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+    const auto wall0 = std::chrono::steady_clock::now();
+    std::thread worker([&loop, round, wall0] {
+      const auto step = std::chrono::microseconds(1000000 / perSecond);
+      for (int i = 0; i < perSecond; ++i) {
+        std::this_thread::sleep_until(wall0 + step * i);
+        const int strip = i % 20;
+        const int ch = strip < 16 ? strip : 32 + 2 * (strip - 16);
+        server()->setIndParam(elem::kInputFader, 0, ch, (round * 97 + i * 7) % 1024,
+                              server()->dirtyAllFlags(), ePostNone);
+      }
+      QMetaObject::invokeMethod(&loop, "quit", Qt::QueuedConnection);
+    });
+    loop.exec();
+    worker.join();
+    drain();
+    QCoreApplication::processEvents();
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - wall0).count();
+    const double gui = (cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - gui0) / wall;
+    guiShare += gui;
+    guiLeast = std::min(guiLeast, gui);
+    guiSystem += (threadSystemSeconds() - sys0) / wall;
+    processShare += (cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - proc0) / wall;
+  }
+  state.counters["gui_share"] = 100.0 * guiShare / double(state.iterations());
+  state.counters["gui_least"] = 100.0 * guiLeast;
+  state.counters["gui_system"] = 100.0 * guiSystem / double(state.iterations());
+  state.counters["process_share"] = 100.0 * processShare / double(state.iterations());
+}
+BENCHMARK(BM_FaderChangesPerSecond)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+
 // One delivery of meter data to all 100 meters (76 of the meter window and
 // 24 of the strips: 16 mono, 4 stereo pairs) and their repaint. The windows
 // are shown, as in use, on the meter window's input page (32 meters): every
@@ -174,6 +247,7 @@ BENCHMARK(BM_MeterWindowOpen)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  NS_Utilities::paceRepaints();  // as the editor does at start-up
   CAppServer::Instance();
   NS_Resources::registerEditorFonts();
   server();
