@@ -94,4 +94,7 @@ void renderGraphsPages(GalleryContext& context);
 // The add-on effect editors (AddonsPage.cpp).
 void renderAddonsPages(GalleryContext& context);
 
+// The patch editor window (PatchEditorPage.cpp).
+void renderPatchEditorPages(GalleryContext& context);
+
 }  // namespace gallery

@@ -63,6 +63,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("room"),
        QStringLiteral("the room early-reflection editor: window, room view states, wall graph"),
        renderRoomPages},
+      {QStringLiteral("patcheditor"),
+       QStringLiteral("the patch editor: its five pages, the effect routing page resized"),
+       renderPatchEditorPages},
   };
   return pages;
 }
