@@ -319,8 +319,8 @@ void VireoPatchEffect::setEffectInLabel(int, CSimpleNotifier*) {
 void VireoPatchEffect::effectTypeChange(int, CSimpleNotifier*) {
   auto* api = dynamic_cast<TMemAPI*>(m_server);
   if (!api) return;
+  char name[16] = {};
   for (auto it = m_names.cbegin(); it != m_names.cend(); ++it) {
-    char name[16] = {};
     int status = 0;
     {
       // The effect rules read the element array directly: under the lock.
@@ -329,7 +329,8 @@ void VireoPatchEffect::effectTypeChange(int, CSimpleNotifier*) {
       if (table) status = fx_getTypeName2(table, it.key(), name);
     }
     name[12] = 0;
-    // An unknown type writes no name: the label shows none rather than stale bytes.
+    // An unknown type writes no name into the buffer: the label then shows
+    // none rather than what the previous unit left there.
     it.value()->setText(status == kFxOk ? QString::fromLatin1(name).simplified() : QString());
   }
 }
