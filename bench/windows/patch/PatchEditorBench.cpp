@@ -156,9 +156,7 @@ void BM_Choice(benchmark::State& state) {
     const int value = 1 + (k++ % 32);
     page->selectEffOut(out->indexOfValue(value), out);
   }
-  state.PauseTiming();
   deliver();
-  state.ResumeTiming();
 }
 BENCHMARK(BM_Choice)->Unit(benchmark::kMicrosecond);
 
