@@ -102,4 +102,7 @@ void renderVeqPages(GalleryContext& context);
 // The reverb editors (ReverbPage.cpp).
 void renderReverbPages(GalleryContext& context);
 
+// The patch editor window (PatchEditorPage.cpp).
+void renderPatchEditorPages(GalleryContext& context);
+
 }  // namespace gallery

@@ -75,6 +75,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("reverbs"),
        QStringLiteral("the reverb editors: drawer open and closed, sliding, zoomed, greyed"),
        renderReverbPages},
+      {QStringLiteral("patcheditor"),
+       QStringLiteral("the patch editor: its five pages, the effect routing page resized"),
+       renderPatchEditorPages},
   };
   return pages;
 }

@@ -165,6 +165,10 @@ void TMemAPIBasic::editor_GEQLibrary_helper(int argument) {
   if (m_services.windows && !m_terminating.load()) m_services.windows->openGEQLibrary(argument);
 }
 
+void TMemAPIBasic::editor_EffectLibrary_helper(int argument) {
+  if (m_services.windows && !m_terminating.load()) m_services.windows->openEffectLibrary(argument);
+}
+
 void TMemAPIBasic::editor_OutPatchLibrary_helper(int argument) {
   if (m_services.windows && !m_terminating.load())
     m_services.windows->openPatchLibrary(true, argument);

@@ -247,6 +247,8 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   void editor_OutPatchLibrary_helper(int argument);
   // The Library window opened or raised on its graphic EQ tab (nothing headless).
   void editor_GEQLibrary_helper(int argument);
+  // The Library window opened or raised on its Effect tab (nothing headless).
+  void editor_EffectLibrary_helper(int argument);
   // The shared 512 ms blink timer, made and started on first use (never
   // once the server terminates): each tick flips the blink phase and updates
   // the automix indicator.

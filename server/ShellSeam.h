@@ -81,6 +81,9 @@ class IShellWindows {
   // Opens or raises the Library window on its graphic EQ tab; the argument
   // is the unit, -1 for none.
   virtual void openGEQLibrary(int argument) { (void)argument; }
+  // Opens or raises the Library window on its Effect tab; the argument is
+  // the unit, -1 for none.
+  virtual void openEffectLibrary(int argument) { (void)argument; }
   // The Library window: whether one is open and its file-abort question.
   virtual bool libraryWindowOpen() const { return false; }
   virtual bool checkForFileAbort(bool insist) {

@@ -174,6 +174,7 @@ void TEditorShell::openPatchLibrary(bool output, int argument) {
   m_windows->openPatchLibrary(output, argument);
 }
 void TEditorShell::openGEQLibrary(int argument) { m_windows->openGEQLibrary(argument); }
+void TEditorShell::openEffectLibrary(int argument) { m_windows->openEffectLibrary(argument); }
 void TEditorShell::refreshAllWindows() { m_windows->refreshAllWindows(); }
 bool TEditorShell::hasDocumentArea() const { return m_windows->hasDocumentArea(); }
 QRect TEditorShell::documentAreaBounds() const { return m_windows->documentAreaBounds(); }

@@ -118,6 +118,7 @@ class TEditorShell : public QObject, public IShellWindows, public IShellState, p
   void synchronisationSucceeded() override;
   void openPatchLibrary(bool output, int argument) override;
   void openGEQLibrary(int argument) override;
+  void openEffectLibrary(int argument) override;
 
   // ---- IShellState ----
   bool actionPossible() override;

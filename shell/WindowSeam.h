@@ -171,6 +171,8 @@ class IEditorWindows : public TDocumentAreaWindows {
       editor_InPatchLibrary_helper(v);
   }
   QWidget* editor_EffectLibrary_helper(int v) { return editor_library_helper(8, v); }
+  // IShellWindows: the patch editor's effect library button.
+  void openEffectLibrary(int v) override { editor_EffectLibrary_helper(v); }
   QWidget* editor_GEQLibrary_helper(int v) { return editor_library_helper(9, v); }
   // IShellWindows: the graphic EQ window's library button.
   void openGEQLibrary(int v) override { editor_GEQLibrary_helper(v); }

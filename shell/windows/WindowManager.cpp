@@ -518,7 +518,9 @@ QWidget* TWindowManager::editor_selectedChannel_helper2(int channel) {
 QWidget* TWindowManager::editor_patch_helper(int value) {
   QWidget* w = editor_window_helper(nullptr, eEditorPatch, value, nullptr, &kAddrPatch,
                                     SLOT(editor_patch(int)));
-  m_patchEditor = w;
+  // A refused request (the window-command notifier's own first delivery
+  // among them) keeps the editor known; a closed one is forgotten with it.
+  if (w) m_patchEditor = w;
   const TEditorWindowEntry* e = m_factories.entry(eEditorPatch);
   if (w && e && e->initTabs) e->initTabs(w, 0);
   return w;

@@ -395,7 +395,9 @@ TEST(WindowManager, RefusalsReturnNullAndChangeNothing) {
   EXPECT_EQ(hall->effectChangedCalls, 1);
   EXPECT_EQ(hall->autoZoomCalls, 1);
   EXPECT_EQ(static_cast<TestPatch*>(patch)->initTabsCalls, patchInits);
-  EXPECT_EQ(f.manager.patchEditor(), nullptr);
+  // A refused request leaves the open patch editor known (re-binding after
+  // a synchronisation still reaches it).
+  EXPECT_EQ(f.manager.patchEditor(), patch);
   EXPECT_EQ(f.subWindowCount(), 2);
 
   // Off the GUI thread the request is dropped.
