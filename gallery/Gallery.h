@@ -93,5 +93,7 @@ void renderEffectsPages(GalleryContext& context);
 void renderGraphsPages(GalleryContext& context);
 // The add-on effect editors (AddonsPage.cpp).
 void renderAddonsPages(GalleryContext& context);
+// The field-rotation editor (FieldRotationPage.cpp).
+void renderFieldRotationPages(GalleryContext& context);
 
 }  // namespace gallery

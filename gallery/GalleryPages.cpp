@@ -63,6 +63,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("room"),
        QStringLiteral("the room early-reflection editor: window, room view states, wall graph"),
        renderRoomPages},
+      {QStringLiteral("fieldrotation"),
+       QStringLiteral("the field-rotation editor: window, scope states, surround modes, preview"),
+       renderFieldRotationPages},
   };
   return pages;
 }

@@ -72,6 +72,9 @@ void CFrotPreview::connectMemAPI() {
     m_notifiers << CSimpleNotifier::Create(*server(), this,
                                            QStringLiteral("FEkEffect/kEffectParam%1").arg(l.number),
                                            channel(), l.slot);
+  // Show the bound values at once rather than at the next step.
+  getCurrAutoPrevData();
+  update();
 }
 
 void CFrotPreview::process(const UINT8*, int, UInt32) {}

@@ -79,6 +79,8 @@ TEST_F(FieldRotationTest, OpensAsEntryThirtyTwoForItsUnit) {
   EXPECT_TRUE(scope->isBound());
   EXPECT_TRUE(w->btnEdit->isChecked());
   EXPECT_EQ(0, scope->editMode());
+  EXPECT_FALSE(w->radiusSpIndicator->isVisible());
+  EXPECT_FALSE(w->degreeSpIndicator->isVisible());
 }
 
 // The core keeps every type-64 parameter in the window's ranges, whatever a
