@@ -14,6 +14,7 @@
 
 #include "binding/WidgetUtilities.h"
 #include "documents/UndoStore.h"
+#include "server/Notifiers.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/windows/rotation/FrotFixture.h"
 #include "windows/rotation/FieldRotation.h"
@@ -81,6 +82,18 @@ TEST_F(FieldRotationTest, OpensAsEntryThirtyTwoForItsUnit) {
   EXPECT_EQ(0, scope->editMode());
   EXPECT_FALSE(w->radiusSpIndicator->isVisible());
   EXPECT_FALSE(w->degreeSpIndicator->isVisible());
+  // Three standard notifiers, the surround mode and 24 bus assignments.
+  EXPECT_EQ(28, w->findChildren<CSimpleNotifier*>(QString(), Qt::FindDirectChildrenOnly).size());
+  // A second connection replaces the view's notifiers instead of adding more.
+  const auto own = [](QObject* o) {
+    return o->findChildren<CSimpleNotifier*>(QString(), Qt::FindDirectChildrenOnly).size();
+  };
+  EXPECT_EQ(15, own(scope));
+  EXPECT_EQ(23, own(w->prevScope));
+  scope->connectMemAPI();
+  w->prevScope->connectMemAPI();
+  EXPECT_EQ(15, own(scope));
+  EXPECT_EQ(23, own(w->prevScope));
 }
 
 // The core keeps every type-64 parameter in the window's ranges, whatever a
