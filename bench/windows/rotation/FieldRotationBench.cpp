@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMouseEvent>
 #include <chrono>
+#include <cmath>
 #include <memory>
 #include <thread>
 
