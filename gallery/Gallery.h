@@ -104,5 +104,7 @@ void renderReverbPages(GalleryContext& context);
 
 // The patch editor window (PatchEditorPage.cpp).
 void renderPatchEditorPages(GalleryContext& context);
+// The field-rotation editor (FieldRotationPage.cpp).
+void renderFieldRotationPages(GalleryContext& context);
 
 }  // namespace gallery

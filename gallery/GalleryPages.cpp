@@ -78,6 +78,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("patcheditor"),
        QStringLiteral("the patch editor: its five pages, the effect routing page resized"),
        renderPatchEditorPages},
+      {QStringLiteral("fieldrotation"),
+       QStringLiteral("the field-rotation editor: window, scope states, surround modes, preview"),
+       renderFieldRotationPages},
   };
   return pages;
 }

@@ -1,8 +1,13 @@
 #include "windows/rotation/RotationFactories.h"
 
 #include "shell/windows/EditorWindowFactory.h"
+#include "windows/rotation/FieldRotation.h"
 
 void registerRotationWindows(TEditorWindowFactories& factories) {
   // Each editor adds its registration line below.
   (void)factories;
+  TEditorWindowEntry fieldRotation = NS_EditorWindowEntry::of<FieldRotation>();
+  fieldRotation.postInitialize = NS_EditorWindowEntry::call(&FieldRotation::postInitialize);
+  fieldRotation.effectChanged = [](QWidget* w) { static_cast<FieldRotation*>(w)->effectChanged(); };
+  factories.registerEditor(eEditorFieldRotation, fieldRotation);
 }

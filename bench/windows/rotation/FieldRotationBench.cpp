@@ -1,0 +1,222 @@
+// The field-rotation editor on a real server, offscreen: the window built,
+// bound, initialised and painted; the scope painted (idle, hovered with its
+// guides, CLV with six speakers); a preview tick and a preview paint; a
+// degree drag step; 1,000 changes of the unit from a worker thread
+// delivered, with the paints per view counted.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QImage>
+#include <QMouseEvent>
+#include <chrono>
+#include <cmath>
+#include <memory>
+#include <thread>
+
+#include "binding/WidgetUtilities.h"
+#include "model/MemUtil.h"
+#include "resources/Resources.h"
+#include "server/Marshall.h"
+#include "server/MemAPI.h"
+#include "server/MemAPITask.h"
+#include "tests/support/CoreComposition.h"
+#include "windows/rotation/FieldRotation.h"
+#include "windows/rotation/FrotFieldScope.h"
+#include "windows/rotation/FrotPreview.h"
+
+namespace {
+
+class NullTransport : public TMIDIProxyInOut {
+ public:
+  long read(int length, const void*) override { return length; }
+  bool write(int, const void*) override { return true; }
+  QUuid portIdentity(int) override { return QUuid(); }
+  void selectPorts(const QUuid&, const QUuid&) override {}
+};
+
+void fx(TMemAPI& s, int raw, int value) {
+  s.setIndParamAndDirty(87, unsigned(raw), ~0, value, s.dirtyAllWOsmFlags());
+}
+
+std::unique_ptr<TMemAPI> makeServer() {
+  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
+  s->assignTransport(new NullTransport());
+  const FxTypeValidityCheck check = mem_GetFxTypeValidityCheck();
+  mem_SetFxTypeValidityCheck(
+      [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
+  fx(*s, 53, 1);
+  fx(*s, 49, 64);
+  mem_SetFxTypeValidityCheck(check);
+  s->setIndParamAndDirty(346, 0, 64, 1, s->dirtyAllWOsmFlags());
+  s->setIndParamAndDirty(19, 0, ~0, 3, s->dirtyAllWOsmFlags());
+  const int values[][2] = {{16, 30}, {17, 3},  {20, 44}, {21, 12}, {22, 70}, {23, 60}, {25, 70},
+                           {26, 2},  {27, 20}, {28, 50}, {29, 80}, {31, 4},  {32, 15}, {33, 90},
+                           {35, 40}, {36, 90}, {37, 75}, {38, 1},  {39, 90}, {40, 40}, {41, 1}};
+  for (const auto& v : values) fx(*s, v[0], v[1]);
+  QCoreApplication::sendPostedEvents();
+  return s;
+}
+
+void deliver() {
+  QCoreApplication::sendPostedEvents();
+  QCoreApplication::processEvents();
+}
+
+std::unique_ptr<FieldRotation> open(TMemAPI& server) {
+  auto w = std::make_unique<FieldRotation>();
+  server.assignServerChannel(w.get(), 0);
+  w->postInitialize(server);
+  NS_Utilities::changeFontPointSize(8, 10, w.get());
+  NS_Utilities::changeFontPointSize(14, 20, w.get());
+  return w;
+}
+
+void mouse(QWidget* v, QEvent::Type type, QPoint live, Qt::MouseButtons buttons) {
+  QMouseEvent e(type, QPointF(live + QPoint(1, 3)),
+                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+  QApplication::sendEvent(v, &e);
+}
+
+void BM_WindowOpenedAndPainted(benchmark::State& state) {
+  auto server = makeServer();
+  QImage target(889, 335, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    auto w = open(*server);
+    w->render(&target);
+    deliver();
+    benchmark::DoNotOptimize(target.bits());
+  }
+}
+BENCHMARK(BM_WindowOpenedAndPainted)->Unit(benchmark::kMillisecond);
+
+// Arg 0: mouse outside; 1: radius handle hovered (guides, handles); 2: CLV,
+// degree button protractor, mouse inside.
+void BM_ScopeRepaint(benchmark::State& state) {
+  auto server = makeServer();
+  if (state.range(0) == 2) fx(*server, 45, 1);
+  auto w = open(*server);
+  w->show();
+  deliver();
+  CFrotFieldScope* s = w->fieldScope;
+  if (state.range(0) >= 1) {
+    mouse(s, QEvent::MouseMove, s->handleCentre(0), Qt::NoButton);
+    for (int i = 0; i < 3; ++i) s->repaint();
+  }
+  if (state.range(0) == 2) s->mOverDegBtnSlot(true);
+  QImage target(312, 312, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    s->render(&target);
+    benchmark::DoNotOptimize(target.bits());
+  }
+}
+BENCHMARK(BM_ScopeRepaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
+
+void BM_PreviewTick(benchmark::State& state) {
+  auto server = makeServer();
+  auto w = open(*server);
+  CFrotPreview* p = w->prevScope;
+  for (auto _ : state) p->rateTimerSlot();
+}
+BENCHMARK(BM_PreviewTick)->Unit(benchmark::kMicrosecond);
+
+void BM_PreviewPaint(benchmark::State& state) {
+  auto server = makeServer();
+  auto w = open(*server);
+  CFrotPreview* p = w->prevScope;
+  QImage target(112, 109, QImage::Format_ARGB32_Premultiplied);
+  for (auto _ : state) {
+    p->rateTimerSlot();
+    p->render(&target);
+    benchmark::DoNotOptimize(target.bits());
+  }
+}
+BENCHMARK(BM_PreviewPaint)->Unit(benchmark::kMicrosecond);
+
+// A key value change: the preview rebuilds its 3,600-step buffers.
+void BM_PreviewRebuild(benchmark::State& state) {
+  auto server = makeServer();
+  auto w = open(*server);
+  int v = 40;
+  for (auto _ : state) {
+    v = v == 40 ? 41 : 40;
+    fx(*server, 35, v);
+    QCoreApplication::sendPostedEvents();
+  }
+}
+BENCHMARK(BM_PreviewRebuild)->Unit(benchmark::kMicrosecond);
+
+void BM_DegreeDragStep(benchmark::State& state) {
+  auto server = makeServer();
+  auto w = open(*server);
+  w->show();
+  deliver();
+  CFrotFieldScope* s = w->fieldScope;
+  const QPoint h = s->handleCentre(9);
+  mouse(s, QEvent::MouseMove, h, Qt::NoButton);
+  mouse(s, QEvent::MouseButtonPress, h, Qt::LeftButton);
+  const QPoint c = s->ellipseCentre();
+  int i = 0;
+  for (auto _ : state) {
+    i = (i + 7) % 360;
+    const double a = i * 3.14159265 / 180;
+    mouse(s, QEvent::MouseMove, c + QPoint(int(60 * std::sin(a)), int(-60 * std::cos(a))),
+          Qt::LeftButton);
+  }
+  mouse(s, QEvent::MouseButtonRelease, h, Qt::NoButton);
+}
+BENCHMARK(BM_DegreeDragStep)->Unit(benchmark::kMicrosecond);
+
+class PaintCounter : public QObject {
+ public:
+  int paints = 0;
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) ++paints;
+    return false;
+  }
+};
+
+// 1,000 changes of the unit's field parameters made on a worker thread, then
+// the GUI thread's delivery of them (the time measured is the GUI side).
+void BM_WorkerChangesDelivered(benchmark::State& state) {
+  auto server = makeServer();
+  auto w = open(*server);
+  w->show();
+  deliver();
+  PaintCounter scopePaints, previewPaints;
+  w->fieldScope->installEventFilter(&scopePaints);
+  w->prevScope->installEventFilter(&previewPaints);
+  int passes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::thread worker([&server] {
+      for (int i = 0; i < 1000; ++i) fx(*server, 20 + i % 4, 20 + i % 80);
+    });
+    worker.join();
+    if (MemAPITask* t = server->memTask()) {
+      const unsigned scans = t->scanCount();
+      t->wake();
+      for (int i = 0; i < 2000 && t->scanCount() == scans; ++i)
+        std::this_thread::sleep_for(std::chrono::microseconds(50));
+    }
+    state.ResumeTiming();
+    deliver();
+    ++passes;
+  }
+  state.counters["scopePaintsPerPass"] = double(scopePaints.paints) / passes;
+  state.counters["previewPaintsPerPass"] = double(previewPaints.paints) / passes;
+}
+BENCHMARK(BM_WorkerChangesDelivered)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  CAppServer::Instance();
+  NS_Resources::registerEditorFonts();
+  // The preview steps only when a benchmark asks.
+  CFrotPreview::setIntervals(3600000, 3600000);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
