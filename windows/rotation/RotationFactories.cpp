@@ -1,8 +1,15 @@
 #include "windows/rotation/RotationFactories.h"
 
 #include "shell/windows/EditorWindowFactory.h"
+#include "windows/rotation/AutoDoppler.h"
 
 void registerRotationWindows(TEditorWindowFactories& factories) {
   // Each editor adds its registration line below.
   (void)factories;
+  {
+    TEditorWindowEntry doppler = NS_EditorWindowEntry::of<AutoDoppler>();
+    doppler.postInitialize = NS_EditorWindowEntry::call(&AutoDoppler::postInitialize);
+    doppler.effectChanged = [](QWidget* w) { static_cast<AutoDoppler*>(w)->effectChanged(); };
+    factories.registerEditor(eEditorAutoDoppler, doppler);
+  }
 }
