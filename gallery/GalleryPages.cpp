@@ -63,6 +63,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("room"),
        QStringLiteral("the room early-reflection editor: window, room view states, wall graph"),
        renderRoomPages},
+      {QStringLiteral("autodoppler"),
+       QStringLiteral("the auto-doppler editor: window, field zooms, hover, play, pitch graph"),
+       renderAutoDopplerPages},
   };
   return pages;
 }
