@@ -246,3 +246,44 @@ TEST_F(DopplerModel, PitchOfAnApproachingSource) {
   EXPECT_EQ(51, g->transitColumn());
   EXPECT_EQ(25, CPitchGraph::framesOfMovement(601, 25));
 }
+
+TEST_F(DopplerModel, AfterTransitSamplingAndPolylineMarkers) {
+  straightPath();
+  setFx(16, 103);  // 300 km/h: 27.8 tenths of a metre per frame at 30 fps
+  setFx(42, 6400);
+  setFx(43, 6400);
+  setTime(34, 0);
+  setTime(32, 600);   // start 30 frames after the transit
+  setTime(36, 1200);  // end 60 frames after it
+  AutoDoppler* w = open(0);
+  ASSERT_TRUE(w);
+  CAutoDopplerField* f = w->cAutoDopplerField1;
+  f->setZoom(0.0);
+  f->calcFieldArea();
+  const std::deque<Point>& b = AutoDopplerHelpers::getSoundSourcePosBuffer(0);
+  EXPECT_EQ(31u, b.size());  // frames 30..60
+  EXPECT_TRUE(f->startReached());
+  EXPECT_TRUE(f->endReached());
+  EXPECT_NEAR(30 * 10000.0 / 108000 * 300, b.front().x, 1.5);
+  EXPECT_LT(b.front().x, b.back().x);
+  // The start and end markers are vertices of the drawn path.
+  const QVector<QPoint>& line = f->parabolaPolyline();
+  EXPECT_TRUE(line.contains(f->logicalToDevice(f->getStartPoint())));
+  EXPECT_TRUE(line.contains(f->logicalToDevice(f->getEndPoint())));
+  EXPECT_LE(line.size(), 28000 / 50 + 2);
+}
+
+TEST_F(DopplerModel, TwoMinuteSpanRuleOfTransitAndEnd) {
+  straightPath();
+  setTime(32, 0);
+  setTime(34, 3000);
+  setTime(36, 72000);
+  AutoDoppler* w = open(0);
+  ASSERT_TRUE(w);
+  std::deque<Point>& b = AutoDopplerHelpers::getSoundSourcePosBuffer(0);
+  b.clear();
+  w->transitTimeChanged();  // span of exactly 72,000: no recomputation
+  EXPECT_TRUE(b.empty());
+  w->endTimeChanged();  // ... but the end recomputes at 72,000
+  EXPECT_FALSE(b.empty());
+}
