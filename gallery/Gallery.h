@@ -81,6 +81,8 @@ void renderPatchPages(GalleryContext& context);
 void renderLibraryPages(GalleryContext& context);
 // The room early-reflection editor (RoomPage.cpp).
 void renderRoomPages(GalleryContext& context);
+// The auto-doppler editor (AutoDopplerPage.cpp).
+void renderAutoDopplerPages(GalleryContext& context);
 // The Selected Channel window (ChannelPage.cpp).
 void renderChannelPages(GalleryContext& context);
 // The mixer windows (MixerPage.cpp).

@@ -81,6 +81,9 @@ const std::vector<GalleryPage>& galleryPages() {
       {QStringLiteral("fieldrotation"),
        QStringLiteral("the field-rotation editor: window, scope states, surround modes, preview"),
        renderFieldRotationPages},
+      {QStringLiteral("autodoppler"),
+       QStringLiteral("the auto-doppler editor: window, field zooms, hover, play, pitch graph"),
+       renderAutoDopplerPages},
   };
   return pages;
 }

@@ -11,8 +11,8 @@ every known row comes out exactly:
     and kind being shared between parameter sets; 291-298 stay unused;
   * a row with a formatter table takes its maximum from the table length
     minus its index shift and display offset; a formula row with a stated
-    range takes the range (the surround-field types 62 and 64 take the ranges
-    of their editors' controls); a plain numeric row takes the full stored range;
+    range takes the range (the surround-field types 62, 63 and 64 take the
+    ranges of their editors' controls); a plain numeric row takes the full stored range;
   * layouts show the used offsets in address order (second words hidden),
     except the layouts fixed for types 0-3, 41, 43 and 56;
   * tempo rows pair every note row with the time or frequency it names;
@@ -174,6 +174,12 @@ FIXED = {  # row number -> (name, kind)
 UNUSED = set(range(291, 299))
 
 S = '2nd'  # second word of a two-word value (entry 65535)
+
+# stated ranges of the auto-doppler editor's path controls
+K.update({
+    'curve128': ('  ', 128, 0, 0x0060, 255),    # curve code, 64 = straight
+    'ang360':   ('dg', 360, 0, 0x0060, 255),    # path angle + 180
+})
 
 def rev_mod(bal, mod):
     return ([('INI.DLY', 'inidly'), ('REV TIME', 'revtime'), ('HI.RATIO', 'hiratio'),
@@ -376,11 +382,11 @@ SETS = [
      ('AUTO', 'joy3'), ('PB MODE', 'pb3'), ('FRM LEN', 'frames'), ('KEY1FRM', 'frames'),
      ('KEY2FRM', 'frames'), ('SMOOTH', 'onoff'), ('DIV F', 'pct100'), ('DIV R', 'pct100'),
      ('F/R LINK', 'onoff')],
-    # 57 type 63
-    [('SPEED', 'kmh'), ('DOPPLER', 'plain'), ('AIR ABS', 'onoff'), ('DISTANCE', 'plain'),
-     ('INFL L/R', 'inflx'), ('INFL F/R', 'infly'), ('ANGLE', 'dg'), ('CURVE', 'plain'),
+    # 57 type 63 (ranges of the auto-doppler editor's controls)
+    [('SPEED', 'kmh'), ('DOPPLER', 'plain'), ('AIR ABS', 'pct100'), ('DISTANCE', 'pct100'),
+     ('INFL L/R', 'inflx'), ('INFL F/R', 'infly'), ('ANGLE', 'ang360'), ('CURVE', 'curve128'),
      ('AUTO STA', 'autosta'), ('AUTOMUTE', 'onoff'), ('PB MODE', 'pb3'), ('FADETIME', 'fade'),
-     ('DIV F', 'plain'), ('DIV R', 'plain'), ('F/R LINK', 'onoff'), ('JOYSTICK', 'onoff')],
+     ('DIV F', 'pct100'), ('DIV R', 'pct100'), ('F/R LINK', 'onoff'), ('JOYSTICK', 'onoff')],
     # 58 type 64 (ranges of the field-rotation editor's controls)
     [('DEGREE', 'dir360'), ('DEG STEP', 'degstep'), ('DISTANCE', 'loopnum'), ('JOYSTICK', 'onoff'),
      ('RADIUS', 'radius'), ('R.RATIO', 'rrat'), ('X OFFSET', 'lr'), ('Y OFFSET', 'rf'),

@@ -2,6 +2,7 @@
 
 #include "shell/windows/EditorWindowFactory.h"
 #include "windows/rotation/FieldRotation.h"
+#include "windows/rotation/AutoDoppler.h"
 
 void registerRotationWindows(TEditorWindowFactories& factories) {
   // Each editor adds its registration line below.
@@ -10,4 +11,10 @@ void registerRotationWindows(TEditorWindowFactories& factories) {
   fieldRotation.postInitialize = NS_EditorWindowEntry::call(&FieldRotation::postInitialize);
   fieldRotation.effectChanged = [](QWidget* w) { static_cast<FieldRotation*>(w)->effectChanged(); };
   factories.registerEditor(eEditorFieldRotation, fieldRotation);
+  {
+    TEditorWindowEntry doppler = NS_EditorWindowEntry::of<AutoDoppler>();
+    doppler.postInitialize = NS_EditorWindowEntry::call(&AutoDoppler::postInitialize);
+    doppler.effectChanged = [](QWidget* w) { static_cast<AutoDoppler*>(w)->effectChanged(); };
+    factories.registerEditor(eEditorAutoDoppler, doppler);
+  }
 }
