@@ -51,7 +51,10 @@ TEST(EffectPageThreads, EffectNamesAreReadUnderTheServerLock) {
   for (int i = 0; i < 200; ++i) p->effectTypeChange(0, nullptr);
   stop.store(true);
   worker.join();
-  f.consoleWrite(kEffect, kEffectUtility, 0, 1);
+  // The names follow the type, not the utility: read once more after the
+  // worker, with every unit's utility on again.
+  for (int unit = 0; unit < 4; ++unit) f.consoleWrite(kEffect, kEffectUtility, unit, 1);
+  p->effectTypeChange(0, nullptr);
   EXPECT_NE(p->effect1_name->text(), QStringLiteral("Not Work !!"));
 }
 
