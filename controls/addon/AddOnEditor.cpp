@@ -4,6 +4,7 @@
 #include <QEvent>
 
 #include "binding/WidgetUtilities.h"
+#include "controls/strip/SurroundPanel2.h"
 #include "server/Marshall.h"
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
@@ -69,4 +70,13 @@ bool CAddOnEditor::event(QEvent* e) {
     return true;
   }
   return QWidget::event(e);
+}
+
+void CAddOnEditor::showSurroundMode(CSurroundPanel2* panel, QWidget* link, QWidget* rearDial,
+                                    QWidget* rearEdit) {
+  if (!server()) return;
+  const int mode = server()->getIndParam(19, 0, 0, 0);
+  panel->changeSurroundMode(mode);
+  if (mode < 0 || mode > 3) return;
+  for (QWidget* w : {link, rearDial, rearEdit}) w->setVisible(mode == 3);
 }

@@ -13,6 +13,7 @@
 #include <QWidget>
 
 class TMemAPIBasic;
+class CSurroundPanel2;
 
 class CAddOnEditor : public QWidget {
   Q_OBJECT
@@ -39,6 +40,11 @@ class CAddOnEditor : public QWidget {
   virtual void effectUtilityChanged(int);
 
  protected:
+  // Shows the console's surround mode on the panel. The link and rear
+  // divergence controls belong to mode 3 only: modes 0-2 hide them, other
+  // values leave them as they are.
+  void showSurroundMode(CSurroundPanel2* panel, QWidget* link, QWidget* rearDial,
+                        QWidget* rearEdit);
   // The standard part of postInitialize: acts only for a server other than
   // the stored one (true then), storing it, connecting its effectLoaded(),
   // taking the selected effect unit and creating the three standard

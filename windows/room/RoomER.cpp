@@ -212,18 +212,7 @@ int RoomER::readRaw(int raw) const {
 // ------------------------------------------------------------------ surround, automation
 
 void RoomER::surroundModeChanged() {
-  if (!server()) return;
-  const int mode = server()->getIndParam(19, 0, 0, 0);
-  SurroundPanel->changeSurroundMode(mode);
-  if (mode >= 0 && mode <= 2) {
-    SurroundLink->hide();
-    DivRDial->hide();
-    DivREdit->hide();
-  } else if (mode == 3) {
-    SurroundLink->show();
-    DivRDial->show();
-    DivREdit->show();
-  }
+  showSurroundMode(SurroundPanel, SurroundLink, DivRDial, DivREdit);
 }
 
 void RoomER::automationChanged() {

@@ -200,18 +200,7 @@ void AutoDoppler::comboChanged() {
 }
 
 void AutoDoppler::surroundModeChanged() {
-  if (!server()) return;
-  const int mode = server()->getIndParam(19, 0, 0, 0);
-  SurroundPanel->changeSurroundMode(mode);
-  if (mode >= 0 && mode <= 2) {
-    SurroundLink->hide();
-    DivRDial->hide();
-    DivREdit->hide();
-  } else if (mode == 3) {
-    SurroundLink->show();
-    DivRDial->show();
-    DivREdit->show();
-  }
+  showSurroundMode(SurroundPanel, SurroundLink, DivRDial, DivREdit);
 }
 
 void AutoDoppler::automationChanged() {
