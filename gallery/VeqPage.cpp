@@ -42,6 +42,7 @@ std::unique_ptr<VeqHelper> open(TMemAPI& server) {
   NS_Utilities::changeFontPointSize(14, 20, w.get());
   w->show();
   w->effectChanged();
+  w->VEQGraphBG->doDefault();  // the type's defaults, as the unit holds them once loaded
   settle();
   return w;
 }

@@ -12,7 +12,9 @@ every known row comes out exactly:
   * a row with a formatter table takes its maximum from the table length
     minus its index shift and display offset; a formula row with a stated
     range takes the range (the surround-field types 62, 63 and 64 take the
-    ranges of their editors' controls); a plain numeric row takes the full stored range;
+    ranges of their editors' controls, and the WREN601 levels the EQ model's
+    -18 .. +18 dB in the gain formatter's 0.5 dB steps); a plain numeric row
+    takes the full stored range;
   * layouts show the used offsets in address order (second words hidden),
     except the layouts fixed for types 0-3, 41, 43 and 56;
   * tempo rows pair every note row with the time or frequency it names;
@@ -81,6 +83,7 @@ K = {
     'wave':    ('  ', 2, 0, 0x006A, 9),
     'eqf':     ('Hz', 104, 0, 0x006B, 10),
     'eqg':     ('dB', 48, -24, 0x016B, 11),
+    'weqg':    ('dB', 72, -36, 0x016B, 11),   # WREN601 levels: the EQ model's -18 .. +18 dB
     'eqq':     ('  ', 40, 0, 0x006A, 12),
     'lshf':    ('Hz', 131, 0, 0x006B, 13),
     'hshf':    ('Hz', 116, 0, 0x006B, 14),
@@ -357,11 +360,11 @@ SETS = [
     [('THRE.', 'rthre'), ('KNEE', 'knee3'), ('ATTACK', 'ratk'), ('RELEASE', 'rrel'), ('RATIO', 'rratio'),
      ('OUTPUT', 'rout')],
     # 52 type 56
-    [('LO  TYPE', 'wlotype'), ('LO   F', 'wf'), ('LO   G', 'eqg'), ('LO   SW', 'onoff')]
-    + sum([[('MID%d Q' % i, 'wq'), ('MID%d F' % i, 'wf'), ('MID%d G' % i, 'eqg'), ('MID%d SW' % i, 'onoff')]
+    [('LO  TYPE', 'wlotype'), ('LO   F', 'wf'), ('LO   G', 'weqg'), ('LO   SW', 'onoff')]
+    + sum([[('MID%d Q' % i, 'wq'), ('MID%d F' % i, 'wf'), ('MID%d G' % i, 'weqg'), ('MID%d SW' % i, 'onoff')]
            for i in range(1, 5)], [])
-    + [('HI  TYPE', 'whitype'), ('HI   F', 'wf'), ('HI   G', 'eqg'), ('HI   SW', 'onoff'),
-       ('INPUT', 'dB1'), ('OUTPUT', 'dB1'), ('ALGOTYPE', 'plain')],
+    + [('HI  TYPE', 'whitype'), ('HI   F', 'wf'), ('HI   G', 'weqg'), ('HI   SW', 'onoff'),
+       ('INPUT', 'weqg'), ('OUTPUT', 'weqg'), ('ALGOTYPE', 'plain')],
     # 53 type 57
     # (the two decks take the four machine names, the tape kind old or new: as
     # the tape deck's editor shows them)

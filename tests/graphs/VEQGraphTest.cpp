@@ -39,11 +39,12 @@ struct VEQGraph : ::testing::Test, GraphFixture {
     effect(36, 2);  // band-6 shelf
     for (int b = 1; b <= 6; ++b) {
       effect(freqParam(b), kSpread[b]);
-      effect(levelParam(b), 24);
+      effect(levelParam(b), kMidLevel);
       effect(switchParam(b), 1);
       EXPECT_EQ(model(freqParam(b)), kSpread[b]);
     }
   }
+  static constexpr int kMidLevel = 36;  // 0 dB of the 0 .. 72 level rows
   static constexpr int kSpread[7] = {0, 10, 72, 100, 110, 116, 120};
   CVEQGraph* graph;
 };
@@ -97,14 +98,14 @@ TEST_F(VEQGraph, BindingReadsTheMappingsFromTheServer) {
   spreadBands();
   bind();
   ASSERT_EQ(graph->mappingCount(), 26);
-  EXPECT_EQ(graph->mapping(2)->maxInt(), 48);
+  EXPECT_EQ(graph->mapping(2)->maxInt(), 72);
   EXPECT_EQ(graph->mapping(4)->maxInt(), 60);
   EXPECT_EQ(graph->mapping(4)->kind(), VEQParam::kLog);
   EXPECT_EQ(graph->mapping(1)->kind(), VEQParam::kFreqTable);
   EXPECT_EQ(graph->model().GetEqFreqValue(2), 1000.0);
   EXPECT_EQ(graph->model().GetEqLevValue(2), 0.0);
   // A console change reaches the model through the observer.
-  effect(levelParam(3), 36);
+  effect(levelParam(3), 54);
   EXPECT_FLOAT_EQ(float(graph->model().GetEqLevValue(3)), 9.0f);
 }
 
@@ -118,9 +119,9 @@ TEST_F(VEQGraph, DragsWritePixelStepsThroughTheServer) {
   float v;
   graph->GetVolatileData(id, v);
   EXPECT_EQ(id, 10);  // band 2's frequency
-  // 10 px up: the level becomes 27; the frequency, snapped to its column, stays.
+  // 10 px up (about 2.6 dB): the level becomes 41; the frequency, snapped to its column, stays.
   sendMouse(graph, QEvent::MouseMove, press + QPoint(0, -10));
-  EXPECT_EQ(sent(), (QList<QPair<int, int>>{{levelParam(2), 27}}));
+  EXPECT_EQ(sent(), (QList<QPair<int, int>>{{levelParam(2), 41}}));
   // 20 px right: the frequency becomes 77.
   sendMouse(graph, QEvent::MouseMove, press + QPoint(20, -10));
   EXPECT_EQ(sent(), (QList<QPair<int, int>>{{freqParam(2), 77}}));
@@ -130,7 +131,7 @@ TEST_F(VEQGraph, DragsWritePixelStepsThroughTheServer) {
   EXPECT_EQ(id, -1);
 
   // Equally near two markers, the lower band wins.
-  effect(levelParam(2), 24);
+  effect(levelParam(2), kMidLevel);
   effect(freqParam(2), 72);
   effect(freqParam(3), 77);
   sendMouse(graph, QEvent::MouseButtonPress, QPoint(306, 91));
@@ -229,7 +230,7 @@ TEST_F(VEQGraph, FlatAndDefault) {
   graph->doFlat();
   EXPECT_EQ(model(switchParam(1)), 0);
   EXPECT_EQ(model(switchParam(6)), 1);
-  for (int b = 1; b <= 6; ++b) EXPECT_EQ(model(levelParam(b)), 24) << b;
+  for (int b = 1; b <= 6; ++b) EXPECT_EQ(model(levelParam(b)), kMidLevel) << b;
 
   ASSERT_EQ(model(42), type);
   graph->doDefault();
@@ -259,7 +260,7 @@ TEST_F(VEQGraph, CopyPasteAndResetActOnTheTwelveFrequenciesAndLevels) {
   }
   for (int b = 1; b <= 6; ++b) {
     EXPECT_EQ(model(freqParam(b)), kSpread[b]);
-    EXPECT_EQ(model(levelParam(b)), 24);
+    EXPECT_EQ(model(levelParam(b)), kMidLevel);
   }
   EXPECT_EQ(model(20), 33);
 
@@ -290,7 +291,7 @@ TEST_F(VEQGraph, CopyPasteAndResetActOnTheTwelveFrequenciesAndLevels) {
   for (const auto& w : sent()) written << w.first;
   EXPECT_EQ(written,
             QList<int>(std::begin(CVEQGraph::kEditedParams), std::end(CVEQGraph::kEditedParams)));
-  for (int b = 1; b <= 6; ++b) EXPECT_EQ(model(levelParam(b)), 24);
+  for (int b = 1; b <= 6; ++b) EXPECT_EQ(model(levelParam(b)), kMidLevel);
   EXPECT_EQ(model(20), 33);
 }
 

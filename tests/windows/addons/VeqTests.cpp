@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -258,7 +259,10 @@ TEST(VeQ, OuterBandsLoseTheirGainUpToFilterType1) {
       EXPECT_TRUE(b.label->isEnabled()) << name;
     }
     QString text;
-    QObject::connect(b.gain, &CKnobBase::textualValueChange, [&](const QString& t) { text = t; });
+    QObject::connect(b.gain, &CKnobBase::textualValueChange, [&](const QString& t) {
+      text = t;
+      text.replace(QRegularExpression(QStringLiteral("([+-]) +")), QStringLiteral("\\1"));
+    });
     b.gain->emitValueChanges(false);
     EXPECT_FALSE(text.isEmpty());
     EXPECT_EQ(b.label->text(), text) << name;
@@ -434,5 +438,37 @@ TEST(VeQ, OpensWithTheOuterGainsTheHeldFilterTypesAllow) {
     EXPECT_EQ(e->G6Label->isVisible(), type <= 1) << type;
     EXPECT_EQ(e->VEQGraphBG->bandHasGain(6), type <= 1) << type;
     delete AddonsFixture::subWindowOf(e);
+  }
+}
+
+// Every level knob's text is the level the EQ graph applies: the model maps
+// the row's limits linearly onto -18 .. +18 dB, so both ends and the middle
+// read the same in the label, with no blank after the sign so that two-digit
+// levels fit.
+TEST(VeQ, LevelTextsAgreeWithTheGraphsDecibels) {
+  VeqFixture f;
+  ASSERT_TRUE(f.eq);
+  VeQ* e = f.eq;
+  f.param(kLowCut, 2);
+  f.param(kHighCut, 2);
+  const struct {
+    int param;
+    CLabelDisplay* label;
+  } rows[] = {{gainParam(1), e->G1Label},    {gainParam(2), e->G2Label},
+              {gainParam(3), e->G3Label},    {gainParam(4), e->G4Label},
+              {gainParam(5), e->G5Label},    {gainParam(6), e->G6Label},
+              {kParam1 + 24, e->volInLabel}, {kParam1 + 25, e->volOutLabel}};
+  for (const auto& r : rows) {
+    const int l = f.lo(r.param), h = f.hi(r.param);
+    const struct {
+      int value;
+      const char* text;
+    } cases[] = {{l, "-18.0dB"}, {(l + h) / 2, "0.0dB"}, {h, "+18.0dB"}, {l + 13, "-11.5dB"}};
+    for (const auto& c : cases) {
+      f.param(r.param, c.value);
+      EXPECT_EQ(r.label->text().trimmed(), QString::fromLatin1(c.text))
+          << r.label->objectName().toStdString() << " at " << c.value;
+    }
+    EXPECT_EQ(f.def(r.param), (l + h) / 2) << r.label->objectName().toStdString();
   }
 }
