@@ -148,10 +148,16 @@ void CFader::sliderChange(SliderChange change) {
     if (!m_pictureTimer) {
       m_pictureTimer = new QTimer(this);
       m_pictureTimer->setSingleShot(true);
-      m_pictureTimer->setInterval(kPictureRestMs);
-      connect(m_pictureTimer, &QTimer::timeout, this, &CFader::installPicture);
+      connect(m_pictureTimer, &QTimer::timeout, this, [this] {
+        const qint64 rest = m_lastChange.elapsed();
+        if (rest < kPictureRestMs)
+          m_pictureTimer->start(int(kPictureRestMs - rest));
+        else
+          installPicture();
+      });
     }
-    m_pictureTimer->start();
+    m_lastChange.start();
+    if (!m_pictureTimer->isActive()) m_pictureTimer->start(kPictureRestMs);
   } else {
     installPicture();
   }

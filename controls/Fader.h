@@ -2,6 +2,7 @@
 // The channel fader: a CSlider bound to one parameter, drawn as one thumb
 // picture sliding along the widget, moving with the console's fader law and
 // optionally upside down (flip).
+#include <QElapsedTimer>
 #include <QPixmap>
 
 #include "controls/Slider.h"
@@ -79,7 +80,10 @@ class CFader : public CSlider, public TMemProxy {
   bool m_force = false;
   // A shown fader installs its picture once its value has rested for a
   // moment (kPictureRestMs), not for every value of a ride; a hidden one at once.
+  // The timer runs at most once per rest: a change during a ride only notes
+  // its time, and the timer waits out the rest from the last change.
   enum { kPictureRestMs = 50 };
   class QTimer* m_pictureTimer = nullptr;
+  QElapsedTimer m_lastChange;
   bool m_installing = false;
 };

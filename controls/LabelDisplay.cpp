@@ -117,6 +117,9 @@ void CLabelDisplay::layOut(const QRectF& rect, Qt::Alignment align) {
   m_layoutHeight = 0;
   for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
     line.setLineWidth(rect.width());
+    // A line wider than the label widens the text document to it: the text then
+    // starts at the left edge whatever its alignment.
+    if (line.naturalTextWidth() > rect.width()) line.setLineWidth(line.naturalTextWidth());
     line.setPosition(QPointF(0, m_layoutHeight));
     m_layoutHeight += line.height();
   }
@@ -136,9 +139,8 @@ void CLabelDisplay::paintEvent(QPaintEvent* e) {
   Qt::Alignment align;
   const QRectF rect = textRect(align);
   layOut(rect, align);
-  // A value fits on one line; anything else (wrapped, or wider than the
-  // label) is left to the label.
-  if (m_layout.lineCount() != 1 || m_layout.lineAt(0).naturalTextWidth() > rect.width()) {
+  // A value fits on one line; a wrapped text is left to the label.
+  if (m_layout.lineCount() != 1) {
     QLabel::paintEvent(e);
     return;
   }

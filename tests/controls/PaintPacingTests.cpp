@@ -22,8 +22,10 @@ QImage shot(QWidget& w) {
 }
 
 TEST(LabelDrawing, TextLooksAsTheLabelsOwnDocumentDrawsIt) {
-  const char* texts[] = {"10",     "-12.5", "ST1L",  "  0.0dB",
-                         "RMT-16", "AUX10", " a b ", "-\xe2\x82\xac"};
+  // The last two overflow the narrower sizes: the label draws them centred
+  // past both edges, cut by the widget.
+  const char* texts[] = {"10",    "-12.5", "ST1L",          "  0.0dB",   "RMT-16",
+                         "AUX10", " a b ", "-\xe2\x82\xac", "-110.80dB", "-123.40dB +0"};
   const Qt::Alignment aligns[] = {Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignHCenter,
                                   Qt::AlignRight | Qt::AlignVCenter,
                                   Qt::AlignHCenter | Qt::AlignTop, Qt::AlignLeft | Qt::AlignBottom};

@@ -306,7 +306,7 @@ TEST_F(MixerTest, PatchChoicesAskByThePatchPreference) {
   EXPECT_EQ(s->sourcePopup->confirmKind, 150);
   EXPECT_EQ(s->sourcePopup_2->confirmKind, 650);
   // Chooses a label in the popup's open grid.
-  auto choose = [this](CPopup* p, const char* label) {
+  auto choose = [](CPopup* p, const char* label) {
     p->dynamicPopup();
     CPopupItem* grid = p->popupWindow();
     ASSERT_NE(grid, nullptr);
