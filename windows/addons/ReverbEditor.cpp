@@ -44,8 +44,14 @@ void ReverbEditor::initReverb() {
       QPixmap(QStringLiteral(":/images/ReverbBack_%1.png").arg(word)));
   m_parts.params->setPaletteBackgroundPixmap(
       QPixmap(QStringLiteral(":/images/Reverb%1ParamsOpen.png").arg(word)));
-  // The value fields: the twin's text colour on black.
+  // The value fields: the twin's text colour on black. The console's texts
+  // ("33.38s", "20.0kHz") fill the 42 x 9 fields: the dot font on its own
+  // grid (one pixel a dot, ten an em) shows them whole, where the window's
+  // enlarged points would cut them; a pixel-sized font keeps its size.
+  QFont grid = font();
+  grid.setPixelSize(kFieldTextPixels);
   for (QAbstractSlider* field : m_parts.params->findChildren<QAbstractSlider*>()) {
+    field->setFont(grid);
     QPalette palette = field->palette();
     palette.setColor(QPalette::WindowText, m_twin.fieldText);
     palette.setColor(QPalette::Window, QColor(0, 0, 0));

@@ -351,10 +351,17 @@ TEST(ReverbEditors, RoomSizeChangeReReadsTheReverbTimeField) {
   time->setValueText(QStringLiteral("stale"));
   f.consoleWrite(kEffectElement, kDecayParam, 2, f.model(kEffectElement, kDecayParam, 2) + 1);
   EXPECT_EQ(time->valueText(), QStringLiteral("stale"));
-  // The reverb time itself does not change; its field is read again.
-  const int room = f.model(kEffectElement, kRoomSizeParam, 2);
-  f.consoleWrite(kEffectElement, kRoomSizeParam, 2, room == 10 ? 11 : 10);
-  EXPECT_EQ(time->valueText(), shown);
+  // The reverb time itself does not change; its field is read again, and
+  // its text follows the room size (a larger room, a longer time).
+  f.consoleWrite(kEffectElement, kTimeParam, 2, 40);
+  f.consoleWrite(kEffectElement, kRoomSizeParam, 2, 30);
+  const QString atBase = time->valueText();
+  EXPECT_NE(atBase, QStringLiteral("stale"));
+  time->setValueText(QStringLiteral("stale"));
+  f.consoleWrite(kEffectElement, kRoomSizeParam, 2, 20);
+  EXPECT_NE(time->valueText(), QStringLiteral("stale"));
+  EXPECT_NE(time->valueText(), atBase);
+  EXPECT_EQ(f.model(kEffectElement, kTimeParam, 2), 40);
 
   // A second postInitialize with the same server makes nothing new.
   CSimpleNotifier* notifier = e->roomSizeNotifier();
@@ -398,8 +405,28 @@ TEST(ReverbEditors, ValueFieldsShowTheirParametersInTheirFormats) {
     f.consoleWrite(kEffectElement, c.param, 3, 7);
     EXPECT_EQ(c.field->valueText(), QStringLiteral("  7")) << c.field->objectName().toStdString();
   }
-  f.consoleWrite(kEffectElement, kDelayParam, 3, 125);
-  EXPECT_EQ(plate->plate1ParamInitialDelay->valueText(), QStringLiteral("12.5ms"));
+  // The other seven show the console's own texts of the unit's effect.
+  const struct {
+    CTextSlider* field;
+    int param;
+    int value;
+    const char* text;
+  } tableCases[] = {
+      {plate->plate1ParamInitialDelay, kDelayParam, 125, "12.5ms"},
+      {plate->plate1ParamHPF, kParam1 + 8, 0, "Thru"},
+      {plate->plate1ParamLPF, kParam1 + 9, 60, "Thru"},
+      {plate->plate1ParamLowFreq, kParam1 + 7, 0, "20.0 Hz"},
+      {plate->plate1ParamHiRatio, kParam1 + 2, 3, "0.4"},
+      {plate->plate1ParamLowRatio, kParam1 + 3, 13, "13"},
+  };
+  for (const auto& c : tableCases) {
+    f.consoleWrite(kEffectElement, c.param, 3, c.value);
+    EXPECT_EQ(c.field->valueText(), QString::fromLatin1(c.text))
+        << c.field->objectName().toStdString();
+  }
+  f.consoleWrite(kEffectElement, kRoomSizeParam, 3, 15);  // the plate's base size
+  f.consoleWrite(kEffectElement, kTimeParam, 3, 40);
+  EXPECT_EQ(plate->plate1ParamReverbTime->valueText(), QStringLiteral("4.30s"));
   EXPECT_EQ(plate->plate1ParamHPF->namedAddress(), QStringLiteral("FEkEffect/kEffectParam9"));
   EXPECT_EQ(plate->plate1ParamHPF->channel(), 3);
   EXPECT_EQ(plate->plate1MixFader->namedAddress(), QStringLiteral("FEkEffect/kEffectMix"));
