@@ -58,9 +58,11 @@ void loadAddOn(TMemAPI& server, int type, Origin origin) {
   writeEffect(server, kType, type, origin);
 }
 
-void settle() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
+void settle(int turns) {
+  for (int i = 0; i < turns; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
 }
 
 void enlargeFonts(QWidget* window) {

@@ -49,8 +49,8 @@ void reportEffectType(TMemAPI& server, int type);
 // Unit 1 holds the add-on effect of type, installed and usable, as the origin writes it.
 void loadAddOn(TMemAPI& server, int type, Origin origin = Origin::Editor);
 
-// Delivers the posted events and runs the event loop once.
-void settle();
+// Delivers the posted events and runs the event loop, as many turns as asked.
+void settle(int turns = 1);
 
 // Enlarges the fonts of a window as the window manager does when it opens one.
 void enlargeFonts(QWidget* window);
