@@ -33,8 +33,10 @@ void dress(TMemAPI& server) {
   const char* names[] = {"Kick", "Snr",  "HH",   "Tom1", "Tom2", "OH L", "OH R", "Bass",
                          "Gtr1", "Gtr2", "Keys", "Pad",  "Vox",  "BV1",  "BV2",  "Talk"};
   for (int ch = 0; ch < 16; ++ch) {
+    // Shorter names are padded with spaces, never read past their end.
+    const int length = int(qstrlen(names[ch]));
     for (int i = 0; i < 4; ++i)
-      write(server, elem::kInputChannelName, i, ch, names[ch][i] ? names[ch][i] : ' ');
+      write(server, elem::kInputChannelName, i, ch, i < length ? names[ch][i] : ' ');
     write(server, elem::kInputFader, 0, ch, 120 + (ch * 37) % 120);
     write(server, elem::kInputChannelPan, 0, ch, (ch * 23) % 127);
     write(server, elem::kInputChannelOn, 0, ch, ch % 5 != 3);
