@@ -5,10 +5,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "binding/WidgetUtilities.h"
 #include "controls/PixmapMeter.h"
 #include "gallery/Gallery.h"
-#include "model/MemUtil.h"
+#include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
 #include "windows/addons/Rede260.h"
 #include "windows/addons/SSComp.h"
@@ -18,42 +17,10 @@ namespace gallery {
 
 namespace {
 
-enum : int { kEffect = 87, kParam1 = 16, kType = 49, kUtility = 53, kAddOn = 346 };
-
-void write(TMemAPI& server, int element, int param, int channel, int value) {
-  server.setIndParamAndDirty(unsigned(element), unsigned(param), channel, value,
-                             server.dirtyAllWOsmFlags());
-}
-
-void settle() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-}
-
-// An editor as the window manager opens it: bound, initialised, fonts
-// enlarged, shown (the stays-on-top hint stays with the sub-window).
-template <typename T>
-std::unique_ptr<T> open(TMemAPI& server, int type) {
-  write(server, kAddOn, 0, type, 1);
-  write(server, kEffect, kUtility, 0, 1);
-  write(server, kEffect, kType, 0, type);
-  auto w = std::make_unique<T>();
-  w->setWindowFlags(w->windowFlags() & ~Qt::WindowStaysOnTopHint);
-  server.assignServerChannel(w.get(), 0);
-  w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  NS_Utilities::changeFontPointSize(14, 20, w.get());
-  w->show();
-  w->effectChanged();
-  settle();
-  return w;
-}
-
 // Meter levels spread over a window's visible meters.
 void feed(QWidget* w, int level) {
   for (CPixmapMeter* m : w->findChildren<CPixmapMeter*>()) {
-    const UINT8 d[4] = {UINT8((level >> 7) & 0x7F), UINT8(level & 0x7F), 0, 0};
-    m->process(d, eProcessChanged, 0);
+    feedMeter(m, level);
     level += 97;
   }
 }
@@ -64,30 +31,17 @@ QImage shot(QWidget* w, int level = 3500) {
   return w->grab().toImage();
 }
 
-QImage greyed(TMemAPI& server, AddOnEditorFrame* w) {
-  write(server, kEffect, kUtility, 0, 0);
-  w->effectChanged();
-  settle();
-  const QImage out = w->grab().toImage();
-  write(server, kEffect, kUtility, 0, 1);
-  w->effectChanged();
-  settle();
-  return out;
-}
-
 }  // namespace
 
 void renderAddonsPages(GalleryContext& context) {
   TMemAPI server(nullptr);
-  const FxTypeValidityCheck check = mem_GetFxTypeValidityCheck();
-  mem_SetFxTypeValidityCheck(
-      [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
+  const AnyFxType anyType;
   ContactSheet sheet(context, QStringLiteral("addons"),
                      QStringLiteral("Add-on effect editors: usable, greyed and their modes"), 1200);
 
   {
     sheet.section(QStringLiteral("TapeTwin (type 57)"));
-    auto t = open<TapeTwin>(server, 57);
+    auto t = openAddOnEditor<TapeTwin>(server, 57);
     sheet.tile(shot(t.get()), QStringLiteral("usable"), QStringLiteral("both Swiss 78, no record"));
     // The tape types as the console reports them (~unit: from the console).
     write(server, kEffect, kParam1, ~0, 2);
@@ -106,7 +60,7 @@ void renderAddonsPages(GalleryContext& context) {
   }
   {
     sheet.section(QStringLiteral("Rede260 (type 54) and Rede260s (type 55)"));
-    auto r = open<Rede260>(server, 54);
+    auto r = openAddOnEditor<Rede260>(server, 54);
     write(server, kEffect, kParam1 + 1, 0, 1);
     write(server, kEffect, kParam1 + 7, 0, 2);
     write(server, kEffect, kParam1 + 12, 0, 1);
@@ -115,13 +69,13 @@ void renderAddonsPages(GalleryContext& context) {
                QStringLiteral("knees 1 and 2, linked"));
     sheet.tile(greyed(server, r.get()), QStringLiteral("Rede260 greyed"));
     r.reset();
-    auto s = open<Rede260s>(server, 55);
+    auto s = openAddOnEditor<Rede260s>(server, 55);
     sheet.tile(shot(s.get()), QStringLiteral("Rede260s usable"));
     sheet.tile(greyed(server, s.get()), QStringLiteral("Rede260s greyed"));
   }
   {
     sheet.section(QStringLiteral("Vuze276 (type 52): meter modes per channel"));
-    auto v = open<SSComp>(server, 52);
+    auto v = openAddOnEditor<SSComp>(server, 52);
     sheet.tile(shot(v.get()), QStringLiteral("GR / GR"), QStringLiteral("as opened"));
     v->sscmp_Push_10Radio_1->setChecked(true);
     v->sscmp_Push_20Radio_2->setChecked(true);
@@ -133,7 +87,7 @@ void renderAddonsPages(GalleryContext& context) {
   }
   {
     sheet.section(QStringLiteral("Vuze276s (type 53): meter modes"));
-    auto v = open<SSCompSingle>(server, 53);
+    auto v = openAddOnEditor<SSCompSingle>(server, 53);
     sheet.tile(shot(v.get()), QStringLiteral("GR"), QStringLiteral("as opened"));
     v->sscmp_Push_10Radio->setChecked(true);
     sheet.tile(shot(v.get()), QStringLiteral("VU10"));
@@ -144,7 +98,6 @@ void renderAddonsPages(GalleryContext& context) {
     sheet.tile(greyed(server, v.get()), QStringLiteral("greyed"));
   }
   sheet.finish();
-  mem_SetFxTypeValidityCheck(check);
 }
 
 }  // namespace gallery

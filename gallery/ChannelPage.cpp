@@ -5,9 +5,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "binding/WidgetUtilities.h"
 #include "controls/HardwareWidget.h"
 #include "gallery/Gallery.h"
+#include "gallery/PageSupport.h"
 #include "model/ElementIds.h"
 #include "server/MemAPI.h"
 #include "server/MemProxy.h"
@@ -25,13 +25,6 @@ void write(TMemAPI& server, const char* element, const char* param, int channel,
                      server.dirtyAllFlags(), ePostNone);
 }
 
-void settle() {
-  for (int i = 0; i < 4; ++i) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-  }
-}
-
 // A window as the window manager opens it: bound, initialised, fonts enlarged.
 std::unique_ptr<SelectedChannel> open(TMemAPI& server, int channel, bool pinned) {
   auto w = std::make_unique<SelectedChannel>();
@@ -43,14 +36,13 @@ std::unique_ptr<SelectedChannel> open(TMemAPI& server, int channel, bool pinned)
     server.assignServerChannel(w.get(), 0);
   }
   w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  NS_Utilities::changeFontPointSize(14, 20, w.get());
-  settle();
+  enlargeFonts(w.get());
+  settle(4);
   return w;
 }
 
 QImage shot(QWidget* w) {
-  settle();
+  settle(4);
   return w->grab().toImage();
 }
 

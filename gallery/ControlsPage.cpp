@@ -84,16 +84,31 @@ void connectLabel(QObject* control, CLabelDisplay* label) {
 
 // ------------------------------------------------------------- controls
 
+// A control's state in one cell of a row: its value (-1 unbound), pressed, disabled.
+struct State {
+  const char* caption;
+  int value;
+  bool pressed, disabled;
+};
+
+// Binds a cell's control to a channel of its own that holds value at element/param, and moves
+// on to the next channel; a negative value leaves the control unbound and answers false.
+template <typename C>
+bool bindValue(TMemAPI& server, Cell& cell, C* control, const QString& address, int element,
+               int param, int value, int& channel) {
+  if (value < 0) return false;
+  control->setNamedAddress(address);
+  write(server, element, param, channel, value);
+  server.assignServerChannel(cell.widget.get(), channel++);
+  return true;
+}
+
 void faderPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   const QPixmap cap = picture(QStringLiteral(":/images/12071_Tmc_45-2.png"), faderCap);
-  struct State {
-    const char* caption;
-    int value;  // -1 unbound
-    bool pressed, disabled;
-  } states[] = {{"unbound", -1, false, false}, {"minimum", 0, false, false},
-                {"middle", 584, false, false}, {"maximum", 1023, false, false},
-                {"pressed", 781, true, false}, {"disabled", 381, false, true}};
+  const State states[] = {{"unbound", -1, false, false}, {"minimum", 0, false, false},
+                          {"middle", 584, false, false}, {"maximum", 1023, false, false},
+                          {"pressed", 781, true, false}, {"disabled", 381, false, true}};
   int channel = 0;
   for (const State& s : states) {
     Cell cell(44, 190);
@@ -103,13 +118,8 @@ void faderPage(TMemAPI& server, gallery::GalleryContext& context) {
     fader->setFlipValues(true);
     fader->setGeometry(12, 18, 20, 170);
     connectLabel(fader, label);
-    if (s.value >= 0) {
-      fader->setNamedAddress(QStringLiteral("FEkInputFader"));
-      write(server, 27, 0, channel, s.value);
-      server.assignServerChannel(cell.widget.get(), channel++);
-    } else {
+    if (!bindValue(server, cell, fader, QStringLiteral("FEkInputFader"), 27, 0, s.value, channel))
       label->setText(QStringLiteral("--"));
-    }
     if (s.pressed) press(fader, fader->sliderRect().center());
     cell.widget->setEnabled(!s.disabled);
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
@@ -123,13 +133,9 @@ void knobPage(TMemAPI& server, gallery::GalleryContext& context) {
       pictureFile(QStringLiteral(":/images/CHgt_8_strip.png"), [] { return knobStrip(31, 27); });
   const QPixmap disabled = picture(QStringLiteral(":/images/gallery_knob_27_disabled.png"),
                                    [] { return disabledKnob(27); });
-  struct State {
-    const char* caption;
-    int value;
-    bool pressed, disabled;
-  } states[] = {{"unbound", -1, false, false}, {"minimum", 0, false, false},
-                {"middle", 50, false, false},  {"maximum", 100, false, false},
-                {"pressed", 75, true, false},  {"disabled", 30, false, true}};
+  const State states[] = {{"unbound", -1, false, false}, {"minimum", 0, false, false},
+                          {"middle", 50, false, false},  {"maximum", 100, false, false},
+                          {"pressed", 75, true, false},  {"disabled", 30, false, true}};
   int channel = 0;
   for (const State& s : states) {
     Cell cell(44, 50);
@@ -143,13 +149,9 @@ void knobPage(TMemAPI& server, gallery::GalleryContext& context) {
     knob->setTableId(-10);
     knob->move(8, 4);
     QObject::connect(knob, SIGNAL(textualValueChange(QString)), label, SLOT(setText(QString)));
-    if (s.value >= 0) {
-      knob->setNamedAddress(QStringLiteral("FEkInputSurround/kSurroundDiv"));
-      write(server, 36, 4, channel, s.value);
-      server.assignServerChannel(cell.widget.get(), channel++);
-    } else {
+    if (!bindValue(server, cell, knob, QStringLiteral("FEkInputSurround/kSurroundDiv"), 36, 4,
+                   s.value, channel))
       label->setText(QStringLiteral("--"));
-    }
     if (s.pressed) press(knob, QPoint(13, 13));
     knob->setEnabled(!s.disabled);
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
@@ -165,15 +167,11 @@ void buttonPage(TMemAPI& server, gallery::GalleryContext& context) {
   };
   const QPixmap off = key("4310_CH_22-1.png", 0), on = key("4312_CH_22-3.png", 1),
                 track = key("4311_CH_22-2.png", 2);
-  struct State {
-    const char* caption;
-    int value;
-    bool pressed, disabled;
-  } states[] = {{"unbound", -1, false, false},
-                {"off", 0, false, false},
-                {"on", 1, false, false},
-                {"pressed", 0, true, false},
-                {"disabled", 1, false, true}};
+  const State states[] = {{"unbound", -1, false, false},
+                          {"off", 0, false, false},
+                          {"on", 1, false, false},
+                          {"pressed", 0, true, false},
+                          {"disabled", 1, false, true}};
   int channel = 0;
   for (const State& s : states) {
     Cell cell(50, 22);
@@ -182,11 +180,7 @@ void buttonPage(TMemAPI& server, gallery::GalleryContext& context) {
     button->setOnState(on);
     button->setTrackingState(track);
     button->move(6, 4);
-    if (s.value >= 0) {
-      button->setNamedAddress(QStringLiteral("FEkInputEQ/kEQOn"));
-      write(server, 31, 15, channel, s.value);
-      server.assignServerChannel(cell.widget.get(), channel++);
-    }
+    bindValue(server, cell, button, QStringLiteral("FEkInputEQ/kEQOn"), 31, 15, s.value, channel);
     if (s.pressed) press(button, QPoint(5, 5));
     cell.widget->setEnabled(!s.disabled);
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
@@ -226,13 +220,9 @@ void auxPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   const QPixmap lfe = picture(QStringLiteral(":/images/3151_OVc_103-2.png"),
                               [] { return barPicture(32, QColor(0x4f, 0xb4, 0xff), false); });
-  struct State {
-    const char* caption;
-    int value;
-    bool pressed, disabled;
-  } states[] = {{"unbound", -1, false, false}, {"minimum", 0, false, false},
-                {"middle", 128, false, false}, {"maximum", 255, false, false},
-                {"pressed", 200, true, false}, {"disabled", 90, false, true}};
+  const State states[] = {{"unbound", -1, false, false}, {"minimum", 0, false, false},
+                          {"middle", 128, false, false}, {"maximum", 255, false, false},
+                          {"pressed", 200, true, false}, {"disabled", 90, false, true}};
   int channel = 0;
   for (const State& s : states) {
     Cell cell(48, 26);
@@ -242,11 +232,8 @@ void auxPage(TMemAPI& server, gallery::GalleryContext& context) {
     aux->setTableId(-10);
     aux->move(8, 18);
     connectLabel(aux, label);
-    if (s.value >= 0) {
-      aux->setNamedAddress(QStringLiteral("FEkInputSurround/kSurroundLFE"));
-      write(server, 36, 3, channel, s.value);
-      server.assignServerChannel(cell.widget.get(), channel++);
-    }
+    bindValue(server, cell, aux, QStringLiteral("FEkInputSurround/kSurroundLFE"), 36, 3, s.value,
+              channel);
     if (s.pressed) press(aux, QPoint(25, 2));
     cell.widget->setEnabled(!s.disabled);
     page.add(cell.widget.get(), QStringLiteral("LFE ") + QString::fromLatin1(s.caption));

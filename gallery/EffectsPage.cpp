@@ -6,10 +6,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "binding/WidgetUtilities.h"
 #include "controls/Meter.h"
 #include "gallery/Gallery.h"
-#include "model/MemUtil.h"
+#include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
 #include "windows/effects/genericEditor.h"
 
@@ -17,12 +16,7 @@ namespace gallery {
 
 namespace {
 
-enum : int { kEffect = 87, kType = 49, kUtility = 53, kBackupEffect = 302, kAddOn = 346 };
-
-void write(TMemAPI& server, int element, int param, int channel, int value) {
-  server.setIndParamAndDirty(unsigned(element), unsigned(param), channel, value,
-                             server.dirtyAllWOsmFlags());
-}
+enum : int { kBackupEffect = 302 };
 
 void title(TMemAPI& server, int unit, const char* text) {
   for (int i = 0; i < 16; ++i) {
@@ -44,8 +38,7 @@ std::unique_ptr<genericEditor> open(TMemAPI& server, int unit, bool pinned) {
   server.assignServerChannel(w.get(), unit);
   if (pinned) w->setSlaveWindow(true);
   w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  NS_Utilities::changeFontPointSize(14, 20, w.get());
+  enlargeFonts(w.get());
   if (pinned) w->handle_unitChange(unit);
   return w;
 }
@@ -59,8 +52,7 @@ QImage shot(genericEditor* w) {
   for (CMeter* m : {w->effect_GR_meter_1, w->effect_GR_meter_2, w->effect_GR_meter_3,
                     w->effect_GR51_meter_1, w->effect_GR51_meter_2, w->effect_GR51_meter_3})
     feed(m, 3200);
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
+  settle();
   return w->grab().toImage();
 }
 
@@ -70,9 +62,7 @@ void renderEffectsPages(GalleryContext& context) {
   TMemAPI server(nullptr);
   // The console may hold types this editor never loads itself (the 5.1 and
   // surround types): the page shows them all.
-  const FxTypeValidityCheck check = mem_GetFxTypeValidityCheck();
-  mem_SetFxTypeValidityCheck(
-      [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
+  const AnyFxType anyType;
   for (int unit = 0; unit < 4; ++unit) write(server, kEffect, kUtility, unit, 1);
   ContactSheet sheet(context, QStringLiteral("effects"),
                      QStringLiteral("Generic effect editor: types, modes and messages"), 1700);
@@ -119,7 +109,6 @@ void renderEffectsPages(GalleryContext& context) {
   w->buildUI(1);
   sheet.tile(shot(w.get()), QStringLiteral("type 57, add-on not available"), QString());
   sheet.finish();
-  mem_SetFxTypeValidityCheck(check);
 }
 
 }  // namespace gallery

@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "gallery/Gallery.h"
+#include "gallery/PageSupport.h"
 #include "graphs/ReverbGraph.h"
 #include "graphs/VEQGraph.h"
 #include "model/ElementIds.h"
@@ -32,11 +33,6 @@ void mouse(QWidget* w, QEvent::Type type, const QPoint& pos) {
   QCoreApplication::sendEvent(w, &e);
 }
 
-// Effect unit 0 as the console reports it: written locally, not sent.
-void console(TMemAPI& server, int param, int value) {
-  server.setIndParamAndDirty(elem::kEffect, unsigned(param), ~0, value, server.dirtyAllWOsmFlags());
-}
-
 void effectType(TMemAPI& server, int type) {
   server.setIndParam(elem::kEffect, 49, 0, type, server.dirtyAllWOsmFlags(), ePostNone);
 }
@@ -54,13 +50,13 @@ struct VEQSetUp {
 QImage veqState(TMemAPI& server, const VEQSetUp& s, int zoomIns, int selectBand) {
   effectType(server, 56);
   server.setIndParamAndDirty(elem::kBackupCurrentFs, 0, ~0, s.rate, server.dirtyAllWOsmFlags());
-  console(server, 16, s.kind1);
-  console(server, 36, s.kind6);
+  writeEffect(server, 16, s.kind1);
+  writeEffect(server, 36, s.kind6);
   for (int b = 1; b <= 6; ++b) {
-    console(server, 17 + 4 * (b - 1), s.freq[b]);
-    console(server, 18 + 4 * (b - 1), s.level[b]);
-    console(server, 19 + 4 * (b - 1), 1);
-    if (b >= 2 && b <= 5) console(server, 16 + 4 * (b - 1), s.q[b]);
+    writeEffect(server, 17 + 4 * (b - 1), s.freq[b]);
+    writeEffect(server, 18 + 4 * (b - 1), s.level[b]);
+    writeEffect(server, 19 + 4 * (b - 1), 1);
+    if (b >= 2 && b <= 5) writeEffect(server, 16 + 4 * (b - 1), s.q[b]);
   }
   QWidget window;
   auto* graph = new CVEQGraph(&window, "VEQGraphBG");
@@ -148,10 +144,10 @@ QImage reverbState(TMemAPI& server, const ReverbSetUp& s) {
   const long ids[10] = {1, 3, 7, 8, 2, 6, 9, 12, 4, 5};
   for (int i = 0; i < 10; ++i) {
     const ReverbKnob* k = graph->knob(ids[i]);
-    console(server, 16 + i, ids[i] == 3 ? k->value() * 4 : k->toConsole(float(k->value())));
+    writeEffect(server, 16 + i, ids[i] == 3 ? k->value() * 4 : k->toConsole(float(k->value())));
   }
-  if (s.diffusion >= 0) console(server, 20, s.diffusion);
-  if (s.time >= 0) console(server, 16, s.time);
+  if (s.diffusion >= 0) writeEffect(server, 20, s.diffusion);
+  if (s.time >= 0) writeEffect(server, 16, s.time);
   graph->setNamedAddress(QStringLiteral("FEkEffect/"));
   server.assignServerChannel(&window, 0);
   graph->OpeningAutoZoom(0);

@@ -3,17 +3,12 @@
 // links, a selection, drop markers) and on the Equalizer tab (read-only
 // presets), plus the row marks at 1:1.
 #include <QApplication>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <QWidget>
-#include <mutex>
 
 #include "gallery/Gallery.h"
-#include "model/MemoryRoot.h"
-#include "model/MixerMemory.h"
-#include "protocol/SysExProtocol.h"
+#include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
-#include "shell/MessageBox.h"
 #include "stores/LibraryDiskData.h"
 #include "windows/library/LibOperator.h"
 #include "windows/library/LibraryHost.h"
@@ -110,21 +105,8 @@ QImage enlarged(const QPixmap& p, int factor) {
 }  // namespace
 
 void renderLibraryPages(GalleryContext& context) {
-  CoreServices services;
-  services.protocol = &TConsoleProtocol::create;
-  TMemAPI server(nullptr, services);
-  {
-    std::lock_guard<std::recursive_mutex> g(server.mutex());
-    if (!server.memory()->GetLibraryTable()[0]) {
-      mem_CreateStores(*server.memory());
-      mem_PowerOnReset(*server.memory());
-    }
-  }
-  server.setOnline(false);
-  // Questions answered Yes, messages dropped: the page is drawn without boxes.
-  NS_Shell::MessageBoxFunction previous = NS_Shell::setMessageBoxFunction(
-      [](QMessageBox::Icon, QWidget*, const QString&, const QString&, QMessageBox::StandardButtons,
-         QMessageBox::StandardButton def, QMessageBox::StandardButton) { return def; });
+  StoresServer stores;
+  TMemAPI& server = stores.server();
 
   ContactSheet sheet(context, QStringLiteral("library"),
                      QStringLiteral("Library lists: file list and console list"));
@@ -188,12 +170,6 @@ void renderLibraryPages(GalleryContext& context) {
   sheet.tile(enlarged(NS_Library::triangleMark(), 6), QStringLiteral("drop (tri) x6"));
   sheet.tile(enlarged(NS_Library::crossMark(), 6), QStringLiteral("swap (cross) x6"));
   sheet.finish();
-  NS_Shell::setMessageBoxFunction(previous);
-  if (TConsoleProtocol* p = TConsoleProtocol::of(&server)) p->shutdown();
-  {
-    std::lock_guard<std::recursive_mutex> g(server.mutex());
-    mem_DestroyStores(*server.memory());
-  }
 }
 
 }  // namespace gallery

@@ -3,18 +3,13 @@
 // the link columns) and on the Effect tab (read-only presets, user entries,
 // a protected one, the unit label), plus its buttons' pictures at 1:1.
 #include <QApplication>
-#include <QMessageBox>
 #include <QScrollBar>
 #include <algorithm>
-#include <mutex>
 
 #include "gallery/Gallery.h"
-#include "model/MemoryRoot.h"
-#include "model/MixerMemory.h"
-#include "protocol/SysExProtocol.h"
+#include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
 #include "server/Utilities.h"
-#include "shell/MessageBox.h"
 #include "shell/windows/WindowManager.h"
 #include "windows/library/LibOperator.h"
 #include "windows/library/Library.h"
@@ -40,20 +35,8 @@ QImage grab(QWidget& w) {
 }  // namespace
 
 void renderLibraryWindowPages(GalleryContext& context) {
-  CoreServices services;
-  services.protocol = &TConsoleProtocol::create;
-  TMemAPI server(nullptr, services);
-  {
-    std::lock_guard<std::recursive_mutex> g(server.mutex());
-    if (!server.memory()->GetLibraryTable()[0]) {
-      mem_CreateStores(*server.memory());
-      mem_PowerOnReset(*server.memory());
-    }
-  }
-  server.setOnline(false);
-  NS_Shell::MessageBoxFunction previous = NS_Shell::setMessageBoxFunction(
-      [](QMessageBox::Icon, QWidget*, const QString&, const QString&, QMessageBox::StandardButtons,
-         QMessageBox::StandardButton def, QMessageBox::StandardButton) { return def; });
+  StoresServer stores;
+  TMemAPI& server = stores.server();
 
   ContactSheet sheet(context, QStringLiteral("librarywindow"), QStringLiteral("Library window"));
   {
@@ -115,12 +98,6 @@ void renderLibraryWindowPages(GalleryContext& context) {
     sheet.tile(NS_Utilities::loadPixmap(file).toImage(), QString::fromLatin1(mark));
   }
   sheet.finish();
-  NS_Shell::setMessageBoxFunction(previous);
-  if (TConsoleProtocol* p = TConsoleProtocol::of(&server)) p->shutdown();
-  {
-    std::lock_guard<std::recursive_mutex> g(server.mutex());
-    mem_DestroyStores(*server.memory());
-  }
 }
 
 }  // namespace gallery

@@ -5,29 +5,13 @@
 #include <QWidget>
 #include <memory>
 
-#include "binding/WidgetUtilities.h"
 #include "controls/OrrTabWidget.h"
 #include "gallery/Gallery.h"
+#include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
 #include "windows/patch/PatchMatrix.h"
 
 namespace gallery {
-
-namespace {
-
-void write(TMemAPI& server, int element, int param, int channel, int value) {
-  server.setIndParamAndDirty(unsigned(element), unsigned(param), channel, value,
-                             server.dirtyAllWOsmFlags());
-}
-
-void settle() {
-  for (int i = 0; i < 3; ++i) {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
-  }
-}
-
-}  // namespace
 
 void renderPatchEditorPages(GalleryContext& context) {
   TMemAPI server(nullptr);
@@ -43,13 +27,9 @@ void renderPatchEditorPages(GalleryContext& context) {
   write(server, 87, 53, 3, 0);  // unit 4 not working
 
   auto w = std::make_unique<PatchMatrixHelper>();
-  server.assignServerChannel(w.get(), 0);
-  w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  NS_Utilities::changeFontPointSize(14, 20, w.get());
-  w->show();
+  bindAndShow(server, w.get());
   w->initTabs(0);
-  settle();
+  settle(3);
 
   ContactSheet sheet(context, QStringLiteral("patcheditor"),
                      QStringLiteral("Patch editor: the five pages"), 1560);
@@ -61,14 +41,14 @@ void renderPatchEditorPages(GalleryContext& context) {
   for (int tab = 0; tab < 5; ++tab) {
     if (tab % 2 == 0) sheet.section(QStringLiteral("Pages %1").arg(tab + 1));
     w->cOrrTabWidget1->changeTab(tab);
-    settle();
+    settle(3);
     sheet.tile(w->grab().toImage(), QString::fromLatin1(titles[tab]),
                QString::fromLatin1(details[tab]));
   }
   // The effect page opened to the full size of the window.
   w->cOrrTabWidget1->changeTab(3);
   w->resize(900, 700);
-  settle();
+  settle(3);
   sheet.section(QStringLiteral("Resized"));
   sheet.tile(w->grab().toImage(), QStringLiteral("EFFECT, 900 x 700"));
   sheet.finish();

@@ -5,10 +5,9 @@
 #include <QWidget>
 #include <memory>
 
-#include "binding/WidgetUtilities.h"
 #include "controls/strip/Indicator.h"
 #include "gallery/Gallery.h"
-#include "model/MemUtil.h"
+#include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
 #include "windows/addons/Phasers.h"
 #include "windows/addons/Zud100.h"
@@ -17,42 +16,12 @@ namespace gallery {
 
 namespace {
 
-enum : int { kEffect = 87, kParam1 = 16, kType = 49, kUtility = 53, kAddOn = 346 };
-
-void write(TMemAPI& server, int param, int value, int element = kEffect, int channel = 0) {
-  server.setIndParamAndDirty(unsigned(element), unsigned(param), channel, value,
-                             server.dirtyAllWOsmFlags());
-}
-
-void settle() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-}
-
-// A pedal as the window manager opens it: bound, initialised, fonts enlarged, shown.
-template <typename T>
-std::unique_ptr<T> open(TMemAPI& server, int type) {
-  write(server, 0, 1, kAddOn, type);
-  write(server, kUtility, 1);
-  write(server, kType, type);
-  auto w = std::make_unique<T>();
-  w->setWindowFlags(w->windowFlags() & ~Qt::WindowStaysOnTopHint);
-  server.assignServerChannel(w.get(), 0);
-  w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  NS_Utilities::changeFontPointSize(14, 20, w.get());
-  w->show();
-  w->effectChanged();
-  settle();
-  return w;
-}
-
 // Sets knob parameters (1-based effect parameter, value), then shows the named pop-ups as a
 // hover would and grabs the editor.
 QImage withPopups(TMemAPI& server, PedalEditorFrame* w,
                   std::initializer_list<std::pair<int, int>> values,
                   std::initializer_list<const char*> popups) {
-  for (const auto& v : values) write(server, kParam1 + v.first - 1, v.second);
+  for (const auto& v : values) writeEffect(server, kParam1 + v.first - 1, v.second, Origin::Editor);
   settle();
   w->effectChanged();
   for (const char* name : popups)
@@ -64,29 +33,16 @@ QImage withPopups(TMemAPI& server, PedalEditorFrame* w,
   return out;
 }
 
-QImage greyed(TMemAPI& server, PedalEditorFrame* w) {
-  write(server, kUtility, 0);
-  w->effectChanged();
-  settle();
-  const QImage out = w->grab().toImage();
-  write(server, kUtility, 1);
-  w->effectChanged();
-  settle();
-  return out;
-}
-
 }  // namespace
 
 void renderPedalsPages(GalleryContext& context) {
   TMemAPI server(nullptr);
-  const FxTypeValidityCheck check = mem_GetFxTypeValidityCheck();
-  mem_SetFxTypeValidityCheck(
-      [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
+  const AnyFxType anyType;
   ContactSheet sheet(context, QStringLiteral("pedals"),
                      QStringLiteral("Modulation pedals: value pop-ups, colour knob, greyed"), 1200);
   {
     sheet.section(QStringLiteral("Zud100 (type 65)"));
-    auto z = open<Zud100>(server, 65);
+    auto z = openAddOnEditor<Zud100>(server, 65);
     sheet.tile(
         withPopups(server, z.get(), {{1, 1}, {2, 126}}, {"cIndicator_SPEED", "cIndicator_MODE"}),
         QStringLiteral("speed 126, mode knob at 1"),
@@ -105,7 +61,7 @@ void renderPedalsPages(GalleryContext& context) {
   }
   {
     sheet.section(QStringLiteral("Vintage Phaser (type 66)"));
-    auto v = open<VintagePhaser>(server, 66);
+    auto v = openAddOnEditor<VintagePhaser>(server, 66);
     sheet.tile(
         withPopups(server, v.get(), {{1, 126}, {2, 5}, {3, 125}, {4, 250}, {5, 60}, {6, 1}, {7, 1}},
                    {"cIndicator_SPEED", "cIndicator_MANUAL", "cIndicator_DEPTH",
@@ -121,7 +77,7 @@ void renderPedalsPages(GalleryContext& context) {
   }
   {
     sheet.section(QStringLiteral("Dual Phaser (type 67)"));
-    auto d = open<DualPhaser>(server, 67);
+    auto d = openAddOnEditor<DualPhaser>(server, 67);
     sheet.tile(withPopups(server, d.get(),
                           {{1, 206}, {3, 202}, {5, 125}, {6, 5}, {8, 0}, {9, 250}, {13, 2}},
                           {"cIndicator_LFO1_RATE", "cIndicator_LFO2_RATE",
@@ -134,7 +90,6 @@ void renderPedalsPages(GalleryContext& context) {
     sheet.tile(greyed(server, d.get()), QStringLiteral("greyed"), QStringLiteral("utility 0"));
   }
   sheet.finish();
-  mem_SetFxTypeValidityCheck(check);
 }
 
 }  // namespace gallery

@@ -5,11 +5,10 @@
 #include <QWidget>
 #include <memory>
 
-#include "binding/WidgetUtilities.h"
 #include "controls/AnimMenu.h"
 #include "controls/PixmapMeter.h"
 #include "gallery/Gallery.h"
-#include "model/MemUtil.h"
+#include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
 #include "windows/addons/ReverbHelpers.h"
 
@@ -17,43 +16,15 @@ namespace gallery {
 
 namespace {
 
-enum : int { kEffect = 87, kParam1 = 16, kType = 49, kUtility = 53, kAddOn = 346 };
-
-void write(TMemAPI& server, int element, int param, int channel, int value) {
-  server.setIndParamAndDirty(unsigned(element), unsigned(param), channel, value,
-                             server.dirtyAllWOsmFlags());
-}
-
-void settle() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-}
-
-// A reverb editor as the window manager opens it: bound, initialised, fonts enlarged, shown,
-// checked and zoomed for its parameters.
+// A reverb editor as the window manager opens it, checked and zoomed for its parameters.
 template <typename T>
 std::unique_ptr<T> open(TMemAPI& server, int type, void (T::*openingZoom)()) {
-  write(server, kAddOn, 0, type, 1);
-  write(server, kEffect, kUtility, 0, 1);
-  write(server, kEffect, kType, 0, type);
-  auto w = std::make_unique<T>();
-  w->setWindowFlags(w->windowFlags() & ~Qt::WindowStaysOnTopHint);
-  server.assignServerChannel(w.get(), 0);
-  w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  NS_Utilities::changeFontPointSize(14, 20, w.get());
-  w->show();
-  w->effectChanged();
-  (w.get()->*openingZoom)();
-  settle();
-  return w;
+  return openAddOnEditor<T>(server, type, [openingZoom](T& w) { (w.*openingZoom)(); });
 }
 
 QImage shot(ReverbEditor* w, int left = 3300, int right = 3600) {
-  for (auto [meter, level] : {std::pair{w->parts().meterL, left}, {w->parts().meterR, right}}) {
-    const UINT8 d[4] = {UINT8((level >> 7) & 0x7F), UINT8(level & 0x7F), 0, 0};
-    meter->process(d, eProcessChanged, 0);
-  }
+  feedMeter(w->parts().meterL, left);
+  feedMeter(w->parts().meterR, right);
   settle();
   return w->grab().toImage();
 }
@@ -72,9 +43,7 @@ void openAndClosed(ContactSheet& sheet, ReverbEditor* w, const QString& name) {
 
 void renderReverbPages(GalleryContext& context) {
   TMemAPI server(nullptr);
-  const FxTypeValidityCheck check = mem_GetFxTypeValidityCheck();
-  mem_SetFxTypeValidityCheck(
-      [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
+  const AnyFxType anyType;
   ContactSheet sheet(context, QStringLiteral("reverbs"),
                      QStringLiteral("Reverb editors: drawer open and closed, zoom, greyed"), 1120);
   {
@@ -90,11 +59,8 @@ void renderReverbPages(GalleryContext& context) {
     while (h->parts().drawer->animStatus() == CAnimMenu::Opening) h->parts().drawer->animProc();
     h->parts().zoomMenu->indexChanged(1);
     sheet.tile(shot(h.get()), QStringLiteral("Hall: zoomed in"), QStringLiteral("span 1s"));
-    write(server, kEffect, kUtility, 0, 0);
-    h->effectChanged();
-    settle();
-    sheet.tile(h->grab().toImage(), QStringLiteral("Hall: greyed"), QStringLiteral("utility 0"));
-    write(server, kEffect, kUtility, 0, 1);
+    sheet.tile(greyed(server, h.get()), QStringLiteral("Hall: greyed"),
+               QStringLiteral("utility 0"));
   }
   {
     sheet.section(QStringLiteral("Lumen Room (type 59)"));
@@ -107,7 +73,6 @@ void renderReverbPages(GalleryContext& context) {
     openAndClosed(sheet, p.get(), QStringLiteral("Plate"));
   }
   sheet.finish();
-  mem_SetFxTypeValidityCheck(check);
 }
 
 }  // namespace gallery

@@ -2,12 +2,10 @@
 // real server: the whole window, the room view idle, active with guide lines and circles, with
 // a rubber band, with a looped curved trajectory and with lit marks, and the wall graph.
 #include <QApplication>
-#include <QMouseEvent>
 #include <memory>
 
-#include "binding/WidgetUtilities.h"
 #include "gallery/Gallery.h"
-#include "model/MemUtil.h"
+#include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
 #include "windows/room/RoomER.h"
 #include "windows/room/RoomERPositionMark.h"
@@ -18,20 +16,9 @@ namespace gallery {
 
 namespace {
 
-void fx(TMemAPI& server, int raw, int value) {
-  // As the console reports it: the local refusal of type 62 does not apply.
-  server.setIndParamAndDirty(87, unsigned(raw), ~0, value, server.dirtyAllWOsmFlags());
-}
-
 // The scene every tile starts from: source automated along start, key 1 and key 2.
 void scene(TMemAPI& server) {
-  const FxTypeValidityCheck check = mem_GetFxTypeValidityCheck();
-  mem_SetFxTypeValidityCheck(
-      [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
-  fx(server, 53, 1);
-  fx(server, 49, 62);
-  mem_SetFxTypeValidityCheck(check);
-  server.setIndParamAndDirty(346, 0, 62, 1, server.dirtyAllWOsmFlags());
+  reportEffectType(server, 62);
   const int values[][2] = {{16, 40},
                            {17, 90},
                            {18, 200},
@@ -55,34 +42,13 @@ void scene(TMemAPI& server) {
                            {45, 30 * 127 + 30},
                            {46, 90 * 127 + 40},
                            {47, 100 * 127 + 100}};
-  for (const auto& v : values) fx(server, v[0], v[1]);
+  for (const auto& v : values) writeEffect(server, v[0], v[1]);
 }
 
-std::unique_ptr<RoomER> open(TMemAPI& server) {
-  auto w = std::make_unique<RoomER>();
-  server.assignServerChannel(w.get(), 0);
-  w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  NS_Utilities::changeFontPointSize(14, 20, w.get());
-  w->show();
-  QApplication::processEvents();
-  return w;
-}
-
-void mouse(QWidget* view, QEvent::Type type, QPoint live, Qt::MouseButtons buttons,
-           Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QMouseEvent e(type, QPointF(live + QPoint(1, 3)),
-                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, mods);
-  QApplication::sendEvent(view, &e);
-}
-
-// Lets every fade run to its end; a part is grabbed from its window, so that the window's
-// background shows through it as it does on screen.
+// A part after every fade has run to its end.
 QImage settled(QWidget* w) {
   for (int i = 0; i < 20; ++i) w->repaint();
-  QWidget* top = w->window();
-  if (top == w) return w->grab().toImage();
-  return top->grab(QRect(w->mapTo(top, QPoint(0, 0)), w->size())).toImage();
+  return grabInWindow(w);
 }
 
 }  // namespace
@@ -98,44 +64,44 @@ void renderRoomPages(GalleryContext& context) {
 
   sheet.section(QStringLiteral("RoomER window"));
   {
-    auto w = open(server);
+    auto w = openEditor<RoomER>(server);
     sheet.tile(settled(w.get()), QStringLiteral("RoomER [Unit 1]"),
                QStringLiteral("source automated, three keys, 5.1 off"));
   }
 
   sheet.section(QStringLiteral("Room view"));
   {
-    auto w = open(server);
+    auto w = openEditor<RoomER>(server);
     CRoomERPositionView* v = w->RoomERPositionView;
     sheet.tile(settled(v), QStringLiteral("idle"), QStringLiteral("not active"));
 
     v->selectOnly({2, 3});
-    mouse(v, QEvent::MouseMove, QPoint(250, 250), Qt::NoButton, Qt::ControlModifier);
+    mouseAt(v, QEvent::MouseMove, QPoint(250, 250), Qt::NoButton, Qt::ControlModifier);
     sheet.tile(settled(v), QStringLiteral("active, guide lines"),
                QStringLiteral("start and key 1 selected, Ctrl held"));
-    mouse(v, QEvent::MouseMove, QPoint(250, 250), Qt::NoButton, Qt::AltModifier);
+    mouseAt(v, QEvent::MouseMove, QPoint(250, 250), Qt::NoButton, Qt::AltModifier);
     sheet.tile(settled(v), QStringLiteral("active, guide circles"), QStringLiteral("Alt held"));
-    mouse(v, QEvent::MouseMove, QPoint(250, 250), Qt::NoButton);
+    mouseAt(v, QEvent::MouseMove, QPoint(250, 250), Qt::NoButton);
     v->selectOnly({});
 
-    mouse(v, QEvent::MouseButtonPress, QPoint(60, 200), Qt::LeftButton);
-    mouse(v, QEvent::MouseMove, QPoint(200, 290), Qt::LeftButton);
+    mouseAt(v, QEvent::MouseButtonPress, QPoint(60, 200), Qt::LeftButton);
+    mouseAt(v, QEvent::MouseMove, QPoint(200, 290), Qt::LeftButton);
     sheet.tile(settled(v), QStringLiteral("rubber band"), QStringLiteral("background drag"));
-    mouse(v, QEvent::MouseButtonRelease, QPoint(200, 290), Qt::NoButton);
+    mouseAt(v, QEvent::MouseButtonRelease, QPoint(200, 290), Qt::NoButton);
   }
   {
-    fx(server, 35, 2);
-    fx(server, 39, 1);
-    fx(server, 25, 20);
-    auto w = open(server);
+    writeEffect(server, 35, 2);
+    writeEffect(server, 39, 1);
+    writeEffect(server, 25, 20);
+    auto w = openEditor<RoomER>(server);
     CRoomERPositionView* v = w->RoomERPositionView;
     v->selectOnly({2, 3, 4});
-    mouse(v, QEvent::MouseMove, QPoint(300, 20), Qt::NoButton);
+    mouseAt(v, QEvent::MouseMove, QPoint(300, 20), Qt::NoButton);
     sheet.tile(settled(v), QStringLiteral("loop trajectory"),
                QStringLiteral("smooth, all keys selected, aspect 2/1"));
-    fx(server, 35, 0);
-    fx(server, 39, 0);
-    fx(server, 25, 30);
+    writeEffect(server, 35, 0);
+    writeEffect(server, 39, 0);
+    writeEffect(server, 25, 30);
   }
   {
     CRoomERPositionMark& store = CRoomERPositionMark::instance();
@@ -143,7 +109,7 @@ void renderRoomPages(GalleryContext& context) {
     store.setMark(0, 40, 30);
     store.setMark(1, 100, 110);
     store.setMark(1, 110, 60);
-    auto w = open(server);
+    auto w = openEditor<RoomER>(server);
     CRoomERPositionView* v = w->RoomERPositionView;
     v->lightsOnMark(0);
     v->highlightMark(1);
@@ -158,7 +124,7 @@ void renderRoomPages(GalleryContext& context) {
 
   sheet.section(QStringLiteral("Wall character graph"));
   {
-    auto w = open(server);
+    auto w = openEditor<RoomER>(server);
     CWallCharacterGraph* g = w->WallCharacterGraph;
     sheet.tile(settled(g), QStringLiteral("R 80, L 60"), QStringLiteral("idle"));
     QEvent enter(QEvent::Enter);

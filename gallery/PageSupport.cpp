@@ -1,0 +1,125 @@
+#include "gallery/PageSupport.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QRect>
+#include <QWidget>
+#include <mutex>
+
+#include "binding/WidgetUtilities.h"
+#include "controls/PixmapMeter.h"
+#include "model/MemoryRoot.h"
+#include "model/MixerMemory.h"
+#include "protocol/SysExProtocol.h"
+#include "windows/addons/AddOnEditorFrame.h"
+
+namespace gallery {
+
+namespace {
+
+int unitChannel(Origin origin) { return origin == Origin::Editor ? 0 : ~0; }
+
+CoreServices withConsoleProtocol() {
+  CoreServices services;
+  services.protocol = &TConsoleProtocol::create;
+  return services;
+}
+
+}  // namespace
+
+void write(TMemAPI& server, int element, int param, int channel, int value) {
+  server.setIndParamAndDirty(unsigned(element), unsigned(param), channel, value,
+                             server.dirtyAllWOsmFlags());
+}
+
+void writeEffect(TMemAPI& server, int param, int value, Origin origin) {
+  write(server, kEffect, param, unitChannel(origin), value);
+}
+
+AnyFxType::AnyFxType() : m_previous(mem_GetFxTypeValidityCheck()) {
+  mem_SetFxTypeValidityCheck(
+      [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
+}
+
+AnyFxType::~AnyFxType() { mem_SetFxTypeValidityCheck(m_previous); }
+
+void reportEffectType(TMemAPI& server, int type) {
+  {
+    const AnyFxType anyType;
+    writeEffect(server, kUtility, 1);
+    writeEffect(server, kType, type);
+  }
+  write(server, kAddOn, 0, type, 1);
+}
+
+void loadAddOn(TMemAPI& server, int type, Origin origin) {
+  write(server, kAddOn, 0, origin == Origin::Editor ? type : ~type, 1);
+  writeEffect(server, kUtility, 1, origin);
+  writeEffect(server, kType, type, origin);
+}
+
+void settle(int turns) {
+  for (int i = 0; i < turns; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+  }
+}
+
+void enlargeFonts(QWidget* window) {
+  NS_Utilities::changeFontPointSize(8, 10, window);
+  NS_Utilities::changeFontPointSize(14, 20, window);
+}
+
+void setUsable(TMemAPI& server, AddOnEditorFrame* w, bool usable, Origin origin) {
+  writeEffect(server, kUtility, usable ? 1 : 0, origin);
+  w->effectChanged();
+  settle();
+}
+
+QImage greyed(TMemAPI& server, AddOnEditorFrame* w, Origin origin) {
+  setUsable(server, w, false, origin);
+  const QImage out = w->grab().toImage();
+  setUsable(server, w, true, origin);
+  return out;
+}
+
+void feedMeter(CPixmapMeter* meter, int level) {
+  const UINT8 d[4] = {UINT8((level >> 7) & 0x7F), UINT8(level & 0x7F), 0, 0};
+  meter->process(d, eProcessChanged, 0);
+}
+
+QImage grabInWindow(QWidget* w) {
+  QWidget* top = w->window();
+  if (top == w) return w->grab().toImage();
+  return top->grab(QRect(w->mapTo(top, QPoint(0, 0)), w->size())).toImage();
+}
+
+void mouseAt(QWidget* view, QEvent::Type type, QPoint live, Qt::MouseButtons buttons,
+             Qt::KeyboardModifiers modifiers) {
+  QMouseEvent e(type, QPointF(live + QPoint(1, 3)),
+                type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, modifiers);
+  QApplication::sendEvent(view, &e);
+}
+
+StoresServer::StoresServer() : m_services(withConsoleProtocol()), m_server(nullptr, m_services) {
+  {
+    std::lock_guard<std::recursive_mutex> g(m_server.mutex());
+    if (!m_server.memory()->GetLibraryTable()[0]) {
+      mem_CreateStores(*m_server.memory());
+      mem_PowerOnReset(*m_server.memory());
+    }
+  }
+  m_server.setOnline(false);
+  m_previous = NS_Shell::setMessageBoxFunction(
+      [](QMessageBox::Icon, QWidget*, const QString&, const QString&, QMessageBox::StandardButtons,
+         QMessageBox::StandardButton def, QMessageBox::StandardButton) { return def; });
+}
+
+StoresServer::~StoresServer() {
+  NS_Shell::setMessageBoxFunction(m_previous);
+  if (TConsoleProtocol* p = TConsoleProtocol::of(&m_server)) p->shutdown();
+  std::lock_guard<std::recursive_mutex> g(m_server.mutex());
+  mem_DestroyStores(*m_server.memory());
+}
+
+}  // namespace gallery
