@@ -16,10 +16,19 @@ namespace gallery {
 
 namespace {
 
-// A reverb editor as the window manager opens it, checked and zoomed for its parameters.
+// A reverb editor as the window manager opens it, checked and zoomed for its parameters. The
+// unit holds a plausible setting first: the room at the type's base size (the reverb time then
+// reads as its table says), both filters through and a moderate time.
 template <typename T>
 std::unique_ptr<T> open(TMemAPI& server, int type, void (T::*openingZoom)()) {
-  return openAddOnEditor<T>(server, type, [openingZoom](T& w) { (w.*openingZoom)(); });
+  return openAddOnEditor<T>(server, type, [&server, type, openingZoom](T& w) {
+    const int baseRoomSize = type == 58 ? 30 : type == 59 ? 19 : 15;
+    writeEffect(server, kParam1 + 5, baseRoomSize);
+    writeEffect(server, kParam1, 40);      // reverb time
+    writeEffect(server, kParam1 + 8, 0);   // HPF through
+    writeEffect(server, kParam1 + 9, 60);  // LPF through
+    (w.*openingZoom)();
+  });
 }
 
 QImage shot(ReverbEditor* w, int left = 3300, int right = 3600) {
