@@ -10,6 +10,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/WindowBench.h"
 #include "graphs/CompCurve.h"
 #include "graphs/EqCurve.h"
 #include "graphs/GEQCurve.h"
@@ -23,17 +24,8 @@
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
-
 std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
+  auto s = NS_WindowBench::newServer();
   QCoreApplication::sendPostedEvents();
   return s;
 }
