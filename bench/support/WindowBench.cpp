@@ -78,6 +78,23 @@ void paint(QWidget* w) {
   w->render(&image);
 }
 
+int deliverWorkerChanges(benchmark::State& state, TMemAPI& server,
+                         const std::function<void(int i)>& change) {
+  int passes = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    std::thread worker([&change] {
+      for (int i = 0; i < 1000; ++i) change(i);
+    });
+    worker.join();
+    awaitScan(server);
+    state.ResumeTiming();
+    deliver();
+    ++passes;
+  }
+  return passes;
+}
+
 TPaintCounter::TPaintCounter(QObject* watched) {
   if (watched) watched->installEventFilter(this);
 }

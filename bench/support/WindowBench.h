@@ -4,8 +4,11 @@
 // to an add-on type, event delivery, waits for the memory task, windows
 // bound and opened as the window manager opens them, a paint, a paint
 // counter, a server with library stores and the offscreen start-up.
+#include <benchmark/benchmark.h>
+
 #include <QObject>
 #include <QUuid>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -84,6 +87,24 @@ std::unique_ptr<T> openAddOn(TMemAPI& server, int type) {
 
 // w rendered into an image of its size.
 void paint(QWidget* w);
+
+// Each iteration: an add-on editor opened to its first paint, after a first
+// opening has loaded its pictures.
+template <typename T>
+void openToFirstPaint(benchmark::State& state, TMemAPI& server, int type) {
+  openAddOn<T>(server, type);
+  deliver();
+  for (auto _ : state) {
+    auto w = openAddOn<T>(server, type);
+    paint(w.get());
+  }
+}
+
+// Each iteration: change(i) for i from 0 to 999 on a worker thread and the
+// memory task's next scan awaited (not timed), then the GUI thread's
+// delivery of it all (timed). Returns the passes run.
+int deliverWorkerChanges(benchmark::State& state, TMemAPI& server,
+                         const std::function<void(int i)>& change);
 
 // Counts the paint events of the objects it is installed on.
 class TPaintCounter : public QObject {

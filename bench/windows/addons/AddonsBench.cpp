@@ -34,12 +34,7 @@ std::unique_ptr<TMemAPI> makeServer() {
 template <typename T, int Type>
 void BM_OpenCached(benchmark::State& state) {
   auto server = makeServer();
-  openAddOn<T>(*server, Type);
-  deliver();
-  for (auto _ : state) {
-    auto w = openAddOn<T>(*server, Type);
-    paint(w.get());
-  }
+  openToFirstPaint<T>(state, *server, Type);
 }
 BENCHMARK_TEMPLATE(BM_OpenCached, TapeTwin, 57)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OpenCached, SSComp, 52)->Unit(benchmark::kMillisecond);

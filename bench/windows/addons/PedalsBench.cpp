@@ -29,12 +29,7 @@ std::unique_ptr<TMemAPI> makeServer() {
 template <typename T, int Type>
 void BM_OpenPedal(benchmark::State& state) {
   auto server = makeServer();
-  openAddOn<T>(*server, Type);
-  deliver();
-  for (auto _ : state) {
-    auto w = openAddOn<T>(*server, Type);
-    paint(w.get());
-  }
+  openToFirstPaint<T>(state, *server, Type);
 }
 BENCHMARK_TEMPLATE(BM_OpenPedal, Zud100, 65)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OpenPedal, VintagePhaser, 66)->Unit(benchmark::kMillisecond);

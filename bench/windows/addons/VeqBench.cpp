@@ -84,20 +84,29 @@ void BM_VeqFoldBar(benchmark::State& state) {
 }
 BENCHMARK(BM_VeqFoldBar)->Unit(benchmark::kMicrosecond);
 
+// Each iteration: the parameters spread again (not timed), then press and
+// its delivery (timed).
+template <typename Press>
+void afterSpread(benchmark::State& state, TMemAPI& server, Press press) {
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    spread(server, ++round);
+    deliver();
+    state.ResumeTiming();
+    press();
+    deliver();
+  }
+}
+
 void BM_VeqFlatPress(benchmark::State& state) {
   auto server = makeServer();
   std::unique_ptr<VeqHelper> w(openEditor(*server));
   deliver();
-  int round = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    spread(*server, ++round);
-    deliver();
-    state.ResumeTiming();
+  afterSpread(state, *server, [&w] {
     w->startFlatSeq();
     w->resetFlatTimer();
-    deliver();
-  }
+  });
 }
 BENCHMARK(BM_VeqFlatPress)->Unit(benchmark::kMicrosecond);
 
@@ -105,15 +114,7 @@ void BM_VeqDefaultPass(benchmark::State& state) {
   auto server = makeServer();
   std::unique_ptr<VeqHelper> w(openEditor(*server));
   deliver();
-  int round = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    spread(*server, ++round);
-    deliver();
-    state.ResumeTiming();
-    w->VEQGraphBG->doDefault();
-    deliver();
-  }
+  afterSpread(state, *server, [&w] { w->VEQGraphBG->doDefault(); });
 }
 BENCHMARK(BM_VeqDefaultPass)->Unit(benchmark::kMicrosecond);
 

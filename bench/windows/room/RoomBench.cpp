@@ -12,7 +12,6 @@
 #include <QPainter>
 #include <QPixmapCache>
 #include <memory>
-#include <thread>
 
 #include "bench/support/WindowBench.h"
 #include "server/MemAPI.h"
@@ -160,16 +159,7 @@ void BM_WorkerChangesDelivered(benchmark::State& state) {
   auto w = open(*server);
   w->show();
   deliver();
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::thread worker([&server] {
-      for (int i = 0; i < 1000; ++i) fx(*server, 16 + i % 2, 20 + i % 80);
-    });
-    worker.join();
-    awaitScan(*server);  // bounded: 100 ms at the most
-    state.ResumeTiming();
-    deliver();
-  }
+  deliverWorkerChanges(state, *server, [&server](int i) { fx(*server, 16 + i % 2, 20 + i % 80); });
 }
 BENCHMARK(BM_WorkerChangesDelivered)->Unit(benchmark::kMillisecond);
 

@@ -9,7 +9,6 @@
 #include <QApplication>
 #include <QImage>
 #include <memory>
-#include <thread>
 
 #include "bench/support/WindowBench.h"
 #include "server/MemAPI.h"
@@ -126,18 +125,8 @@ void BM_WorkerChangesDelivered(benchmark::State& state) {
   w->show();
   deliver();
   TPaintCounter field(w->cAutoDopplerField1), graph(w->PitchGraph);
-  int passes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::thread worker([&server] {
-      for (int i = 0; i < 1000; ++i) fx(*server, 20 + i % 2, 3100 + i % 200);
-    });
-    worker.join();
-    awaitScan(*server);  // bounded: 100 ms at the most
-    state.ResumeTiming();
-    deliver();
-    ++passes;
-  }
+  const int passes = deliverWorkerChanges(
+      state, *server, [&server](int i) { fx(*server, 20 + i % 2, 3100 + i % 200); });
   state.counters["field_paints_per_pass"] = double(field.paints) / passes;
   state.counters["graph_paints_per_pass"] = double(graph.paints) / passes;
 }

@@ -10,7 +10,6 @@
 #include <QMouseEvent>
 #include <cmath>
 #include <memory>
-#include <thread>
 
 #include "bench/support/WindowBench.h"
 #include "server/MemAPI.h"
@@ -142,18 +141,8 @@ void BM_WorkerChangesDelivered(benchmark::State& state) {
   w->show();
   deliver();
   TPaintCounter scopePaints(w->fieldScope), previewPaints(w->prevScope);
-  int passes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::thread worker([&server] {
-      for (int i = 0; i < 1000; ++i) fx(*server, 20 + i % 4, 20 + i % 80);
-    });
-    worker.join();
-    awaitScan(*server);  // bounded: 100 ms at the most
-    state.ResumeTiming();
-    deliver();
-    ++passes;
-  }
+  const int passes = deliverWorkerChanges(
+      state, *server, [&server](int i) { fx(*server, 20 + i % 4, 20 + i % 80); });
   state.counters["scopePaintsPerPass"] = double(scopePaints.paints) / passes;
   state.counters["previewPaintsPerPass"] = double(previewPaints.paints) / passes;
 }
