@@ -134,3 +134,13 @@ function(vireo_add_layout_tests folders)
   # slow the timing-sensitive tests around it.
   set_tests_properties(layout_headers_alone PROPERTIES RUN_SERIAL TRUE)
 endfunction()
+
+# vireo_link_bench_support(<benchmark>)
+# Links a benchmark with the window benchmarks' shared support library
+# (bench/support), which is added on first use.
+function(vireo_link_bench_support name)
+  if(NOT TARGET vireo_bench_windows)
+    add_subdirectory(${PROJECT_SOURCE_DIR}/bench/support ${PROJECT_BINARY_DIR}/bench/support)
+  endif()
+  target_link_libraries(${name} PRIVATE vireo_bench_windows)
+endfunction()

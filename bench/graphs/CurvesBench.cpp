@@ -7,9 +7,9 @@
 #include <QImage>
 #include <chrono>
 #include <memory>
-#include <thread>
 #include <vector>
 
+#include "bench/support/WindowBench.h"
 #include "graphs/CompCurve.h"
 #include "graphs/EqCurve.h"
 #include "graphs/GEQCurve.h"
@@ -17,36 +17,15 @@
 #include "model/ElementIds.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
-#include "server/MemAPITask.h"
 #include "tests/support/CoreComposition.h"
 #include "tests/support/GraphicEqStandIn.h"
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
-
 std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
+  auto s = NS_WindowBench::newServer();
   QCoreApplication::sendPostedEvents();
   return s;
-}
-
-// Lets the memory task finish two complete scans.
-void idleTask(TMemAPI* server) {
-  MemAPITask* task = server->memTask();
-  if (!task) return;
-  for (int i = 0; i < 2; ++i) {
-    const unsigned scans = task->scanCount();
-    task->wake();
-    while (task->scanCount() == scans) std::this_thread::sleep_for(std::chrono::microseconds(100));
-  }
 }
 
 const QString kCompAddress = QStringLiteral(
@@ -190,7 +169,7 @@ void BM_RecallTwentyStrips(benchmark::State& state) {
     comps.push_back(comp);
     eqs.push_back(eq);
   }
-  idleTask(server.get());
+  NS_WindowBench::idleTask(server.get());
   QCoreApplication::sendPostedEvents();
   QImage compImage(27, 27, QImage::Format_ARGB32_Premultiplied);
   QImage eqImage(33, 25, QImage::Format_ARGB32_Premultiplied);
@@ -221,7 +200,7 @@ void BM_RecallTwentyStrips(benchmark::State& state) {
                                     server->dirtyAllWOsmFlags());
       }
     }
-    idleTask(server.get());
+    NS_WindowBench::idleTask(server.get());
     int before = 0;
     for (CEqCurve* eq : eqs) before += eq->rebuildCount();
     const auto start = std::chrono::steady_clock::now();

@@ -12,6 +12,7 @@
 #include <QSlider>
 #include <memory>
 
+#include "bench/support/WindowBench.h"
 #include "documents/WindowLayout.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
@@ -24,14 +25,6 @@
 #include "tests/support/CoreComposition.h"
 
 namespace {
-
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
 
 class ListedPorts : public IMIDIPortAccessor {
  public:
@@ -81,7 +74,7 @@ struct Bench {
     CoreServices services;
     services.windows = &manager;
     server = std::make_unique<TMemAPI>(nullptr, withCoreParts(services));
-    server->assignTransport(new NullTransport);
+    server->assignTransport(new NS_WindowBench::TNullTransport);
     manager.setServer(server.get());
     manager.assignContext(area);
     registerTestEditors(manager);

@@ -9,88 +9,32 @@
 #include <QApplication>
 #include <QImage>
 #include <QPixmapCache>
-#include <chrono>
 #include <memory>
 #include <thread>
 
+#include "bench/support/WindowBench.h"
 #include "binding/WidgetUtilities.h"
-#include "server/Utilities.h"
 #include "controls/PixmapMeter.h"
-#include "resources/Resources.h"
-#include "server/Marshall.h"
 #include "server/MemAPI.h"
-#include "server/MemAPITask.h"
-#include "tests/support/CoreComposition.h"
 #include "windows/addons/Rede260.h"
 #include "windows/addons/SSComp.h"
 #include "windows/addons/TapeTwin.h"
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
-
-enum : int { kEffect = 87, kParam1 = 16, kType = 49, kUtility = 53, kAddOn = 346 };
-
-void write(TMemAPI& s, int element, int param, int channel, int value) {
-  s.setIndParamAndDirty(unsigned(element), unsigned(param), channel, value, s.dirtyAllWOsmFlags());
-}
-
-void deliver() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-}
-
-void idleTask(TMemAPI* server) {
-  MemAPITask* task = server->memTask();
-  if (!task) return;
-  for (int i = 0; i < 2; ++i) {
-    const unsigned scans = task->scanCount();
-    task->wake();
-    while (task->scanCount() == scans) std::this_thread::sleep_for(std::chrono::microseconds(50));
-  }
-}
+using namespace NS_WindowBench;
 
 std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
-  for (int type : {52, 53, 54, 55, 57}) write(*s, kAddOn, 0, type, 1);
-  write(*s, kEffect, kUtility, 0, 1);
+  auto s = newServer();
+  enableAddOns(*s, {52, 53, 54, 55, 57});
   deliver();
   return s;
-}
-
-template <typename T>
-std::unique_ptr<T> openEditor(TMemAPI& server, int type) {
-  write(server, kEffect, kType, 0, type);
-  auto w = std::make_unique<T>();
-  server.assignServerChannel(w.get(), 0);
-  w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  w->show();
-  w->effectChanged();
-  return w;
-}
-
-void paint(QWidget* w) {
-  QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
-  w->render(&image);
 }
 
 template <typename T, int Type>
 void BM_OpenCached(benchmark::State& state) {
   auto server = makeServer();
-  openEditor<T>(*server, Type);
-  deliver();
-  for (auto _ : state) {
-    auto w = openEditor<T>(*server, Type);
-    paint(w.get());
-  }
+  openToFirstPaint<T>(state, *server, Type);
 }
 BENCHMARK_TEMPLATE(BM_OpenCached, TapeTwin, 57)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OpenCached, SSComp, 52)->Unit(benchmark::kMillisecond);
@@ -100,7 +44,7 @@ void BM_OpenCold(benchmark::State& state) {
   auto server = makeServer();
   for (auto _ : state) {
     QPixmapCache::clear();
-    auto w = openEditor<TapeTwin>(*server, 57);
+    auto w = openAddOn<TapeTwin>(*server, 57);
     paint(w.get());
   }
 }
@@ -108,7 +52,7 @@ BENCHMARK(BM_OpenCold)->Unit(benchmark::kMillisecond);
 
 void BM_EffectChangedPass(benchmark::State& state) {
   auto server = makeServer();
-  auto w = openEditor<SSComp>(*server, 52);
+  auto w = openAddOn<SSComp>(*server, 52);
   deliver();
   for (auto _ : state) w->effectChanged();
 }
@@ -119,7 +63,7 @@ BENCHMARK(BM_EffectChangedPass)->Unit(benchmark::kMicrosecond);
 // snapshot, or uncovering.
 void BM_GreyAndRestore(benchmark::State& state) {
   auto server = makeServer();
-  auto w = openEditor<SSComp>(*server, 52);
+  auto w = openAddOn<SSComp>(*server, 52);
   deliver();
   const bool grey = state.range(0) != 0;
   for (auto _ : state) {
@@ -134,7 +78,7 @@ BENCHMARK(BM_GreyAndRestore)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
 
 void BM_RecordToggle(benchmark::State& state) {
   auto server = makeServer();
-  auto w = openEditor<TapeTwin>(*server, 57);
+  auto w = openAddOn<TapeTwin>(*server, 57);
   deliver();
   bool on = false;
   for (auto _ : state) {
@@ -146,7 +90,7 @@ BENCHMARK(BM_RecordToggle)->Unit(benchmark::kMicrosecond);
 
 void BM_MeterModeSwitch(benchmark::State& state) {
   auto server = makeServer();
-  auto w = openEditor<SSComp>(*server, 52);
+  auto w = openAddOn<SSComp>(*server, 52);
   deliver();
   bool vu20 = false;
   for (auto _ : state) {
@@ -158,7 +102,7 @@ BENCHMARK(BM_MeterModeSwitch)->Unit(benchmark::kMicrosecond);
 
 void BM_MeterDelivery(benchmark::State& state) {
   auto server = makeServer();
-  auto w = openEditor<TapeTwin>(*server, 57);
+  auto w = openAddOn<TapeTwin>(*server, 57);
   deliver();
   const QList<CPixmapMeter*> meters = w->findChildren<CPixmapMeter*>();
   int level = 2000;
@@ -175,7 +119,7 @@ BENCHMARK(BM_MeterDelivery)->Unit(benchmark::kMicrosecond);
 // GUI thread's work until every posted event is delivered and the editor painted.
 void BM_WorkerChanges(benchmark::State& state) {
   auto server = makeServer();
-  auto w = openEditor<Rede260>(*server, 54);
+  auto w = openAddOn<Rede260>(*server, 54);
   deliver();
   int round = 0;
   for (auto _ : state) {
@@ -198,10 +142,6 @@ BENCHMARK(BM_WorkerChanges)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  NS_Utilities::reservePictureCache();  // as the editor does at start-up
-  CAppServer::Instance();
-  NS_Resources::initEditorArtwork();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  NS_WindowBench::startWithArtwork();
+  return NS_WindowBench::runBenchmarks(argc, argv);
 }

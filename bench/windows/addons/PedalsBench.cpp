@@ -8,73 +8,28 @@
 #include <QImage>
 #include <memory>
 
-#include "binding/WidgetUtilities.h"
+#include "bench/support/WindowBench.h"
 #include "controls/strip/DialHighPrecision.h"
 #include "controls/strip/Indicator.h"
-#include "resources/Resources.h"
-#include "server/Marshall.h"
 #include "server/MemAPI.h"
-#include "server/Utilities.h"
-#include "tests/support/CoreComposition.h"
 #include "windows/addons/Phasers.h"
 #include "windows/addons/Zud100.h"
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
-
-enum : int { kEffect = 87, kType = 49, kUtility = 53, kAddOn = 346 };
-
-void write(TMemAPI& s, int element, int param, int channel, int value) {
-  s.setIndParamAndDirty(unsigned(element), unsigned(param), channel, value, s.dirtyAllWOsmFlags());
-}
-
-void deliver() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-}
+using namespace NS_WindowBench;
 
 std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
-  for (int type : {65, 66, 67}) write(*s, kAddOn, 0, type, 1);
-  write(*s, kEffect, kUtility, 0, 1);
+  auto s = newServer();
+  enableAddOns(*s, {65, 66, 67});
   deliver();
   return s;
-}
-
-template <typename T>
-std::unique_ptr<T> openEditor(TMemAPI& server, int type) {
-  write(server, kEffect, kType, 0, type);
-  auto w = std::make_unique<T>();
-  server.assignServerChannel(w.get(), 0);
-  w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  w->show();
-  w->effectChanged();
-  return w;
-}
-
-void paint(QWidget* w) {
-  QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
-  w->render(&image);
 }
 
 template <typename T, int Type>
 void BM_OpenPedal(benchmark::State& state) {
   auto server = makeServer();
-  openEditor<T>(*server, Type);
-  deliver();
-  for (auto _ : state) {
-    auto w = openEditor<T>(*server, Type);
-    paint(w.get());
-  }
+  openToFirstPaint<T>(state, *server, Type);
 }
 BENCHMARK_TEMPLATE(BM_OpenPedal, Zud100, 65)->Unit(benchmark::kMillisecond);
 BENCHMARK_TEMPLATE(BM_OpenPedal, VintagePhaser, 66)->Unit(benchmark::kMillisecond);
@@ -89,11 +44,11 @@ void BM_KnobStepWithPopupText(benchmark::State& state) {
   const char* knobName;
   const char* popName;
   if (state.range(0) == 0) {
-    w = openEditor<VintagePhaser>(*server, 66);
+    w = openAddOn<VintagePhaser>(*server, 66);
     knobName = "cDialHighPrecision_MANUAL";
     popName = "cIndicator_MANUAL";
   } else {
-    w = openEditor<Zud100>(*server, 65);
+    w = openAddOn<Zud100>(*server, 65);
     knobName = "cDialSwitch_SPEED";
     popName = "cIndicator_SPEED";
   }
@@ -116,7 +71,7 @@ BENCHMARK(BM_KnobStepWithPopupText)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecon
 // strips (48 x 2805 each), the colour knob painted after it.
 void BM_ColourKnobSwap(benchmark::State& state) {
   auto server = makeServer();
-  auto w = openEditor<VintagePhaser>(*server, 66);
+  auto w = openAddOn<VintagePhaser>(*server, 66);
   deliver();
   auto* stage = w->findChild<CDialHighPrecision*>(QLatin1String("cDialHighPrecision_STAGE"));
   auto* colour = w->findChild<CDialHighPrecision*>(QLatin1String("cDialHighPrecision_COLOR"));
@@ -135,10 +90,6 @@ BENCHMARK(BM_ColourKnobSwap)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  NS_Utilities::reservePictureCache();  // as the editor does at start-up
-  CAppServer::Instance();
-  NS_Resources::initEditorArtwork();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  NS_WindowBench::startWithArtwork();
+  return NS_WindowBench::runBenchmarks(argc, argv);
 }

@@ -13,6 +13,7 @@
 #include <ctime>
 #include <memory>
 
+#include "bench/support/WindowBench.h"
 #include "binding/RepaintPacer.h"
 #include "resources/Resources.h"
 #include "server/Marshall.h"
@@ -24,11 +25,9 @@
 
 namespace {
 
-enum : int { kEffect = 87, kType = 49, kUtility = 53, kAddOn = 346, kTapeType = 57 };
+using namespace NS_WindowBench;
 
-void write(TMemAPI& s, int element, int param, int channel, int value) {
-  s.setIndParamAndDirty(unsigned(element), unsigned(param), channel, value, s.dirtyAllWOsmFlags());
-}
+enum : int { kTapeType = 57 };
 
 double threadCpuSeconds() {
   timespec t{};
@@ -42,8 +41,7 @@ void BM_ReelsCpuShare(benchmark::State& state) {
   CapturingAdapter* midi = CapturingAdapter::make();
   midi->setOnline(false);  // nothing kept
   server->assignTransport(midi);
-  write(*server, kAddOn, 0, kTapeType, 1);
-  write(*server, kEffect, kUtility, 0, 1);
+  enableAddOns(*server, {kTapeType});
   write(*server, kEffect, kType, 0, kTapeType);
   QCoreApplication::sendPostedEvents();
 

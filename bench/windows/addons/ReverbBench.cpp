@@ -9,62 +9,28 @@
 #include <QImage>
 #include <memory>
 
-#include "binding/WidgetUtilities.h"
+#include "bench/support/WindowBench.h"
 #include "controls/AnimMenu.h"
 #include "graphs/ReverbGraph.h"
-#include "resources/Resources.h"
-#include "server/Marshall.h"
 #include "server/MemAPI.h"
-#include "server/Utilities.h"
-#include "tests/support/CoreComposition.h"
 #include "windows/addons/ReverbHelpers.h"
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
-
-enum : int { kEffect = 87, kParam1 = 16, kType = 49, kUtility = 53, kAddOn = 346 };
-
-void write(TMemAPI& s, int element, int param, int channel, int value) {
-  s.setIndParamAndDirty(unsigned(element), unsigned(param), channel, value, s.dirtyAllWOsmFlags());
-}
-
-void deliver() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-}
+using namespace NS_WindowBench;
 
 std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
-  for (int type : {58, 59, 60}) write(*s, kAddOn, 0, type, 1);
-  write(*s, kEffect, kUtility, 0, 1);
+  auto s = newServer();
+  enableAddOns(*s, {58, 59, 60});
   deliver();
   return s;
 }
 
 template <typename T>
 std::unique_ptr<T> openEditor(TMemAPI& server, int type, void (T::*openingZoom)()) {
-  write(server, kEffect, kType, 0, type);
-  auto w = std::make_unique<T>();
-  server.assignServerChannel(w.get(), 0);
-  w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  w->show();
-  w->effectChanged();
+  auto w = openAddOn<T>(server, type);
   (w.get()->*openingZoom)();
   return w;
-}
-
-void paint(QWidget* w) {
-  QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
-  w->render(&image);
 }
 
 template <typename T>
@@ -138,10 +104,6 @@ BENCHMARK(BM_RoomSizeReRead)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  NS_Utilities::reservePictureCache();  // as the editor does at start-up
-  CAppServer::Instance();
-  NS_Resources::initEditorArtwork();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  NS_WindowBench::startWithArtwork();
+  return NS_WindowBench::runBenchmarks(argc, argv);
 }

@@ -11,58 +11,27 @@
 #include <QPixmapCache>
 #include <memory>
 
-#include "binding/WidgetUtilities.h"
-#include "resources/Resources.h"
-#include "server/Marshall.h"
+#include "bench/support/WindowBench.h"
 #include "server/MemAPI.h"
-#include "server/Utilities.h"
-#include "tests/support/CoreComposition.h"
 #include "windows/addons/VeQ.h"
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
-
-enum : int { kEffect = 87, kParam1 = 16, kType = 49, kUtility = 53, kAddOn = 346 };
-
-void write(TMemAPI& s, int element, int param, int channel, int value) {
-  s.setIndParamAndDirty(unsigned(element), unsigned(param), channel, value, s.dirtyAllWOsmFlags());
-}
-
-void deliver() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-}
+using namespace NS_WindowBench;
 
 std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
-  write(*s, kAddOn, 0, 56, 1);
-  write(*s, kEffect, kUtility, 0, 1);
+  auto s = newServer();
+  enableAddOns(*s, {56});
   write(*s, kEffect, kType, 0, 56);
   deliver();
   return s;
 }
 
 VeqHelper* openEditor(TMemAPI& server, QWidget* parent = nullptr) {
-  auto* w = new VeqHelper(parent);
-  server.assignServerChannel(w, 0);
-  w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w);
+  auto* w = bindWindow(new VeqHelper(parent), server);
   w->show();
   w->effectChanged();
   return w;
-}
-
-void paint(QWidget* w) {
-  QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
-  w->render(&image);
 }
 
 // Every EQ parameter away from its default (from the console: nothing is sent).
@@ -115,20 +84,29 @@ void BM_VeqFoldBar(benchmark::State& state) {
 }
 BENCHMARK(BM_VeqFoldBar)->Unit(benchmark::kMicrosecond);
 
+// Each iteration: the parameters spread again (not timed), then press and
+// its delivery (timed).
+template <typename Press>
+void afterSpread(benchmark::State& state, TMemAPI& server, Press press) {
+  int round = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    spread(server, ++round);
+    deliver();
+    state.ResumeTiming();
+    press();
+    deliver();
+  }
+}
+
 void BM_VeqFlatPress(benchmark::State& state) {
   auto server = makeServer();
   std::unique_ptr<VeqHelper> w(openEditor(*server));
   deliver();
-  int round = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    spread(*server, ++round);
-    deliver();
-    state.ResumeTiming();
+  afterSpread(state, *server, [&w] {
     w->startFlatSeq();
     w->resetFlatTimer();
-    deliver();
-  }
+  });
 }
 BENCHMARK(BM_VeqFlatPress)->Unit(benchmark::kMicrosecond);
 
@@ -136,15 +114,7 @@ void BM_VeqDefaultPass(benchmark::State& state) {
   auto server = makeServer();
   std::unique_ptr<VeqHelper> w(openEditor(*server));
   deliver();
-  int round = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    spread(*server, ++round);
-    deliver();
-    state.ResumeTiming();
-    w->VEQGraphBG->doDefault();
-    deliver();
-  }
+  afterSpread(state, *server, [&w] { w->VEQGraphBG->doDefault(); });
 }
 BENCHMARK(BM_VeqDefaultPass)->Unit(benchmark::kMicrosecond);
 
@@ -152,10 +122,6 @@ BENCHMARK(BM_VeqDefaultPass)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  NS_Utilities::reservePictureCache();  // as the editor does at start-up
-  CAppServer::Instance();
-  NS_Resources::initEditorArtwork();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  NS_WindowBench::startWithArtwork();
+  return NS_WindowBench::runBenchmarks(argc, argv);
 }

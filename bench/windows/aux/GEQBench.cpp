@@ -12,6 +12,7 @@
 #include <memory>
 #include <thread>
 
+#include "bench/support/WindowBench.h"
 #include "model/ElementIds.h"
 #include "resources/Resources.h"
 #include "server/MemAPI.h"
@@ -20,6 +21,8 @@
 #include "windows/aux/GEQCurve.h"
 
 namespace {
+
+using NS_WindowBench::TPaintCounter;
 
 struct GeqFixture {
   GeqFixture() {
@@ -50,16 +53,14 @@ void paint(QWidget* w) {
   w->render(&p);
 }
 
-// Counts the paints a widget receives.
-class PaintCount : public QObject {
- public:
-  explicit PaintCount(QWidget* w) { w->installEventFilter(this); }
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-  long paints = 0;
-};
+// The window built, bound and shown, its first events delivered.
+std::unique_ptr<GEQCurve> openShown(GeqFixture& f) {
+  auto w = std::make_unique<GEQCurve>(nullptr, "GEQCurve");
+  w->postInitialize(*f.server);
+  w->show();
+  drain();
+  return w;
+}
 
 void BM_GeqBuiltBoundPainted(benchmark::State& state) {
   GeqFixture f;
@@ -80,10 +81,7 @@ BENCHMARK(BM_GeqBuiltBoundPainted)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond
 
 void BM_GeqUnitChange(benchmark::State& state) {
   GeqFixture f;
-  GEQCurve w(nullptr, "GEQCurve");
-  w.postInitialize(*f.server);
-  w.show();
-  drain();
+  auto w = openShown(f);
   int unit = 0;
   for (auto _ : state) {
     unit = unit == 1 ? 2 : 1;
@@ -95,10 +93,7 @@ BENCHMARK(BM_GeqUnitChange)->Unit(benchmark::kMillisecond);
 
 void BM_GeqLimitTypeChange(benchmark::State& state) {
   GeqFixture f;
-  GEQCurve w(nullptr, "GEQCurve");
-  w.postInitialize(*f.server);
-  w.show();
-  drain();
+  auto w = openShown(f);
   int type = 0;
   for (auto _ : state) {
     type = type == 0 ? 3 : 0;
@@ -112,11 +107,8 @@ BENCHMARK(BM_GeqLimitTypeChange)->Unit(benchmark::kMillisecond);
 // painted once.
 void BM_GeqFlat(benchmark::State& state) {
   GeqFixture f;
-  GEQCurve w(nullptr, "GEQCurve");
-  w.postInitialize(*f.server);
-  w.show();
-  drain();
-  PaintCount curve(w.GEQCurveWidget);
+  auto w = openShown(f);
+  TPaintCounter curve(w->GEQCurveWidget);
   long passes = 0;
   for (auto _ : state) {
     state.PauseTiming();
@@ -124,8 +116,8 @@ void BM_GeqFlat(benchmark::State& state) {
     drain();
     curve.paints = 0;
     state.ResumeTiming();
-    w.pushUndo();
-    w.doFlat();
+    w->pushUndo();
+    w->doFlat();
     drain();
     state.PauseTiming();
     passes += curve.paints;
@@ -139,12 +131,9 @@ BENCHMARK(BM_GeqFlat)->Unit(benchmark::kMillisecond);
 // thread's delivery and repaint, paints per control per pass counted.
 void BM_GeqWorkerGains(benchmark::State& state) {
   GeqFixture f;
-  GEQCurve w(nullptr, "GEQCurve");
-  w.postInitialize(*f.server);
-  w.show();
-  drain();
-  PaintCount curve(w.GEQCurveWidget);
-  PaintCount fader(w.findChild<QWidget*>(QStringLiteral("fader_16")));
+  auto w = openShown(f);
+  TPaintCounter curve(w->GEQCurveWidget);
+  TPaintCounter fader(w->findChild<QWidget*>(QStringLiteral("fader_16")));
   long curvePaints = 0, faderPaints = 0;
   int round = 0;
   for (auto _ : state) {

@@ -10,56 +10,25 @@
 #include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <chrono>
 #include <memory>
 #include <thread>
 
+#include "bench/support/WindowBench.h"
 #include "binding/WidgetUtilities.h"
 #include "model/ElementIds.h"
-#include "resources/Resources.h"
-#include "server/Marshall.h"
 #include "server/MemAPI.h"
-#include "server/MemAPITask.h"
 #include "server/MemProxy.h"
 #include "shell/WindowSeam.h"
-#include "tests/support/CoreComposition.h"
 #include "windows/channel/SelectedChannel.h"
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
+using namespace NS_WindowBench;
 
 std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
+  auto s = newServer();
   QCoreApplication::sendPostedEvents();
   return s;
-}
-
-void idleTask(TMemAPI* server) {
-  MemAPITask* task = server->memTask();
-  if (!task) return;
-  for (int i = 0; i < 2; ++i) {
-    const unsigned scans = task->scanCount();
-    task->wake();
-    while (task->scanCount() == scans) std::this_thread::sleep_for(std::chrono::microseconds(50));
-  }
-}
-
-void deliver() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-}
-
-void paint(QWidget* w) {
-  QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
-  w->render(&image);
 }
 
 // A main view in a sub-window of area, as the window manager opens it.
@@ -68,9 +37,7 @@ SelectedChannel* openWindow(TMemAPI& server, QMdiArea& area, int channel) {
   auto* w = new SelectedChannel();
   w->setAttribute(Qt::WA_DeleteOnClose);
   QMdiSubWindow* sub = area.addSubWindow(w);
-  server.assignServerChannel(w, 0);
-  w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w);
+  bindWindow(w, server);
   NS_Utilities::changeFontPointSize(14, 20, w);
   resizeSubWindow(w);
   sub->show();
@@ -220,9 +187,6 @@ BENCHMARK(BM_GetInsertOutPatch)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  CAppServer::Instance();
-  NS_Resources::registerEditorFonts();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  NS_WindowBench::startWithFonts();
+  return NS_WindowBench::runBenchmarks(argc, argv);
 }

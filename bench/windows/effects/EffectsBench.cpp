@@ -7,53 +7,27 @@
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
-#include <chrono>
 #include <memory>
 #include <thread>
 
+#include "bench/support/WindowBench.h"
 #include "binding/WidgetUtilities.h"
 #include "controls/Meter.h"
-#include "resources/Resources.h"
-#include "server/Marshall.h"
 #include "server/MemAPI.h"
-#include "server/MemAPITask.h"
-#include "tests/support/CoreComposition.h"
 #include "windows/effects/genericEditor.h"
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
+using namespace NS_WindowBench;
 
-enum : int { kEffect = 87, kType = 49, kUtility = 53, kBackupEffect = 302 };
+enum : int { kBackupEffect = 302 };
 
 std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
+  auto s = newServer();
   for (int u = 0; u < 4; ++u)
     s->setIndParamAndDirty(kEffect, kUtility, u, 1, s->dirtyAllWOsmFlags());
   QCoreApplication::sendPostedEvents();
   return s;
-}
-
-void idleTask(TMemAPI* server) {
-  MemAPITask* task = server->memTask();
-  if (!task) return;
-  for (int i = 0; i < 2; ++i) {
-    const unsigned scans = task->scanCount();
-    task->wake();
-    while (task->scanCount() == scans) std::this_thread::sleep_for(std::chrono::microseconds(50));
-  }
-}
-
-void deliver() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
 }
 
 std::unique_ptr<genericEditor> openEditor(TMemAPI& server, int unit, bool pinned) {
@@ -64,11 +38,6 @@ std::unique_ptr<genericEditor> openEditor(TMemAPI& server, int unit, bool pinned
   NS_Utilities::changeFontPointSize(8, 10, w.get());
   if (pinned) w->handle_unitChange(unit);
   return w;
-}
-
-void paint(QWidget* w) {
-  QImage image(w->size(), QImage::Format_ARGB32_Premultiplied);
-  w->render(&image);
 }
 
 void BM_OpenFollowing(benchmark::State& state) {
@@ -195,9 +164,6 @@ BENCHMARK(BM_InOutSwitch)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  CAppServer::Instance();
-  NS_Resources::registerEditorFonts();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  NS_WindowBench::startWithFonts();
+  return NS_WindowBench::runBenchmarks(argc, argv);
 }

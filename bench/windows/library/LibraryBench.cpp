@@ -8,33 +8,17 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
-#include <QMessageBox>
 #include <memory>
-#include <mutex>
 
-#include "model/MemoryRoot.h"
-#include "model/MixerMemory.h"
-#include "protocol/SysExProtocol.h"
-#include "resources/Resources.h"
-#include "server/Marshall.h"
+#include "bench/support/WindowBench.h"
 #include "server/MemAPI.h"
-#include "shell/MessageBox.h"
 #include "stores/LibraryDiskData.h"
-#include "tests/support/CoreComposition.h"
 #include "windows/library/LibOperator.h"
 #include "windows/library/LibraryHost.h"
 #include "windows/library/LibraryList.h"
 #include "windows/library/LibraryPanel.h"
 
 namespace {
-
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
 
 class Host : public QWidget, public ILibraryHost {
  public:
@@ -45,19 +29,9 @@ class Host : public QWidget, public ILibraryHost {
 const int kCounts[] = {99, 127, 124, 92, 160, 32, 32, 84, 0, 0};
 const int kKinds[] = {0, 1, 2, 3, 4, 7, 8, 6, 5, 11};
 
-struct Rig {
+// The lists on a server with library stores; the stores go after the panels.
+struct Rig : NS_WindowBench::TStoredServer {
   Rig() {
-    server = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-    {
-      std::lock_guard<std::recursive_mutex> g(server->mutex());
-      if (!server->memory()->GetLibraryTable()[0]) {
-        mem_CreateStores(*server->memory());
-        mem_PowerOnReset(*server->memory());
-        created = true;
-      }
-    }
-    server->assignTransport(new NullTransport());
-    server->setOnline(false);
     host.server = server.get();
     host.resize(800, 700);
     store = std::make_unique<LibraryDiskData>(10, kCounts, kKinds);
@@ -81,11 +55,6 @@ struct Rig {
     host.hide();
     delete filePanel;
     delete consolePanel;
-    if (created) {
-      if (TConsoleProtocol* p = TConsoleProtocol::of(server.get())) p->shutdown();
-      std::lock_guard<std::recursive_mutex> g(server->mutex());
-      mem_DestroyStores(*server->memory());
-    }
   }
   void tab(int kind, int fileOrigin, int fileRows, int consoleOrigin, int consoleRows, bool links) {
     filePanel->setIndexOrigin(fileOrigin);
@@ -106,8 +75,6 @@ struct Rig {
     file->libOperator()->copyLibrary(op, entries, 0);
   }
 
-  std::unique_ptr<TMemAPI> server;
-  bool created = false;
   Host host;
   std::unique_ptr<LibraryDiskData> store;
   CLibraryPanel* filePanel = nullptr;
@@ -225,12 +192,7 @@ BENCHMARK(BM_SceneFileOpenSave)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  CAppServer::Instance();
-  NS_Resources::registerEditorFonts();
-  NS_Shell::setMessageBoxFunction([](QMessageBox::Icon, QWidget*, const QString&, const QString&,
-                                     QMessageBox::StandardButtons, QMessageBox::StandardButton def,
-                                     QMessageBox::StandardButton) { return def; });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  NS_WindowBench::startWithFonts();
+  NS_WindowBench::answerMessageBoxesWithDefault();
+  return NS_WindowBench::runBenchmarks(argc, argv);
 }

@@ -5,56 +5,17 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QMessageBox>
 #include <memory>
-#include <mutex>
 
-#include "model/MemoryRoot.h"
-#include "model/MixerMemory.h"
-#include "protocol/SysExProtocol.h"
-#include "resources/Resources.h"
-#include "server/Marshall.h"
+#include "bench/support/WindowBench.h"
 #include "server/MemAPI.h"
-#include "shell/MessageBox.h"
 #include "shell/windows/WindowManager.h"
-#include "tests/support/CoreComposition.h"
 #include "windows/library/Library.h"
 #include "windows/library/LibraryList.h"
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
-
-struct Rig {
-  Rig() {
-    server = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-    {
-      std::lock_guard<std::recursive_mutex> g(server->mutex());
-      if (!server->memory()->GetLibraryTable()[0]) {
-        mem_CreateStores(*server->memory());
-        mem_PowerOnReset(*server->memory());
-        created = true;
-      }
-    }
-    server->assignTransport(new NullTransport());
-    server->setOnline(false);
-  }
-  ~Rig() {
-    if (created) {
-      if (TConsoleProtocol* p = TConsoleProtocol::of(server.get())) p->shutdown();
-      std::lock_guard<std::recursive_mutex> g(server->mutex());
-      mem_DestroyStores(*server->memory());
-    }
-  }
-  std::unique_ptr<TMemAPI> server;
-  bool created = false;
-};
+using Rig = NS_WindowBench::TStoredServer;
 
 void BM_LibraryBuiltOnSceneTabPainted(benchmark::State& state) {
   Rig rig;
@@ -105,12 +66,7 @@ BENCHMARK(BM_UpdateList)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  CAppServer::Instance();
-  NS_Resources::registerEditorFonts();
-  NS_Shell::setMessageBoxFunction([](QMessageBox::Icon, QWidget*, const QString&, const QString&,
-                                     QMessageBox::StandardButtons, QMessageBox::StandardButton def,
-                                     QMessageBox::StandardButton) { return def; });
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  NS_WindowBench::startWithFonts();
+  NS_WindowBench::answerMessageBoxesWithDefault();
+  return NS_WindowBench::runBenchmarks(argc, argv);
 }

@@ -18,30 +18,19 @@
 #include <memory>
 #include <thread>
 
+#include "bench/support/WindowBench.h"
 #include "binding/RepaintPacer.h"
 #include "controls/Meter.h"
 #include "model/ElementIds.h"
-#include "resources/Resources.h"
-#include "server/Marshall.h"
 #include "server/MemAPI.h"
-#include "tests/support/CoreComposition.h"
 #include "windows/mixer/MainMixerLayerWindow.h"
 #include "windows/mixer/VireoMeterWindow.h"
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
-
 TMemAPI* server() {
   static std::unique_ptr<TMemAPI> s = [] {
-    auto p = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-    p->assignTransport(new NullTransport());
+    auto p = NS_WindowBench::newServer();
     QCoreApplication::sendPostedEvents();
     return p;
   }();
@@ -248,10 +237,7 @@ int main(int argc, char** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
   NS_Utilities::paceRepaints();  // as the editor does at start-up
-  CAppServer::Instance();
-  NS_Resources::registerEditorFonts();
+  NS_WindowBench::startWithFonts();
   server();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return NS_WindowBench::runBenchmarks(argc, argv);
 }

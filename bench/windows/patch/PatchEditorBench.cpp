@@ -6,65 +6,29 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <chrono>
 #include <memory>
 #include <thread>
 
-#include "binding/WidgetUtilities.h"
+#include "bench/support/WindowBench.h"
 #include "controls/OrrTabWidget.h"
 #include "controls/Popup.h"
-#include "resources/Resources.h"
-#include "server/Marshall.h"
 #include "server/MemAPI.h"
-#include "server/MemAPITask.h"
-#include "server/Utilities.h"
-#include "tests/support/CoreComposition.h"
 #include "windows/patch/PatchMatrix.h"
 #include "windows/patch/VireoPatchEffect.h"
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
-
-void write(TMemAPI& s, int element, int param, int channel, int value) {
-  s.setIndParamAndDirty(unsigned(element), unsigned(param), channel, value, s.dirtyAllWOsmFlags());
-}
-
-void deliver() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-}
-
-void idleTask(TMemAPI* server) {
-  MemAPITask* task = server->memTask();
-  if (!task) return;
-  for (int i = 0; i < 2; ++i) {
-    const unsigned scans = task->scanCount();
-    task->wake();
-    while (task->scanCount() == scans) std::this_thread::sleep_for(std::chrono::microseconds(50));
-  }
-}
+using namespace NS_WindowBench;
 
 std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
+  auto s = newServer();
   deliver();
   return s;
 }
 
 // The window as the window manager opens it.
 std::unique_ptr<PatchMatrixHelper> openEditor(TMemAPI& server) {
-  auto w = std::make_unique<PatchMatrixHelper>();
-  server.assignServerChannel(w.get(), 0);
-  w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  NS_Utilities::changeFontPointSize(14, 20, w.get());
+  auto w = openWindow<PatchMatrixHelper>(server);
   w->show();
   w->initTabs(0);
   return w;
@@ -194,10 +158,6 @@ BENCHMARK(BM_WorkerDestinations)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
-  NS_Utilities::reservePictureCache();
-  CAppServer::Instance();
-  NS_Resources::initEditorArtwork();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  NS_WindowBench::startWithArtwork();
+  return NS_WindowBench::runBenchmarks(argc, argv);
 }

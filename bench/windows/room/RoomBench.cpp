@@ -11,17 +11,10 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
-#include <chrono>
 #include <memory>
-#include <thread>
 
-#include "binding/WidgetUtilities.h"
-#include "model/MemUtil.h"
-#include "resources/Resources.h"
-#include "server/Marshall.h"
+#include "bench/support/WindowBench.h"
 #include "server/MemAPI.h"
-#include "server/MemAPITask.h"
-#include "tests/support/CoreComposition.h"
 #include "windows/room/RoomER.h"
 #include "windows/room/RoomERPositionMark.h"
 #include "windows/room/RoomERPositionView.h"
@@ -29,28 +22,14 @@
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
+using namespace NS_WindowBench;
 
-void fx(TMemAPI& s, int raw, int value) {
-  s.setIndParamAndDirty(87, unsigned(raw), ~0, value, s.dirtyAllWOsmFlags());
-}
+// One of the effect unit's parameters, written for every unit.
+void fx(TMemAPI& s, int raw, int value) { write(s, kEffect, raw, ~0, value); }
 
 std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
-  const FxTypeValidityCheck check = mem_GetFxTypeValidityCheck();
-  mem_SetFxTypeValidityCheck(
-      [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
-  fx(*s, 53, 1);
-  fx(*s, 49, 62);
-  mem_SetFxTypeValidityCheck(check);
-  s->setIndParamAndDirty(346, 0, 62, 1, s->dirtyAllWOsmFlags());
+  auto s = newServer();
+  forceAddOnType(*s, 62);
   const int values[][2] = {{16, 40},
                            {17, 90},
                            {19, 1},
@@ -70,19 +49,7 @@ std::unique_ptr<TMemAPI> makeServer() {
   return s;
 }
 
-void deliver() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-}
-
-std::unique_ptr<RoomER> open(TMemAPI& server) {
-  auto w = std::make_unique<RoomER>();
-  server.assignServerChannel(w.get(), 0);
-  w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  NS_Utilities::changeFontPointSize(14, 20, w.get());
-  return w;
-}
+std::unique_ptr<RoomER> open(TMemAPI& server) { return openWindow<RoomER>(server); }
 
 void fillMarks() {
   CRoomERPositionMark& store = CRoomERPositionMark::instance();
@@ -192,22 +159,7 @@ void BM_WorkerChangesDelivered(benchmark::State& state) {
   auto w = open(*server);
   w->show();
   deliver();
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::thread worker([&server] {
-      for (int i = 0; i < 1000; ++i) fx(*server, 16 + i % 2, 20 + i % 80);
-    });
-    worker.join();
-    if (MemAPITask* t = server->memTask()) {
-      const unsigned scans = t->scanCount();
-      t->wake();
-      // Bounded: a task that does not scan again ends the wait after 100 ms.
-      for (int i = 0; i < 2000 && t->scanCount() == scans; ++i)
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    state.ResumeTiming();
-    deliver();
-  }
+  deliverWorkerChanges(state, *server, [&server](int i) { fx(*server, 16 + i % 2, 20 + i % 80); });
 }
 BENCHMARK(BM_WorkerChangesDelivered)->Unit(benchmark::kMillisecond);
 
@@ -221,11 +173,8 @@ BENCHMARK(BM_TimeRefreshChain)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  NS_WindowBench::preferOffscreen();
   QApplication app(argc, argv);
-  CAppServer::Instance();
-  NS_Resources::registerEditorFonts();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  NS_WindowBench::startWithFonts();
+  return NS_WindowBench::runBenchmarks(argc, argv);
 }

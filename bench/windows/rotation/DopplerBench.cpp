@@ -8,34 +8,20 @@
 
 #include <QApplication>
 #include <QImage>
-#include <chrono>
 #include <memory>
-#include <thread>
 
-#include "binding/WidgetUtilities.h"
-#include "model/MemUtil.h"
-#include "resources/Resources.h"
-#include "server/Marshall.h"
+#include "bench/support/WindowBench.h"
 #include "server/MemAPI.h"
-#include "server/MemAPITask.h"
-#include "tests/support/CoreComposition.h"
 #include "windows/rotation/AutoDoppler.h"
 #include "windows/rotation/AutoDopplerField.h"
 #include "windows/rotation/PitchGraph.h"
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
+using namespace NS_WindowBench;
 
-void fx(TMemAPI& s, int raw, int value) {
-  s.setIndParamAndDirty(87, unsigned(raw), ~0, value, s.dirtyAllWOsmFlags());
-}
+// One of the effect unit's parameters, written for every unit.
+void fx(TMemAPI& s, int raw, int value) { write(s, kEffect, raw, ~0, value); }
 
 void time(TMemAPI& s, int highRaw, int value) {
   fx(s, highRaw + 1, value & 0x3FFF);
@@ -43,15 +29,8 @@ void time(TMemAPI& s, int highRaw, int value) {
 }
 
 std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
-  const FxTypeValidityCheck check = mem_GetFxTypeValidityCheck();
-  mem_SetFxTypeValidityCheck(
-      [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
-  fx(*s, 53, 1);
-  fx(*s, 49, 63);
-  mem_SetFxTypeValidityCheck(check);
-  s->setIndParamAndDirty(346, 0, 63, 1, s->dirtyAllWOsmFlags());
+  auto s = newServer();
+  forceAddOnType(*s, 63);
   const int values[][2] = {{16, 93},  {17, 1},   {20, 3200}, {21, 3350},
                            {22, 200}, {23, 110}, {42, 6400}, {43, 6550}};
   for (const auto& v : values) fx(*s, v[0], v[1]);
@@ -62,28 +41,7 @@ std::unique_ptr<TMemAPI> makeServer() {
   return s;
 }
 
-void deliver() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-}
-
-std::unique_ptr<AutoDoppler> open(TMemAPI& server) {
-  auto w = std::make_unique<AutoDoppler>();
-  server.assignServerChannel(w.get(), 0);
-  w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  NS_Utilities::changeFontPointSize(14, 20, w.get());
-  return w;
-}
-
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
+std::unique_ptr<AutoDoppler> open(TMemAPI& server) { return openWindow<AutoDoppler>(server); }
 
 void BM_WindowOpenedAndPainted(benchmark::State& state) {
   auto server = makeServer();
@@ -166,27 +124,9 @@ void BM_WorkerChangesDelivered(benchmark::State& state) {
   auto w = open(*server);
   w->show();
   deliver();
-  PaintCounter field, graph;
-  w->cAutoDopplerField1->installEventFilter(&field);
-  w->PitchGraph->installEventFilter(&graph);
-  int passes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::thread worker([&server] {
-      for (int i = 0; i < 1000; ++i) fx(*server, 20 + i % 2, 3100 + i % 200);
-    });
-    worker.join();
-    if (MemAPITask* t = server->memTask()) {
-      const unsigned scans = t->scanCount();
-      t->wake();
-      // Bounded: a task that does not scan again ends the wait after 100 ms.
-      for (int i = 0; i < 2000 && t->scanCount() == scans; ++i)
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    state.ResumeTiming();
-    deliver();
-    ++passes;
-  }
+  TPaintCounter field(w->cAutoDopplerField1), graph(w->PitchGraph);
+  const int passes = deliverWorkerChanges(
+      state, *server, [&server](int i) { fx(*server, 20 + i % 2, 3100 + i % 200); });
   state.counters["field_paints_per_pass"] = double(field.paints) / passes;
   state.counters["graph_paints_per_pass"] = double(graph.paints) / passes;
 }
@@ -195,11 +135,8 @@ BENCHMARK(BM_WorkerChangesDelivered)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  NS_WindowBench::preferOffscreen();
   QApplication app(argc, argv);
-  CAppServer::Instance();
-  NS_Resources::registerEditorFonts();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  NS_WindowBench::startWithFonts();
+  return NS_WindowBench::runBenchmarks(argc, argv);
 }

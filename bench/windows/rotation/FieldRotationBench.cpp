@@ -8,46 +8,25 @@
 #include <QApplication>
 #include <QImage>
 #include <QMouseEvent>
-#include <chrono>
 #include <cmath>
 #include <memory>
-#include <thread>
 
-#include "binding/WidgetUtilities.h"
-#include "model/MemUtil.h"
-#include "resources/Resources.h"
-#include "server/Marshall.h"
+#include "bench/support/WindowBench.h"
 #include "server/MemAPI.h"
-#include "server/MemAPITask.h"
-#include "tests/support/CoreComposition.h"
 #include "windows/rotation/FieldRotation.h"
 #include "windows/rotation/FrotFieldScope.h"
 #include "windows/rotation/FrotPreview.h"
 
 namespace {
 
-class NullTransport : public TMIDIProxyInOut {
- public:
-  long read(int length, const void*) override { return length; }
-  bool write(int, const void*) override { return true; }
-  QUuid portIdentity(int) override { return QUuid(); }
-  void selectPorts(const QUuid&, const QUuid&) override {}
-};
+using namespace NS_WindowBench;
 
-void fx(TMemAPI& s, int raw, int value) {
-  s.setIndParamAndDirty(87, unsigned(raw), ~0, value, s.dirtyAllWOsmFlags());
-}
+// One of the effect unit's parameters, written for every unit.
+void fx(TMemAPI& s, int raw, int value) { write(s, kEffect, raw, ~0, value); }
 
 std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
-  s->assignTransport(new NullTransport());
-  const FxTypeValidityCheck check = mem_GetFxTypeValidityCheck();
-  mem_SetFxTypeValidityCheck(
-      [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
-  fx(*s, 53, 1);
-  fx(*s, 49, 64);
-  mem_SetFxTypeValidityCheck(check);
-  s->setIndParamAndDirty(346, 0, 64, 1, s->dirtyAllWOsmFlags());
+  auto s = newServer();
+  forceAddOnType(*s, 64);
   s->setIndParamAndDirty(19, 0, ~0, 3, s->dirtyAllWOsmFlags());
   const int values[][2] = {{16, 30}, {17, 3},  {20, 44}, {21, 12}, {22, 70}, {23, 60}, {25, 70},
                            {26, 2},  {27, 20}, {28, 50}, {29, 80}, {31, 4},  {32, 15}, {33, 90},
@@ -57,19 +36,7 @@ std::unique_ptr<TMemAPI> makeServer() {
   return s;
 }
 
-void deliver() {
-  QCoreApplication::sendPostedEvents();
-  QCoreApplication::processEvents();
-}
-
-std::unique_ptr<FieldRotation> open(TMemAPI& server) {
-  auto w = std::make_unique<FieldRotation>();
-  server.assignServerChannel(w.get(), 0);
-  w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  NS_Utilities::changeFontPointSize(14, 20, w.get());
-  return w;
-}
+std::unique_ptr<FieldRotation> open(TMemAPI& server) { return openWindow<FieldRotation>(server); }
 
 void mouse(QWidget* v, QEvent::Type type, QPoint live, Qt::MouseButtons buttons) {
   QMouseEvent e(type, QPointF(live + QPoint(1, 3)),
@@ -166,15 +133,6 @@ void BM_DegreeDragStep(benchmark::State& state) {
 }
 BENCHMARK(BM_DegreeDragStep)->Unit(benchmark::kMicrosecond);
 
-class PaintCounter : public QObject {
- public:
-  int paints = 0;
-  bool eventFilter(QObject*, QEvent* e) override {
-    if (e->type() == QEvent::Paint) ++paints;
-    return false;
-  }
-};
-
 // 1,000 changes of the unit's field parameters made on a worker thread, then
 // the GUI thread's delivery of them (the time measured is the GUI side).
 void BM_WorkerChangesDelivered(benchmark::State& state) {
@@ -182,26 +140,9 @@ void BM_WorkerChangesDelivered(benchmark::State& state) {
   auto w = open(*server);
   w->show();
   deliver();
-  PaintCounter scopePaints, previewPaints;
-  w->fieldScope->installEventFilter(&scopePaints);
-  w->prevScope->installEventFilter(&previewPaints);
-  int passes = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    std::thread worker([&server] {
-      for (int i = 0; i < 1000; ++i) fx(*server, 20 + i % 4, 20 + i % 80);
-    });
-    worker.join();
-    if (MemAPITask* t = server->memTask()) {
-      const unsigned scans = t->scanCount();
-      t->wake();
-      for (int i = 0; i < 2000 && t->scanCount() == scans; ++i)
-        std::this_thread::sleep_for(std::chrono::microseconds(50));
-    }
-    state.ResumeTiming();
-    deliver();
-    ++passes;
-  }
+  TPaintCounter scopePaints(w->fieldScope), previewPaints(w->prevScope);
+  const int passes = deliverWorkerChanges(
+      state, *server, [&server](int i) { fx(*server, 20 + i % 4, 20 + i % 80); });
   state.counters["scopePaintsPerPass"] = double(scopePaints.paints) / passes;
   state.counters["previewPaintsPerPass"] = double(previewPaints.paints) / passes;
 }
@@ -210,13 +151,10 @@ BENCHMARK(BM_WorkerChangesDelivered)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  NS_WindowBench::preferOffscreen();
   QApplication app(argc, argv);
-  CAppServer::Instance();
-  NS_Resources::registerEditorFonts();
+  NS_WindowBench::startWithFonts();
   // The preview steps only when a benchmark asks.
   CFrotPreview::setIntervals(3600000, 3600000);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return NS_WindowBench::runBenchmarks(argc, argv);
 }
