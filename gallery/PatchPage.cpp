@@ -21,7 +21,6 @@ namespace gallery {
 
 namespace {
 
-const QColor kWindow(82, 93, 115);
 
 QPixmap image(const char* name) {
   return NS_Utilities::loadPixmap(QStringLiteral(":/images/") + QLatin1String(name));
