@@ -21,7 +21,6 @@ namespace gallery {
 
 namespace {
 
-
 QPixmap image(const char* name) {
   return NS_Utilities::loadPixmap(QStringLiteral(":/images/") + QLatin1String(name));
 }
