@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QMovie>
+#include <QSignalSpy>
 #include <QTest>
 
 #include "controls/PixmapMeter.h"
@@ -154,11 +155,21 @@ TEST(TapeTwin, ReelsFollowTheSpeedAndOldNewToggles) {
   EXPECT_EQ(t->tapeMovie->playbackSpeed(), 50);
   f.param(9, 1);
   EXPECT_EQ(t->tapeMovie->playbackSpeed(), 100);
+  t->oldNewToggleControl->setState(false);  // old reels
+  ASSERT_EQ(t->tapeMovie->currentMovie(), 0);
+  // The new reels start from their first frame, however far they ran while
+  // hidden. The frames they show are recorded, so a busy machine that lets
+  // the animation run on before the check cannot hide where it started.
+  QMovie* fresh = t->tapeMovie->movieAt(1);
+  ASSERT_TRUE(fresh);
+  QSignalSpy frames(fresh, &QMovie::frameChanged);
   t->oldNewToggleControl->setState(true);  // old/new on
   ASSERT_EQ(t->tapeMovie->currentMovie(), 1);
-  ASSERT_TRUE(t->tapeMovie->movieAt(1));
-  EXPECT_TRUE(t->tapeMovie->movieAt(1)->fileName().endsWith(QStringLiteral("tapeAnimNew.gif")));
-  EXPECT_EQ(t->tapeMovie->movieAt(1)->currentFrameNumber(), 0);
+  EXPECT_EQ(t->tapeMovie->movieAt(1), fresh);
+  EXPECT_TRUE(fresh->fileName().endsWith(QStringLiteral("tapeAnimNew.gif")));
+  EXPECT_EQ(fresh->state(), QMovie::Running);
+  const int first = frames.isEmpty() ? fresh->currentFrameNumber() : frames.first().at(0).toInt();
+  EXPECT_EQ(first, 0);
 }
 
 TEST(TapeTwin, MetersPickTheirFramesFromTheirScales) {
