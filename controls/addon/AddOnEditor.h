@@ -50,6 +50,12 @@ class CAddOnEditor : public QWidget {
   // taking the selected effect unit and creating the three standard
   // notifiers. clearGuard runs between storing the server and the rest.
   bool postInitializeStandard(TMemAPIBasic& server);
+  // Calls slot (of this window) whenever the console's surround mode or a
+  // surround bus assignment (8 buses, 3.1, 5.1 and 6.1) changes.
+  void followSurroundMode(TMemAPIBasic& server, const char* slot);
+  // Gives the text of every edit field of the form, and with otherSliders
+  // of every other slider too, the editors' light blue.
+  void tintFieldTexts(bool otherSliders = false);
   virtual void clearReentryGuard() {}
   bool event(QEvent* e) override;
 

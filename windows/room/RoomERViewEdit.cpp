@@ -607,25 +607,29 @@ namespace {
 struct Vec {
   double x, y;
 };
+Vec toVec(const QPointF& p) { return {p.x(), p.y()}; }
 }  // namespace
 
-bool CRoomERPositionView::dragObjectGuideLine() {
-  Vec v{0, 0};
+QPointF CRoomERPositionView::guideDragStart(int fade) {
   if (m_current <= objKey2) {
     const int i = m_current;
-    v = {double(m_dragStartX[i] - m_pivotX), double(m_dragStartY[i] - m_pivotY)};
+    const QPointF v(double(m_dragStartX[i] - m_pivotX), double(m_dragStartY[i] - m_pivotY));
     if (i < 2 && (m_posLR[i] != m_ghostLR[i] || m_posFR[i] != m_ghostFR[i])) {
       setStartPoint(objNone);
       setGuidePoint(objNone);
-      if (m_fadeState[3] == kShown) setGuideShrinkFromExtend();
+      if (m_fadeState[fade] == kShown) setGuideShrinkFromExtend();
       m_current = i == 0 ? objSourceGhost : objListenerGhost;
     }
-  } else if (m_current == objTrajectoryHandle) {
-    v = {double(m_handleStart.x() - m_pivotX), double(m_handleStart.y() - m_pivotY)};
-  } else {
-    const int i = m_current == objSourceGhost ? 0 : 1;
-    v = {double(m_dragStartX[i] - m_pivotX), double(m_dragStartY[i] - m_pivotY)};
+    return v;
   }
+  if (m_current == objTrajectoryHandle)
+    return QPointF(double(m_handleStart.x() - m_pivotX), double(m_handleStart.y() - m_pivotY));
+  const int i = m_current == objSourceGhost ? 0 : 1;
+  return QPointF(double(m_dragStartX[i] - m_pivotX), double(m_dragStartY[i] - m_pivotY));
+}
+
+bool CRoomERPositionView::dragObjectGuideLine() {
+  const Vec v = toVec(guideDragStart(3));
   const double lv = std::sqrt(v.x * v.x + v.y * v.y);
   if (int(lv) < 10) return false;
   const Vec w{v.x + (m_mousePos.x() - m_pressPos.x()), v.y + (m_mousePos.y() - m_pressPos.y())};
@@ -684,22 +688,7 @@ bool CRoomERPositionView::moveObjectGuideCircle(int n) {
 }
 
 bool CRoomERPositionView::dragObjectGuideCircle() {
-  Vec v{0, 0};
-  if (m_current <= objKey2) {
-    const int i = m_current;
-    v = {double(m_dragStartX[i] - m_pivotX), double(m_dragStartY[i] - m_pivotY)};
-    if (i < 2 && (m_posLR[i] != m_ghostLR[i] || m_posFR[i] != m_ghostFR[i])) {
-      setStartPoint(objNone);
-      setGuidePoint(objNone);
-      if (m_fadeState[4] == kShown) setGuideShrinkFromExtend();
-      m_current = i == 0 ? objSourceGhost : objListenerGhost;
-    }
-  } else if (m_current == objTrajectoryHandle) {
-    v = {double(m_handleStart.x() - m_pivotX), double(m_handleStart.y() - m_pivotY)};
-  } else {
-    const int i = m_current == objSourceGhost ? 0 : 1;
-    v = {double(m_dragStartX[i] - m_pivotX), double(m_dragStartY[i] - m_pivotY)};
-  }
+  const Vec v = toVec(guideDragStart(4));
   if (int(std::sqrt(v.x * v.x + v.y * v.y)) < 10) return false;
   const Vec w{v.x + (m_mousePos.x() - m_pressPos.x()), v.y + (m_mousePos.y() - m_pressPos.y())};
   const int a = int(std::trunc(std::atan2(w.x, -w.y) * 180.0 / M_PI + 0.5));
