@@ -2,7 +2,10 @@
 
 #include <QCoreApplication>
 #include <QAbstractSlider>
+#include <QBitmap>
 #include <QEvent>
+#include <QImage>
+#include <QPixmap>
 
 #include "binding/WidgetUtilities.h"
 #include "controls/strip/EditSlider.h"
@@ -20,6 +23,14 @@ enum : int {
   kAddOnEnableElement = 346
 };
 }  // namespace
+
+void maskKeyColour(QPixmap& picture, int x, int y) {
+  if (picture.isNull()) return;
+  const QImage image = picture.toImage();
+  QColor key(Qt::black);
+  if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) key = image.pixelColor(x, y);
+  picture.setMask(picture.createMaskFromColor(key, Qt::MaskInColor));
+}
 
 CAddOnEditor::CAddOnEditor(int ownType, QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), m_ownType(ownType) {}

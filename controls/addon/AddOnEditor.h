@@ -14,6 +14,12 @@
 
 class TMemAPIBasic;
 class CSurroundPanel2;
+class QPixmap;
+
+// Masks out of picture every pixel of the key colour, the colour at (x, y)
+// (black when that lies outside the picture): the editors' views draw their
+// points and handles this way. A null picture stays as it is.
+void maskKeyColour(QPixmap& picture, int x, int y);
 
 class CAddOnEditor : public QWidget {
   Q_OBJECT
