@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "controls/BoundControl.h"
+#include "controls/SwitchCommon.h"
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
 #include "server/ShellSeam.h"
@@ -105,24 +106,17 @@ void COnOffButton::setNamedAddress(const QString& address) {
 }
 
 void COnOffButton::assignServer(TMemAPIBasic* server, int strip) {
-  if (isConnected()) disconnectMemAPI();
-  if (m_key) m_key->restoreChannel(m_channel);
-  TMemProxy::assignServer(server, strip);
+  NS_OnOff::rebind(*this, m_key, m_channel, server, strip);
 }
 
 void COnOffButton::connectMemAPI() {
   if (!NS_Bound::resolved(*this)) return;
-  NS_Bound::TGuard guard(*this);
-  if (m_selectMode) m_key->bind(m_channel);
-  NS_Bound::registerKey(*this);
-  if (palette().brush(backgroundRole()).texture().isNull()) handleStateChanged(isChecked());
+  NS_OnOff::bindKeys(*this, *this, m_selectMode ? m_key : nullptr, m_channel,
+                     [this](bool on) { handleStateChanged(on); });
 }
 
 void COnOffButton::disconnectMemAPI() {
-  if (isConnected() && isBound()) {
-    NS_Bound::unregisterKey(*this);
-    if (m_key) m_key->unregisterKeys();
-  }
+  NS_OnOff::unbindKeys(*this, m_key);
   setProxyFlag(kFlagConnected, false);
 }
 
@@ -133,13 +127,7 @@ void COnOffButton::process(const UINT8* data, int operation, UInt32) {
       NS_Bound::applyOperation(*this, data, operation, v, NS_Bound::eAltIgnored);
   if (outcome == NS_Bound::eStop) return;
   const int compare = m_selectMode ? selectedModeChannel() : onValue();
-  const bool checked = NS_Bound::switchShowsOn(v, compare, m_inverted, m_bitMask, m_channel);
-  if (outcome == NS_Bound::eShow) {
-    NS_Bound::TGuard guard(*this);
-    setChecked(checked);
-  } else {
-    setChecked(checked);
-  }
+  NS_OnOff::showValue(*this, *this, v, compare, m_inverted, m_bitMask, outcome == NS_Bound::eShow);
 }
 
 void COnOffButton::handleStateChangedSilent(int v) {
@@ -149,20 +137,11 @@ void COnOffButton::handleStateChangedSilent(int v) {
 
 void COnOffButton::handleStateChanged(bool on) {
   if (!m_selectMode) {
-    if (NS_Bound::resolved(*this)) {
-      const int current = m_bitMask ? NS_Bound::readValue(*this) : 0;
-      NS_Bound::writeEditShown(
-          *this, NS_Bound::switchValue(on, onValue(), m_inverted, m_bitMask, current, m_channel));
-    }
+    NS_OnOff::writeState(*this, on, onValue(), m_inverted, m_bitMask);
     refreshBackground();
     return;
   }
-
-  const bool wasPressed = m_pressed;
-  m_pressed = false;
-  if (m_key) m_key->toggled(on);
-  refreshBackground();
-  m_pressed = wasPressed;
+  NS_OnOff::toggleSelectKey(m_key, on, m_pressed, [this] { refreshBackground(); });
 }
 
 void COnOffButton::stopBlinking() {
@@ -176,8 +155,7 @@ bool COnOffButton::pushApplies() const {
 }
 
 void COnOffButton::runToolButtonRelease(QMouseEvent* e) {
-  QMouseEvent release(QEvent::MouseButtonRelease, e->localPos(), e->windowPos(), e->screenPos(),
-                      Qt::LeftButton, Qt::NoButton, e->modifiers());
+  QMouseEvent release = NS_OnOff::leftRelease(*e);
   QToolButton::mouseReleaseEvent(&release);
 }
 
@@ -215,16 +193,15 @@ void COnOffButton::mouseReleaseEvent(QMouseEvent* e) {
     return;
   }
   if (m_bitMask && rect().contains(e->pos())) {
-    const QString title = m_server ? m_server->componentName() : window()->windowTitle();
-    const QString text = isChecked() ? tr("Unlink GEQ?") : tr("Link GEQ?");
-    // A console command may close the window while the question is open.
-    QPointer<COnOffButton> self(this);
-    const bool yes = askLinkQuestion(m_server, this, title, text);
-    if (!self) return;
+    const NS_OnOff::ELinkAnswer answer =
+        NS_OnOff::askLink(*this, m_server, [this](const QString& title, const QString& text) {
+          return askLinkQuestion(m_server, this, title, text);
+        });
+    if (answer == NS_OnOff::eLinkGone) return;
     m_pressed = false;
     refreshBackground();
     update();
-    if (yes)
+    if (answer == NS_OnOff::eLinkYes)
       QToolButton::mouseReleaseEvent(e);
     else
       setDown(false);

@@ -4,6 +4,7 @@
 #include <QTimer>
 
 #include "controls/BoundControl.h"
+#include "controls/SwitchCommon.h"
 
 CToggleControl::CToggleControl(QWidget* parent, const char* name) : QLabel(parent) {
   if (name) setObjectName(QString::fromLatin1(name));
@@ -91,12 +92,12 @@ void CToggleControl::updateState(int f) {
 void CToggleControl::writeOutState() { NS_Bound::writeEditShown(*this, m_outState); }
 
 void CToggleControl::setCurrentOutState(int v) {
-  m_outState = qBound(0, v, outStates() - 1);
+  m_outState = NS_Toggle::clampOutState(v, m_outStateNum);
   writeOutState();
 }
 
 void CToggleControl::toggleOutState() {
-  m_outState = m_outState + 1 >= outStates() ? 0 : m_outState + 1;
+  m_outState = NS_Toggle::nextOutState(m_outState, m_outStateNum);
   writeOutState();
 }
 
@@ -166,19 +167,9 @@ void CToggleControl::animProcToTrackingState() {
 // --------------------------------------------------------------------- mouse
 
 int CToggleControl::clickedRegion(const QPoint& p) const {
-  const int n = framesPerCategory();
-  if (n <= 0) return 0;
   const bool vertical = m_operation == VerticalSwitch;
-  const int size = vertical ? height() : width();
-  const int pos = vertical ? p.y() : p.x();
-  int k = n - 1;
-  for (int i = 0; i < n; ++i) {
-    if (pos < (i + 1) * size / n) {
-      k = i;
-      break;
-    }
-  }
-  return vertical ? n - 1 - k : k;
+  return NS_Toggle::switchRegion(vertical ? p.y() : p.x(), vertical ? height() : width(),
+                                 framesPerCategory(), vertical);
 }
 
 void CToggleControl::mousePressEvent(QMouseEvent* e) {
@@ -265,7 +256,7 @@ void CToggleControl::process(const UINT8* data, int operation, UInt32) {
   if (notification) raiseBusy();
   if (m_operation == Push && m_memLinkMode == OutState) {
     // Any stored value becomes an out state of the range.
-    m_outState = qBound(0, value, outStates() - 1);
+    m_outState = NS_Toggle::clampOutState(value, m_outStateNum);
     writeOutState();
   } else if (!(notification && m_heldOn && value != 0)) {
     setState(value != 0);

@@ -106,7 +106,6 @@ class CToggleControl : public QLabel, public TMemProxy {
   // Shows frame f of the current category; false when there is no such picture.
   bool showFrame(int f);
   void animateTo(bool on);
-  int outStates() const { return qMax(1, m_outStateNum); }
   void writeOutState();
 
   QStringList m_names;

@@ -1,9 +1,14 @@
 #include "controls/addon/AddOnEditor.h"
 
 #include <QCoreApplication>
+#include <QAbstractSlider>
+#include <QBitmap>
 #include <QEvent>
+#include <QImage>
+#include <QPixmap>
 
 #include "binding/WidgetUtilities.h"
+#include "controls/strip/EditSlider.h"
 #include "controls/strip/SurroundPanel2.h"
 #include "server/Marshall.h"
 #include "server/MemAPIBasic.h"
@@ -18,6 +23,14 @@ enum : int {
   kAddOnEnableElement = 346
 };
 }  // namespace
+
+void maskKeyColour(QPixmap& picture, int x, int y) {
+  if (picture.isNull()) return;
+  const QImage image = picture.toImage();
+  QColor key(Qt::black);
+  if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) key = image.pixelColor(x, y);
+  picture.setMask(picture.createMaskFromColor(key, Qt::MaskInColor));
+}
 
 CAddOnEditor::CAddOnEditor(int ownType, QWidget* parent, Qt::WindowFlags flags)
     : QWidget(parent, flags), m_ownType(ownType) {}
@@ -79,4 +92,31 @@ void CAddOnEditor::showSurroundMode(CSurroundPanel2* panel, QWidget* link, QWidg
   panel->changeSurroundMode(mode);
   if (mode < 0 || mode > 3) return;
   for (QWidget* w : {link, rearDial, rearEdit}) w->setVisible(mode == 3);
+}
+
+void CAddOnEditor::followSurroundMode(TMemAPIBasic& server, const char* slot) {
+  CSimpleNotifier::Create(server, this, QStringLiteral("00kSceneSurroundMode/kSurroundMode"), 0,
+                          slot);
+  for (int i = 0; i < 8; ++i)
+    for (const char* layout : {"kSurr31BusAssign", "kSurr51BusAssign", "kSurr61BusAssign"})
+      CSimpleNotifier::Create(server, this,
+                              QString::asprintf("%02X", i) +
+                                  QStringLiteral("kSetupSurrBusAssign/") + QLatin1String(layout),
+                              0, slot);
+}
+
+void CAddOnEditor::tintFieldTexts(bool otherSliders) {
+  for (QAbstractSlider* slider : findChildren<QAbstractSlider*>()) {
+    auto* field = qobject_cast<CEditSlider*>(slider);
+    if (!field && !otherSliders) continue;
+    QPalette pal = slider->palette();
+    for (int g = 0; g < QPalette::NColorGroups; ++g)
+      pal.setBrush(QPalette::ColorGroup(g), QPalette::WindowText, QColor(174, 199, 255));
+    // QWidget::setPalette is not virtual: an edit field's own one also
+    // repaints its shown text.
+    if (field)
+      field->setPalette(pal);
+    else
+      slider->setPalette(pal);
+  }
 }

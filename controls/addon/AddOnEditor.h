@@ -14,6 +14,12 @@
 
 class TMemAPIBasic;
 class CSurroundPanel2;
+class QPixmap;
+
+// Masks out of picture every pixel of the key colour, the colour at (x, y)
+// (black when that lies outside the picture): the editors' views draw their
+// points and handles this way. A null picture stays as it is.
+void maskKeyColour(QPixmap& picture, int x, int y);
 
 class CAddOnEditor : public QWidget {
   Q_OBJECT
@@ -50,6 +56,12 @@ class CAddOnEditor : public QWidget {
   // taking the selected effect unit and creating the three standard
   // notifiers. clearGuard runs between storing the server and the rest.
   bool postInitializeStandard(TMemAPIBasic& server);
+  // Calls slot (of this window) whenever the console's surround mode or a
+  // surround bus assignment (8 buses, 3.1, 5.1 and 6.1) changes.
+  void followSurroundMode(TMemAPIBasic& server, const char* slot);
+  // Gives the text of every edit field of the form, and with otherSliders
+  // of every other slider too, the editors' light blue.
+  void tintFieldTexts(bool otherSliders = false);
   virtual void clearReentryGuard() {}
   bool event(QEvent* e) override;
 

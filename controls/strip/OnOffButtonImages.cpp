@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "controls/BoundControl.h"
+#include "controls/SwitchCommon.h"
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
 
@@ -112,27 +113,18 @@ void COnOffButtonImages::setReferNamedAddressList(const QString& list) {
 }
 
 void COnOffButtonImages::assignServer(TMemAPIBasic* server, int strip) {
-  if (isConnected()) disconnectMemAPI();
-  if (m_key) m_key->restoreChannel(m_channel);
-  TMemProxy::assignServer(server, strip);
+  NS_OnOff::rebind(*this, m_key, m_channel, server, strip);
 }
 
 void COnOffButtonImages::connectMemAPI() {
   if (!NS_Bound::resolved(*this)) return;
-  {
-    NS_Bound::TGuard guard(*this);
-    if (m_selectMode) m_key->bind(m_channel);
-    NS_Bound::registerKey(*this);
-    if (palette().brush(backgroundRole()).texture().isNull()) handleStateChanged(isChecked());
-  }
+  NS_OnOff::bindKeys(*this, *this, m_selectMode ? m_key : nullptr, m_channel,
+                     [this](bool on) { handleStateChanged(on); });
   m_refer.rebuild(*this, this);
 }
 
 void COnOffButtonImages::disconnectMemAPI() {
-  if (m_server && isConnected() && isBound()) {
-    NS_Bound::unregisterKey(*this);
-    if (m_key) m_key->unregisterKeys();
-  }
+  NS_OnOff::unbindKeys(*this, m_key);
   setProxyFlag(kFlagConnected, false);
 }
 
@@ -172,13 +164,8 @@ void COnOffButtonImages::process(const UINT8* data, int operation, UInt32) {
     }
   }
   const int reference = m_selectMode ? ownChannel() : onValue();
-  const bool checked = NS_Bound::switchShowsOn(x, reference, m_inverted, m_bitMask, m_channel);
-  if (operation == eProcessChanged) {
-    NS_Bound::TGuard guard(*this);
-    setChecked(checked);
-  } else {
-    setChecked(checked);
-  }
+  NS_OnOff::showValue(*this, *this, x, reference, m_inverted, m_bitMask,
+                      operation == eProcessChanged);
 }
 
 void COnOffButtonImages::handleStateChangedSilent(int on) {
@@ -189,20 +176,11 @@ void COnOffButtonImages::handleStateChangedSilent(int on) {
 void COnOffButtonImages::handleStateChanged(bool on) {
   if (!m_selectMode) {
     if (!m_server) return;
-    if (NS_Bound::resolved(*this) && m_refer.isEmpty()) {
-      const int current = m_bitMask ? NS_Bound::readValue(*this) : 0;
-      NS_Bound::writeEditShown(
-          *this, NS_Bound::switchValue(on, onValue(), m_inverted, m_bitMask, current, m_channel));
-    }
+    if (m_refer.isEmpty()) NS_OnOff::writeState(*this, on, onValue(), m_inverted, m_bitMask);
     installLook();
     return;
   }
-
-  const bool wasPressed = m_pressedLook;
-  m_pressedLook = false;
-  if (m_key) m_key->toggled(on);
-  installLook();
-  m_pressedLook = wasPressed;
+  NS_OnOff::toggleSelectKey(m_key, on, m_pressedLook, [this] { installLook(); });
 }
 
 // ------------------------------------------------------------------- mouse
@@ -212,8 +190,7 @@ bool COnOffButtonImages::pushApplies() const {
 }
 
 void COnOffButtonImages::passRelease(QMouseEvent* e) {
-  QMouseEvent release(QEvent::MouseButtonRelease, e->localPos(), e->windowPos(), e->screenPos(),
-                      Qt::LeftButton, Qt::NoButton, e->modifiers());
+  QMouseEvent release = NS_OnOff::leftRelease(*e);
   QToolButton::mouseReleaseEvent(&release);
 }
 
@@ -251,16 +228,15 @@ void COnOffButtonImages::mouseReleaseEvent(QMouseEvent* e) {
     installLook();
     update();
   } else if (m_bitMask && rect().contains(e->pos())) {
-    const QString title = m_server ? m_server->componentName() : window()->windowTitle();
-    const QString text = isChecked() ? tr("Unlink GEQ?") : tr("Link GEQ?");
-    // The question is modal: the window may close (and delete the button) meanwhile.
-    QPointer<COnOffButtonImages> self(this);
-    const bool yes = NS_Strip::ask(m_server, this, title, text);
-    if (!self) return;
+    const NS_OnOff::ELinkAnswer answer =
+        NS_OnOff::askLink(*this, m_server, [this](const QString& title, const QString& text) {
+          return NS_Strip::ask(m_server, this, title, text);
+        });
+    if (answer == NS_OnOff::eLinkGone) return;
     m_pressedLook = false;
     installLook();
     update();
-    if (yes)
+    if (answer == NS_OnOff::eLinkYes)
       QToolButton::mouseReleaseEvent(e);
     else
       setDown(false);

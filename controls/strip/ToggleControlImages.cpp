@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include "controls/BoundControl.h"
+#include "controls/SwitchCommon.h"
 #include "controls/strip/StripCommon.h"
 #include "server/MemAPIBasic.h"
 
@@ -91,16 +92,13 @@ void CToggleControlImages::setState(bool s) {
   writeValue(m_operation == Push ? int(m_state) : int(m_state != m_turnover));
 }
 
-int CToggleControlImages::clampOutState(int s) const { return qBound(0, s, outStateCount() - 1); }
-
 void CToggleControlImages::setCurrentOutState(int s) {
-  m_outState = clampOutState(s);
+  m_outState = NS_Toggle::clampOutState(s, m_outStateNum);
   writeValue(m_outState);
 }
 
 void CToggleControlImages::toggleOutState() {
-  const int next = m_outState >= outStateCount() - 1 ? 0 : m_outState + 1;
-  setCurrentOutState(next);
+  setCurrentOutState(NS_Toggle::nextOutState(m_outState, m_outStateNum));
 }
 
 void CToggleControlImages::setStateUnderTracking(bool s) {
@@ -121,7 +119,7 @@ void CToggleControlImages::process(const UINT8* data, int operation, UInt32) {
   int x = NS_Strip::operationValue(*this, data, operation, NS_Bound::readValue(*this));
   if (operation == eProcessChanged) raiseBusy();
   if (m_operation == Push && m_linkMode == OutState) {
-    m_outState = clampOutState(x);
+    m_outState = NS_Toggle::clampOutState(x, m_outStateNum);
     if (m_outState != x) writeValue(m_outState);
   } else if (!(m_simple2Held && operation == eProcessChanged)) {
     setState((x != 0) != m_turnover);
@@ -143,10 +141,7 @@ int CToggleControlImages::clickedRegion(const QPoint& p) const {
     coordinate = vertical ? p.y() : p.x();
     extent = vertical ? height() : width();
   }
-  int i = 0;
-  for (int k = 1; k < f; ++k)
-    if (coordinate >= qint64(k) * extent / f) ++i;
-  int region = vertical ? f - 1 - i : i;
+  int region = NS_Toggle::switchRegion(coordinate, extent, f, vertical);
   if (m_swReverse) region = m_nSubImages - 1 - region;
   return region;
 }

@@ -116,8 +116,6 @@ class CToggleControlImages : public QLabel, public TMemProxy {
   bool effectiveValid() const {
     return m_effective.left() <= m_effective.right() && m_effective.top() <= m_effective.bottom();
   }
-  int outStateCount() const { return m_outStateNum < 1 ? 1 : m_outStateNum; }
-  int clampOutState(int s) const;
   void writeValue(int v);
   void startAnimation(bool towardsOn);
   void startTrackingAnimation();

@@ -1,7 +1,6 @@
 #include "windows/room/RoomER.h"
 
 #include <QDebug>
-#include <QPalette>
 #include <cmath>
 
 #include "controls/addon/EffectTime.h"
@@ -144,12 +143,7 @@ void RoomER::init() {
   setFixedSize(size());
   background->setPaletteBackgroundPixmap(
       NS_Utilities::loadPixmap(QStringLiteral(":/images/RoomER/rmer_bak_all.png")));
-  for (CEditSlider* field : findChildren<CEditSlider*>()) {
-    QPalette pal = field->palette();
-    for (int g = 0; g < QPalette::NColorGroups; ++g)
-      pal.setBrush(QPalette::ColorGroup(g), QPalette::WindowText, QColor(174, 199, 255));
-    field->setPalette(pal);
-  }
+  tintFieldTexts();
   AspectEdit->setLookupFunc(&RoomER::ratioLookupFunc);
   AspectEdit->setSetupFunc(&RoomER::ratioSetupFunc);
   LPF->setLookupFunc(&RoomER::freqLookupFunc);
@@ -166,14 +160,7 @@ void RoomER::postInitialize(TMemAPIBasic& s) {
   if (!postInitializeStandard(s)) return;
   const int unit = effectUnitId();
   surroundModeChanged();
-  CSimpleNotifier::Create(s, this, QStringLiteral("00kSceneSurroundMode/kSurroundMode"), 0,
-                          SLOT(surroundModeChanged()));
-  for (int i = 0; i < 8; ++i)
-    for (const char* layout : {"kSurr31BusAssign", "kSurr51BusAssign", "kSurr61BusAssign"})
-      CSimpleNotifier::Create(s, this,
-                              QString::asprintf("%02X", i) +
-                                  QStringLiteral("kSetupSurrBusAssign/") + QLatin1String(layout),
-                              0, SLOT(surroundModeChanged()));
+  followSurroundMode(s, SLOT(surroundModeChanged()));
   currentTimeChanged(0);
   CCurrentTime::Create(s, this, SLOT(currentTimeChanged(int)));
   automationChanged();

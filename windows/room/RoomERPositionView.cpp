@@ -10,6 +10,7 @@
 #include <cmath>
 
 #include "controls/BoundControl.h"
+#include "controls/addon/AddOnEditor.h"
 #include "server/Marshall.h"
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
@@ -37,11 +38,7 @@ int degTable(int k) {
 
 QPixmap keyed(const QString& name, int x, int y) {
   QPixmap p = NS_Utilities::loadPixmap(QStringLiteral(":/images/RoomER/") + name);
-  if (p.isNull()) return p;
-  QColor key(Qt::black);
-  const QImage img = p.toImage();
-  if (x >= 0 && y >= 0 && x < img.width() && y < img.height()) key = img.pixelColor(x, y);
-  p.setMask(p.createMaskFromColor(key, Qt::MaskInColor));
+  maskKeyColour(p, x, y);
   return p;
 }
 

@@ -13,6 +13,7 @@
 #include <QFrame>
 #include <QList>
 #include <QPixmap>
+#include <QPointF>
 #include <QPointer>
 #include <QPolygon>
 #include <QRect>
@@ -186,6 +187,15 @@ class CRoomERPositionView : public QFrame, public TMemProxy {
   bool dragObjectSimple();
   bool dragObjectGuideLine();
   bool dragObjectGuideCircle();
+  // The vector from the pivot to the dragged object's start; a source or
+  // listener dragged away from its ghost first hands the drag to the ghost
+  // and lets the guide points go (fade: the guide's fade slot).
+  QPointF guideDragStart(int fade);
+  // A selected point a guide drag moves: one that does not start on the pivot.
+  bool guideMoves(int i) const;
+  // After a guide move of the source or listener: the drag goes on with its
+  // ghost, and the guide point goes when the point left the ghost.
+  void handDragToGhost(int fade);
   bool moveObjectSimple(int dLR, int dFR);
   bool moveObjectGuideLine(float f);
   bool moveObjectGuideCircle(int n);

@@ -559,12 +559,25 @@ QPoint CRoomERPositionView::guideLinePoint(int i, float f, bool& inside, int& lr
   return QPoint(x, y);
 }
 
+bool CRoomERPositionView::guideMoves(int i) const {
+  return m_selected[i] && !(m_dragStartLR[i] == m_pivotLR && m_dragStartFR[i] == m_pivotFR);
+}
+
+void CRoomERPositionView::handDragToGhost(int fade) {
+  if (m_current != objSource && m_current != objListener) return;
+  const int i = m_current;
+  if (m_posLR[i] != m_ghostLR[i] || m_posFR[i] != m_ghostFR[i]) {
+    setGuidePoint(objNone);
+    if (m_fadeState[fade] == kShown) setGuideShrinkFromExtend();
+  }
+  m_current = i == 0 ? objSourceGhost : objListenerGhost;
+}
+
 bool CRoomERPositionView::moveObjectGuideLine(float f) {
   if (!server()) return false;
   if (f < 0 && m_guideCount > 1) f = 0;
   for (int i = 0; i < kPoints; ++i) {
-    if (!m_selected[i] || (m_dragStartLR[i] == m_pivotLR && m_dragStartFR[i] == m_pivotFR))
-      continue;
+    if (!guideMoves(i)) continue;
     bool inside = false;
     int lr = 0, fr = 0;
     guideLinePoint(i, f, inside, lr, fr);
@@ -583,22 +596,14 @@ bool CRoomERPositionView::moveObjectGuideLine(float f) {
   }
   bool wrote = false;
   for (int i = 0; i < kPoints; ++i) {
-    if (!m_selected[i] || (m_dragStartLR[i] == m_pivotLR && m_dragStartFR[i] == m_pivotFR))
-      continue;
+    if (!guideMoves(i)) continue;
     bool inside = false;
     int lr = 0, fr = 0;
     guideLinePoint(i, f, inside, lr, fr);
     wrote |= writePoint(i, lr, fr);
   }
   if (!wrote) return false;
-  if (m_current == objSource || m_current == objListener) {
-    const int i = m_current;
-    if (m_posLR[i] != m_ghostLR[i] || m_posFR[i] != m_ghostFR[i]) {
-      setGuidePoint(objNone);
-      if (m_fadeState[3] == kShown) setGuideShrinkFromExtend();
-    }
-    m_current = i == 0 ? objSourceGhost : objListenerGhost;
-  }
+  handDragToGhost(3);
   valueChange(true);
   return true;
 }
@@ -607,25 +612,29 @@ namespace {
 struct Vec {
   double x, y;
 };
+Vec toVec(const QPointF& p) { return {p.x(), p.y()}; }
 }  // namespace
 
-bool CRoomERPositionView::dragObjectGuideLine() {
-  Vec v{0, 0};
+QPointF CRoomERPositionView::guideDragStart(int fade) {
   if (m_current <= objKey2) {
     const int i = m_current;
-    v = {double(m_dragStartX[i] - m_pivotX), double(m_dragStartY[i] - m_pivotY)};
+    const QPointF v(double(m_dragStartX[i] - m_pivotX), double(m_dragStartY[i] - m_pivotY));
     if (i < 2 && (m_posLR[i] != m_ghostLR[i] || m_posFR[i] != m_ghostFR[i])) {
       setStartPoint(objNone);
       setGuidePoint(objNone);
-      if (m_fadeState[3] == kShown) setGuideShrinkFromExtend();
+      if (m_fadeState[fade] == kShown) setGuideShrinkFromExtend();
       m_current = i == 0 ? objSourceGhost : objListenerGhost;
     }
-  } else if (m_current == objTrajectoryHandle) {
-    v = {double(m_handleStart.x() - m_pivotX), double(m_handleStart.y() - m_pivotY)};
-  } else {
-    const int i = m_current == objSourceGhost ? 0 : 1;
-    v = {double(m_dragStartX[i] - m_pivotX), double(m_dragStartY[i] - m_pivotY)};
+    return v;
   }
+  if (m_current == objTrajectoryHandle)
+    return QPointF(double(m_handleStart.x() - m_pivotX), double(m_handleStart.y() - m_pivotY));
+  const int i = m_current == objSourceGhost ? 0 : 1;
+  return QPointF(double(m_dragStartX[i] - m_pivotX), double(m_dragStartY[i] - m_pivotY));
+}
+
+bool CRoomERPositionView::dragObjectGuideLine() {
+  const Vec v = toVec(guideDragStart(3));
   const double lv = std::sqrt(v.x * v.x + v.y * v.y);
   if (int(lv) < 10) return false;
   const Vec w{v.x + (m_mousePos.x() - m_pressPos.x()), v.y + (m_mousePos.y() - m_pressPos.y())};
@@ -646,16 +655,13 @@ bool CRoomERPositionView::circlePoint(int i, int total, int& lr, int& fr) const 
 
 bool CRoomERPositionView::moveObjectGuideCircle(int n) {
   if (n == 0 || !server()) return false;
-  auto active = [this](int i) {
-    return m_selected[i] && !(m_dragStartLR[i] == m_pivotLR && m_dragStartFR[i] == m_pivotFR);
-  };
   const int sign = n > 0 ? 1 : -1;
   int done = n;
   for (int k = 1; k <= std::abs(n); ++k) {
     bool fits = true;
     for (int i = 0; i < kPoints && fits; ++i) {
       int lr = 0, fr = 0;
-      if (active(i)) fits = circlePoint(i, m_startAngle - m_currentAngle - k * sign, lr, fr);
+      if (guideMoves(i)) fits = circlePoint(i, m_startAngle - m_currentAngle - k * sign, lr, fr);
     }
     if (!fits) {
       done = (k - 1) * sign;
@@ -664,42 +670,20 @@ bool CRoomERPositionView::moveObjectGuideCircle(int n) {
   }
   bool wrote = false;
   for (int i = 0; i < kPoints; ++i) {
-    if (!active(i)) continue;
+    if (!guideMoves(i)) continue;
     int lr = 0, fr = 0;
     circlePoint(i, m_startAngle - (m_currentAngle + done), lr, fr);
     wrote |= writePoint(i, lr, fr);
   }
   if (!wrote) return false;
-  if (m_current == objSource || m_current == objListener) {
-    const int i = m_current;
-    if (m_posLR[i] != m_ghostLR[i] || m_posFR[i] != m_ghostFR[i]) {
-      setGuidePoint(objNone);
-      if (m_fadeState[4] == kShown) setGuideShrinkFromExtend();
-    }
-    m_current = i == 0 ? objSourceGhost : objListenerGhost;
-  }
+  handDragToGhost(4);
   m_currentAngle = (done + m_currentAngle + 540) % 360 - 180;
   valueChange(true);
   return true;
 }
 
 bool CRoomERPositionView::dragObjectGuideCircle() {
-  Vec v{0, 0};
-  if (m_current <= objKey2) {
-    const int i = m_current;
-    v = {double(m_dragStartX[i] - m_pivotX), double(m_dragStartY[i] - m_pivotY)};
-    if (i < 2 && (m_posLR[i] != m_ghostLR[i] || m_posFR[i] != m_ghostFR[i])) {
-      setStartPoint(objNone);
-      setGuidePoint(objNone);
-      if (m_fadeState[4] == kShown) setGuideShrinkFromExtend();
-      m_current = i == 0 ? objSourceGhost : objListenerGhost;
-    }
-  } else if (m_current == objTrajectoryHandle) {
-    v = {double(m_handleStart.x() - m_pivotX), double(m_handleStart.y() - m_pivotY)};
-  } else {
-    const int i = m_current == objSourceGhost ? 0 : 1;
-    v = {double(m_dragStartX[i] - m_pivotX), double(m_dragStartY[i] - m_pivotY)};
-  }
+  const Vec v = toVec(guideDragStart(4));
   if (int(std::sqrt(v.x * v.x + v.y * v.y)) < 10) return false;
   const Vec w{v.x + (m_mousePos.x() - m_pressPos.x()), v.y + (m_mousePos.y() - m_pressPos.y())};
   const int a = int(std::trunc(std::atan2(w.x, -w.y) * 180.0 / M_PI + 0.5));

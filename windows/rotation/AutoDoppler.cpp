@@ -1,6 +1,5 @@
 #include "windows/rotation/AutoDoppler.h"
 
-#include <QPalette>
 #include <cmath>
 
 #include "controls/addon/EffectTime.h"
@@ -86,12 +85,7 @@ void AutoDoppler::init() {
   setFixedSize(size());
   background->setPaletteBackgroundPixmap(
       NS_Utilities::loadPixmap(QStringLiteral(":/images/AutoDoppler/atdp_bak_all.png")));
-  for (CEditSlider* field : findChildren<CEditSlider*>()) {
-    QPalette pal = field->palette();
-    for (int g = 0; g < QPalette::NColorGroups; ++g)
-      pal.setBrush(QPalette::ColorGroup(g), QPalette::WindowText, QColor(174, 199, 255));
-    field->setPalette(pal);
-  }
+  tintFieldTexts();
   SPEED->setLookupFunc(&AutoDoppler::kmhLookupFunc);
   SPEED->setSetupFunc(&AutoDoppler::kmhSetupFunc);
 }
@@ -126,14 +120,7 @@ void AutoDoppler::postInitialize(TMemAPIBasic& s) {
     CSimpleNotifier::Create(s, this, QStringLiteral("FEkEffect/kEffectParam%1").arg(t.param), unit,
                             t.slot);
   surroundModeChanged();
-  CSimpleNotifier::Create(s, this, QStringLiteral("00kSceneSurroundMode/kSurroundMode"), 0,
-                          SLOT(surroundModeChanged()));
-  for (int i = 0; i < 8; ++i)
-    for (const char* layout : {"kSurr31BusAssign", "kSurr51BusAssign", "kSurr61BusAssign"})
-      CSimpleNotifier::Create(s, this,
-                              QString::asprintf("%02X", i) +
-                                  QStringLiteral("kSetupSurrBusAssign/") + QLatin1String(layout),
-                              0, SLOT(surroundModeChanged()));
+  followSurroundMode(s, SLOT(surroundModeChanged()));
   callPitchGraph();
   CSimpleNotifier::Create(s, this, QStringLiteral("FEkEffect/kEffectParam2"), unit,
                           SLOT(callPitchGraph()));

@@ -1,8 +1,6 @@
 #include "windows/rotation/FieldRotation.h"
 
-#include <QAbstractSlider>
 #include <QDebug>
-#include <QPalette>
 #include <cmath>
 
 #include "server/MemAPIBasic.h"
@@ -113,15 +111,7 @@ void FieldRotation::init() {
   setFixedSize(size());
   frame3->setPaletteBackgroundPixmap(
       NS_Utilities::loadPixmap(QStringLiteral(":/images/FieldRotation/frot_bak_all.png")));
-  for (QAbstractSlider* slider : findChildren<QAbstractSlider*>()) {
-    QPalette pal = slider->palette();
-    for (int g = 0; g < QPalette::NColorGroups; ++g)
-      pal.setBrush(QPalette::ColorGroup(g), QPalette::WindowText, QColor(174, 199, 255));
-    if (auto* field = qobject_cast<CEditSlider*>(slider))
-      field->setPalette(pal);
-    else
-      slider->setPalette(pal);
-  }
+  tintFieldTexts(true);
   stepEdit->setLookupFunc(&FieldRotation::degStepLookupFunc);
   stepEdit->setSetupFunc(&FieldRotation::degStepSetupFunc);
   distanceEdit->setLookupFunc(&FieldRotation::distanceLookupFunc);
@@ -140,14 +130,7 @@ void FieldRotation::init() {
 void FieldRotation::postInitialize(TMemAPIBasic& s) {
   if (!postInitializeStandard(s)) return;
   surroundModeChanged(s.getIndParam(kSurroundElement, 0, 0));
-  CSimpleNotifier::Create(s, this, QStringLiteral("00kSceneSurroundMode/kSurroundMode"), 0,
-                          SLOT(surroundModeChanged(int)));
-  for (int i = 0; i < 8; ++i)
-    for (const char* layout : {"kSurr31BusAssign", "kSurr51BusAssign", "kSurr61BusAssign"})
-      CSimpleNotifier::Create(s, this,
-                              QString::asprintf("%02X", i) +
-                                  QStringLiteral("kSetupSurrBusAssign/") + QLatin1String(layout),
-                              0, SLOT(surroundModeChanged(int)));
+  followSurroundMode(s, SLOT(surroundModeChanged(int)));
   // The step field's value arrived while binding; its signal may not have
   // fired when the stored index equals the form's start value.
   stepEditValueChangeSlot(0);

@@ -9,6 +9,7 @@
 #include <exception>
 
 #include "controls/BoundControl.h"
+#include "controls/addon/AddOnEditor.h"
 #include "server/Marshall.h"
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
@@ -66,13 +67,7 @@ const SurroundLayout& layoutOf(int mode) {
 void CFrotFieldScope::setRefreshInterval(int ms) { g_refreshInterval = qMax(1, ms); }
 void CFrotFieldScope::setLayerProbe(void (*probe)(int)) { g_layerProbe = probe; }
 
-void CFrotFieldScope::createMask(QPixmap& pixmap, int x, int y) {
-  if (pixmap.isNull()) return;
-  const QImage image = pixmap.toImage();
-  QColor key(Qt::black);
-  if (x >= 0 && y >= 0 && x < image.width() && y < image.height()) key = image.pixelColor(x, y);
-  pixmap.setMask(pixmap.createMaskFromColor(key, Qt::MaskInColor));
-}
+void CFrotFieldScope::createMask(QPixmap& pixmap, int x, int y) { maskKeyColour(pixmap, x, y); }
 
 CFrotFieldScope::CFrotFieldScope(QWidget* parent, const char* name) : QWidget(parent) {
   setObjectName(QString::fromLatin1(name ? name : ""));

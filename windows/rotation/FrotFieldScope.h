@@ -130,6 +130,9 @@ class CFrotFieldScope : public QWidget, public TMemProxy {
   void hndSenseMouse();
 
  private:
+  // Shows radius (1-63) and r-ratio index from a handle drag and writes
+  // those that differ from the model.
+  void applyRatioFit(int radius, int index);
   struct Geometry {
     int cx = 158, cy = 159;
     double hx = 1, hy = 1;

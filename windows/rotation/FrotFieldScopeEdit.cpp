@@ -278,6 +278,22 @@ RatioFit fitRatio(double fixed, double wanted, bool fixedIsDepth) {
 }
 }  // namespace
 
+void CFrotFieldScope::applyRatioFit(int radius, int index) {
+  m_radius = qBound(1, radius, 63);
+  m_rratio = index;
+  update();
+  bool wrote = false;
+  if (radius - 1 != read(rawOf(0))) {
+    write(rawOf(0), qBound(0, radius - 1, 62));
+    wrote = true;
+  }
+  if (index != read(rawOf(1))) {
+    write(rawOf(1), index);
+    wrote = true;
+  }
+  if (wrote) m_ratioSaved = m_ratioCount;
+}
+
 void CFrotFieldScope::mouseKeyRRatioX(const QPoint& p) {
   const int r0 = m_start1 + 1;
   const RratioFactor f0 = factorsOf(m_start2);
@@ -287,19 +303,7 @@ void CFrotFieldScope::mouseKeyRRatioX(const QPoint& p) {
   if (w / H * 100 < 10) w = 0.1 * H;
   if (w / H * 100 > 1000) w = 10 * H;
   const RatioFit fit = fitRatio(H, w, true);
-  m_radius = qBound(1, fit.radius, 63);
-  m_rratio = fit.index;
-  update();
-  bool wrote = false;
-  if (fit.radius - 1 != read(rawOf(0))) {
-    write(rawOf(0), qBound(0, fit.radius - 1, 62));
-    wrote = true;
-  }
-  if (fit.index != read(rawOf(1))) {
-    write(rawOf(1), fit.index);
-    wrote = true;
-  }
-  if (wrote) m_ratioSaved = m_ratioCount;
+  applyRatioFit(fit.radius, fit.index);
 }
 
 void CFrotFieldScope::mouseKeyRRatioY(const QPoint& p) {
@@ -311,19 +315,7 @@ void CFrotFieldScope::mouseKeyRRatioY(const QPoint& p) {
   if (W / h * 100 < 10) h = W / 0.1;
   if (W / h * 100 > 1000) h = W / 10;
   const RatioFit fit = fitRatio(W, h, false);
-  m_radius = qBound(1, fit.radius, 63);
-  m_rratio = fit.index;
-  update();
-  bool wrote = false;
-  if (fit.radius - 1 != read(rawOf(0))) {
-    write(rawOf(0), qBound(0, fit.radius - 1, 62));
-    wrote = true;
-  }
-  if (fit.index != read(rawOf(1))) {
-    write(rawOf(1), fit.index);
-    wrote = true;
-  }
-  if (wrote) m_ratioSaved = m_ratioCount;
+  applyRatioFit(fit.radius, fit.index);
 }
 
 void CFrotFieldScope::mouseMoveDegree(const QPoint& p) {
