@@ -42,9 +42,9 @@ class Toggle : public ::testing::Test, public ControlsFixture {
   }
   // Hue of the picture shown now, as the index of the picture.
   static int shown(CToggleControl* t) {
-    const QPixmap* p = t->pixmap();
-    if (!p || p->isNull()) return -1;
-    return (p->toImage().pixelColor(0, 0).hsvHue() + 15) / 30;
+    const QPixmap p = t->pixmap(Qt::ReturnByValue);
+    if (p.isNull()) return -1;
+    return (p.toImage().pixelColor(0, 0).hsvHue() + 15) / 30;
   }
   int sentChanges() {
     settle();
