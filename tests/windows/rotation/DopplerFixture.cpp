@@ -25,6 +25,13 @@ void DopplerFixture::setTime(int highRaw, int value, int unit) {
   setFx(highRaw, (unsigned(value) >> 14) & 0x3FFF, unit);
 }
 
+void DopplerFixture::straightPath() {
+  setFx(20, 3200);
+  setFx(21, 3200);
+  setFx(22, 180);
+  setFx(23, 64);
+}
+
 AutoDoppler* DopplerFixture::open(int unit) {
   return opened<AutoDoppler>(manager.editor_addon_helper(31, -1, unit));
 }

@@ -17,6 +17,8 @@ struct DopplerFixture : EditorWindowFixture {
   int time(int highRaw, int unit = 0) const {
     return (fx(highRaw, unit) & 0x3FFF) << 14 | (fx(highRaw + 1, unit) & 0x3FFF);
   }
+  // A straight path through the origin at angle 0 (x axis, left to right).
+  void straightPath();
   // Loads an effect type into a unit (utility on) as the console does.
   void loadType(int unit, int type) { loadEffectType(unit, type); }
   // Opens (or raises) the editor of a unit through the window manager.
