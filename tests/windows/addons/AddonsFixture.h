@@ -4,33 +4,21 @@
 // real shell as its window and state roles (so editors open through
 // activateEffectUnitEditor), a capturing MIDI transport, and the add-on
 // editors registered.
-#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <memory>
 
-#include "server/MemAPI.h"
-#include "shell/EditorMdiArea.h"
 #include "shell/EditorShell.h"
 #include "shell/windows/WindowManager.h"
-#include "tests/support/CapturingAdapter.h"
+#include "tests/support/EditorWindowFixture.h"
 
 class CPixmapMeter;
 
-struct AddonsFixture {
+struct AddonsFixture : EditorWindowFixture {
   AddonsFixture();
   ~AddonsFixture();
-  // Lets the memory task scan twice and delivers what it posted.
-  void settle();
-  // Runs the deferred deletions (a closed editor's sub-window).
-  static void runDeferredDeletes();
-  // Writes a value as the console reports it (not sent back).
-  void consoleWrite(int element, int param, int channel, int value);
-  int model(int element, int param, int channel) const {
-    return server->getIndParam(unsigned(element), unsigned(param), channel);
-  }
   // Loads an effect type into a unit as the console does: utility on, the
   // type's add-on enabled.
-  void loadType(int unit, int type);
+  void loadType(int unit, int type) { loadEffectType(unit, type, true); }
   // The shell's opening call for the unit; the editor of class T on the unit.
   template <typename T>
   T* open(int unit) {
@@ -51,12 +39,8 @@ struct AddonsFixture {
   // Delivers one meter level (first byte << 7 | second byte) to a meter.
   static void deliver(CPixmapMeter* meter, int level);
 
-  std::unique_ptr<QMainWindow> mainWindow;
-  EditorMdiArea* area = nullptr;
   TWindowManager manager;
   std::unique_ptr<TEditorShell> shell;
-  std::unique_ptr<TMemAPI> server;
-  CapturingAdapter* midi = nullptr;
 };
 
 // Element numbers and parameters the tests address.

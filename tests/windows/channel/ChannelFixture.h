@@ -6,14 +6,10 @@
 // MIDI transport, dialogs that record their messages, and the channel
 // windows registered.
 #include <QList>
-#include <QMainWindow>
 #include <QPair>
-#include <memory>
 
-#include "server/MemAPI.h"
-#include "shell/EditorMdiArea.h"
 #include "shell/windows/WindowManager.h"
-#include "tests/support/CapturingAdapter.h"
+#include "tests/support/EditorWindowFixture.h"
 
 class SelectedChannel;
 class TUndoStore;
@@ -48,16 +44,18 @@ struct Param {
   int param = -1;
 };
 
-struct ChannelFixture {
+struct ChannelFixture : EditorWindowFixture {
   ChannelFixture();
   ~ChannelFixture();
-  // Lets the memory task scan twice and delivers what it posted.
-  void settle();
   // Writes a value as the console reports it (not sent back).
-  void consoleWrite(const Param& p, int channel, int value);
+  void consoleWrite(const Param& p, int channel, int value) {
+    EditorWindowFixture::consoleWrite(p.element, p.param, channel, value);
+  }
   // Writes a value locally, as a window would, without sending it.
   void write(const Param& p, int channel, int value);
-  int model(const Param& p, int channel) const;
+  int model(const Param& p, int channel) const {
+    return EditorWindowFixture::model(p.element, p.param, channel);
+  }
   Param param(const char* element, const char* parameter) const;
   TUndoStore* undo() const;
 
@@ -65,10 +63,6 @@ struct ChannelFixture {
   SelectedChannel* openMain(int channel);
   SelectedChannel* openPinned(int channel);
 
-  std::unique_ptr<QMainWindow> mainWindow;
-  EditorMdiArea* area = nullptr;
   RecordingWindowManager manager;
   RecordingMessages dialogs;
-  std::unique_ptr<TMemAPI> server;
-  CapturingAdapter* midi = nullptr;
 };

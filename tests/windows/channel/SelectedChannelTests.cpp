@@ -15,30 +15,11 @@
 #include "model/ElementIds.h"
 #include "server/Notifiers.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/QtTestHelpers.h"
 #include "tests/windows/channel/ChannelFixture.h"
 #include "windows/channel/SelectedChannel.h"
 
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
-
 namespace {
-
-// Collects warnings while alive.
-struct WarningTrap {
-  static QStringList& list() {
-    static QStringList l;
-    return l;
-  }
-  static void handler(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-    if (type == QtWarningMsg || type == QtCriticalMsg) list() << msg;
-  }
-  WarningTrap() {
-    list().clear();
-    previous = qInstallMessageHandler(&WarningTrap::handler);
-  }
-  ~WarningTrap() { qInstallMessageHandler(previous); }
-  QtMessageHandler previous;
-};
 
 class ChannelTest : public ::testing::Test {
  protected:

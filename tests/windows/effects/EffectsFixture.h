@@ -3,49 +3,32 @@
 // area is the real window manager's, the real parameter server (with the
 // console protocol and the session document) made with the manager as its
 // window role, a capturing MIDI transport, and the effect windows registered.
-#include <QMainWindow>
-#include <memory>
-
-#include "server/MemAPI.h"
-#include "shell/EditorMdiArea.h"
 #include "shell/windows/WindowManager.h"
-#include "tests/support/CapturingAdapter.h"
+#include "tests/support/EditorWindowFixture.h"
 
 class genericEditor;
 
 // The shell state the server asks for the selected effect unit: the pinned
 // unit while a pinned view initialises, else the console's unit (clamped).
-class EffectsShellState : public IShellState {
+class EffectsShellState : public PinnedUnitState {
  public:
-  explicit EffectsShellState(const TWindowManager& m) : manager(m) {}
-  int selectedEffectUnit() const override;
-  const TWindowManager& manager;
+  using PinnedUnitState::PinnedUnitState;
+  int consoleUnit() const override;
   TMemAPI* server = nullptr;
 };
 
-struct EffectsFixture {
+struct EffectsFixture : EditorWindowFixture {
   EffectsFixture();
   ~EffectsFixture();
-  // Lets the memory task scan twice and delivers what it posted.
-  void settle();
-  // Writes a value as the console reports it (not sent back).
-  void consoleWrite(int element, int param, int channel, int value);
-  int model(int element, int param, int channel) const {
-    return server->getIndParam(unsigned(element), unsigned(param), channel);
-  }
   // Loads an effect type into a unit (utility on) as the console does.
-  void loadType(int unit, int type);
+  void loadType(int unit, int type) { loadEffectType(unit, type); }
 
   // The following window ("Effect Editor" command) and a pinned one.
   genericEditor* openFollowing();
   genericEditor* openPinned(int unit);
 
-  std::unique_ptr<QMainWindow> mainWindow;
-  EditorMdiArea* area = nullptr;
   TWindowManager manager;
   EffectsShellState state{manager};
-  std::unique_ptr<TMemAPI> server;
-  CapturingAdapter* midi = nullptr;
 };
 
 // Element numbers and parameters the tests address.

@@ -21,6 +21,7 @@
 #include "stores/AutomixLibrary.h"
 #include "stores/PakData.h"
 #include "tests/windows/library/LibraryFixture.h"
+#include "tests/windows/library/LibraryMessages.h"
 #include "windows/library/LibUndoObjects.h"
 
 namespace {
@@ -38,14 +39,6 @@ enum {
 
 CLibraryBase* consoleLibrary(LibFixture& f, int kind) {
   return f.s.server->memory()->GetLibraryTable()[kind];
-}
-
-QList<QByteArray> functionMessages(LibFixture& f, int code) {
-  QList<QByteArray> out;
-  for (const QByteArray& m : f.s.receivedWithStatus(0x10))
-    if (m.size() > 8 && uint8_t(m[5]) == (code >> 8) && (uint8_t(m[6]) & 0xE0) == (code & 0xE0))
-      out << m;
-  return out;
 }
 
 int dumpsOf(LibFixture& f, char letter) {
@@ -368,7 +361,7 @@ TEST(LibraryOperators, StoreSendsOneFunctionMessage) {
   LibFixture::select(f.console, {10});
   f.console->lib_Store(8191);
   f.s.sim.flush();
-  EXPECT_EQ(functionMessages(f, 0x1020).size(), 1);
+  EXPECT_EQ(functionMessages(f.s, 0x1020).size(), 1);
 }
 
 TEST(LibraryOperators, ThreeEntryEqCopyIsOneSelectiveSyncOnlineNoneOffline) {

@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QCoreApplication>
-#include <QMdiSubWindow>
 #include <QScrollBar>
 #include <chrono>
 #include <thread>
@@ -14,7 +13,6 @@
 #include "server/SystemPreferences.h"
 #include "shell/MessageBox.h"
 #include "stores/SceneStores.h"
-#include "tests/support/CoreComposition.h"
 #include "windows/library/LibraryFactories.h"
 
 namespace {
@@ -122,22 +120,10 @@ void LibWindowFixture::copyToFile(int consoleRow, int fileRow) {
 
 // ------------------------------------------------------------ manager
 
-LibManagerFixture::LibManagerFixture() : mainWindow(new QMainWindow) {
+LibManagerFixture::LibManagerFixture() : EditorWindowFixture(1100) {
   mem_InstallSceneStores();
-  area = new EditorMdiArea(mainWindow.get());
-  area->setObjectName(QStringLiteral("Tamarin"));
-  mainWindow->setCentralWidget(area);
-  mainWindow->setGeometry(20, 20, 1100, 800);
-  mainWindow->show();
   shell = std::make_unique<TEditorShell>(&manager);
-  CoreServices services;
-  shell->fillServices(services);
-  services.dialogs = &dialogs;
-  server = std::make_unique<TMemAPI>(nullptr, withCoreParts(services));
-  midi = CapturingAdapter::make();
-  server->assignTransport(midi);
-  shell->setServer(server.get());
-  manager.assignContext(area);
+  startServerWithShell(manager, *shell, &dialogs);
   registerLibraryWindows(manager.factories());
   boxes.server = server.get();
   settle();
@@ -145,13 +131,8 @@ LibManagerFixture::LibManagerFixture() : mainWindow(new QMainWindow) {
 
 LibManagerFixture::~LibManagerFixture() {
   if (Library* l = library()) l->fileList()->setModified(false);
-  for (QMdiSubWindow* sub : area->subWindowList()) delete sub;
-  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-  server.reset();
-  QCoreApplication::sendPostedEvents();
+  shutDownSubWindows();
 }
-
-void LibManagerFixture::settle() { settleWindows(*server); }
 
 Library* LibManagerFixture::library() const {
   const QList<Library*> all = area->findChildren<Library*>();

@@ -19,6 +19,7 @@
 #include "shell/windows/WindowManager.h"
 #include "tests/protocol/ProtocolSupport.h"
 #include "tests/support/CapturingAdapter.h"
+#include "tests/support/EditorWindowFixture.h"
 #include "windows/library/Library.h"
 #include "windows/library/LibraryList.h"
 #include "windows/library/LibraryPanel.h"
@@ -55,20 +56,15 @@ struct LibWindowFixture {
   BoxRecorder boxes;
 };
 
-struct LibManagerFixture {
+struct LibManagerFixture : EditorWindowFixture {
   LibManagerFixture();
   ~LibManagerFixture();
-  void settle();
   Library* library() const;
   int subWindowCount() const;
 
-  std::unique_ptr<QMainWindow> mainWindow;
-  EditorMdiArea* area = nullptr;
   TWindowManager manager;
   std::unique_ptr<TEditorShell> shell;
   // The application's dialogs: every box through the recorder.
   TShellDialogs dialogs;
-  std::unique_ptr<TMemAPI> server;
-  CapturingAdapter* midi = nullptr;
   BoxRecorder boxes;
 };

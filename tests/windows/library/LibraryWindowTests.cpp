@@ -16,18 +16,11 @@
 #include "stores/LibraryDiskData.h"
 #include "tests/support/CoreComposition.h"
 #include "tests/windows/library/LibraryWindowFixture.h"
+#include "tests/windows/library/LibraryMessages.h"
 
 namespace {
 
 enum { kScene = 0, kGate = 2, kEQ = 4, kInPatch = 5, kEffect = 7 };
-
-QList<QByteArray> functionMessages(LibWindowFixture& f, int code) {
-  QList<QByteArray> out;
-  for (const QByteArray& m : f.s.receivedWithStatus(0x10))
-    if (m.size() > 8 && uint8_t(m[5]) == (code >> 8) && (uint8_t(m[6]) & 0xE0) == (code & 0xE0))
-      out << m;
-  return out;
-}
 
 void expectNoHoldLeft(LibWindowFixture& f) { EXPECT_EQ(f.hold(), 0); }
 
@@ -171,7 +164,7 @@ TEST(LibraryWindow, RefusedWhileAutomixPlaysBack) {
   f.s.sim.takeReceived();
   f.window->btnRecallClick();
   f.s.sim.flush();
-  EXPECT_TRUE(functionMessages(f, 0x1000).isEmpty());
+  EXPECT_TRUE(functionMessages(f.s, 0x1000).isEmpty());
   EXPECT_EQ(f.window->memoryTaskWakes(), 0);
   expectNoHoldLeft(f);
 }
@@ -241,7 +234,7 @@ TEST(LibraryWindow, RecallUsesTheSelectedRowNotTheCurrentOne) {
     f.s.sim.flush();
     EXPECT_EQ(f.boxes.questions, QStringList{QStringLiteral("Recalling No. 46 - Are you sure ?")})
         << current;
-    EXPECT_EQ(functionMessages(f, 0x1000).size(), 1) << current;
+    EXPECT_EQ(functionMessages(f.s, 0x1000).size(), 1) << current;
     EXPECT_TRUE(f.boxes.messages.isEmpty()) << f.boxes.messages.join('|').toStdString();
   }
   // Two rows: the single-selection message and nothing recalled.
@@ -251,7 +244,7 @@ TEST(LibraryWindow, RecallUsesTheSelectedRowNotTheCurrentOne) {
   f.s.sim.flush();
   EXPECT_EQ(f.boxes.messages,
             QStringList{QStringLiteral("This operation requires single selection.")});
-  EXPECT_TRUE(functionMessages(f, 0x1000).isEmpty());
+  EXPECT_TRUE(functionMessages(f.s, 0x1000).isEmpty());
   expectNoHoldLeft(f);
 }
 

@@ -15,10 +15,8 @@
 #include "server/Notifiers.h"
 #include "shell/MessageBox.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "tests/support/QtTestHelpers.h"
 #include "windows/mixer/MainMixerLayerWindow.h"
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 
@@ -28,23 +26,6 @@ enum : int {
   kAssignable = elem::kUserAssignableLayer,
   kKeySelect = elem::kBackupKeySelect,
   kPairMode = elem::kScenePairMode
-};
-
-// Collects warnings while alive.
-struct WarningTrap {
-  static QStringList& list() {
-    static QStringList l;
-    return l;
-  }
-  static void handler(QtMsgType type, const QMessageLogContext&, const QString& msg) {
-    if (type == QtWarningMsg || type == QtCriticalMsg) list() << msg;
-  }
-  WarningTrap() {
-    list().clear();
-    previous = qInstallMessageHandler(&WarningTrap::handler);
-  }
-  ~WarningTrap() { qInstallMessageHandler(previous); }
-  QtMessageHandler previous;
 };
 
 class MixerTest : public ::testing::Test {

@@ -12,12 +12,10 @@
 #include "server/MemAPI.h"
 #include "server/Notifiers.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "tests/support/QtTestHelpers.h"
 #include "windows/mixer/MeterWindowHelper.h"
 #include "windows/mixer/StereoTool.h"
 #include "windows/mixer/SurroundEditor.h"
-
-// Readable QString values in failure messages.
-inline void PrintTo(const QString& s, std::ostream* os) { *os << '"' << s.toStdString() << '"'; }
 
 namespace {
 

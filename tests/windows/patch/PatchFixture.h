@@ -5,18 +5,15 @@
 // editor registered, a stand-in Library window that records the tabs it is
 // asked for, and message boxes answered from a queue and recorded.
 #include <QList>
-#include <QMainWindow>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QStringList>
 #include <QWidget>
 #include <memory>
 
-#include "server/MemAPI.h"
-#include "shell/EditorMdiArea.h"
 #include "shell/EditorShell.h"
 #include "shell/windows/WindowManager.h"
-#include "tests/support/CapturingAdapter.h"
+#include "tests/support/EditorWindowFixture.h"
 #include "windows/patch/PatchMatrix.h"
 #include "windows/patch/VireoPatchEffect.h"
 
@@ -34,16 +31,9 @@ class StandInLibrary : public QWidget {
   }
 };
 
-struct PatchFixture {
+struct PatchFixture : EditorWindowFixture {
   PatchFixture();
   ~PatchFixture();
-  // Lets the memory task scan twice and delivers what it posted.
-  void settle();
-  // Writes a value as the console reports it (not sent back).
-  void consoleWrite(int element, int param, int channel, int value);
-  int model(int element, int param, int channel) const {
-    return server->getIndParam(unsigned(element), unsigned(param), channel);
-  }
   // Opens (or raises) the patch editor through the shell's opener.
   PatchMatrixHelper* open();
   VireoPatchEffect* page() { return open()->effectPage(); }
@@ -52,12 +42,8 @@ struct PatchFixture {
   // The position of a value in a popup's present list.
   static int positionOf(CPopup* popup, int value);
 
-  std::unique_ptr<QMainWindow> mainWindow;
-  EditorMdiArea* area = nullptr;
   TWindowManager manager;
   std::unique_ptr<TEditorShell> shell;
-  std::unique_ptr<TMemAPI> server;
-  CapturingAdapter* midi = nullptr;
   // Questions asked (their texts) and the answers given, first to last;
   // with no answer queued a question is answered No.
   QStringList questions;

@@ -16,16 +16,7 @@ using AutoDopplerHelpers::Point;
 
 namespace {
 
-class DopplerModel : public ::testing::Test, public DopplerFixture {
- protected:
-  // A straight path through the origin at angle 0 (x axis, left to right).
-  void straightPath() {
-    setFx(20, 3200);
-    setFx(21, 3200);
-    setFx(22, 180);
-    setFx(23, 64);
-  }
-};
+class DopplerModel : public ::testing::Test, public DopplerFixture {};
 
 }  // namespace
 

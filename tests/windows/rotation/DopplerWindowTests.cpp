@@ -28,12 +28,6 @@ class DopplerWindow : public ::testing::Test, public DopplerFixture {
     QMouseEvent e(QEvent::MouseMove, QPointF(p), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(w, &e);
   }
-  void straightPath() {
-    setFx(20, 3200);
-    setFx(21, 3200);
-    setFx(22, 180);
-    setFx(23, 64);
-  }
 };
 
 // Reaches the field's protected handlers with null events.
