@@ -37,10 +37,6 @@ enum {
   kEffect = 7
 };
 
-CLibraryBase* consoleLibrary(LibFixture& f, int kind) {
-  return f.s.server->memory()->GetLibraryTable()[kind];
-}
-
 int dumpsOf(LibFixture& f, char letter) {
   int n = 0;
   for (const auto& d : f.s.sim.dumpsReceived())
