@@ -54,6 +54,7 @@ TEST_F(AuxSlider, DragTextsAndWrites) {
 
   // A model change moves the bar without text and without writing back.
   QSignalSpy value(a, SIGNAL(valueChanged(int)));
+  settle();  // the drag's own writes go out first
   midi->clear();
   consoleWrite(36, 3, 1, 100);
   EXPECT_EQ(100, a->value());
