@@ -335,13 +335,17 @@ class SessionMemoryTest : public SessionTest {
     dialogs.saveAnswers << qMakePair(file, kSessionFilter);
     ASSERT_EQ(server->saveAs(nullptr, 0), kDocSuccess);
   }
-  // The effective on state of every input and bus, which picks the on
-  // button's picture, as the channel on value says.
+  // The effective on state of every input, bus, AUX send and stereo
+  // output, which picks the on button's picture, as the channel on says.
   void expectOnStatesFollowChannelOn() {
     for (int c = 0; c < 40; ++c)
       EXPECT_EQ(server->getIndParam(347, 0, c), server->getIndParam(25, 0, c)) << "input " << c;
-    for (int c = 0; c < 8; ++c)
+    for (int c = 0; c < 8; ++c) {
       EXPECT_EQ(server->getIndParam(348, 0, c), server->getIndParam(40, 0, c)) << "bus " << c;
+      EXPECT_EQ(server->getIndParam(349, 0, c), server->getIndParam(53, 0, c)) << "AUX " << c;
+    }
+    for (int c = 0; c < 2; ++c)
+      EXPECT_EQ(server->getIndParam(351, 0, c), server->getIndParam(76, 0, c)) << "stereo " << c;
   }
 };
 
