@@ -55,11 +55,11 @@ struct TProtocolTiming {
   int resyncDelayMs = 3000;
   int pauseMs = 10;  // after index tables, protect-offs and clears
   // After a wait for an entry ended without its whole answer, how long the
-  // chunks it still owes are dropped when they arrive late.
+  // chunks it still owes may arrive late.
   int settleMs = 5000;
-  // An answer taken while such chunks may still come is applied only after
-  // this long without a further chunk of its entry (longer than the
-  // console's gap between two chunks of one answer).
+  // An answer of that entry taken meanwhile is applied only after this long
+  // without a further chunk of the entry (longer than the console's gap
+  // between two chunks of one answer).
   int quietMs = 1000;
 };
 
