@@ -313,16 +313,36 @@ bool TLibraryInfo::takeChunk(int entry, int index, int count, qint64 nowMs) {
     answerNext = 0;
   }
   answerNext = qMax(answerNext, index + 1);
-  if (staleEntry < 0) return false;
-  if (nowMs >= staleUntil) {
-    staleEntry = -1;
-    return false;
+  if (guardEntry >= 0 && nowMs >= guardUntil && heldEntry != guardEntry) guardEntry = -1;
+  if (entry != heldEntry) return false;
+  // The held answer was whole: any further chunk of its entry, surplus or
+  // repeated, belongs to another answer, so the held one may be a mix.
+  if (!heldDiscarded) {
+    held.clear();
+    heldDiscarded = true;
+    guardEntry = entry;
+    guardUntil = qMax(guardUntil, nowMs + guardSpan);
   }
-  // A late chunk comes in order and carries the count of its answer.
-  if (entry != staleEntry || count != staleCount || index < staleNext) return false;
-  staleNext = index + 1;
-  if (staleNext >= staleCount) staleEntry = -1;
+  resetAssembly();
   return true;
+}
+
+bool TLibraryInfo::guarded(int entry, qint64 nowMs) const {
+  return guardEntry >= 0 && entry == guardEntry && nowMs < guardUntil;
+}
+
+void TLibraryInfo::holdAnswer(int entry, const QByteArray& data, qint64 nowMs, int quietMs) {
+  heldEntry = entry;
+  held = data;
+  heldDue = nowMs + qMax(0, quietMs);
+  heldDiscarded = false;
+}
+
+void TLibraryInfo::clearHeld() {
+  heldEntry = -1;
+  held.clear();
+  heldDue = 0;
+  heldDiscarded = false;
 }
 
 void TLibraryInfo::abandonAnswer(int entry, qint64 nowMs, int settleMs) {
@@ -330,14 +350,14 @@ void TLibraryInfo::abandonAnswer(int entry, qint64 nowMs, int settleMs) {
   // assembly with its chunk 0, and a silent console's entry is asked again
   // at once.
   if (answerEntry == entry && answerNext > 0 && answerNext < answerCount) {
-    staleEntry = entry;
-    staleCount = answerCount;
-    staleNext = answerNext;
-    staleUntil = nowMs + settleMs;
+    guardEntry = entry;
+    guardSpan = qMax(0, settleMs);
+    guardUntil = nowMs + guardSpan;
   }
   answerEntry = -1;
   answerCount = answerNext = 0;
   resetAssembly();
+  clearHeld();
 }
 
 // -------------------------------------------------------------- numbering

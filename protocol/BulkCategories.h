@@ -75,15 +75,20 @@ struct TLibraryInfo {
   int answerEntry = -1;
   int answerCount = 0;
   int answerNext = 0;
-  // Chunks still owed by an answer whose wait ended without it (time-out or
-  // cancel): entry, chunk count and the first owed index; none when
-  // staleEntry is -1. Until staleUntil the first copy of each owed index
-  // that arrives is taken to be the late one and dropped, so that an entry
-  // is never assembled from two answers.
-  int staleEntry = -1;
-  int staleCount = 0;
-  int staleNext = 0;
-  qint64 staleUntil = 0;  // ms on the steady clock
+  // An entry whose wait ended while its answer still owed chunks (time-out
+  // or cancel): until guardUntil those chunks may still arrive late, so an
+  // answer of that entry is held whole after its last chunk and applied only
+  // once it stayed quiet; a further chunk of the entry in that interval shows
+  // that two answers met. -1: none.
+  int guardEntry = -1;
+  qint64 guardUntil = 0;  // ms on the steady clock
+  int guardSpan = 0;      // the settle interval the guard was set with
+  // The answer held for its quiet interval: entry (-1 none), bytes, when it
+  // may be applied, and whether a further chunk discarded it.
+  int heldEntry = -1;
+  QByteArray held;
+  qint64 heldDue = 0;
+  bool heldDiscarded = false;
 
   ~TLibraryInfo();
   // Row holding a local index (8192 only in the 8192 row); null for none.
@@ -94,11 +99,17 @@ struct TLibraryInfo {
   // Current-data flag and accessor arguments of a local index.
   void arguments(int index, bool& current, int& first, int& second) const;
   void resetAssembly();
-  // Records a chunk of an answer as seen; true when it is a late chunk of an
-  // abandoned answer and must be dropped.
+  // Records a chunk of an answer as seen; true when it must be dropped: a
+  // chunk of the entry whose answer is held (which discards that answer).
   bool takeChunk(int entry, int index, int count, qint64 nowMs);
-  // The wait for entry ended without its answer: the chunks of it not seen
-  // yet are owed until nowMs + settleMs. Also empties the assembly.
+  // True while chunks an abandoned answer of entry owed may still arrive.
+  bool guarded(int entry, qint64 nowMs) const;
+  // Holds a whole answer of a guarded entry until nowMs + quietMs.
+  void holdAnswer(int entry, const QByteArray& data, qint64 nowMs, int quietMs);
+  void clearHeld();
+  // The wait for entry ended without its answer: when chunks of it are
+  // still owed, the entry is guarded until nowMs + settleMs. Also empties
+  // the assembly and drops a held answer.
   void abandonAnswer(int entry, qint64 nowMs, int settleMs);
 };
 

@@ -324,7 +324,11 @@ void TConsoleProtocol::processBulkChunk(const uint8_t* m, int length) {
     const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
                            std::chrono::steady_clock::now().time_since_epoch())
                            .count();
-    if (info->takeChunk(c.entry, c.chunkIndex, c.chunkCount, now)) return;
+    if (info->takeChunk(c.entry, c.chunkIndex, c.chunkCount, now)) {
+      // A held answer met a chunk of another one: the waiting task fails it.
+      if (m_bulkTask) m_bulkTask->nudge();
+      return;
+    }
     const unsigned limit = info->accessor->maxEntrySize();
     if (unsigned(NS_SysEx::unpackedLength(c.packedLength)) > limit) {
       info->resetAssembly();
@@ -369,8 +373,16 @@ void TConsoleProtocol::processBulkChunk(const uint8_t* m, int length) {
       if (c.chunkIndex == c.chunkCount - 1) {
         const QByteArray whole = info->assembly;
         info->resetAssembly();
-        apply(reinterpret_cast<const uint8_t*>(whole.constData()), whole.size());
-        release = true;
+        if (!info->guarded(c.entry, now)) {
+          apply(reinterpret_cast<const uint8_t*>(whole.constData()), whole.size());
+          release = true;
+        } else if (task && task->fromConsole()) {
+          // Late chunks of an abandoned answer of this entry may still come:
+          // the waiting task applies the answer once it stayed quiet. Without
+          // a task to wait it out, the answer is not taken.
+          info->holdAnswer(c.entry, whole, now, m_timing.quietMs);
+          release = true;
+        }
       }
       if (task) {
         task->addDone(1);
@@ -380,6 +392,15 @@ void TConsoleProtocol::processBulkChunk(const uint8_t* m, int length) {
   }
   if (release)
     releaseWaiter(TParamChangeResponeHandler::kModeBulk, int(letter.unicode()), c.entry, 0);
+}
+
+void TConsoleProtocol::applyHeldAnswer(TLibraryInfo* info, int local, int wire,
+                                       const QByteArray& data) {
+  if (!info || !info->accessor) return;
+  if (applyChunkPayload(info, local, wire, reinterpret_cast<const uint8_t*>(data.constData()),
+                        data.size()) != 0 &&
+      m_bulkTask && m_bulkTask->fromConsole())
+    m_bulkTask->recordRefused(info->name);
 }
 
 int TConsoleProtocol::applyChunkPayload(TLibraryInfo* info, int local, int, const uint8_t* data,

@@ -281,6 +281,50 @@ void TBulkTaskThread::sleepMs(int ms) {
                      [this] { return m_cancel.load() || m_terminate.load(); });
 }
 
+void TBulkTaskThread::nudge() {
+  {
+    std::lock_guard<std::mutex> g(m_sleepMutex);
+    m_nudged = true;
+  }
+  m_sleepCv.notify_all();
+}
+
+int TBulkTaskThread::awaitHeld(TLibraryInfo* cat, int local, int w) {
+  TMemAPI* server = m_protocol->server();
+  for (;;) {
+    {
+      std::lock_guard<std::mutex> g(m_sleepMutex);
+      m_nudged = false;
+    }
+    qint64 left;
+    {
+      std::lock_guard<std::recursive_mutex> g(server->mutex());
+      if (cat->heldEntry != w) return 0;  // applied as it came
+      if (cat->heldDiscarded) {
+        cat->clearHeld();
+        return kResultTimeout;
+      }
+      if (m_cancel.load() || m_terminate.load()) {
+        cat->clearHeld();
+        return kResultCancelled;
+      }
+      const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                             std::chrono::steady_clock::now().time_since_epoch())
+                             .count();
+      left = cat->heldDue - now;
+      if (left <= 0) {
+        const QByteArray data = cat->held;
+        cat->clearHeld();
+        m_protocol->applyHeldAnswer(cat, local, w, data);
+        return 0;
+      }
+    }
+    std::unique_lock<std::mutex> lock(m_sleepMutex);
+    m_sleepCv.wait_for(lock, std::chrono::milliseconds(left),
+                       [this] { return m_nudged || m_cancel.load() || m_terminate.load(); });
+  }
+}
+
 void TBulkTaskThread::run() {
   TMemAPI* server = m_protocol->server();
   TMeterObserverProxy* hub = m_protocol->meterHub();
@@ -420,13 +464,15 @@ bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int
     {
       std::lock_guard<std::recursive_mutex> g(server->mutex());
       cat->resetAssembly();
+      cat->clearHeld();
     }
     uint8_t req[16];
     const int n = NS_SysEx::buildBulkRequestMsg(req, dev, l, w);
     auto waiter = m_protocol->installWaiter(int(letter.unicode()), w, 0,
                                             TParamChangeResponeHandler::kModeBulk);
-    const int r = waiter->wait(server, req, n, timeout);
+    int r = waiter->wait(server, req, n, timeout);
     m_protocol->removeWaiter(waiter);
+    if (r == 0) r = awaitHeld(cat, i, w);
     if (r == 0) return true;
     {
       // Chunks of this answer may still come: they must not join the next one.

@@ -14,6 +14,7 @@
 
 class TConsoleProtocol;
 class TBulkCategoryTable;
+struct TLibraryInfo;
 class IMPClientProgressHandler;
 
 struct TSyncListRow {
@@ -50,11 +51,17 @@ class TBulkTaskThread {
   // An entry of this kind (category name) was received whole and refused.
   void recordRefused(const QString& kind);
   QList<QPair<QString, int>> refused() const;
+  // Wakes the task waiting out a held answer (a chunk discarded it).
+  void nudge();
 
  private:
   bool runEntry(TBulkCategoryTable* table, int categoryIndex, int rowIndex, int index, int pass,
                 unsigned char* buffer, int bufferSize);
   void sleepMs(int ms);
+  // After the answer of a guarded entry came whole: waits until it stayed
+  // quiet and applies it; 0, 1460 when another chunk discarded it, 1223
+  // when the task stopped meanwhile.
+  int awaitHeld(TLibraryInfo* category, int local, int wire);
 
   TConsoleProtocol* m_protocol;
   IMPClientProgressHandler* m_handler;
@@ -71,4 +78,5 @@ class TBulkTaskThread {
   QList<QPair<QString, int>> m_refused;
   std::mutex m_sleepMutex;
   std::condition_variable m_sleepCv;
+  bool m_nudged = false;  // under m_sleepMutex
 };

@@ -55,8 +55,12 @@ struct TProtocolTiming {
   int resyncDelayMs = 3000;
   int pauseMs = 10;  // after index tables, protect-offs and clears
   // After a wait for an entry ended without its whole answer, how long the
-  // chunks it still owes are dropped when they arrive late.
+  // chunks it still owes may arrive late.
   int settleMs = 5000;
+  // An answer of that entry taken meanwhile is applied only after this long
+  // without a further chunk of the entry (longer than the console's gap
+  // between two chunks of one answer).
+  int quietMs = 1000;
 };
 
 // Entries refused by kind (category name, count), in the order they came.
@@ -192,6 +196,9 @@ class TConsoleProtocol : public QObject, public IServerProtocol {
   void releaseWaiter(int mode, int element, int param, int channel, int code = 0);
   void releaseAnyWaiter(int code);
 
+  // Applies an answer the running task held for its quiet interval (under
+  // the server mutex); a refusal counts against the task.
+  void applyHeldAnswer(TLibraryInfo* info, int local, int wire, const QByteArray& data);
   // Running bulk task (under the server mutex).
   TBulkTaskThread* bulkTask() const { return m_bulkTask; }
   // Refreshes every editor window (posted to the GUI thread when needed).

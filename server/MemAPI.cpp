@@ -109,6 +109,18 @@ void TMemAPI::resetModel() {
       if (auto* ops = dynamic_cast<IAutomixProtocolOps*>(m_automix))
         ops->SetOnLine(onlineSwitch() && consolePresent());
     }
+    // The values the group rules derive (each channel's effective on state,
+    // the group reference levels) follow from the factory values as they do
+    // after a scene is delivered, so that a reset memory and the same memory
+    // read back from a file are one and the same.
+    {
+      ElementTable t = m_memory->GetElementTable();
+      const DirtyMask mask = dirtyAllWOsmFlags();
+      mem_ResetAllFaderGroupInput(t, mask);
+      mem_ResetAllFaderGroupOutput(t, mask);
+      mem_ResetAllMuteGroupInput(t, mask);
+      mem_ResetAllMuteGroupOutput(t, mask);
+    }
     for (int e = int(m_memory->GetNumTotalElements()) - 1; e >= 0; --e)
       if (CElement* el = m_memory->GetElement(uint32_t(e))) el->ResetAllParamDirty(dirtyAllFlags());
     m_internalLayer.store(0);

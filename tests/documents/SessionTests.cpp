@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QMdiSubWindow>
+#include <functional>
 
 #include "model/Library.h"
 #include "model/MixerMemory.h"
@@ -287,3 +288,112 @@ TEST_F(SessionTest, NewSessionNamesUntitledAndCanBeCancelled) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every value of the memory by element, parameter and channel.
+QMap<QString, int> memoryValues(TMemAPI& server) {
+  QMap<QString, int> v;
+  for (int e = 0; e < server.getNumElements(); ++e)
+    for (int p = 0; p < server.getNumParams(unsigned(e)); ++p)
+      for (int c = 0; c < server.getNumChannels(unsigned(e)); ++c)
+        v[QStringLiteral("%1/%2/%3").arg(e).arg(p).arg(c)] =
+            server.getIndParam(unsigned(e), unsigned(p), c);
+  return v;
+}
+
+// The memory areas that hold the console's memory: the values of every
+// region, the scene index table and store, the library entries and the play
+// buffers (not the tables of pointers, work buffers and change flags).
+const uint32_t kMemoryAreas[] = {0, 1, 2, 3, 4, 5, 6, 7, 9, 10};
+
+QByteArray memoryAreas(TMemAPI& server) {
+  std::lock_guard<std::recursive_mutex> g(server.mutex());
+  CMixerMemory* m = server.memory();
+  QByteArray all;
+  for (uint32_t area : kMemoryAreas)
+    if (const uint8_t* d = m->GetAreaData(area))
+      all.append(reinterpret_cast<const char*>(d), int(m->GetMemorySize(area << 28)));
+  return all;
+}
+
+// Names the values that differ (element/parameter/channel: before -> after).
+QStringList differences(const QMap<QString, int>& before, const QMap<QString, int>& after) {
+  QStringList out;
+  for (auto it = before.begin(); it != before.end(); ++it)
+    if (after.value(it.key()) != it.value())
+      out << QStringLiteral("%1: %2 -> %3")
+                 .arg(it.key())
+                 .arg(it.value())
+                 .arg(after.value(it.key()));
+  return out;
+}
+
+class SessionMemoryTest : public SessionTest {
+ protected:
+  void saveAs(const QString& file) {
+    dialogs.saveAnswers << qMakePair(file, kSessionFilter);
+    ASSERT_EQ(server->saveAs(nullptr, 0), kDocSuccess);
+  }
+  // The effective on state of every input, bus, AUX send and stereo
+  // output, which picks the on button's picture, as the channel on says.
+  void expectOnStatesFollowChannelOn() {
+    for (int c = 0; c < 40; ++c)
+      EXPECT_EQ(server->getIndParam(347, 0, c), server->getIndParam(25, 0, c)) << "input " << c;
+    for (int c = 0; c < 8; ++c) {
+      EXPECT_EQ(server->getIndParam(348, 0, c), server->getIndParam(40, 0, c)) << "bus " << c;
+      EXPECT_EQ(server->getIndParam(349, 0, c), server->getIndParam(53, 0, c)) << "AUX " << c;
+    }
+    for (int c = 0; c < 2; ++c)
+      EXPECT_EQ(server->getIndParam(351, 0, c), server->getIndParam(76, 0, c)) << "stereo " << c;
+  }
+};
+
+}  // namespace
+
+// A save and an open of the same file restore exactly the memory that was
+// saved, from the start-up state, after New Session and after edits; and
+// start-up, New Session and the opened file agree on every value.
+TEST_F(SessionMemoryTest, SaveAndOpenRestoreExactlyTheSavedMemory) {
+  const QMap<QString, int> startValues = memoryValues(*server);
+  const QByteArray startAreas = memoryAreas(*server);
+  expectOnStatesFollowChannelOn();
+  EXPECT_EQ(server->getIndParam(347, 0, 0), 1);
+
+  struct Case {
+    const char* name;
+    std::function<void()> prepare;
+  };
+  const QList<Case> cases = {
+      {"start-up", [] {}},
+      {"new session",
+       [&] {
+         setValue("kInputFader", "", 3, 500);
+         dialogs.questionAnswers << IShellDialogs::kAnswerNo;
+         session->doNewSession();
+         settle();
+         EXPECT_EQ(differences(startValues, memoryValues(*server)), QStringList());
+         EXPECT_TRUE(memoryAreas(*server) == startAreas);
+       }},
+      {"edited",
+       [&] {
+         setValue("kInputChannelOn", "", 5, 0);
+         setValue("kBusChannelOn", "", 2, 0);
+         setValue("kInputChannelPan", "", 7, -21);
+       }},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    c.prepare();
+    expectOnStatesFollowChannelOn();
+    const QMap<QString, int> saved = memoryValues(*server);
+    const QByteArray savedAreas = memoryAreas(*server);
+    const QString file = path(QStringLiteral("memory%1.VRX").arg(n++));
+    saveAs(file);
+    setValue("kInputFader", "", 9, 700);  // changed after the save, then read back
+    ASSERT_EQ(open(file), kDocSuccess);
+    EXPECT_EQ(differences(saved, memoryValues(*server)), QStringList());
+    EXPECT_TRUE(memoryAreas(*server) == savedAreas);
+  }
+}

@@ -4,7 +4,9 @@
 #include <QSignalSpy>
 #include <QTimer>
 #include <cstring>
+#include <chrono>
 #include <random>
+#include <thread>
 
 #include "model/Collection.h"
 #include "model/Library.h"
@@ -734,69 +736,147 @@ TEST(Synchronisation, CancelEndsWith1223AndAppliesOnlyWholeEntries) {
   EXPECT_EQ(s.sim.bulkRequests().size(), 1);
 }
 
+// A collection dump loses its chunk 1 and the wait for it ends. A retry
+// started at once (the user presses Re-Synchronize again) takes every entry
+// the console sends.
+TEST(Synchronisation, ARetryAtOnceAfterALostChunkTakesEveryEntry) {
+  SimServer s;
+  TConsoleProtocol* p = s.protocol();
+  p->timing().settleMs = 600000;
+  p->timing().quietMs = 20;
+  auto editorEntry = [&](char letter, int local) {
+    TLibraryInfo* info = p->libMapper(false)->find(letter);
+    bool cur;
+    int first, second;
+    info->arguments(local, cur, first, second);
+    QByteArray b(int(info->accessor->getDataInfo(cur, ushort(first), ushort(second))), '\0');
+    unsigned len = unsigned(b.size());
+    if (!b.isEmpty())
+      EXPECT_EQ(info->accessor->getData(cur, ushort(first), ushort(second), b.data(), len, 0, true),
+                0);
+    return b.left(int(len));
+  };
+  const QList<QPair<char, int>> entries = {{'S', 256}, {'L', 0},   {'V', 7},
+                                           {'U', 1},   {'P', 256}, {'C', 256}};
+  auto collections = [&] {
+    auto* d = new TSelectiveDesc;
+    for (const auto& e : entries) (*d)[QChar::fromLatin1(e.first)][e.second] = true;
+    return d;
+  };
+  // The console holds what another editor wrote: every entry differs from
+  // a fresh editor's.
+  for (unsigned e = 128; e <= 257; ++e)
+    if (s.server->getNumParams(e) > 0)
+      s.server->setIndParam(int(e), 0, 0, s.server->getIndParamMax(e, 0, 0),
+                            s.server->dirtyAllFlags(), ePostNone);
+  ASSERT_EQ(p->syncConsoleWithPc(false, nullptr, nullptr), 0);
+  s.replaceServer();
+  p = s.protocol();
+  p->timing().settleMs = 600000;
+  p->timing().quietMs = 20;
+  int differ = 0;
+  for (const auto& e : entries)
+    differ += editorEntry(e.first, e.second) != s.sim.payload(e.first, e.second);
+  ASSERT_GE(differ, 4);
+  ASSERT_NE(editorEntry('C', 256), s.sim.payload('C', 256));
+  // The control collection's dump has two chunks; its chunk 1 is lost.
+  ASSERT_GT(s.sim.payload('C', 256).size(), 3072);
+  auto* control = new TSelectiveDesc;
+  (*control)['C'][256] = true;
+  s.sim.dropChunk(1);
+  s.sim.setChunkHook([p](int chunk) {
+    if (chunk == 0) p->terminateBulkTask(kResultTimeout);  // the wait ends as its time-out would
+  });
+  EXPECT_EQ(p->syncPcWithConsole(false, nullptr, control), kResultTimeout);
+  s.sim.setChunkHook(nullptr);
+  s.sim.flush();
+
+  EXPECT_EQ(p->syncPcWithConsole(false, nullptr, collections()), 0);
+  for (const auto& e : entries)
+    EXPECT_EQ(editorEntry(e.first, e.second), s.sim.payload(e.first, e.second))
+        << e.first << e.second;
+}
+
 // The console holds back chunk 1 of a scene past the end of the wait, and
-// sends it right after chunk 0 of its answer to the retry.
+// sends it in its answer to the retry right after that answer's chunk 0; the
+// retry's own chunk 1 follows at once or 250 ms later. The entry is never
+// assembled from the two answers.
 TEST(Synchronisation, ALateChunkNeverJoinsTheRetriedEntry) {
+  for (int gapMs : {0, 250}) {
+    SCOPED_TRACE(gapMs);
+    SimServer s;
+    auto* scenes = new ByteStoreAccessor(s.server.get());
+    s.protocol()->libMapper(false)->replaceAccessor('m', scenes);
+    TConsoleProtocol* p = s.protocol();
+    p->timing().settleMs = 600000;
+    // Longer than any gap between two chunks of one answer here.
+    p->timing().quietMs = 600000;
+    auto scene1 = [] {
+      auto* d = new TSelectiveDesc;
+      (*d)['m'][2] = true;  // wire entry 1
+      return d;
+    };
+    const QByteArray oldScene(6000, 'o'), newScene(6000, 'n');  // two chunks each
+    s.sim.setPayload('m', 1, oldScene);
+    s.sim.dropChunk(1);
+    s.sim.setChunkHook([p](int chunk) {
+      if (chunk == 0) p->terminateBulkTask(kResultTimeout);
+    });
+    EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), kResultTimeout);
+    s.sim.setChunkHook(nullptr);
+    s.sim.flush();
+    EXPECT_TRUE(scenes->writes.isEmpty());
+
+    s.sim.setPayload('m', 1, newScene);
+    const QByteArray lateChunk = ConsoleSimulator::dumpChunks(0, 'm', 1, oldScene).at(1);
+    s.sim.holdChunk(1);
+    std::thread later;
+    s.sim.setChunkHook([&](int chunk) {
+      if (chunk != 0) return;
+      s.sim.send(lateChunk);
+      later = std::thread([&s, gapMs] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
+        s.sim.releaseHeld();
+      });
+    });
+    EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), kResultTimeout);
+    if (later.joinable()) later.join();
+    s.sim.setChunkHook(nullptr);
+    s.sim.flush();
+    // Neither the mix nor anything else was applied.
+    EXPECT_TRUE(scenes->writes.isEmpty());
+    EXPECT_FALSE(scenes->entries.contains(2));
+
+    // The next answer of the entry, quiet after its last chunk, is taken.
+    p->timing().quietMs = 20;
+    EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), 0);
+    EXPECT_TRUE(scenes->entries.value(2) == newScene);
+    EXPECT_EQ(scenes->writes, QList<int>{6000});
+  }
+}
+
+// Once the settle interval has passed, nothing is owed any more: the answer
+// is applied as it comes.
+TEST(Synchronisation, AfterTheSettleIntervalAnswersAreAppliedAtOnce) {
   SimServer s;
   auto* scenes = new ByteStoreAccessor(s.server.get());
   s.protocol()->libMapper(false)->replaceAccessor('m', scenes);
   TConsoleProtocol* p = s.protocol();
-  p->timing().settleMs = 600000;
-  auto scene1 = [] {
-    auto* d = new TSelectiveDesc;
-    (*d)['m'][2] = true;  // wire entry 1
-    return d;
-  };
-  const QByteArray oldScene(6000, 'o'), newScene(6000, 'n');  // two chunks each
-  s.sim.setPayload('m', 1, oldScene);
-  s.sim.holdChunk(1);
-  // The wait ends after chunk 0 as its time-out would end it.
-  s.sim.setChunkHook([p](int chunk) {
-    if (chunk == 0) p->terminateBulkTask(kResultTimeout);
-  });
-  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), kResultTimeout);
-  s.sim.flush();
-  EXPECT_TRUE(scenes->writes.isEmpty());
-
-  s.sim.setPayload('m', 1, newScene);
-  s.sim.setChunkHook([&](int chunk) {
-    if (chunk == 0) s.sim.releaseHeld();
-  });
-  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), 0);
-  s.sim.setChunkHook(nullptr);
-  s.sim.flush();
-  EXPECT_EQ(scenes->entries.value(2).count('o'), 0);
-  EXPECT_TRUE(scenes->entries.value(2) == newScene);
-  EXPECT_EQ(scenes->writes, QList<int>{6000});
-  // Paid: the next answer of the entry assembles as usual.
-  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), 0);
-  EXPECT_EQ(scenes->writes.size(), 2);
-
-  // A held chunk that never comes costs one retry within the settle
-  // interval (its chunk 1 is taken for the late one), never more.
-  s.sim.holdChunk(1);
-  s.sim.setChunkHook([p](int chunk) {
-    if (chunk == 0) p->terminateBulkTask(kResultTimeout);
-  });
-  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), kResultTimeout);
-  s.sim.setChunkHook(nullptr);
-  s.sim.flush();
-  p->timing().requestTimeoutMs = 50;
-  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), kResultTimeout);
-  p->timing().requestTimeoutMs = 60000;
-  s.sim.flush();
-  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), 0);
-  EXPECT_EQ(scenes->writes, QList<int>({6000, 6000, 6000}));
-  // Once the settle interval has passed, nothing is owed any more.
   p->timing().settleMs = 0;
+  p->timing().quietMs = 600000;
+  auto* once = new TSelectiveDesc;
+  (*once)['m'][2] = true;
+  s.sim.setPayload('m', 1, QByteArray(6000, 'n'));
   s.sim.holdChunk(1);
   s.sim.setChunkHook([p](int chunk) {
     if (chunk == 0) p->terminateBulkTask(kResultTimeout);
   });
-  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), kResultTimeout);
+  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, once), kResultTimeout);
   s.sim.setChunkHook(nullptr);
-  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), 0);
-  EXPECT_EQ(scenes->writes.size(), 4);
+  auto* again = new TSelectiveDesc;
+  (*again)['m'][2] = true;
+  EXPECT_EQ(p->syncPcWithConsole(true, nullptr, again), 0);
+  EXPECT_EQ(scenes->writes, QList<int>{6000});
 }
 
 // A setup dump whose own blob is damaged is refused by the model: the

@@ -13,11 +13,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cstring>
+#include <functional>
 
 #include "controls/Popup.h"
 #include "model/Library.h"
 #include "model/MixerMemory.h"
 #include "server/DocuSaveLoad.h"
+#include "server/ServerWiring.h"
 #include "stores/AutomixLibrary.h"
 #include "stores/PakData.h"
 #include "tests/windows/library/LibraryFixture.h"
@@ -757,4 +759,203 @@ TEST(LibraryDrag, TooManyRowsAsksAndCopiesWhatFits) {
   f.dropOnRow(f.console, f.console, 198);
   EXPECT_EQ(f.consoleTitle(198), QStringLiteral("E40"));
   EXPECT_EQ(f.consoleTitle(199), QStringLiteral("E41"));
+}
+
+// ------------------------------------------------- file items and automix
+
+namespace {
+
+// An expanded automix: "AmxFile " header with its body size and title, and a body.
+QByteArray automixBlob(const char* title, int body, int seed) {
+  QByteArray b(int(CAutomixLibrary::kHeaderSize) + body, '\0');
+  std::memcpy(b.data() + 4, "AmxFile ", 8);
+  for (int k = 0; k < 4; ++k) b[36 + k] = char((body >> (24 - 8 * k)) & 0xFF);
+  QByteArray t = QByteArray(title).leftJustified(16, ' ', true);
+  std::memcpy(b.data() + 40, t.constData(), 16);
+  for (int i = 0; i < body; ++i) b[1024 + i] = char((i * seed + i / 7) & 0xFF);
+  return b;
+}
+
+CAutomixLibrary* automixOf(LibFixture& f) {
+  auto* a = dynamic_cast<TAutomixLibraryAdapter*>(f.s.server->automixLibrary());
+  return a ? &a->library() : nullptr;
+}
+
+// Fills automix entry number with an expanded blob, as the console's data
+// would after a synchronisation.
+void putAutomix(LibFixture& f, int number, const QByteArray& expanded) {
+  CAutomixLibrary* amx = automixOf(f);
+  std::vector<uint8_t> out(CAutomixLibrary::CompressBound(uint32_t(expanded.size())));
+  uint32_t n = 0;
+  std::lock_guard<std::recursive_mutex> g(f.s.server->mutex());
+  ASSERT_EQ(amx->CompressData(reinterpret_cast<const uint8_t*>(expanded.constData()),
+                              uint32_t(expanded.size()), out.data(), &n, uint32_t(out.size())),
+            0);
+  ASSERT_EQ(amx->SetData(uint16_t(number), out.data(), n, 0, 0), 0);
+}
+
+// Entry number and operands of a function message.
+int functionEntry(const QByteArray& m) { return (uint8_t(m[7]) << 7) | uint8_t(m[8]); }
+QByteArray functionOperands(const QByteArray& m) { return m.mid(9, m.size() - 10); }
+
+// The gate parameters a gate library entry holds (type to threshold).
+const int kGateFirst = 5, kGateLast = 10;
+
+QList<int> gateOf(LibFixture& f, int channel) {
+  QList<int> v;
+  for (int p = kGateFirst; p <= kGateLast; ++p)
+    v << f.s.server->getIndParam(29, unsigned(p), channel);
+  return v;
+}
+
+void setGate(LibFixture& f, int channel, bool high) {
+  for (int p = kGateFirst; p <= kGateLast; ++p)
+    f.s.server->setIndParam(29, p, channel,
+                            high ? f.s.server->getIndParamMax(29, unsigned(p), channel)
+                                 : f.s.server->getIndParamMin(29, unsigned(p), channel),
+                            f.s.server->dirtyAllWOsmFlags(), ePostNone);
+}
+
+}  // namespace
+
+// Store of the selected channel's gate into a file item takes the console
+// library's current blob of that channel; recall of the item delivers it
+// back into the channel as one current-data synchronisation, never as
+// parameter changes.
+TEST(LibraryFile, StoreIntoAFileItemAndRecallItIntoTheSelectedChannel) {
+  LibFixture f;
+  f.setTab(kGate);
+  f.goOnline();
+  ASSERT_TRUE(f.s.server->consolePresent());
+  f.setSelectedChannel(3);
+  setGate(f, 3, true);
+  const QList<int> stored = gateOf(f, 3);
+  CLibOperatorBasic* fileOp = f.file->libOperator();
+  CLibOperatorBasic* consoleOp = f.console->libOperator();
+  const CLibOperatorBasic::TTargetModule channel3 = 3u << 16;
+  ASSERT_EQ(fileOp->targetModule(), channel3);
+  const unsigned size = consoleOp->getCurrentSize();
+  ASSERT_GT(size, 0u);
+  QByteArray current(int(2 * size), '\0');
+  unsigned got = 0;
+  ASSERT_EQ(consoleOp->getCurrentData(channel3, reinterpret_cast<quint8*>(current.data()), 2 * size,
+                                      &got),
+            0);
+  ASSERT_EQ(got, size);
+  current.truncate(int(got));
+
+  f.file->setModified(false);
+  f.s.sim.flush();
+  f.s.sim.takeReceived();
+  EXPECT_EQ(fileOp->storeLibrary(5), 0);
+  ASSERT_TRUE(fileOp->hasValidData(5));
+  EXPECT_EQ(fileOp->getDataSize(5), size);
+  EXPECT_EQ(QByteArray(reinterpret_cast<const char*>(f.store->getItemData(5)), int(size)), current);
+  EXPECT_TRUE(f.file->isModified());
+  f.s.sim.flush();
+  EXPECT_TRUE(f.s.sim.received().isEmpty());  // a file store tells the console nothing
+
+  setGate(f, 3, false);
+  ASSERT_NE(gateOf(f, 3), stored);
+  f.s.sim.takeReceived();
+  const int dumpsBefore = f.s.sim.dumpsReceived().size();
+  EXPECT_EQ(fileOp->recallLibrary(5, 8191), 0);
+  EXPECT_EQ(gateOf(f, 3), stored);
+  EXPECT_TRUE(f.s.server->documentDirty());
+  for (int i = 0; i < 500 && f.s.sim.dumpsReceived().size() == dumpsBefore; ++i) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    f.s.sim.flush(10);
+  }
+  f.s.sim.flush();
+  const QList<QPair<char, int>> dumps = f.s.sim.dumpsReceived().mid(dumpsBefore);
+  ASSERT_EQ(dumps.size(), 1);
+  EXPECT_EQ(dumps[0].first, 'G');
+  EXPECT_EQ(f.s.sim.payload('G', dumps[0].second), current);
+  EXPECT_TRUE(f.s.receivedWithStatus(0x10).isEmpty());  // no parameter changes
+
+  // An empty item recalls nothing.
+  EXPECT_EQ(fileOp->recallLibrary(6, 8191), kMemNoData);
+}
+
+// Every single edit of the console automix library, with the message it
+// sends: store only asks the console (0x1020 with module and channel), swap
+// and insert send the index table, the others their library function.
+TEST(LibraryOperators, AutomixEditsAndTheirMessages) {
+  struct Row {
+    const char* name;
+    int code;   // function code, or 0 for the index table
+    int entry;  // entry the message names
+    std::function<MemStatus(CLibOperatorBasic*)> edit;
+    std::function<void(LibFixture&, CLibOperatorBasic*)> check;
+  };
+  const QList<Row> rows = {
+      {"store", 0x1020, 4, [](CLibOperatorBasic* op) { return op->storeLibrary(4); },
+       [](LibFixture&, CLibOperatorBasic* op) { EXPECT_FALSE(op->hasValidData(4)); }},
+      {"swap", 0, -1, [](CLibOperatorBasic* op) { return op->swapLibrary(op, 1, 2); },
+       [](LibFixture&, CLibOperatorBasic* op) {
+         EXPECT_EQ(op->getTitle(1).trimmed(), QStringLiteral("Take two"));
+         EXPECT_EQ(op->getTitle(2).trimmed(), QStringLiteral("Take one"));
+       }},
+      // Entries 1-2 move before entry 4: they land at 2-3.
+      {"insert", 0, -1, [](CLibOperatorBasic* op) { return op->insertLibrary(1, 4, 2); },
+       [](LibFixture&, CLibOperatorBasic* op) {
+         EXPECT_FALSE(op->hasValidData(1));
+         EXPECT_EQ(op->getTitle(2).trimmed(), QStringLiteral("Take one"));
+         EXPECT_EQ(op->getTitle(3).trimmed(), QStringLiteral("Take two"));
+       }},
+      {"recall", 0x1000, 2, [](CLibOperatorBasic* op) { return op->recallLibrary(2, 8191); },
+       [](LibFixture& f, CLibOperatorBasic*) {
+         std::lock_guard<std::recursive_mutex> g(f.s.server->mutex());
+         EXPECT_EQ(automixOf(f)->GetCurrentDataSize(), uint32_t(1024 + 3000));
+       }},
+      {"clear", 0x1060, 1, [](CLibOperatorBasic* op) { return op->clearLibrary(1, false); },
+       [](LibFixture&, CLibOperatorBasic* op) { EXPECT_FALSE(op->hasValidData(1)); }},
+      {"protect", 0x1400, 2, [](CLibOperatorBasic* op) { return op->setProtect(2, true); },
+       [](LibFixture&, CLibOperatorBasic* op) { EXPECT_TRUE(op->getProtect(2)); }},
+      {"title", 0x1040, 1,
+       [](CLibOperatorBasic* op) { return op->setTitle(1, QStringLiteral("Mix A")); },
+       [](LibFixture&, CLibOperatorBasic* op) {
+         EXPECT_EQ(op->getTitle(1).trimmed(), QStringLiteral("Mix A"));
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    LibFixture f;
+    f.console->setLibTitles(11);
+    f.console->setRowNumber(16);
+    CLibOperatorBasic* op = f.console->libOperator();
+    ASSERT_NE(op, nullptr);
+    putAutomix(f, 1, automixBlob("Take one", 5000, 3));
+    putAutomix(f, 2, automixBlob("Take two", 3000, 5));
+    f.s.sim.flush();
+    f.s.sim.takeReceived();
+    EXPECT_EQ(row.edit(op), kMemNoError);
+    f.s.sim.flush();
+    row.check(f, op);
+    const QList<QByteArray> functions = f.s.receivedWithStatus(0x10);
+    if (row.code == 0) {
+      // One automix index table (position 11), no function message.
+      ASSERT_EQ(functions.size(), 1);
+      EXPECT_EQ(uint8_t(functions[0][5]), 0x13);
+      EXPECT_EQ(uint8_t(functions[0][6]), 11);
+      continue;
+    }
+    const QList<QByteArray> sent = functionMessages(f.s, row.code);
+    ASSERT_EQ(sent.size(), 1);
+    EXPECT_EQ(functions.size(), 1);
+    EXPECT_EQ(uint8_t(sent[0][6]) & 0x1F, 11);  // the automix position
+    EXPECT_EQ(functionEntry(sent[0]), f.s.server->convertIndexToParamChng(11, row.entry));
+    const QByteArray ops = functionOperands(sent[0]);
+    if (row.code == 0x1020 || row.code == 0x1000) {
+      // Module 0, channel 0 of the automix, as the console's target number.
+      const int t = f.s.server->convertChToParamChng(11, 0, 0);
+      EXPECT_EQ(ops, QByteArray().append(char((t >> 7) & 0x7F)).append(char(t & 0x7F)));
+    } else if (row.code == 0x1400) {
+      EXPECT_EQ(ops, QByteArray().append('\0').append('\1'));
+    } else if (row.code == 0x1040) {
+      EXPECT_EQ(ops, QByteArray("Mix A").leftJustified(16, ' '));
+    } else {
+      EXPECT_TRUE(ops.isEmpty());
+    }
+  }
 }
