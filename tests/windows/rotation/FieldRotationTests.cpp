@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
@@ -410,6 +411,25 @@ TEST_F(FieldRotationTest, CloseGreyAndRestore) {
   EXPECT_FALSE(overlay->isVisible());
   loadType(0, 63);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(win.isNull());
+}
+
+// Minimised while its unit takes another type, the editor closes when it is
+// shown again instead of coming back over the other effect.
+TEST_F(FieldRotationTest, AMinimisedEditorClosesWhenRestoredAfterATypeChange) {
+  QPointer<FieldRotation> win = openWindow();
+  ASSERT_TRUE(win);
+  QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(win->parentWidget());
+  ASSERT_TRUE(sub);
+  sub->showMinimized();
+  settle();
+  ASSERT_FALSE(win->isVisible());
+  loadType(0, 63);
+  runDeferredDeletes();
+  ASSERT_TRUE(win);  // hidden: nothing checked yet
+  sub->showNormal();
+  settle();
+  runDeferredDeletes();
   EXPECT_TRUE(win.isNull());
 }
 
