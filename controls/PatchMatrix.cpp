@@ -43,6 +43,11 @@ void CMatrixView::viewportResizeEvent(QResizeEvent*) {
   owner->rowTitleView()->resize(owner->rowTitleView()->width(), viewport()->height());
 }
 
+bool CMatrixView::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::Resize) viewportResizeEvent(static_cast<QResizeEvent*>(e));
+  return QScrollArea::viewportEvent(e);
+}
+
 void CMatrixView::paintEvent(QPaintEvent* e) {
   QPainter painter(viewport());
   painter.fillRect(viewport()->rect(), palette().brush(backgroundRole()));
@@ -168,13 +173,15 @@ void CPatchMatrix::setVerCellCount(CPatchCommon* c) { c->rows = m_rowCanvas->ite
 
 void CPatchMatrix::layoutRowTitleArea() {
   const QSize size(m_common->titleWidth(), m_common->matrixHeight());
-  m_rowView->setGeometry(QRect(QPoint(0, m_common->titleHeight()), size));
+  m_rowView->setGeometry(
+      QRect(QPoint(0, m_common->titleHeight()), QSize(size.width(), m_view->viewport()->height())));
   m_rowCanvas->setGeometry(QRect(QPoint(0, 0), size));
 }
 
 void CPatchMatrix::layoutColTitleArea() {
   const QSize size(m_common->matrixWidth(), m_common->titleHeight());
-  m_colView->setGeometry(QRect(QPoint(m_common->titleWidth(), 0), size));
+  m_colView->setGeometry(
+      QRect(QPoint(m_common->titleWidth(), 0), QSize(m_view->viewport()->width(), size.height())));
   m_colCanvas->setGeometry(QRect(QPoint(0, 0), size));
 }
 
@@ -559,11 +566,11 @@ void CPatchMatrix::resizeEvent(QResizeEvent* e) {
 
 void CPatchMatrix::paintEvent(QPaintEvent*) {
   const CPatchCommon& c = *m_common;
-  QWidget* viewport = m_view->viewport();
-  m_colView->resize(viewport->width(), m_colView->height());
-  m_rowView->resize(m_rowView->width(), viewport->height());
   QPainter painter(this);
   const QColor background = palette().color(backgroundRole());
+  // Everything the titles and the grid leave free, the corners beside the
+  // scroll bars included, is the background.
+  painter.fillRect(rect(), background);
   const int w = c.rowTitle1Width + c.rowTitle2Width, cell = c.cellSize, H = c.colTitleHeight;
   painter.setPen(background);
   painter.setBrush(m_colCanvas->backgroundColor());

@@ -26,6 +26,8 @@ class CMatrixView : public QScrollArea {
   Q_OBJECT
  public:
   CMatrixView(CPatchCommon* common, QWidget* parent);
+  // The title views follow the viewport: as wide (columns) and as high
+  // (rows) as the part of the grid it shows.
   void viewportResizeEvent(QResizeEvent* e);
 
  public slots:
@@ -37,6 +39,7 @@ class CMatrixView : public QScrollArea {
 
  protected:
   void paintEvent(QPaintEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
 
  private:
   CPatchCommon* m_common;

@@ -85,11 +85,36 @@ void CTextSlider::sliderChange(SliderChange change) {
     update();
 }
 
+void CTextSlider::setValue(int v) {
+  v = qBound(minimum(), v, maximum());
+  // The model may keep another value (limits, link rules) or refuse the
+  // write: written first, the slider then takes, shows and signals the value
+  // the model kept.
+  if (v != value() && NS_Bound::writeEdit(*this, v)) {
+    setKeptValue(NS_Bound::readValue(*this));
+    return;
+  }
+  QAbstractSlider::setValue(v);
+}
+
+void CTextSlider::setKeptValue(int kept) {
+  m_settingKept = true;
+  QAbstractSlider::setValue(kept);
+  m_settingKept = false;
+}
+
 void CTextSlider::valueChange() {
   m_forceText = false;
-  int v = value();
-  // The model may keep another value (limits, link rules): the text shows that one.
-  if (NS_Bound::writeEdit(*this, v)) v = NS_Bound::readValue(*this);
+  const int v = value();
+  // A change made by the base slider itself (a range that clamps the value)
+  // is written here and, when the model keeps another value, replaced by it.
+  if (!m_settingKept && NS_Bound::writeEdit(*this, v)) {
+    const int kept = NS_Bound::readValue(*this);
+    if (kept != v) {
+      setKeptValue(kept);
+      return;
+    }
+  }
   rebuildText(v);
   update();
 }

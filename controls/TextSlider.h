@@ -80,7 +80,7 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
   void setNumDefaultKind(int n) override { TMemProxy::setNumDefaultKind(n); }
   void setTableId(int id) { m_tableId = id; }
   void setUseTableId(bool on) { m_useTableId = on; }
-  virtual void setValue(int v) { QAbstractSlider::setValue(v); }
+  virtual void setValue(int v);
   void addLine();
   void subtractLine();
   void addPage();
@@ -110,6 +110,7 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
 
  private:
   void valueChange();
+  void setKeptValue(int kept);
   void rebuildText(int v);
   // Steps in tenths of a millisecond for a value in samples; false without a server.
   bool sampleStep(int step);
@@ -123,6 +124,8 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
   int m_tableId = 5;
   bool m_useTableId = false;
   bool m_forceText = false;
+  // The value being set is the one the model kept: not written again.
+  bool m_settingKept = false;
   // Drag state.
   bool m_tracking = true;
   bool m_moving = false;

@@ -411,15 +411,27 @@ float ReverbKnob::Pos2Freq(const QPoint& p) const {
 
 QString ReverbKnob::valueText() const {
   CReverbGraph* g = getParent();
-  if (!m_server || !g || !m_formatter) return QStringLiteral("None");
-  float v = float(g->GetParameter(m_id));
+  if (!m_server || !g) return QStringLiteral("None");
+  const float v = float(g->GetParameter(m_id));
+  if (resolved()) {
+    // The graph's value is offset from the stored one (the low-pass index
+    // from 34, the ratios and the low-shelf index from 1, the initial delay
+    // on its own scale): the text is the console's of the stored value.
+    QString text;
+    QPixmap unused;
+    m_server->getDisplayStringForEffectValue(unsigned(elementNumber()), unsigned(parameter()),
+                                             channel(), text, unused, toConsole(v));
+    return text.trimmed();
+  }
+  if (!m_formatter) return QStringLiteral("None");
+  float shown = v;
   if (m_id == CReverbGraph::kTime) {
     // The reverb time text takes seconds: the time of the index in this family and room.
     const RevShape* s = g->shape();
-    v = ReverbUtils::GetActualReverbTime(s->family(), s->roomSize(), short(v));
+    shown = ReverbUtils::GetActualReverbTime(s->family(), s->roomSize(), short(v));
   }
   char buf[32];
-  m_formatter(v, buf, int(sizeof buf));
+  m_formatter(shown, buf, int(sizeof buf));
   return QString::fromLatin1(buf).trimmed();
 }
 

@@ -71,7 +71,9 @@ class ReverbKnob : public QObject, public TMemProxy {
   bool isDragging() const { return m_dragging; }
   int lowerLimit() const { return m_lowerLimit; }
   int upperLimit() const { return m_upperLimit; }
-  // The text the knob shows: its formatter on the graph's value ("None" without a server).
+  // The text the knob shows: bound, the console's text of the stored value
+  // the graph's value stands for, the one the editor's value field shows;
+  // unbound, its formatter on the graph's value; "None" without a server.
   QString valueText() const;
   // The value the knob's edit writes for the console, and back.
   int toConsole(float value) const;

@@ -85,6 +85,12 @@ bool CAddOnEditor::event(QEvent* e) {
   return QWidget::event(e);
 }
 
+void CAddOnEditor::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  // Posted: the check may close the window, which is still being shown.
+  if (m_server) EffectChangedEvent::post(this);
+}
+
 void CAddOnEditor::showSurroundMode(CSurroundPanel2* panel, QWidget* link, QWidget* rearDial,
                                     QWidget* rearEdit) {
   if (!server()) return;

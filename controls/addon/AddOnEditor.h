@@ -64,6 +64,8 @@ class CAddOnEditor : public QWidget {
   void tintFieldTexts(bool otherSliders = false);
   virtual void clearReentryGuard() {}
   bool event(QEvent* e) override;
+  // A hidden or minimised window checks nothing: it checks again when shown.
+  void showEvent(QShowEvent* e) override;
 
  private:
   const int m_ownType;

@@ -119,8 +119,10 @@ void CToggleControlImages::process(const UINT8* data, int operation, UInt32) {
   int x = NS_Strip::operationValue(*this, data, operation, NS_Bound::readValue(*this));
   if (operation == eProcessChanged) raiseBusy();
   if (m_operation == Push && m_linkMode == OutState) {
+    // A default, a paste or a clamped value differs from what the model
+    // holds and is written; a change notification is never written back.
     m_outState = NS_Toggle::clampOutState(x, m_outStateNum);
-    if (m_outState != x) writeValue(m_outState);
+    if (m_outState != NS_Bound::readValue(*this)) writeValue(m_outState);
   } else if (!(m_simple2Held && operation == eProcessChanged)) {
     setState((x != 0) != m_turnover);
   }

@@ -359,6 +359,45 @@ TEST_F(StripToggle, OutStatesStepAndClamp) {
   EXPECT_EQ(0, t->currentOutState());
 }
 
+// A default reset or a paste of an in-range out state is written; a copy
+// writes nothing.
+TEST_F(StripToggle, OutStateResetAndPasteAreWritten) {
+  const int def = server->getIndParamDefault(27, 0, 3);
+  const int other = def == 5 ? 6 : 5;
+  auto outStates = [&](int strip) {
+    CToggleControlImages* t = makeToggle(strip, 2, CToggleControlImages::Push);
+    t->setMemLinkMode(CToggleControlImages::OutState);
+    t->setOutStateNum(1024);
+    t->reloadMemoryAPIValues();
+    return t;
+  };
+  consoleWrite(27, 0, 3, other);
+  CToggleControlImages* t = outStates(3);
+  ASSERT_EQ(other, t->currentOutState());
+  midi->clear();
+  t->reset2defaults(0);
+  EXPECT_EQ(def, model(27, 0, 3));
+  EXPECT_EQ(def, t->currentOutState());
+  EXPECT_EQ(1, midi->take().size());
+
+  consoleWrite(27, 0, 4, other);
+  CToggleControlImages* source = outStates(4);
+  QByteArray bytes;
+  {
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(6);
+    source->copyParameters(s, 0);
+  }
+  EXPECT_TRUE(midi->take().isEmpty());  // a copy writes nothing
+  EXPECT_EQ(other, model(27, 0, 4));
+  QDataStream in(bytes);
+  in.setVersion(6);
+  t->pasteParameters(in, 0);
+  EXPECT_EQ(other, model(27, 0, 3));
+  EXPECT_EQ(other, t->currentOutState());
+  EXPECT_EQ(1, midi->take().size());
+}
+
 TEST_F(StripToggle, SwitchDragWritesAtTheEnds) {
   consoleWrite(27, 0, 4, 0);
   CToggleControlImages* t = makeToggle(4, 3, CToggleControlImages::VerticalSwitch);

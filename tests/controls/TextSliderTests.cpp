@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "controls/TextSlider.h"
+#include "model/MixerMemory.h"
 #include "tests/support/ControlsTestSupport.h"
 
 namespace {
@@ -188,6 +189,32 @@ TEST_F(TextSlider, Binding) {
   s->setValueText(QStringLiteral("stale"));
   s->reloadMemoryAPIValues();
   EXPECT_NE(QStringLiteral("stale"), s->valueText());
+}
+
+// kInputChannelDSPOn's link rule refuses every write made on the computer:
+// the slider keeps, shows and signals the value the model kept.
+TEST_F(TextSlider, RefusedWriteKeepsTheModelValue) {
+  consoleWrite(347, 0, 3, 0);
+  CTextSlider* s = make(0, 10, 0);
+  s->setNamedAddress(QStringLiteral("FEkInputChannelDSPOn"));
+  server->assignServerChannel(s, 3);
+  ASSERT_EQ(0, s->value());
+  ASSERT_EQ(1, s->maxValue());
+  const QString shown = s->valueText();
+  QSignalSpy changed(s, &QAbstractSlider::valueChanged);
+  sendKey(s, Qt::Key_Up);
+  sendWheel(s, 120);
+  s->setValue(1);
+  drag(s, QPoint(80, 7), QPoint(80, 0));
+  EXPECT_EQ(0, model(347, 0, 3));
+  EXPECT_EQ(0, s->value());
+  EXPECT_EQ(shown, s->valueText());
+  for (const QList<QVariant>& signal : changed) EXPECT_EQ(0, signal.at(0).toInt());
+  // The console's own change is taken as before.
+  server->memory()->SetGroupPairEnable(0);
+  consoleWrite(347, 0, 3, 1);
+  server->memory()->SetGroupPairEnable(1);
+  EXPECT_EQ(1, s->value());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <QDataStream>
 #include <QSignalSpy>
 
+#include "controls/TextSlider.h"
 #include "graphs/ReverbGraph.h"
 #include "tests/graphs/GraphWidgetSupport.h"
 
@@ -79,8 +80,10 @@ TEST_F(ReverbGraph, BindingGivesEachKnobItsParameter) {
   EXPECT_EQ(k(G::kHighRatio)->value(), 8);
   EXPECT_EQ(k(G::kLPF)->value(), 43);
   EXPECT_EQ(x(G::kTime), 240);
-  EXPECT_EQ(k(G::kTime)->valueText(), QStringLiteral("2.90 s"));
-  EXPECT_EQ(k(G::kInitialDelay)->valueText(), QStringLiteral("20.0ms"));
+  // The console's texts of the stored values: 800 is 80.0 ms, though the
+  // knob's own scale (0-1250 for 0-5000) holds 200.
+  EXPECT_EQ(k(G::kTime)->valueText(), QStringLiteral("2.90s"));
+  EXPECT_EQ(k(G::kInitialDelay)->valueText(), QStringLiteral("80.0ms"));
   // A console change moves the knob.
   effect(16, 17);
   EXPECT_EQ(graph->GetParameter(G::kTime), 17);
@@ -103,15 +106,16 @@ TEST_F(ReverbGraph, LowPassKnobFromOneKilohertzToTheEnd) {
   bind();
   EXPECT_EQ(graph->GetParameter(G::kLPF), 34);
   EXPECT_EQ(x(G::kLPF), 50);
-  EXPECT_EQ(k(G::kLPF)->valueText(), QStringLiteral("1.0kHz"));
+  // The console's text of the stored 0, though the graph's index is 34.
+  EXPECT_EQ(k(G::kLPF)->valueText(), QStringLiteral("20.0 Hz"));
   drag(graph, centre(G::kLPF), {QPoint(20, -20), QPoint(40, -40)});
   const auto writes = sent();
   ASSERT_FALSE(writes.isEmpty());
   EXPECT_EQ(writes.last(), qMakePair(25, 26));
-  // A console value beyond the range draws and reads as the model's end.
+  // A console value beyond the range draws at the model's end; the text is the console's.
   effect(25, 16383);
   EXPECT_EQ(graph->GetParameter(G::kLPF), 60);
-  EXPECT_EQ(k(G::kLPF)->valueText(), QStringLiteral("20kHz"));
+  EXPECT_EQ(k(G::kLPF)->valueText(), QStringLiteral("Thru"));
 }
 
 TEST_F(ReverbGraph, InitialDelayKnobShowsHalfASecondWhileHeld) {
@@ -318,6 +322,46 @@ TEST_F(ReverbGraph, EveryConsoleValueDrawsAndStaysInRange) {
     EXPECT_LE(graph->GetParameter(r.id), r.hi);
     const QRect rect = k(r.id)->knobRect();
     EXPECT_TRUE(QRect(0, 0, 530, 450).contains(rect.topLeft())) << r.id;
+  }
+}
+
+// Each knob shows the text its value field in the editor's drawer shows:
+// the console's text of the stored value (the fields of decay, room size and
+// diffusion show the stored number), for every parameter of the three reverb
+// types and values across each parameter's range.
+TEST(ReverbGraphTexts, EveryKnobShowsTheTextOfItsField) {
+  for (int type : {58, 59, 60}) {
+    GraphFixture f(type);
+    auto* graph = new CReverbGraph(f.window.get(), "reverb");
+    graph->setNamedAddress(QStringLiteral("FEkEffect/"));
+    QList<CTextSlider*> fields;
+    for (int n = 1; n <= G::kKnobs; ++n) {
+      auto* field = new CTextSlider(f.window.get(), "field");
+      if (n >= 5 && n <= 7) {
+        field->setValueLabel(QString());
+        field->setFormatLabel(QStringLiteral("%3.0f"));
+        field->setRangeDiv(1);
+      } else {
+        field->setTableId(-100 - n);
+        field->setUseTableId(true);
+      }
+      field->setNamedAddress(QStringLiteral("FEkEffect/kEffectParam%1").arg(n));
+      fields << field;
+    }
+    f.server->assignServerChannel(f.window.get(), 0);
+    for (int i = 0; i < G::kKnobs; ++i) {
+      ReverbKnob* knob = graph->knobs()[i];
+      const int raw = 16 + i;
+      ASSERT_EQ(knob->namedAddress(), fields[i]->namedAddress());
+      const int lo = f.server->getIndParamMin(87, unsigned(raw), 0);
+      const int hi = f.server->getIndParamMax(87, unsigned(raw), 0);
+      for (int v : {lo, lo + 1, (lo + hi) / 3, (lo + hi) / 2, hi - 1, hi}) {
+        f.effect(raw, v);
+        ASSERT_EQ(v, f.model(raw));
+        EXPECT_EQ(knob->valueText(), fields[i]->valueText().trimmed())
+            << "type " << type << " kEffectParam" << i + 1 << " value " << v;
+      }
+    }
   }
 }
 

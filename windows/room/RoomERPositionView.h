@@ -123,6 +123,9 @@ class CRoomERPositionView : public QFrame, public TMemProxy {
   bool markLit(int m) const { return m >= 0 && m < 10 && m_markLit[m]; }
   bool markHighlighted(int m) const { return m >= 0 && m < 10 && m_markHighlighted[m]; }
   QRect selectionRect() const { return m_selectionRect; }
+  // The trajectory's handles as the last paint placed them.
+  int trajectoryHandleCount() const { return m_trajectoryHandleCount; }
+  QPoint trajectoryHandle(int k) const { return m_trajectoryHandles[qBound(0, k, 2)]; }
   // The header's compared objects and texts (left angle, distance, right angle).
   void headerTexts(ViewObject& left, ViewObject& right, QString texts[3]) const;
   // Selects exactly the given points (gallery and tests).

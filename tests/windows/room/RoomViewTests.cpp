@@ -264,3 +264,154 @@ TEST_F(RoomView, HiddenViewKeepsNoDrawTimer) {
   EXPECT_TRUE(waitFor([&] { return !view->drawTimerRunning(); }));
   EXPECT_EQ(CRoomERPositionView::kShown, view->fadeState(3));
 }
+
+// A Command drag moves the point along the line through the pivot (here the
+// listener): the part of the mouse's move across the line is dropped, and a
+// drag past the room's edge stops the point inside it.
+TEST_F(RoomView, CommandDragFollowsTheGuideLine) {
+  setFx(25, 30);  // a square room: no wall clamps the source
+  setFx(16, 93);
+  setFx(17, 63);
+  setFx(20, 63);
+  setFx(21, 63);
+  openView();
+  const QPoint source(view->pixelX(0), view->pixelY(0));
+  ASSERT_EQ(QPoint(221, 161), source);
+  // 20 pixels out along the line and 30 across it: the projection is 80 of
+  // the 60 pixels from the pivot, x = 161 + 80 = 241, LR 103; FR stays.
+  drag(source, source + QPoint(20, -30), Qt::ControlModifier);
+  EXPECT_EQ(103, fx(16));
+  EXPECT_EQ(63, fx(17));
+  // The same move without Command moves the point freely.
+  setFx(16, 93);
+  drag(source, source + QPoint(20, -30));
+  EXPECT_EQ(103, fx(16));
+  EXPECT_EQ(78, fx(17));
+  // Far past the wall: the point stops on the line inside 0-126.
+  setFx(16, 93);
+  setFx(17, 63);
+  drag(source, source + QPoint(200, 40), Qt::ControlModifier);
+  EXPECT_GE(fx(16), 125);
+  EXPECT_LE(fx(16), 126);
+  EXPECT_EQ(63, fx(17));
+}
+
+// A drag over the background selects the points in the band at the
+// release; without Shift the press first clears the selection.
+TEST_F(RoomView, RubberBandSelectsThePointsInTheBand) {
+  setFx(25, 30);
+  setFx(16, 40);
+  setFx(17, 80);
+  setFx(20, 110);
+  setFx(21, 20);
+  openView();
+  const QPoint source(view->pixelX(0), view->pixelY(0));
+  const QPoint listener(view->pixelX(1), view->pixelY(1));
+  const QPoint from(35, 35), to(source + QPoint(20, 20));  // clear of the corner handles
+  ASSERT_FALSE(QRect(from, to).contains(listener));
+  view->selectOnly({1});
+  mouse(QEvent::MouseMove, from, Qt::NoButton, Qt::NoButton);
+  mouse(QEvent::MouseButtonPress, from, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(0, view->selectedCount());
+  mouse(QEvent::MouseMove, to, Qt::NoButton, Qt::LeftButton);
+  EXPECT_EQ(QRect(from, to), view->selectionRect());
+  EXPECT_FALSE(view->objectSelected(0));  // chosen at the release
+  mouse(QEvent::MouseButtonRelease, to, Qt::LeftButton, Qt::NoButton);
+  EXPECT_TRUE(view->objectSelected(0));
+  EXPECT_FALSE(view->objectSelected(1));
+  EXPECT_EQ(1, view->selectedCount());
+  EXPECT_EQ(CRoomERPositionView::objSource, view->zOrderAt(0));
+  EXPECT_TRUE(view->selectionRect().isNull());
+  // With Shift the selection is kept and the band adds to it.
+  const QPoint around(listener - QPoint(12, 12));
+  mouse(QEvent::MouseButtonPress, around, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
+  mouse(QEvent::MouseMove, listener + QPoint(12, 12), Qt::NoButton, Qt::LeftButton,
+        Qt::ShiftModifier);
+  mouse(QEvent::MouseButtonRelease, listener + QPoint(12, 12), Qt::LeftButton, Qt::NoButton,
+        Qt::ShiftModifier);
+  EXPECT_TRUE(view->objectSelected(0));
+  EXPECT_TRUE(view->objectSelected(1));
+  // Nothing of this is written.
+  EXPECT_EQ(40, fx(16));
+  EXPECT_EQ(110, fx(20));
+}
+
+// Dragging the trajectory by its handle moves the start and the keys
+// together; the release lets the selection go.
+TEST_F(RoomView, TrajectoryHandleDragMovesStartAndKeys) {
+  setFx(25, 30);
+  setFx(16, 63);
+  setFx(17, 110);  // source and listener away from the trajectory
+  setFx(20, 63);
+  setFx(21, 20);
+  setFx(34, 0);  // the source is automated
+  setFx(37, 5);  // key 1 shown
+  setFx(38, 5);  // key 2 at key 1's time: hidden
+  setFx(39, 0);  // straight
+  setFx(45, 40 * 127 + 63);
+  setFx(46, 80 * 127 + 63);
+  openView();
+  ASSERT_TRUE(view->objectVisible(2));
+  ASSERT_TRUE(view->objectVisible(3));
+  ASSERT_FALSE(view->objectVisible(4));
+  view->repaint();  // the paint places the handles
+  ASSERT_EQ(1, view->trajectoryHandleCount());
+  const QPoint handle = view->trajectoryHandle(0);
+  EXPECT_EQ(CRoomERPositionView::straightHandle(view->pixelX(2), view->pixelY(2), view->pixelX(3),
+                                                view->pixelY(3)),
+            handle);
+  mouse(QEvent::MouseMove, handle, Qt::NoButton, Qt::NoButton);
+  mouse(QEvent::MouseButtonPress, handle, Qt::LeftButton, Qt::LeftButton);
+  EXPECT_EQ(CRoomERPositionView::objTrajectoryHandle, view->currentObject());
+  EXPECT_TRUE(view->objectSelected(2));
+  EXPECT_TRUE(view->objectSelected(3));
+  // 10 pixels right and 10 up: five units each way.
+  mouse(QEvent::MouseMove, handle + QPoint(10, -10), Qt::NoButton, Qt::LeftButton);
+  mouse(QEvent::MouseButtonRelease, handle + QPoint(10, -10), Qt::LeftButton, Qt::NoButton);
+  settle();
+  EXPECT_EQ(45 * 127 + 68, fx(45));
+  EXPECT_EQ(85 * 127 + 68, fx(46));
+  EXPECT_EQ(63, fx(16));
+  EXPECT_EQ(110, fx(17));
+  EXPECT_EQ(CRoomERPositionView::objNone, view->currentObject());
+  EXPECT_EQ(0, view->selectedCount());
+}
+
+// When the view had no keyboard focus as the mouse came in, the repeats of
+// a key held from before are ignored until a fresh press of a key.
+TEST_F(RoomView, KeyRepeatsWaitForAFreshPress) {
+  setFx(25, 30);
+  setFx(16, 63);
+  setFx(17, 63);
+  setFx(20, 20);
+  setFx(21, 20);
+  openView();
+  view->selectOnly({0});
+  view->clearFocus();
+  ASSERT_FALSE(view->hasFocus());
+  mouse(QEvent::MouseMove, QPoint(100, 100), Qt::NoButton, Qt::NoButton);
+  ASSERT_TRUE(view->viewFlags() & CRoomERPositionView::kActive);
+  auto key = [&](bool repeat) {
+    QKeyEvent e(QEvent::KeyPress, Qt::Key_Right, Qt::NoModifier, QString(), repeat);
+    QApplication::sendEvent(view, &e);
+    settle();
+  };
+  key(true);
+  key(true);
+  EXPECT_EQ(63, fx(16));
+  key(false);
+  EXPECT_EQ(64, fx(16));
+  key(true);
+  key(true);
+  EXPECT_EQ(66, fx(16));
+  // Leaving and coming back with the focus on the view: repeats count at once.
+  view->setFocus();
+  mouse(QEvent::MouseMove, QPoint(400, 400), Qt::NoButton, Qt::NoButton);
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(view, &leave);
+  ASSERT_FALSE(view->viewFlags() & CRoomERPositionView::kActive);
+  mouse(QEvent::MouseMove, QPoint(100, 100), Qt::NoButton, Qt::NoButton);
+  if (!view->hasFocus()) GTEST_SKIP() << "no focus on this platform";
+  key(true);
+  EXPECT_EQ(67, fx(16));
+}

@@ -365,3 +365,43 @@ TEST_F(RoomWindow, EffectChangedFromAnotherThreadRunsOnTheWindow) {
   EXPECT_TRUE(w->background->isVisible());
   w->removeEventFilter(&counter);
 }
+
+// A minimised editor checks nothing while hidden; restored, it checks the
+// unit again: another type or the add-on disabled closes it, the utility
+// off greys it, so it never comes back editable over another effect.
+TEST_F(RoomWindow, AMinimisedEditorChecksAgainWhenRestored) {
+  const struct {
+    const char* what;
+    int element, param, channel, value;
+    bool closed, greyed;
+  } cases[] = {
+      {"another type", 87, 49, 0, 61, true, false},
+      {"the add-on disabled", 346, 0, 62, 0, true, false},
+      {"the utility off", 87, 53, 0, 0, false, true},  // last: the window stays
+  };
+  for (const auto& c : cases) {
+    consoleWrite(346, 0, 62, 1);
+    loadType(0, 62);
+    QPointer<RoomER> w = open(0);
+    ASSERT_TRUE(w) << c.what;
+    QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_TRUE(sub) << c.what;
+    sub->showMinimized();
+    settle();
+    ASSERT_FALSE(w->isVisible()) << c.what;
+    if (c.element == 87 && c.param == 49)
+      loadType(0, c.value);
+    else
+      consoleWrite(c.element, c.param, c.channel, c.value);
+    runDeferredDeletes();
+    ASSERT_TRUE(w) << c.what;  // hidden: nothing checked yet
+    sub->showNormal();
+    settle();
+    runDeferredDeletes();
+    EXPECT_EQ(c.closed, w.isNull()) << c.what;
+    if (!w) continue;
+    QWidget* overlay = w->findChild<QWidget*>(QLatin1String(NS_Utilities::kDisabledOverlayName));
+    EXPECT_EQ(c.greyed, overlay && overlay->isVisible()) << c.what;
+    EXPECT_EQ(!c.greyed, w->RoomERPositionView->isVisible()) << c.what;
+  }
+}

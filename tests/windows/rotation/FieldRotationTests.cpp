@@ -6,9 +6,11 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
+#include <QTimer>
 #include <stdexcept>
 #include <thread>
 
@@ -412,6 +414,25 @@ TEST_F(FieldRotationTest, CloseGreyAndRestore) {
   EXPECT_TRUE(win.isNull());
 }
 
+// Minimised while its unit takes another type, the editor closes when it is
+// shown again instead of coming back over the other effect.
+TEST_F(FieldRotationTest, AMinimisedEditorClosesWhenRestoredAfterATypeChange) {
+  QPointer<FieldRotation> win = openWindow();
+  ASSERT_TRUE(win);
+  QPointer<QMdiSubWindow> sub = qobject_cast<QMdiSubWindow*>(win->parentWidget());
+  ASSERT_TRUE(sub);
+  sub->showMinimized();
+  settle();
+  ASSERT_FALSE(win->isVisible());
+  loadType(0, 63);
+  runDeferredDeletes();
+  ASSERT_TRUE(win);  // hidden: nothing checked yet
+  sub->showNormal();
+  settle();
+  runDeferredDeletes();
+  EXPECT_TRUE(win.isNull());
+}
+
 TEST_F(FieldRotationTest, RunModeRefreshesWhileThePlayRuns) {
   ASSERT_TRUE(openWindow());
   EXPECT_FALSE(scope->refreshRunning());
@@ -419,6 +440,51 @@ TEST_F(FieldRotationTest, RunModeRefreshesWhileThePlayRuns) {
   EXPECT_TRUE(scope->refreshRunning());
   setFx(24, 0);
   EXPECT_FALSE(scope->refreshRunning());
+}
+
+// While the motion plays, a change of the radius waits for the refresh
+// tick, which draws it; stopped, the change draws at once.
+TEST_F(FieldRotationTest, PlayingARadiusChangeShowsAtTheNextTick) {
+  const int kLong = 3600000 + 7;  // never ticks by itself; tells the timer apart
+  CFrotFieldScope::setRefreshInterval(kLong);
+  struct Restore {
+    ~Restore() { CFrotFieldScope::setRefreshInterval(1); }
+  } restore;
+  ASSERT_TRUE(openWindow());
+  field(20, 9);
+  struct Paints : QObject {
+    CFrotFieldScope* scope = nullptr;
+    int count = 0, radius = -1;
+    bool eventFilter(QObject*, QEvent* e) override {
+      if (e->type() == QEvent::Paint) ++count, radius = scope->shownRadius();
+      return false;
+    }
+  } paints;
+  paints.scope = scope;
+  scope->installEventFilter(&paints);
+  setFx(24, 1);  // playing
+  ASSERT_TRUE(scope->refreshRunning());
+  QTimer* refresh = nullptr;
+  for (QTimer* t : scope->findChildren<QTimer*>())
+    if (t->interval() == kLong) refresh = t;
+  ASSERT_TRUE(refresh);
+  settle();
+  paints.count = 0;
+  setFx(20, 39);
+  EXPECT_EQ(40, scope->shownRadius());
+  settle();
+  EXPECT_EQ(0, paints.count);  // not drawn before the tick
+  refresh->setInterval(1);
+  EXPECT_TRUE(waitFor([&] { return paints.count > 0; }));
+  EXPECT_EQ(40, paints.radius);
+  // Stopped: drawn without a tick.
+  setFx(24, 0);
+  ASSERT_FALSE(scope->refreshRunning());
+  paints.count = 0;
+  setFx(20, 9);
+  EXPECT_TRUE(waitFor([&] { return paints.count > 0; }));
+  EXPECT_EQ(10, paints.radius);
+  scope->removeEventFilter(&paints);
 }
 
 // ------------------------------------------------------------------ preview
