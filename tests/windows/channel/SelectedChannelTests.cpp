@@ -225,11 +225,13 @@ TEST_F(ChannelTest, NameEditing) {
   EXPECT_EQ(w->customname_display->text(), QStringLiteral("ABCDE"));
 }
 
-// A remote channel shows its own name, not the one of the channel shown
-// before it; the stereo channels share one name.
+// A remote channel shows its own name, in the name field and in the channel
+// selector, not the one of the channel shown before it; the stereo channels
+// share one name.
 TEST_F(ChannelTest, RemoteChannelShowsItsOwnNameAfterAStereoChannel) {
   const Param remoteLong = f.param("kSetupRemoteUDFBCName", "kRemoteCNameLong1");
   const Param stereoLong = f.param("kStereoOutModuleName", "kStOutModuleNameLong1");
+  const Param inputLong = f.param("kInputChannelName", "kChannelNameLong1");
   ASSERT_GE(remoteLong.element, 0);
   ASSERT_GE(stereoLong.element, 0);
   auto stored = [&](const Param& first, int channel) {
@@ -242,17 +244,18 @@ TEST_F(ChannelTest, RemoteChannelShowsItsOwnNameAfterAStereoChannel) {
   w_ = f.openMain(56);
   const QString stereo = stored(stereoLong, 0);
   EXPECT_EQ(shown(), stereo);
+  EXPECT_EQ(w_->cPopup7->text(), QStringLiteral("STEREO-L"));
   const struct {
     int channel;
     QString name;
-  } steps[] = {{58, stored(remoteLong, 0)},
-               {56, stereo},
-               {59, stored(remoteLong, 1)},
-               {57, stored(stereoLong, 0)},
-               {60, stored(remoteLong, 2)}};
+    const char* label;  // the channel selector's text
+  } steps[] = {{58, stored(remoteLong, 0), "RMT-1"},   {56, stereo, "STEREO-L"},
+               {59, stored(remoteLong, 1), "RMT-2"},   {57, stored(stereoLong, 0), "STEREO-R"},
+               {73, stored(remoteLong, 15), "RMT-16"}, {0, stored(inputLong, 0), "CH1"}};
   for (const auto& step : steps) {
     select(w_, step.channel);
     EXPECT_EQ(shown(), step.name) << step.channel;
+    EXPECT_EQ(w_->cPopup7->text(), QLatin1String(step.label)) << step.channel;
     EXPECT_EQ(w_->shownChannel(), step.channel);
   }
 }
