@@ -36,6 +36,9 @@ class CHardwareWidget : public QWidget, public TMemProxy {
   bool isPinned() const { return m_pinned; }
   void setPinned(bool on) { m_pinned = on; }
   int widgetChannel() const { return m_widgetChannel; }
+  // Replaces the recorded channel (the origin of the next and previous keys)
+  // without a channel change: no signal, no rebinding, no console selection.
+  void setWidgetChannel(int channel) { m_widgetChannel = channel; }
   TNameObserver* nameObserver() const { return m_names; }
 
   // TMemProxy

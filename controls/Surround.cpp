@@ -13,6 +13,13 @@ int limited(int v) { return qBound(-int(CSurround::kLimit), v, int(CSurround::kL
 // Pixels of an axis to logical units; an axis without travel has no scale.
 int toLogical(double pixels, double scale) { return scale > 0 ? limited(int(pixels * scale)) : 0; }
 int toPixels(int logical, double scale) { return scale > 0 ? int(logical / scale) : 0; }
+// Hidden on purpose by its window (or the window hidden on purpose), as
+// opposed to not shown yet.
+bool hiddenOnPurpose(const QWidget* w) {
+  for (; w; w = w->isWindow() ? nullptr : w->parentWidget())
+    if (w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide)) return true;
+  return false;
+}
 }  // namespace
 
 CSurround::CSurround(QWidget* parent, const char* name) : QWidget(parent) {
@@ -133,7 +140,11 @@ void CSurround::emitValueChanged() {
     else
       writeBatch(p.x(), -p.y());
   }
-  if (isVisible()) {
+  // Also while the window is not shown yet (bound before it opens, or drawn
+  // off-screen): the label beside it then reads the marker's position. A pad
+  // hidden on purpose stays silent, so that the pan text of a shared value
+  // display is not overwritten.
+  if (!hiddenOnPurpose(this)) {
     emit textualPositionChange(positionText(p));
     emit positionChange(p);
     update();
@@ -245,6 +256,11 @@ void CSurround::mouseReleaseEvent(QMouseEvent* e) {
   const QPoint p = positionAt(e->localPos());
   if (p != m_points[0]) moveTo(p);
   m_dragging = false;
+}
+
+void CSurround::emitValueChanges() {
+  NS_Bound::TGuard guard(*this);
+  emitValueChanged();
 }
 
 void CSurround::showEvent(QShowEvent* e) {

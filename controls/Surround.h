@@ -67,6 +67,8 @@ class CSurround : public QWidget, public TMemProxy {
   void process(const UINT8* data, int operation, UInt32 extra) override;
   void setNamedAddress(const QString& address) override { TMemProxy::setNamedAddress(address); }
   void reloadMemoryAPIValues() { process(nullptr, eProcessChanged, 0); }
+  // Publishes the current position again (point and text) without writing it.
+  void emitValueChanges();
   void setUndoEnable(bool on) override { TMemProxy::setUndoEnable(on); }
   void setNumDefaultKind(int n) override { TMemProxy::setNumDefaultKind(n); }
   void setPixmapBgnd(const QPixmap& picture);

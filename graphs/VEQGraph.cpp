@@ -528,7 +528,7 @@ void CVEQGraph::paintEvent(QPaintEvent*) {
     return;
   }
   p.drawPixmap(0, 0, background);
-  // Arial 7 at the original's 72 dpi: 7 pixels there, 8 here for legibility.
+  // Arial 7 points at 72 dpi is 7 pixels; 8 pixels here for legibility.
   QFont font(QStringLiteral("Arial"));
   font.setPixelSize(8);
   font.setWeight(QFont::Light);

@@ -879,11 +879,13 @@ bool TMemAPI::getDisplayStringForEffectValue(int unit, int position, QString& te
   std::lock_guard<std::recursive_mutex> g(m_mutex);
   int result = 0;
   TFxDisplayInfo info;
+  // The text alone: an effect type without a preset has no default, and
+  // asking for one would fail the whole record.
   if (m_fxDisplay)
     result = m_fxDisplay->getParam(unit, position,
                                    IEffectDisplay::kReqValue | IEffectDisplay::kReqMax |
                                        IEffectDisplay::kReqMin | IEffectDisplay::kReqText |
-                                       IEffectDisplay::kReqDefault | IEffectDisplay::kReqVisible,
+                                       IEffectDisplay::kReqVisible,
                                    info);
   if (result & 0xE0) {
     const int n = (result & 0x40) ? value + 100 : (result & 0x80) ? value + 200 : value;

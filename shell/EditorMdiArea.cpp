@@ -1,11 +1,34 @@
 #include "shell/EditorMdiArea.h"
 
+#include <QAction>
 #include <QMdiSubWindow>
+#include <QMenu>
 #include <QWheelEvent>
 
-EditorMdiArea::EditorMdiArea(QWidget* parent) : QMdiArea(parent) {}
+EditorMdiArea::EditorMdiArea(QWidget* parent) : QMdiArea(parent) {
+  // Every sub-window is polished before it shows; activation covers a
+  // system menu set later.
+  viewport()->installEventFilter(this);
+  connect(this, &QMdiArea::subWindowActivated, this, &EditorMdiArea::releaseCloseKey);
+}
 
 EditorMdiArea::~EditorMdiArea() = default;
+
+void EditorMdiArea::releaseCloseKey(QMdiSubWindow* window) {
+  QMenu* menu = window ? window->systemMenu() : nullptr;
+  if (!menu) return;
+  const QKeySequence closeKey(Qt::CTRL | Qt::Key_W);
+  for (QAction* a : menu->actions()) {
+    QList<QKeySequence> keys = a->shortcuts();
+    if (keys.removeAll(closeKey) > 0) a->setShortcuts(keys);
+  }
+}
+
+bool EditorMdiArea::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == viewport() && event->type() == QEvent::ChildPolished)
+    releaseCloseKey(qobject_cast<QMdiSubWindow*>(static_cast<QChildEvent*>(event)->child()));
+  return QMdiArea::eventFilter(watched, event);
+}
 
 bool EditorMdiArea::isTileTarget(const QMdiSubWindow& w) const {
   return !w.isMinimized() && w.isVisible();

@@ -23,6 +23,11 @@ class EditorMdiArea : public QMdiArea {
   // The grid the tiling uses for n sub-windows (columns, rows).
   static QSize tileGrid(int n);
 
+  // Takes the Close key (Ctrl+W) off the sub-window's own system menu: the
+  // Windows menu's Close owns that key, and two owners would leave it dead.
+  static void releaseCloseKey(QMdiSubWindow* window);
+
  protected:
   void wheelEvent(QWheelEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 };

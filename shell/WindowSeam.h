@@ -156,7 +156,8 @@ class IEditorWindows : public TDocumentAreaWindows {
   }
   using TDocumentAreaWindows::open_any_editor;
 
-  // The text's opening functions by their own names.
+  // One opener per library window kind: each opens the library window of
+  // that kind (editor_library_helper with the kind's number) for value v.
   QWidget* editor_ChannelLibrary_helper(int v) { return editor_library_helper(2, v); }
   QWidget* editor_GateLibrary_helper(int v) { return editor_library_helper(3, v); }
   QWidget* editor_CompLibrary_helper(int v) { return editor_library_helper(4, v); }

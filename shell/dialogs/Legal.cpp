@@ -3,7 +3,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QMessageBox>
+#include "shell/MessageBox.h"
 #include <QTextStream>
 
 #include "ui_Legal.h"
@@ -79,8 +79,8 @@ void Legal::setupDocument() {
     return;
   }
   m_text.clear();
-  QMessageBox::warning(
-      this, QStringLiteral("Tamarin"),
+  NS_Shell::messageBox(
+      QMessageBox::Warning, this, QStringLiteral("Tamarin"),
       QCoreApplication::translate("Legal", "Failed to load \"%1\"\n\n%2\n").arg(path, error),
       QMessageBox::Ok);
 }

@@ -1,7 +1,7 @@
 #include "shell/dialogs/SelectedEffectUnit.h"
 
 #include <QCoreApplication>
-#include <QMessageBox>
+#include "shell/MessageBox.h"
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
@@ -103,17 +103,13 @@ void doPairingDialog(TMemAPIBasic& server, int channel, QWidget* parent, const Q
   const bool paired = resolved && notifiers[0]->getValue() == 1;
 
   if (paired) {
-    QMessageBox question(
-        QMessageBox::Question, title,
+    const QMessageBox::StandardButton answer = NS_Shell::messageBox(
+        QMessageBox::Question, parent, title,
         QCoreApplication::translate("TMemAPIBasic", "Break Pair? (%1-%2)").arg(first, second),
-        QMessageBox::Yes | QMessageBox::Cancel, parent,
-        Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    question.button(QMessageBox::Yes)->setText(QCoreApplication::translate("TMemAPIBasic", "Yes"));
-    question.button(QMessageBox::Cancel)
-        ->setText(QCoreApplication::translate("TMemAPIBasic", "No"));
-    question.setDefaultButton(QMessageBox::Cancel);
-    question.setEscapeButton(QMessageBox::Cancel);
-    if (question.exec() != QMessageBox::Yes) return;
+        QMessageBox::Yes | QMessageBox::Cancel, QMessageBox::Cancel, QMessageBox::Cancel,
+        {{QMessageBox::Yes, QCoreApplication::translate("TMemAPIBasic", "Yes")},
+         {QMessageBox::Cancel, QCoreApplication::translate("TMemAPIBasic", "No")}});
+    if (answer != QMessageBox::Yes) return;
     notifiers[0]->setValue(0);
     notifiers[1]->setValue(0);
   } else {

@@ -20,6 +20,7 @@
 #include "model/MixerMemory.h"
 #include "midi/MidiRuntime.h"
 #include "resources/Resources.h"
+#include "shell/MessageBox.h"
 #include "shell/dialogs/About.h"
 #include "shell/dialogs/Legal.h"
 #include "shell/dialogs/SelectedEffectUnit.h"
@@ -538,6 +539,66 @@ TEST(Pairing, APairedSlotAsksToBreakAndNoKeepsIt) {
   EXPECT_TRUE(f.undo->undoData().isEmpty());
 }
 
+// Answers every box through the shell's message-box function and records
+// it; a box that runs a modal loop of its own instead is closed and counted.
+struct AnsweredBoxes {
+  explicit AnsweredBoxes(QMessageBox::StandardButton answer) {
+    previous = NS_Shell::setMessageBoxFunction(
+        [this, answer](QMessageBox::Icon icon, QWidget*, const QString& title, const QString& text,
+                       QMessageBox::StandardButtons buttons,
+                       QMessageBox::StandardButton defaultButton,
+                       QMessageBox::StandardButton escapeButton) {
+          icons << icon;
+          titles << title;
+          texts << text;
+          this->buttons << buttons;
+          defaults << defaultButton;
+          escapes << escapeButton;
+          return answer;
+        });
+    watch = onNextModal([this](QWidget* modal) {
+      ++modalLoops;
+      modal->close();
+    });
+  }
+  ~AnsweredBoxes() {
+    delete watch.data();
+    NS_Shell::setMessageBoxFunction(previous);
+  }
+  NS_Shell::MessageBoxFunction previous;
+  QPointer<QObject> watch;
+  int modalLoops = 0;
+  QList<QMessageBox::Icon> icons;
+  QStringList titles, texts;
+  QList<QMessageBox::StandardButtons> buttons;
+  QList<QMessageBox::StandardButton> defaults, escapes;
+};
+
+TEST(Pairing, TheBreakQuestionGoesThroughTheShellsMessageBox) {
+  PairingFixture f;
+  for (int ch : {0, 1})
+    f.server->setIndParam(f.pairElement, f.pairParam, ch, 1, f.server->dirtyAllFlags(), ePostNone);
+  {
+    AnsweredBoxes boxes(QMessageBox::Cancel);
+    f.manager.doPairingDialog(0, nullptr);
+    EXPECT_EQ(boxes.modalLoops, 0);
+    ASSERT_EQ(boxes.texts, QStringList{QStringLiteral("Break Pair? (CH1-CH2)")});
+    EXPECT_EQ(boxes.icons.value(0), QMessageBox::Question);
+    EXPECT_EQ(boxes.titles.value(0), QStringLiteral("Tamarin - Pairing..."));
+    EXPECT_EQ(boxes.buttons.value(0), QMessageBox::Yes | QMessageBox::Cancel);
+    EXPECT_EQ(boxes.defaults.value(0), QMessageBox::Cancel);
+    EXPECT_EQ(boxes.escapes.value(0), QMessageBox::Cancel);
+    EXPECT_EQ(f.paired(0), 1);
+    EXPECT_EQ(f.paired(1), 1);
+  }
+  AnsweredBoxes boxes(QMessageBox::Yes);
+  f.manager.doPairingDialog(1, nullptr);
+  EXPECT_EQ(boxes.modalLoops, 0);
+  EXPECT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(f.paired(0), 0);
+  EXPECT_EQ(f.paired(1), 0);
+}
+
 TEST(Pairing, VerticalNamesCancelAndRefusedChannels) {
   PairingFixture f;
   f.setValue("kScenePairMode", "kPairMode", 0, 1);
@@ -699,6 +760,20 @@ TEST_F(LegalNotice, AMissingFileWarnsWithThePathAndTheError) {
   EXPECT_TRUE(text.contains(QStringLiteral("No such file")));
   EXPECT_FALSE(legal.loaded());
   EXPECT_TRUE(legal.textArea()->toPlainText().isEmpty());
+}
+
+TEST_F(LegalNotice, TheWarningGoesThroughTheShellsMessageBox) {
+  const QString path = dir.filePath(QStringLiteral("missing/readme.txt"));
+  Legal::setNoticePath(path);
+  AnsweredBoxes boxes(QMessageBox::Ok);
+  Legal legal(nullptr, nullptr, true);
+  EXPECT_EQ(boxes.modalLoops, 0);
+  ASSERT_EQ(boxes.texts.size(), 1);
+  EXPECT_EQ(boxes.icons.value(0), QMessageBox::Warning);
+  EXPECT_EQ(boxes.titles.value(0), QStringLiteral("Tamarin"));
+  EXPECT_EQ(boxes.buttons.value(0), QMessageBox::StandardButtons(QMessageBox::Ok));
+  EXPECT_TRUE(boxes.texts.value(0).startsWith(QStringLiteral("Failed to load \"") + path));
+  EXPECT_FALSE(legal.loaded());
 }
 
 TEST_F(LegalNotice, TheBuiltNoticeIsPlainTextWithTheLicences) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QSettings>
@@ -400,6 +401,26 @@ TEST(Menus, ManualOpensOnlyWebPagesAndExistingFiles) {
   rig.shell->setUrlOpener([](const QUrl&) { return false; });
   manual->trigger();
   EXPECT_EQ(rig.boxes.boxes.size(), 1);
+}
+
+TEST(Menus, CtrlWClosesTheActiveEditorWindow) {
+  ShellRig rig;
+  rig.main->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(rig.main));
+  QMdiSubWindow* first = rig.addWindow(new QLineEdit);
+  auto* field = new QLineEdit;
+  QPointer<QMdiSubWindow> second(rig.addWindow(field));
+  ASSERT_EQ(rig.area->activeSubWindow(), second.data());
+  field->setFocus();
+  QTest::keyClick(field, Qt::Key_W, Qt::ControlModifier);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(second.isNull() || !second->isVisible());
+  ASSERT_EQ(rig.area->subWindowList().size(), 1);
+  EXPECT_EQ(rig.area->subWindowList().value(0), first);
+  // The sub-window's own menu keeps its Close entry without the key.
+  for (QAction* a : first->systemMenu()->actions())
+    EXPECT_FALSE(a->shortcuts().contains(QKeySequence(Qt::CTRL | Qt::Key_W)))
+        << a->text().toStdString();
 }
 
 TEST(Menus, QuitClosesTheMainWindow) {

@@ -711,6 +711,23 @@ void SelectedChannel::closePopups() {
     if (CPopupItem* open = p->popupWindow()) open->cancelClose();
 }
 
+namespace {
+
+// The channel selector lists the channels up to the stereo pair; a remote
+// channel shows its own name there ("RMT-1"), not the last one listed.
+void showChannelInSelector(CPopup& selector, TMemAPIBasic& server, int channel) {
+  if (channel < server.maxStringIndex(selector.tableId())) {
+    selector.setSelectText(channel);
+    return;
+  }
+  QString name;
+  QPixmap unused;
+  server.getDisplayStringForValue(channel, 37, name, unused, channel, 0);
+  if (!name.isEmpty()) selector.setText(name);
+}
+
+}  // namespace
+
 void SelectedChannel::handleChannelAssignment() {
   if (m_channel >= 0 && m_server) {
     ++m_assignments;
@@ -741,6 +758,7 @@ void SelectedChannel::handleChannelAssignment() {
       if (m_aux[i].auxPan) m_server->assignServerChannel(m_aux[i].auxPan, m_channel);
     }
     m_server->assignServerChannel(this, m_channel);
+    showChannelInSelector(*cPopup7, *m_server, m_channel);
     handle_gateKeyInChange(0);
     handle_InsertOutChange(0);
     handle_soloStatusChanged();

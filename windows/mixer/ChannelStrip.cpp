@@ -506,6 +506,11 @@ void ChannelStrip::setChNames() {
   for (StateDisplayWidget* f : {Fader, AuxTxt, AUX1_4, AUX5_8, Ch_ID, Source, Phase, Insert,
                                 Routing, Comp, Gate, EQ, Delay})
     f->setValue(id);
+  // The EQ thumbnail draws its curve over the section's picture, which is in
+  // place only now (and differs by channel type): give it that background
+  // rather than what the curve found at its first drawing.
+  const QPixmap eqPicture = EQ->lookupPixmapInCache();
+  if (!eqPicture.isNull()) eq_curve->setBackgroundPicture(eqPicture.copy(eq_curve->geometry()));
 
   auto newObserver = [this](const QString& address) {
     m_nameObserver = new TNameObserver(this, address, 0, 19);
@@ -677,6 +682,8 @@ void ChannelStrip::setSurroundShown(bool shown) {
     layer_surroundLFE->setVisible(mode > 1);
     pan->hide();
     disconnect(pan, SIGNAL(textualValueChange(QString)), display_common, SLOT(setText(QString)));
+    // The value display shows the pad's position, not the pan's last text.
+    surroundControl->emitValueChanges();
   } else {
     connect(pan, SIGNAL(textualValueChange(QString)), display_common, SLOT(setText(QString)),
             Qt::UniqueConnection);

@@ -68,7 +68,13 @@ void SurroundEditor::postInitialize(TMemAPIBasic& server) {
   CSimpleNotifier::Create(server, this, QStringLiteral("00kSceneSurroundMode/kSurroundMode"), 0,
                           SLOT(stereoModeChange(int)));
   int ch = HARDWARE->currentChannel();
-  if (ch >= 40 || ch < 0) ch = 0;
+  if (ch >= 40 || ch < 0) {
+    // HARDWARE recorded the console's channel while the window was bound,
+    // before it was limited to inputs: the window shows channel 0, and the
+    // next and previous keys start from there.
+    ch = 0;
+    HARDWARE->setWidgetChannel(ch);
+  }
   m_nameObserver = new TNameObserver(this, QLatin1String(kNameAddress), 0, 19);
   connect(m_nameObserver, &TNameObserver::nameChange, this, &SurroundEditor::chName_bridge);
   connect(chName_display, &CNameEditor::acceptEdit, this, &SurroundEditor::handle_fixNameEdit);

@@ -35,6 +35,7 @@ class ChannelTest : public ::testing::Test {
   int boundChannel(const TMemProxy& p) { return NS_Bound::absoluteChannel(p); }
   int undoCount() { return f.undo() ? f.undo()->undoData().size() : -1; }
   ChannelFixture f;
+  SelectedChannel* w_ = nullptr;
 };
 
 // ------------------------------------------------------------- following
@@ -224,6 +225,41 @@ TEST_F(ChannelTest, NameEditing) {
   EXPECT_EQ(w->customname_display->text(), QStringLiteral("ABCDE"));
 }
 
+// A remote channel shows its own name, in the name field and in the channel
+// selector, not the one of the channel shown before it; the stereo channels
+// share one name.
+TEST_F(ChannelTest, RemoteChannelShowsItsOwnNameAfterAStereoChannel) {
+  const Param remoteLong = f.param("kSetupRemoteUDFBCName", "kRemoteCNameLong1");
+  const Param stereoLong = f.param("kStereoOutModuleName", "kStOutModuleNameLong1");
+  const Param inputLong = f.param("kInputChannelName", "kChannelNameLong1");
+  ASSERT_GE(remoteLong.element, 0);
+  ASSERT_GE(stereoLong.element, 0);
+  auto stored = [&](const Param& first, int channel) {
+    QString name;
+    for (int i = 0; i < 16; ++i)
+      name += QChar(f.model(Param{first.element, first.param + i}, channel));
+    return name.trimmed();
+  };
+  auto shown = [&] { return w_->customname_display->text().trimmed(); };
+  w_ = f.openMain(56);
+  const QString stereo = stored(stereoLong, 0);
+  EXPECT_EQ(shown(), stereo);
+  EXPECT_EQ(w_->cPopup7->text(), QStringLiteral("STEREO-L"));
+  const struct {
+    int channel;
+    QString name;
+    const char* label;  // the channel selector's text
+  } steps[] = {{58, stored(remoteLong, 0), "RMT-1"},   {56, stereo, "STEREO-L"},
+               {59, stored(remoteLong, 1), "RMT-2"},   {57, stored(stereoLong, 0), "STEREO-R"},
+               {73, stored(remoteLong, 15), "RMT-16"}, {0, stored(inputLong, 0), "CH1"}};
+  for (const auto& step : steps) {
+    select(w_, step.channel);
+    EXPECT_EQ(shown(), step.name) << step.channel;
+    EXPECT_EQ(w_->cPopup7->text(), QLatin1String(step.label)) << step.channel;
+    EXPECT_EQ(w_->shownChannel(), step.channel);
+  }
+}
+
 // ------------------------------------------------------------- gate
 
 TEST_F(ChannelTest, GateKeyInSelector) {
@@ -333,6 +369,76 @@ TEST_F(ChannelTest, GroupPressPushesOneSnapshotOfItsKind) {
   f.settle();
   EXPECT_EQ(undoCount(), outBefore + 1);
   EXPECT_EQ(f.model(mute2, 1), 1);
+}
+
+// The radioV snapshot holds the four output mute groups, all of them and
+// nothing else: undo puts every mute group back and leaves the fader groups.
+TEST_F(ChannelTest, RadioVUndoStepHoldsExactlyTheFourMuteGroups) {
+  Param mute[4], fader[4];
+  for (int i = 0; i < 4; ++i) {
+    const QByteArray n = QByteArray::number(i + 1);
+    mute[i] = f.param("kAUXOutGroup", ("kBusGroupMute" + n).constData());
+    fader[i] = f.param("kAUXOutGroup", ("kBusGroupFader" + n).constData());
+    ASSERT_GE(mute[i].element, 0);
+    ASSERT_GE(fader[i].element, 0);
+  }
+  const int aux = 1;  // AUX 2, window channel 41
+  // A channel is in one mute group at a time: group 1 before the press.
+  const int before[4] = {1, 0, 0, 0};
+  for (int i = 0; i < 4; ++i) {
+    f.consoleWrite(fader[i], aux, 0);
+    f.consoleWrite(mute[i], aux, before[i]);
+  }
+  SelectedChannel* w = f.openMain(41);
+  const int entries = undoCount();
+  QTest::mouseClick(w->radioV, Qt::LeftButton);
+  f.settle();
+  ASSERT_EQ(undoCount(), entries + 1);
+  EXPECT_EQ(f.model(mute[1], aux), 1);
+  // Changes after the press that the step did not make: another mute group
+  // and a fader group.
+  f.consoleWrite(mute[3], aux, 1);
+  f.consoleWrite(fader[2], aux, 1);
+  ASSERT_EQ(f.model(mute[3], aux), 1);
+  ASSERT_EQ(f.model(fader[2], aux), 1);
+  f.server->performUndoRedo(true);
+  f.settle();
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(f.model(mute[i], aux), before[i]) << "mute " << i + 1;
+    EXPECT_EQ(f.model(fader[i], aux), i == 2 ? 1 : 0) << "fader " << i + 1;
+  }
+}
+
+// A character above 255 in a name is written as 0 in its place (the model
+// keeps the nearest character it holds); the rest of the name keeps its
+// places and blanks fill it to 16. The name field itself refuses such
+// characters.
+TEST_F(ChannelTest, ACharacterAbove255IsStoredAsZero) {
+  const Param long1 = f.param("kInputChannelName", "kChannelNameLong1");
+  ASSERT_GE(long1.element, 0);
+  SelectedChannel* w = f.openMain(2);
+  w->customname_display->setFocus();
+  w->customname_display->clear();
+  w->customname_display->insert(QString::fromUtf8("\u20AC"));
+  EXPECT_FALSE(w->customname_display->isModified());
+  w->nameObserver()->setName(false, QString::fromUtf8("A\u20ACB\u00E9"));
+  f.settle();
+  const Param second{long1.element, long1.param + 1};
+  const int low = f.server->getIndParamMin(unsigned(second.element), unsigned(second.param), 2);
+  const int high = f.server->getIndParamMax(unsigned(second.element), unsigned(second.param), 2);
+  const int want[16] = {'A', qBound(low, 0, high),
+                        'B', qBound(low, 0xE9, high),
+                        ' ', ' ',
+                        ' ', ' ',
+                        ' ', ' ',
+                        ' ', ' ',
+                        ' ', ' ',
+                        ' ', ' '};
+  for (int i = 0; i < 16; ++i)
+    EXPECT_EQ(f.model(Param{long1.element, long1.param + i}, 2), want[i]) << i;
+  // The observer reads back what the model holds.
+  EXPECT_EQ(w->nameObserver()->getName(false).at(0), QLatin1Char('A'));
+  EXPECT_EQ(w->nameObserver()->getName(false).at(1).unicode(), want[1]);
 }
 
 TEST_F(ChannelTest, FollowSurroundPairIsRefused) {

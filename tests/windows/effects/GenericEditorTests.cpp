@@ -12,11 +12,14 @@
 #include <thread>
 
 #include "controls/Dial.h"
+#include "controls/LabelDisplay.h"
 #include "controls/Meter.h"
 #include "controls/NameEditor.h"
 #include "controls/RadioButton.h"
 #include "controls/ToggleControl.h"
 #include "documents/UndoStore.h"
+#include "rules/fx/EffectRules.h"
+#include "server/MemAPI.h"
 #include "server/Notifiers.h"
 #include "shell/EffectChangedEvent.h"
 #include "shell/WindowSeam.h"
@@ -71,6 +74,44 @@ TEST(GenericEditor, KnobsOfTheUnitsTypeAndTheTitleTexts) {
   EXPECT_EQ(w->FxChInfoLabel_s->text(), QStringLiteral("L   R   "));
   for (CMeter* m : w->levelMeters())
     EXPECT_TRUE(m->namedAddress().startsWith(QStringLiteral("FEkMeterEffectRaw/kMeterOut")));
+}
+
+// Types without a factory preset: each value label shows its own
+// parameter's text, as the effect display gives it for the stored value.
+TEST(GenericEditor, ValueLabelsShowEachParametersTextForTypesWithoutAPreset) {
+  EffectsFixture f;
+  for (int type : {43, 45, 50, 64}) {
+    SCOPED_TRACE(type);
+    f.loadType(0, type);
+    genericEditor* w = f.openPinned(0);
+    ASSERT_TRUE(w);
+    f.settle();
+    TMemAPI* api = f.server.get();
+    int checked = 0;
+    QSet<QString> texts;
+    for (int p = 0; p < 32; ++p) {
+      CDial* knob = w->knobOf(p);
+      auto* label = w->findChild<CLabelDisplay*>(QStringLiteral("valueLabel_%1").arg(p + 1));
+      if (!knob || !label || !knob->isConnected() || !knob->parentWidget()->isVisibleTo(w))
+        continue;
+      FX_MEMAPI_ADR adr{};
+      if (fx_cnvDispToAdrOfs(type, p, &adr) != 1) continue;
+      TFxDisplayInfo info;
+      ASSERT_TRUE(api->getFxParam(info, adr.element, adr.param, 0, IEffectDisplay::kReqText));
+      EXPECT_NE(label->normalText(), QStringLiteral("INF")) << p;
+      if (!info.text.simplified().contains(QLatin1String(".png")))
+        EXPECT_EQ(label->normalText(), info.text.simplified()) << p;
+      texts << label->normalText();
+      ++checked;
+    }
+    EXPECT_GT(checked, 1);
+    EXPECT_GT(texts.size(), 1);
+    QWidget* sub = w;
+    while (sub && !qobject_cast<QMdiSubWindow*>(sub)) sub = sub->parentWidget();
+    ASSERT_TRUE(sub);
+    sub->close();
+    f.runDeferredDeletes();
+  }
 }
 
 TEST(GenericEditor, FollowingWindowsMoveWithTheConsole) {

@@ -8,10 +8,12 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QScrollArea>
+#include <QTest>
 #include <memory>
 
 #include "model/ElementIds.h"
 #include "server/MemAPI.h"
+#include "server/MemProxy.h"
 #include "server/Notifiers.h"
 #include "shell/MessageBox.h"
 #include "tests/support/ControlsTestSupport.h"
@@ -473,6 +475,171 @@ TEST_F(MixerTest, FormsAndEvaluationsParseEveryAddress) {
   for (const QString& m : WarningTrap::list())
     if (m.startsWith(QLatin1String("Named address"))) addressWarnings << m;
   EXPECT_TRUE(addressWarnings.isEmpty()) << addressWarnings.join('\n').toStdString();
+}
+
+// ------------------------------------------------------------ surround
+
+// In a window not shown yet (as built, or drawn off-screen), surround mode
+// shows each input strip's pad at its stored position and the value display
+// reads that position, not the pan's last text.
+TEST_F(MixerTest, SurroundPadsAndTheirReadoutsFollowTheStoredPositions) {
+  write(elem::kSceneSurroundMode, 0, 0, 2);
+  const struct {
+    int channel, x, y;  // as stored: Y front-positive
+    const char* text;
+  } cases[] = {{0, 23, -46, "R23 R46"}, {1, -10, 30, "L10 F30"}, {2, 0, 0, "C C"}};
+  for (const auto& c : cases) {
+    write(elem::kInputChannelPan, 0, c.channel, 23);  // "R23"
+    write(elem::kInputSurround, 5, c.channel, c.x);
+    write(elem::kInputSurround, 6, c.channel, c.y);
+  }
+  auto w = open();
+  setLayer(*w, 0);
+  ASSERT_EQ(strip(*w, 0)->display_common->text(), QStringLiteral("R23"));
+  w->group()->setSoundMode(eSoundSurround);
+  drain();
+  for (const auto& c : cases) {
+    ChannelStrip* s = strip(*w, c.channel);
+    EXPECT_FALSE(s->surroundFrame->isHidden());
+    EXPECT_EQ(s->surroundControl->position(), QPoint(c.x, -c.y)) << c.text;
+    EXPECT_EQ(s->display_common->text(), QLatin1String(c.text));
+  }
+  f.consoleWrite(elem::kInputSurround, 5, 0, 5);
+  drain();
+  EXPECT_EQ(strip(*w, 0)->surroundControl->position(), QPoint(5, 46));
+  EXPECT_EQ(strip(*w, 0)->display_common->text(), QStringLiteral("R5 R46"));
+  // Back in stereo the hidden pads leave the pan text alone.
+  w->group()->setSoundMode(eSoundStereo);
+  drain();
+  f.consoleWrite(elem::kInputSurround, 5, 0, -7);
+  drain();
+  EXPECT_EQ(strip(*w, 0)->display_common->text(), QStringLiteral("R23"));
+}
+
+// ------------------------------------------------------------ strip rules
+
+// The element and parameter of a name pair.
+std::pair<int, int> paramOf(TMemAPI& server, const char* element, const char* parameter) {
+  int kind = 0, index = 0, param = -1;
+  if (!vireo_lookupName(QString::fromLatin1(element), QString::fromLatin1(parameter), kind, index,
+                        param))
+    return {-1, -1};
+  return {server.translateElementIndex(kind, index), param};
+}
+
+// An input strip is greyed exactly while another channel is soloed: solo
+// status 1, in/out global 0 or 3, solo global 1, the strip's channel neither
+// soloed nor safe; an AUX strip follows only its DSP channel on.
+TEST_F(MixerTest, OnOrGreyOnFollowsTheSoloRule) {
+  TMemAPI& s = *f.server;
+  const auto dspIn = paramOf(s, "kInputChannelDSPOn", "kChannelOn");
+  const auto dspAux = paramOf(s, "kAUXChannelDSPOn", "kChannelOn");
+  const auto status = paramOf(s, "kSetupSolo", "kSoloStatus");
+  const auto inOut = paramOf(s, "kBackupSolo", "kSoloInOutGlobal");
+  const auto global = paramOf(s, "kBackupSolo", "kSoloGlobal");
+  const auto total = paramOf(s, "kSetupSoloChOn", "kSoloChTotalOn");
+  const auto safe = paramOf(s, "kSetupSoloChOn", "kSoloChSafe");
+  for (const auto& p : {dspIn, dspAux, status, inOut, global, total, safe}) ASSERT_GE(p.first, 0);
+  auto w = open();
+  setLayer(*w, 0);
+  ChannelStrip* in = strip(*w, 3);
+  ASSERT_EQ(in->channel(), 3);
+  const struct {
+    int dsp, status, inOut, global, total, safe;
+    bool lit;
+  } cases[] = {{1, 1, 0, 1, 0, 0, false}, {1, 1, 3, 1, 0, 0, false}, {1, 0, 0, 1, 0, 0, true},
+               {1, 1, 1, 1, 0, 0, true},  {1, 1, 0, 0, 0, 0, true},  {1, 1, 0, 1, 1, 0, true},
+               {1, 1, 0, 1, 0, 1, true},  {0, 0, 1, 0, 1, 1, false}, {0, 1, 0, 1, 0, 0, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message()
+                 << c.dsp << c.status << c.inOut << c.global << c.total << c.safe);
+    // The DSP stage follows the ON key.
+    write(elem::kInputChannelOn, 0, 3, 1 - c.dsp);
+    write(elem::kInputChannelOn, 0, 3, c.dsp);
+    f.settle();
+    ASSERT_EQ(f.model(dspIn.first, dspIn.second, 3), c.dsp);
+    write(status.first, status.second, 0, c.status);
+    write(inOut.first, inOut.second, 0, c.inOut);
+    write(global.first, global.second, 0, c.global);
+    write(total.first, total.second, 3, c.total);
+    write(safe.first, safe.second, 3, c.safe);
+    f.settle();
+    ASSERT_EQ(f.model(inOut.first, inOut.second, 0), c.inOut);
+    drain();
+    EXPECT_EQ(!in->on->isHidden(), c.lit);
+    EXPECT_EQ(!in->onGray->isHidden(), !c.lit);
+  }
+  // AUX 2: the solo state never greys it; only its DSP channel on does.
+  setLayer(*w, 2);
+  ChannelStrip* aux = strip(*w, 1);
+  ASSERT_EQ(aux->channel(), 41);
+  write(status.first, status.second, 0, 1);
+  write(inOut.first, inOut.second, 0, 0);
+  write(global.first, global.second, 0, 1);
+  for (int dsp : {1, 0, 1}) {
+    write(elem::kAUXChannelOn, 0, 1, 1 - dsp);
+    write(elem::kAUXChannelOn, 0, 1, dsp);
+    f.settle();
+    ASSERT_EQ(f.model(dspAux.first, dspAux.second, 1), dsp);
+    drain();
+    EXPECT_EQ(!aux->on->isHidden(), dsp != 0) << dsp;
+    EXPECT_EQ(!aux->onGray->isHidden(), dsp == 0) << dsp;
+  }
+}
+
+// In surround, the LFE slider shows only in the modes with an LFE (above 1).
+TEST_F(MixerTest, LfeSliderOnlyInModesAboveOne) {
+  auto w = open();
+  setLayer(*w, 0);
+  w->group()->setSoundMode(eSoundSurround);
+  drain();
+  ChannelStrip* s = strip(*w, 0);
+  for (int mode : {0, 1, 2, 3, 1}) {
+    f.consoleWrite(elem::kSceneSurroundMode, 0, 0, mode);
+    drain();
+    EXPECT_FALSE(s->surroundFrame->isHidden()) << mode;
+    EXPECT_EQ(!s->layer_surroundLFE->isHidden(), mode > 1) << mode;
+  }
+  // An AUX strip shows neither pan nor panner.
+  setLayer(*w, 2);
+  EXPECT_TRUE(strip(*w, 0)->surroundFrame->isHidden());
+  EXPECT_TRUE(strip(*w, 0)->pan->isHidden());
+}
+
+// Return writes the typed short name; Escape puts the stored one back; the
+// strip takes the focus in both cases.
+TEST_F(MixerTest, ReturnWritesTheShortNameAndEscapeRestoresIt) {
+  TMemAPI& server = *f.server;
+  const auto short1 = paramOf(server, "kInputChannelName", "kChannelNameShort1");
+  ASSERT_GE(short1.first, 0);
+  auto w = open();
+  w->show();
+  setLayer(*w, 0);
+  ChannelStrip* s = strip(*w, 4);
+  ASSERT_EQ(s->channel(), 4);
+  auto type = [&](const QString& text) {
+    s->chName_display->setFocus();
+    s->chName_display->selectAll();
+    QTest::keyClicks(s->chName_display, text);
+  };
+  auto stored = [&] {
+    QString name;
+    for (int i = 0; i < 4; ++i) name += QChar(f.model(short1.first, short1.second + i, 4));
+    return name;
+  };
+  type(QStringLiteral("Kick"));
+  QTest::keyClick(s->chName_display, Qt::Key_Return);
+  drain();
+  EXPECT_EQ(stored(), QStringLiteral("Kick"));
+  EXPECT_EQ(s->chName_display->text(), QStringLiteral("Kick"));
+  EXPECT_FALSE(s->chName_display->hasFocus());
+  type(QStringLiteral("Snr"));
+  EXPECT_EQ(s->chName_display->text(), QStringLiteral("Snr"));
+  QTest::keyClick(s->chName_display, Qt::Key_Escape);
+  drain();
+  EXPECT_EQ(stored(), QStringLiteral("Kick"));
+  EXPECT_EQ(s->chName_display->text(), QStringLiteral("Kick"));
+  EXPECT_FALSE(s->chName_display->hasFocus());
 }
 
 }  // namespace

@@ -178,6 +178,52 @@ TEST_F(WindowsTest, PresetMovesTheFollowedChannelWithOneUndoEntry) {
   EXPECT_EQ(f.model(kInputSurround, 6, 5), -20);
 }
 
+TEST_F(WindowsTest, OpenedOnAnOutputChannelTheKeysStartFromChannelZero) {
+  f.server->setCurrentChannel(45);
+  SurroundEditor editor;
+  f.server->assignServerChannel(&editor, 0);
+  editor.postInitialize(*f.server);
+  drain();
+  EXPECT_EQ(editor.HARDWARE->widgetChannel(), 0);
+  EXPECT_EQ(f.server->currentChannel(), 45);
+  EXPECT_EQ(NS_Bound::absoluteChannel(*editor.se_surround_widget), 0);
+  EXPECT_EQ(editor.se_channelPopup->text(), QStringLiteral("CH1"));
+  editor.se_channel_next->pressed();
+  drain();
+  EXPECT_EQ(editor.HARDWARE->widgetChannel(), 1);
+  EXPECT_EQ(f.server->currentChannel(), 1);
+  EXPECT_EQ(NS_Bound::absoluteChannel(*editor.se_surround_widget), 1);
+  EXPECT_EQ(editor.se_channelPopup->text(), QStringLiteral("CH2"));
+  editor.se_channel_prev->pressed();
+  drain();
+  EXPECT_EQ(editor.HARDWARE->widgetChannel(), 0);
+  EXPECT_EQ(NS_Bound::absoluteChannel(*editor.se_surround_widget), 0);
+}
+
+// Bound and drawn before it is ever shown, as the window manager builds it
+// and as a picture of it is taken: the readout names the marker's position.
+TEST_F(WindowsTest, ReadoutAndMarkerShowTheSamePosition) {
+  const struct {
+    int x, y;  // as stored: Y front-positive
+    const char* text;
+  } cases[] = {
+      {-30, 40, "L30 F40"}, {0, 0, "C C"}, {63, -63, "R63 R63"}, {5, 0, "R5 C"}, {0, 12, "C F12"}};
+  write(kInputSurround, 5, 0, -30);
+  write(kInputSurround, 6, 0, 40);
+  SurroundEditor editor;
+  f.server->assignServerChannel(&editor, 0);
+  editor.postInitialize(*f.server);
+  drain();
+  ASSERT_FALSE(editor.isVisible());
+  for (const auto& c : cases) {
+    f.consoleWrite(kInputSurround, 5, 0, c.x);
+    f.consoleWrite(kInputSurround, 6, 0, c.y);
+    drain();
+    EXPECT_EQ(editor.se_surround_widget->position(), QPoint(c.x, -c.y)) << c.text;
+    EXPECT_EQ(editor.textLabel1->text(), QLatin1String(c.text));
+  }
+}
+
 TEST_F(WindowsTest, ChannelSelectorFollowsThePairMode) {
   write(kPairMode, 0, 0, 1);
   f.server->setCurrentChannel(1);

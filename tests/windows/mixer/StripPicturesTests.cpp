@@ -1,0 +1,78 @@
+// The channel strips' pictures with the editor's artwork: the EQ thumbnail
+// draws its curve over the strip's EQ section picture.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QImage>
+#include <memory>
+
+#include "graphs/EqCurve.h"
+#include "resources/Resources.h"
+#include "server/MemAPI.h"
+#include "tests/support/ControlsTestSupport.h"
+#include "windows/mixer/MainMixerLayerWindow.h"
+
+namespace {
+
+class ArtworkEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override { NS_Resources::initEditorArtwork(); }
+};
+[[maybe_unused]] ::testing::Environment* const g_artwork =
+    ::testing::AddGlobalTestEnvironment(new ArtworkEnvironment);
+
+class StripPictures : public ::testing::Test {
+ protected:
+  std::unique_ptr<MainMixerLayerWindow> open() {
+    auto w = std::make_unique<MainMixerLayerWindow>();
+    w->setSlaveWindow(true);
+    w->postInitialize(*f.server);
+    drain();
+    return w;
+  }
+  void drain() {
+    for (int i = 0; i < 6; ++i) QCoreApplication::sendPostedEvents();
+  }
+  ChannelStrip* strip(MainMixerLayerWindow& w, int position) {
+    return w.group()->strips().value(position);
+  }
+  void setLayer(MainMixerLayerWindow& w, int layer) {
+    w.setLayer(layer);
+    drain();
+  }
+  ControlsFixture f;
+};
+
+// The part of the strip's EQ section picture under the curve.
+QImage eqBackgroundOf(ChannelStrip& s) {
+  return s.EQ->lookupPixmapInCache().copy(s.eq_curve->geometry()).toImage();
+}
+
+// The curve draws over the EQ section's picture of the strip's channel type,
+// in a window built before it is shown (as at start-up and when a session is
+// opened) as in one opened later, and after the strip changes type.
+TEST_F(StripPictures, EqThumbnailsDrawOverTheSectionPicture) {
+  auto first = open();
+  for (int round = 0; round < 2; ++round) {
+    auto w = round == 0 ? std::move(first) : open();
+    setLayer(*w, 0);
+    w->show();
+    drain();
+    const QImage eqInput = eqBackgroundOf(*strip(*w, 0));
+    for (int p : {0, 5, 16}) {
+      ChannelStrip* s = strip(*w, p);
+      ASSERT_FALSE(s->EQ->lookupPixmapInCache().isNull());
+      EXPECT_EQ(s->eq_curve->backgroundPicture().toImage(), eqBackgroundOf(*s)) << p;
+    }
+    // Layer 2: AUX and bus strips have their own section pictures.
+    setLayer(*w, 2);
+    for (int p : {0, 8}) {
+      ChannelStrip* s = strip(*w, p);
+      EXPECT_EQ(s->eq_curve->backgroundPicture().toImage(), eqBackgroundOf(*s)) << p;
+    }
+    // Not the input strips' picture.
+    EXPECT_NE(eqBackgroundOf(*strip(*w, 0)), QImage(eqInput));
+  }
+}
+
+}  // namespace
