@@ -138,7 +138,11 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
     const QPair<int, const char*> vu[] = {{-20, "-20"}, {-10, "-10"},  {-7, "-7"},    {-5, "-5"},
                                           {-3, "-3"},   {-2, nullptr}, {-1, nullptr}, {0, "0"},
                                           {1, nullptr}, {2, nullptr},  {3, "+3"}};
-    for (const auto& m : vu) marks.append({fraction(m.first), m.second});
+    // A small face keeps the labels that have room: -7 and -3 only as ticks.
+    const bool small = h < 50;
+    for (const auto& m : vu)
+      marks.append(
+          {fraction(m.first), small && (m.first == -7 || m.first == -3) ? nullptr : m.second});
   }
   const TextStyle st = art.text.microStyle();
   for (const Mark& m : marks) {
