@@ -154,6 +154,17 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
     if (row.role == QLatin1String("drawer")) {
       const bool move = stem.contains(QLatin1String("Move"));
       const bool open = stem.endsWith(QLatin1String("Open"));
+      if (!move && !open) {
+        // The closed drawer is only its edge with the grip: the drawer keeps the picture's size
+        // over the graph, so the rest stays clear and the graph shows through.
+        const QRect edge(r.left(), r.top(), r.width(), 12);
+        faceplate(p, edge, th, false);
+        const QRect grip(r.center().x() - 30, r.top() + 3, 60, 6);
+        well(p, grip, th.base);
+        drawIcon(p, QRectF(grip.center().x() - 4, grip.top() - 1, 8, 8), QStringLiteral("plus"),
+                 th.accent);
+        return;
+      }
       faceplate(p, r, th, false);
       if (!move) {
         const QRect grip(r.center().x() - 30, open ? r.bottom() - 9 : r.top() + 3, 60, 6);
@@ -246,6 +257,22 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       else
         p.fillRect(QRect(r.left() + 1, r.top(), r.width() - 2, 1),
                    mix(tone, QColor(255, 255, 255), 0.2));
+      static const QRegularExpression sends(QStringLiteral("AUX0([123])$"));
+      const QRegularExpressionMatch m = sends.match(stem);
+      if (m.hasMatch()) {
+        // The four send bars of the strip (25 x 4 at x 10, 7 pixels apart from y 1) show only
+        // up to their level: a dark track under each gives the bar its full length, and the
+        // send's number stands in the switch zone before it.
+        const int first = 4 * (m.captured(1).toInt() - 1) + 1;
+        const TextStyle micro = art.text.microStyle();
+        for (int k = 0; k < 4; ++k) {
+          const QRect track(10, 1 + 7 * k, 25, 4);
+          p.fillRect(track, QColor(0x08, 0x09, 0x0b));
+          p.fillRect(track.adjusted(1, 1, -1, -1), mix(QColor(0x08, 0x09, 0x0b), tone, 0.35));
+          art.text.drawCentred(p, QRect(0, track.top(), 10, 4), QString::number(first + k),
+                               th.inkDim, micro);
+        }
+      }
       return;
     }
     if (stem.startsWith(QLatin1String("Fader")) && stem.contains(QLatin1String("vireo"))) {
