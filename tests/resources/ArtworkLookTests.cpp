@@ -187,3 +187,73 @@ TEST(Captions, FormRectsAddTheParentsAndCountFromTheOrigin) {
   EXPECT_FALSE(artgen::formRects(ui, QStringLiteral("nothing"), &rects, &error));
   EXPECT_TRUE(error.contains(QLatin1String("nothing")));
 }
+
+TEST(MeterWindowPictures, EachTabPictureLightsItsOwnTabInsideTheTabArea) {
+  // The strip shows image i for tab i, and the window opens page i for a click in the i-th
+  // fifth of the tab area (18, 27, 384, 13): the lit tab of image i must be that fifth.
+  const char* const images[] = {"MeterVireoInputCH_tab.png", "MeterVireoST_IN_tab.png",
+                                "MeterVireoMaster_tab.png", "MeterVireoEffect1-4_tab.png",
+                                "MeterVireoStereo_tab.png"};
+  const QRect area(18, 27, 384, 13);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(images[i]);
+    const QImage img = picture(images[i]);
+    ASSERT_EQ(img.size(), QSize(422, 41));
+    // The lit tab is the brightest stretch of the tabs' top row.
+    int best = -1, bestX0 = 0, bestX1 = 0;
+    for (int k = 0; k < 5; ++k) {
+      const int x0 = area.left() + k * area.width() / 5,
+                x1 = area.left() + (k + 1) * area.width() / 5;
+      int sum = 0;
+      for (int x = x0 + 2; x < x1 - 2; ++x) sum += brightness(img.pixel(x, area.top()));
+      if (sum > best) {
+        best = sum;
+        bestX0 = x0;
+        bestX1 = x1;
+      }
+    }
+    EXPECT_EQ(bestX0, area.left() + i * area.width() / 5);
+    EXPECT_EQ(bestX1, area.left() + (i + 1) * area.width() / 5);
+    // Nothing of a tab is drawn above the tab area.
+    for (int x = area.left(); x <= area.right(); ++x)
+      EXPECT_LT(brightness(img.pixel(x, area.top() - 1)), 3 * 80) << x;
+  }
+}
+
+TEST(MeterWindowPictures, EveryMeterPlaceShowsAnEmptyMeter) {
+  // Under every meter of the input page's two banks the page draws a dark bed with unlit
+  // segments, so a meter at zero level still shows where it is.
+  const QImage page = picture("MeterVireoInputCH.png");
+  ASSERT_EQ(page.size(), QSize(422, 564));
+  for (int y : {57, 181}) {
+    for (int i = 0; i < 16; ++i) {
+      const QRect meter(62 + 13 * i + 6 * (i / 8), y, 7, 72);
+      SCOPED_TRACE(QStringLiteral("meter at %1, %2").arg(meter.x()).arg(meter.y()).toStdString());
+      // The bed's edge is darker than the face beside the meter ...
+      EXPECT_LT(brightness(page.pixel(meter.left() - 1, meter.center().y())),
+                brightness(page.pixel(meter.left() - 3, meter.center().y())));
+      // ... and each of the twelve segments shows a tinted unlit cell with a dark gap above it.
+      for (int s = 0; s < 12; ++s) {
+        const QRgb cell = page.pixel(meter.left() + 3, meter.bottom() - s * 6 - 2);
+        const QRgb gap = page.pixel(meter.left() + 3, meter.bottom() - s * 6 - 5);
+        EXPECT_GT(brightness(cell), brightness(gap)) << "segment " << s;
+      }
+    }
+  }
+}
+
+TEST(MasterSectionPictures, StackedLayerKeysLeaveTheirLastRowClear) {
+  // The layer keys stand 10 pixels apart in 11-pixel pictures: the face is 10 rows high, the
+  // last row clear, so no key covers the top edge of the one below.
+  for (const char* name :
+       {"MS_1_16Off.png", "MS_1_16On.png", "MS_1_16Down.png", "MS_17_32Off.png", "MS_17_32On.png",
+        "MS_17_32Down.png", "MS_MasterOff.png", "MS_MasterOn.png", "MS_MasterDown.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(33, 11));
+    for (int x = 0; x < img.width(); ++x) {
+      EXPECT_EQ(qAlpha(img.pixel(x, 10)), 0) << x;
+      EXPECT_EQ(qAlpha(img.pixel(x, 9)), 255) << x;
+    }
+  }
+}
