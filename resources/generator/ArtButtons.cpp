@@ -149,8 +149,8 @@ KeyState stateOfRole(const QString& role) {
   return KeyState::Off;
 }
 
-// The round direction button: a ring split into halves (3 frames) or quarters (5 frames), one
-// part lit per frame, the label in the middle.
+// The round direction button: a ring split into halves (3 frames: 1 upper, 2 lower) or quarters
+// (5 frames: 1 up, 2 down, 3 left, 4 right), one part lit per frame, the label in the middle.
 void circleButton(QPainter& p, const QRect& r, int frame, int frames, const QString& label,
                   const Theme& th, const Art& art) {
   p.save();
@@ -163,8 +163,10 @@ void circleButton(QPainter& p, const QRect& r, int frame, int frames, const QStr
   for (int k = 0; k < parts; ++k) {
     const bool lit = frame == k + 1;
     const double span = 360.0 / parts;
-    // Quarters start at the top (up, right, down, left); halves are the upper and lower one.
-    const double start = parts == 4 ? 90 - span / 2 - k * span : (k == 0 ? 0 : 180);
+    // Frame n lights the part the key reports as n: quarters up, down, left, right; halves
+    // upper and lower. Angles count anticlockwise from three o'clock, as QPainterPath does.
+    static const double kQuarterCentre[4] = {90, 270, 180, 0};
+    const double start = parts == 4 ? kQuarterCentre[k] + span / 2 : (k == 0 ? 180 : 0);
     QPainterPath path;
     path.arcMoveTo(outer, start);
     path.arcTo(outer, start, -span);
@@ -255,7 +257,14 @@ void drawButtons(const ArtRow& row, QImage& img, const Art& art) {
   const Theme th = themeFor(row.name);
   const Face f = faceFor(row, th);
   const KeyState s = stateOfRole(row.role);
-  eachFrame(row, img, [&](QPainter& p, const QRect& r, int) { buttonFace(p, r, s, f, th, art); });
+  // The master section's layer keys stand one above the other 10 pixels apart in 11-pixel
+  // pictures: the face takes the top 10 rows, so a key never covers the one below.
+  const bool stacked = QRegularExpression(QStringLiteral("^MS_(1_16|17_32|Master)"))
+                           .match(stemOf(row.name))
+                           .hasMatch();
+  eachFrame(row, img, [&](QPainter& p, const QRect& r, int) {
+    buttonFace(p, stacked ? r.adjusted(0, 0, 0, -1) : r, s, f, th, art);
+  });
 }
 
 void drawSwitches(const ArtRow& row, QImage& img, const Art& art) {

@@ -1,5 +1,7 @@
 #include "resources/generator/ArtDraw.h"
 
+#include "resources/generator/ArtCaptions.h"
+
 namespace artgen {
 
 QString stemOf(const QString& name) {
@@ -41,6 +43,13 @@ QImage drawPicture(const ArtRow& row, const Art& art) {
     drawTape(row, img, art);
   else
     drawTexts(row, img, art);
+  if (art.captions && art.captions->contains(row.name)) {
+    // The captions of the controls the picture lies under.
+    const Theme th = themeFor(row.name);
+    QPainter p(&img);
+    for (const PlacedCaption& c : art.captions->value(row.name))
+      art.text.draw(p, c.box.left(), c.box.top(), c.text, th.ink, c.style);
+  }
   return img;
 }
 

@@ -6,11 +6,13 @@
 #include <QFileInfo>
 #include <QImageWriter>
 #include <QSaveFile>
+#include <algorithm>
 #include <atomic>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "resources/generator/ArtCaptions.h"
 #include "resources/generator/ArtDraw.h"
 #include "resources/generator/ArtManifest.h"
 #include "resources/generator/DotFont.h"
@@ -104,7 +106,27 @@ bool generateArtwork(const GenerateOptions& o, QString* error, int* count) {
   }
 
   const DotText text(glyphs);
-  const Art art{text};
+  QHash<QString, QVector<PlacedCaption>> captions;
+  if (!o.captionsPath.isEmpty()) {
+    QByteArray captionText;
+    QVector<CaptionRow> captionRows;
+    if (!readFile(o.captionsPath, &captionText, error) ||
+        !parseCaptions(captionText, QFileInfo(o.captionsPath).fileName(), &captionRows, error) ||
+        !placeCaptions(captionRows, o.sourceRoot, text, &captions, error))
+      return false;
+    for (const CaptionRow& c : captionRows) {
+      const bool known = std::any_of(rows.cbegin(), rows.cend(),
+                                     [&](const ArtRow& r) { return r.name == c.picture; });
+      if (!known) {
+        *error = QStringLiteral("%1:%2: picture '%3' is not in the picture table")
+                     .arg(QFileInfo(o.captionsPath).fileName())
+                     .arg(c.line)
+                     .arg(c.picture);
+        return false;
+      }
+    }
+  }
+  const Art art{text, &captions};
   std::atomic<int> next{0};
   std::mutex failMutex;
   QString firstError;

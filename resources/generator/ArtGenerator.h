@@ -10,6 +10,9 @@ struct GenerateOptions {
   QString glyphPath;
   QString outDir;  // receives images/<name> and images.qrc
   int jobs = 1;    // drawing threads
+  // The caption table and the folder its forms are named below; no captions when empty.
+  QString captionsPath;
+  QString sourceRoot;
 };
 
 // Checks both tables first and draws nothing when either is malformed. On success the tree

@@ -82,7 +82,8 @@ void geqGrid(QPainter& p, const QRect& r) {
   for (int k = 1; k < 4; ++k) hline(p, 1, W - 1, k * H / 4, k == 2 ? kGridMajor : kGrid);
 }
 
-// The surround pads: a square field, centre cross, distance rings.
+// The surround pads: a square field, centre cross, distance rings. No loudspeakers: a pad shows
+// the same picture in every surround mode, and the window around it shows the mode's speakers.
 void padGrid(QPainter& p, const QRect& r) {
   screen(p, r);
   p.save();
@@ -94,14 +95,6 @@ void padGrid(QPainter& p, const QRect& r) {
   p.setPen(QPen(kGridMajor, 1));
   p.drawLine(QPointF(c.x(), r.top() + 2), QPointF(c.x(), r.bottom() - 2));
   p.drawLine(QPointF(r.left() + 2, c.y()), QPointF(r.right() - 2, c.y()));
-  if (r.width() >= 60) {
-    // Speaker positions around the listener.
-    const double angles[] = {-30, 0, 30, -110, 110};
-    p.setPen(Qt::NoPen);
-    p.setBrush(withAlpha(pal::cyan(), 120));
-    for (double a : angles)
-      p.drawEllipse(polar(c, rad * 0.92, a), r.width() / 60.0 + 1, r.width() / 60.0 + 1);
-  }
   p.restore();
 }
 

@@ -135,10 +135,14 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
                                                                 : "0")
                                                   : nullptr});
   } else {
-    const QPair<int, const char*> vu[] = {{-20, "20"},  {-10, "10"},   {-7, "7"},     {-5, "5"},
-                                          {-3, "3"},    {-2, nullptr}, {-1, nullptr}, {0, "0"},
-                                          {1, nullptr}, {2, nullptr},  {3, "3"}};
-    for (const auto& m : vu) marks.append({fraction(m.first), m.second});
+    const QPair<int, const char*> vu[] = {{-20, "-20"}, {-10, "-10"},  {-7, "-7"},    {-5, "-5"},
+                                          {-3, "-3"},   {-2, nullptr}, {-1, nullptr}, {0, "0"},
+                                          {1, nullptr}, {2, nullptr},  {3, "+3"}};
+    // A small face keeps the labels that have room: -7 and -3 only as ticks.
+    const bool small = h < 50;
+    for (const auto& m : vu)
+      marks.append(
+          {fraction(m.first), small && (m.first == -7 || m.first == -3) ? nullptr : m.second});
   }
   const TextStyle st = art.text.microStyle();
   for (const Mark& m : marks) {
@@ -149,8 +153,11 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
     if (major) {
       const QString t = QString::fromLatin1(m.text);
       const QPointF at = polar(pivot, radius + h * 0.27, a);
-      art.text.draw(p, qRound(at.x() - art.text.width(t, st) / 2.0), qRound(at.y() - 2.5), t,
-                    (!reduction && m.f > fraction(0) + 0.01) ? f.red : scale, st);
+      // The end labels stay whole inside the face.
+      const int tw = art.text.width(t, st);
+      const int x = qBound(face.left() + 1, qRound(at.x() - tw / 2.0), face.right() - tw);
+      const int y = qBound(face.top() + 1, qRound(at.y() - 2.5), face.bottom() - 5);
+      art.text.draw(p, x, y, t, (!reduction && m.f > fraction(0) + 0.01) ? f.red : scale, st);
     }
   }
   const QString name = reduction ? QStringLiteral("GR") : QStringLiteral("VU");

@@ -2,6 +2,8 @@
 // The shared look of the artwork: palette, themes and the geometry helpers every family of
 // pictures is drawn with, so that the whole set reads as one product.
 #include <QColor>
+#include <QHash>
+#include <QVector>
 #include <QImage>
 #include <QPainter>
 #include <QRect>
@@ -56,8 +58,11 @@ QColor withAlpha(QColor c, int alpha);
 QColor litColourFor(const QString& name, const QString& label, const QColor& fallback);
 
 // Everything a drawing family needs.
+struct PlacedCaption;
 struct Art {
   const DotText& text;
+  // The captions of the controls, by picture name; null for none.
+  const QHash<QString, QVector<PlacedCaption>>* captions = nullptr;
 };
 
 enum class KeyState { Off, On, Down, Disabled };

@@ -7,6 +7,7 @@
 #include <QtMath>
 
 #include "resources/generator/ArtDraw.h"
+#include "resources/generator/ArtWindows.h"
 
 namespace artgen {
 
@@ -51,23 +52,11 @@ QColor stripTone(const QString& stem) {
   return QColor(0x3a, 0x52, 0x72);  // input and the channel strip's own
 }
 
-// The speakers of a surround mode, as (label, x, y) on a unit square around the listener.
-struct Speaker {
-  const char* label;
-  double x, y;
-};
-
-QVector<Speaker> speakersFor(const QString& mode) {
-  if (mode == QLatin1String("St")) return {{"L", 0.15, 0.0}, {"R", 0.85, 0.0}};
-  if (mode == QLatin1String("31"))
-    return {{"L", 0.15, 0.0}, {"C", 0.5, -0.04}, {"R", 0.85, 0.0}, {"S", 0.5, 1.04}};
-  if (mode == QLatin1String("51"))
-    return {{"L", 0.15, 0.0}, {"C", 0.5, -0.04}, {"R", 0.85, 0.0},
-            {"Ls", 0.0, 0.9}, {"Rs", 1.0, 0.9},  {"LFE", 0.72, -0.04}};
-  return {{"L", 0.15, 0.0}, {"C", 0.5, -0.04}, {"R", 0.85, 0.0},    {"Ls", 0.0, 0.8},
-          {"Rs", 1.0, 0.8}, {"Bs", 0.5, 1.04}, {"LFE", 0.72, -0.04}};
-}
-
+// The surround editor's mode pictures. The pad (268 x 268 at 47, 114) sits in a recessed frame;
+// each preset key of the mode (20 x 13, with its speaker drawn on it) gets a socket, so every
+// speaker shows once, on its key. The bus labels' boxes (55 x 16 above and below the pad,
+// 59 x 16 for LFE) are the window's: nothing is drawn into them. Stereo has no keys, so its
+// picture draws the two front speakers itself.
 void surroundBackground(QPainter& p, const QRect& r, const QString& stem, const Theme& th,
                         const Art& art) {
   faceplate(p, r, th, false);
@@ -77,28 +66,38 @@ void surroundBackground(QPainter& p, const QRect& r, const QString& stem, const 
                         : mode == QLatin1String("51") ? QStringLiteral("5.1")
                                                       : QStringLiteral("6.1");
   header(p, r, QStringLiteral("SURROUND  ") + title, th, art);
-  // The pad (268 x 268 at 47, 114) sits in a recessed frame; the speakers stand around it.
   const QRect pad(47, 114, 268, 268);
   well(p, pad.adjusted(-4, -4, 4, 4), th.base.darker(120));
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing, true);
-  for (const Speaker& s : speakersFor(mode)) {
-    const QPointF at(pad.left() + s.x * pad.width(), pad.top() + s.y * pad.height());
-    QPointF box = at;
-    if (s.y <= 0.0)
-      box.setY(pad.top() - 22);
-    else if (s.y >= 1.0)
-      box.setY(pad.bottom() + 22);
-    if (s.x <= 0.0)
-      box.setX(pad.left() - 24);
-    else if (s.x >= 1.0)
-      box.setX(pad.right() + 24);
-    const QRectF icon(box.x() - 9, box.y() - 9, 18, 13);
-    drawIcon(p, icon, QStringLiteral("speaker"), th.accent);
-    art.text.drawCentred(p, QRect(qRound(box.x() - 14), qRound(box.y() + 6), 28, 9),
-                         QString::fromLatin1(s.label), th.ink, art.text.microStyle());
+  // Preset key places: top left, centre, right at y 81; bottom ones at y 401.
+  const QPoint topKeys[3] = {{44, 81}, {170, 81}, {296, 81}};
+  const QPoint rearKeys[3] = {{44, 401}, {170, 401}, {296, 401}};
+  const auto socket = [&](const QPoint& at) {
+    well(p, QRect(at.x() - 2, at.y() - 2, 24, 17), th.base.darker(140));
+  };
+  if (mode == QLatin1String("St")) {
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, true);
+    for (int k = 0; k < 2; ++k) {
+      const QPoint at = topKeys[k * 2];
+      drawIcon(p, QRectF(at.x() + 1, at.y(), 18, 13), QStringLiteral("speaker"), th.accent);
+      art.text.draw(p, k == 0 ? at.x() - 9 : at.x() + 24, at.y() + 3,
+                    k == 0 ? QStringLiteral("L") : QStringLiteral("R"), th.ink,
+                    art.text.mainStyle());
+    }
+    p.restore();
+  } else {
+    for (const QPoint& at : topKeys) socket(at);
+    for (const QPoint& at : rearKeys) socket(at);
   }
-  p.restore();
+  // Captions of the knobs and the mode selector on the right.
+  const TextStyle st = art.text.mainStyle();
+  const auto caption = [&](const QString& t, int y) {
+    art.text.drawCentred(p, QRect(353, y, 64, 8), t, th.inkDim, st);
+  };
+  caption(QStringLiteral("MODE"), 95);
+  caption(QStringLiteral("LFE"), 156);
+  caption(QStringLiteral("DIV"), 263);
+  if (mode == QLatin1String("61")) caption(QStringLiteral("REAR DIV"), 347);
 }
 
 void aboutPicture(QPainter& p, const QRect& r, const Art& art) {
@@ -135,30 +134,6 @@ void aboutPicture(QPainter& p, const QRect& r, const Art& art) {
   p.fillRect(QRect(262, 152, 380, 1), th.edgeHi);
 }
 
-void tabs(QPainter& p, const QRect& r, const QString& stem, const Theme& th, const Art& art) {
-  const QStringList names = {"CH1-32", "ST IN", "EFFECT1-4", "STEREO", "MASTER"};
-  const QStringList keys = {"InputCH", "ST_IN", "Effect1-4", "Stereo", "Master"};
-  int active = 0;
-  for (int i = 0; i < keys.size(); ++i)
-    if (stem.contains(keys[i])) active = i;
-  p.fillRect(r, th.base);
-  p.fillRect(QRect(r.left(), r.bottom() - 1, r.width(), 2), th.edgeHi);
-  const int n = names.size();
-  for (int i = 0; i < n; ++i) {
-    const int x0 = r.left() + 4 + i * (r.width() - 8) / n;
-    const int x1 = r.left() + 4 + (i + 1) * (r.width() - 8) / n - 3;
-    const bool on = i == active;
-    const QRect tab(x0, r.top() + (on ? 6 : 10), x1 - x0,
-                    r.height() - (on ? 6 : 10) - (on ? 0 : 2));
-    fillVertical(p, tab, on ? th.raised.lighter(130) : th.raised,
-                 on ? th.surface : th.surface.darker(115));
-    p.fillRect(QRect(tab.left(), tab.top(), tab.width(), 1), on ? th.accent : th.edgeHi);
-    p.fillRect(QRect(tab.left(), tab.top(), 1, tab.height()), th.edgeHi);
-    p.fillRect(QRect(tab.right(), tab.top(), 1, tab.height()), th.edgeLo);
-    art.text.label(p, tab.adjusted(2, 2, -2, -2), names[i], on ? pal::white() : th.inkDim);
-  }
-}
-
 }  // namespace
 
 void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
@@ -166,7 +141,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
   const Theme th = themeFor(row.name);
   eachFrame(row, img, [&](QPainter& p, const QRect& r, int i) {
     if (row.role == QLatin1String("tab")) {
-      tabs(p, r, stem, th, art);
+      drawMeterWindowTabs(p, r, stem, th, art);
       return;
     }
     if (row.role == QLatin1String("cover")) {
@@ -179,6 +154,17 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
     if (row.role == QLatin1String("drawer")) {
       const bool move = stem.contains(QLatin1String("Move"));
       const bool open = stem.endsWith(QLatin1String("Open"));
+      if (!move && !open) {
+        // The closed drawer is only its edge with the grip: the drawer keeps the picture's size
+        // over the graph, so the rest stays clear and the graph shows through.
+        const QRect edge(r.left(), r.top(), r.width(), 12);
+        faceplate(p, edge, th, false);
+        const QRect grip(r.center().x() - 30, r.top() + 3, 60, 6);
+        well(p, grip, th.base);
+        drawIcon(p, QRectF(grip.center().x() - 4, grip.top() - 1, 8, 8), QStringLiteral("plus"),
+                 th.accent);
+        return;
+      }
       faceplate(p, r, th, false);
       if (!move) {
         const QRect grip(r.center().x() - 30, open ? r.bottom() - 9 : r.top() + 3, 60, 6);
@@ -216,8 +202,21 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       surroundBackground(p, r, stem, th, art);
       return;
     }
+    if (drawMeterWindowPage(p, r, stem, th, art) || drawMasterSection(p, r, stem, th, art)) return;
     if (row.role == QLatin1String("background")) {
       faceplate(p, r, th, th.hardware);
+      if (stem == QLatin1String("rmer_bak_all")) {
+        // The wall-character graph draws its dark purple lines straight on the picture: a pale
+        // field with a faint grid behind it.
+        const QRect graph(532, 63, 116, 114);
+        well(p, graph.adjusted(-1, -1, 1, 1), QColor(0xd4, 0xd6, 0xe0));
+        for (int k = 1; k < 4; ++k) {
+          p.fillRect(QRect(graph.left() + k * graph.width() / 4, graph.top(), 1, graph.height()),
+                     QColor(0xb8, 0xbc, 0xcc));
+          p.fillRect(QRect(graph.left(), graph.top() + k * graph.height() / 4, graph.width(), 1),
+                     QColor(0xb8, 0xbc, 0xcc));
+        }
+      }
       // The Selected Channel's sections ("SC_CompBG", "SC_GateBG_2", "SC_PairsBGAux") carry
       // their name in a header band.
       static const QRegularExpression section(QStringLiteral("^SC_(\\w+?)BG(Aux|_\\d)?$"));
@@ -227,8 +226,16 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
         header(p, r, cap == QLatin1String("PAIRS") ? QStringLiteral("PAIR") : cap, th, art);
       } else if (th.hardware && !th.brand.isEmpty()) {
         const TextStyle st = art.text.mainStyle(1);
-        art.text.draw(p, r.right() - 18 - art.text.width(th.brand, st), r.bottom() - 11, th.brand,
-                      mix(th.surface, th.ink, 0.35), st);
+        const int w = art.text.width(th.brand, st);
+        const QColor ink = mix(th.surface, th.ink, 0.35);
+        if (stem == QLatin1String("TwBack")) {
+          // The tape deck's keys run along its bottom edge: the name goes to the top right,
+          // past the right machine's tape menu; the VU-adjust key gets its caption.
+          art.text.draw(p, r.right() - 22 - w, 6, th.brand, ink, st);
+          art.text.draw(p, 49, 256, QStringLiteral("VU ADJ"), th.inkDim, art.text.mainStyle());
+        } else {
+          art.text.draw(p, r.right() - 18 - w, r.bottom() - 11, th.brand, ink, st);
+        }
       }
       return;
     }
@@ -250,6 +257,22 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       else
         p.fillRect(QRect(r.left() + 1, r.top(), r.width() - 2, 1),
                    mix(tone, QColor(255, 255, 255), 0.2));
+      static const QRegularExpression sends(QStringLiteral("AUX0([123])$"));
+      const QRegularExpressionMatch m = sends.match(stem);
+      if (m.hasMatch()) {
+        // The four send bars of the strip (25 x 4 at x 10, 7 pixels apart from y 1) show only
+        // up to their level: a dark track under each gives the bar its full length, and the
+        // send's number stands in the switch zone before it.
+        const int first = 4 * (m.captured(1).toInt() - 1) + 1;
+        const TextStyle micro = art.text.microStyle();
+        for (int k = 0; k < 4; ++k) {
+          const QRect track(10, 1 + 7 * k, 25, 4);
+          p.fillRect(track, QColor(0x08, 0x09, 0x0b));
+          p.fillRect(track.adjusted(1, 1, -1, -1), mix(QColor(0x08, 0x09, 0x0b), tone, 0.35));
+          art.text.drawCentred(p, QRect(0, track.top(), 10, 4), QString::number(first + k),
+                               th.inkDim, micro);
+        }
+      }
       return;
     }
     if (stem.startsWith(QLatin1String("Fader")) && stem.contains(QLatin1String("vireo"))) {
@@ -262,24 +285,6 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
         const int y = slotRect.top() + 6 + k * (slotRect.height() - 12) / 12;
         p.fillRect(QRect(slotRect.left() - (k % 3 == 0 ? 7 : 4), y, k % 3 == 0 ? 5 : 2, 1),
                    th.inkDim);
-      }
-      return;
-    }
-    if (stem.startsWith(QLatin1String("Tmm_110"))) {
-      panel(p, r, th);
-      const QChar kind = stem.at(stem.size() - 1);
-      const QStringList labels = kind == 'a'   ? QStringList{"L", "R"}
-                                 : kind == 'b' ? QStringList{"L", "C", "R", "S"}
-                                 : kind == 'c' ? QStringList{"L", "R", "C", "LF", "LS", "RS"}
-                                               : QStringList{"L", "R", "C", "LF", "LS", "RS", "BS"};
-      well(p, r.adjusted(3, 3, -3, -14), QColor(0x08, 0x09, 0x0b));
-      const int n = labels.size();
-      // One style for every channel letter: the one the widest fits its cell in.
-      const TextStyle st = art.text.fit(QStringLiteral("LF"), (r.width() - 6) / n, 9);
-      for (int k = 0; k < n; ++k) {
-        const QRect cell(r.left() + 3 + k * (r.width() - 6) / n, r.bottom() - 11,
-                         (r.width() - 6) / n, 9);
-        art.text.drawCentred(p, cell, labels[k], th.inkDim, st);
       }
       return;
     }

@@ -28,6 +28,18 @@ TapeSkin skinFor(const QString& stem) {
           QColor(0x1e, 0x1c, 0x18)};
 }
 
+// The two machine pictures lie side by side at y 23 of the editor: without record the left one
+// is 318 wide at x 24 and the right one starts at x 342; with record the left one narrows to 165
+// and the right one starts at x 189, so the meters (x 203..330) fall into the right picture.
+// The knobs and meters keep their places in both states, so each picture draws the whole deck's
+// face in editor coordinates, moved to its own corner, and shows the part it covers.
+constexpr int kDeckY = 23;
+
+int deckOffset(bool left, bool record) {
+  if (left) return 24;
+  return record ? 189 : 342;
+}
+
 void deckFace(QPainter& p, const QRect& r, const QString& stem, const Art& art) {
   const TapeSkin s = skinFor(stem);
   const bool record = stem.contains(QLatin1String("_r_"));
@@ -37,29 +49,38 @@ void deckFace(QPainter& p, const QRect& r, const QString& stem, const Art& art) 
   // Brushed lines.
   for (int y = r.top() + 3; y < r.bottom(); y += 3)
     p.fillRect(QRect(r.left() + 1, y, r.width() - 2, 1), withAlpha(s.plateLo, 60));
+  p.save();
+  p.setClipRect(r.adjusted(1, 1, -1, -1));
+  p.translate(-deckOffset(left, record), -kDeckY);
   const TextStyle st = art.text.mainStyle();
   auto caption = [&](int cx, int y, const QString& t) {
     art.text.draw(p, cx - art.text.width(t, st) / 2, y, t, s.engraving, st);
   };
-  if (left) {
-    // Meter windows (the meters sit on top) and the knob captions.
-    well(p, QRect(180, 22, 124, 91), QColor(0x0a, 0x0a, 0x0a));
-    well(p, QRect(180, 112, 124, 60), QColor(0x0a, 0x0a, 0x0a));
-    caption(116, 22, QStringLiteral("HIGH"));
-    caption(116, 97, QStringLiteral("BIAS"));
-    caption(50, 51, QStringLiteral("INPUT"));
-    lamp(p, QPointF(14, 12), 4, pal::red(), record);
-    art.text.draw(p, 22, 9, QStringLiteral("REC"), s.engraving, st);
-    caption(130, 160, s.name);
-  } else {
-    caption(48, 22, QStringLiteral("HIGH"));
-    caption(48, 94, QStringLiteral("LOW"));
-    caption(114, 51, QStringLiteral("OUTPUT"));
-    lamp(p, QPointF(r.width() - 14, 12), 4, pal::red(), record);
-    art.text.draw(p, r.width() - 44, 9, QStringLiteral("REC"), s.engraving, st);
-    screw(p, QPointF(r.width() - 10, r.height() - 10), 3.5);
-    screw(p, QPointF(10, r.height() - 10), 3.5);
+  // The meter block (VU faces and level bars at x 203..330), on whichever picture holds it:
+  // the left one without record, the right one with it.
+  if (left != record) {
+    well(p, QRect(203, 45, 128, 91), QColor(0x0a, 0x0a, 0x0a));
+    well(p, QRect(203, 134, 128, 61), QColor(0x0a, 0x0a, 0x0a));
   }
+  if (left) {
+    // Knobs: INPUT (45, 83), HIGH (116, 54) and BIAS (116, 129); the make-up key at (48, 169).
+    caption(74, 72, QStringLiteral("INPUT"));
+    caption(140, 45, QStringLiteral("HIGH"));
+    caption(140, 119, QStringLiteral("BIAS"));
+    lamp(p, QPointF(38, 35), 4, pal::red(), record);
+    art.text.draw(p, 46, 32, QStringLiteral("REC"), s.engraving, st);
+    caption(74, 186, s.name);
+  } else {
+    // Knobs: OUTPUT (426, 83), HIGH (367, 54) and LOW (367, 126).
+    caption(455, 72, QStringLiteral("OUTPUT"));
+    caption(390, 45, QStringLiteral("HIGH"));
+    caption(390, 117, QStringLiteral("LOW"));
+    lamp(p, QPointF(491, 35), 4, pal::red(), record);
+    art.text.draw(p, 461, 32, QStringLiteral("REC"), s.engraving, st);
+    caption(455, 186, s.name);
+    screw(p, QPointF(496, 190), 3.5);
+  }
+  p.restore();
 }
 
 // A small thumbwheel seen edge-on; the two frames of a pair differ by half a ridge.

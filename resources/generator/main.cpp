@@ -1,6 +1,6 @@
 // vireo-artgen: draws the editor's picture tree at build time.
-//   vireo-artgen --manifest resources/manifest.tsv --glyphs resources/glyphs.txt --out DIR [--jobs
-//   N]
+//   vireo-artgen --manifest resources/manifest.tsv --glyphs resources/glyphs.txt --out DIR
+//       [--captions resources/captions.tsv --source-root SOURCE_DIR] [--jobs N]
 // Exits 1 with a message naming the table and row when a table is malformed.
 #include <QElapsedTimer>
 #include <QStringList>
@@ -23,6 +23,10 @@ int main(int argc, char** argv) {
       o.glyphPath = v;
     else if (k == QLatin1String("--out"))
       o.outDir = v;
+    else if (k == QLatin1String("--captions"))
+      o.captionsPath = v;
+    else if (k == QLatin1String("--source-root"))
+      o.sourceRoot = v;
     else if (k == QLatin1String("--jobs"))
       o.jobs = v.toInt();
     else {
@@ -32,7 +36,8 @@ int main(int argc, char** argv) {
   }
   if (o.manifestPath.isEmpty() || o.glyphPath.isEmpty() || o.outDir.isEmpty()) {
     std::fprintf(stderr,
-                 "usage: vireo-artgen --manifest FILE --glyphs FILE --out DIR [--jobs N]\n");
+                 "usage: vireo-artgen --manifest FILE --glyphs FILE --out DIR "
+                 "[--captions FILE --source-root DIR] [--jobs N]\n");
     return 2;
   }
   QElapsedTimer t;

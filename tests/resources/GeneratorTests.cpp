@@ -148,7 +148,9 @@ TEST(Generator, TheSameInputsGiveTheSameBytes) {
       QStringLiteral(VIREO_ARTGEN),
       {QStringLiteral("--manifest"), QStringLiteral(VIREO_SOURCE_DIR "/resources/manifest.tsv"),
        QStringLiteral("--glyphs"), QStringLiteral(VIREO_SOURCE_DIR "/resources/glyphs.txt"),
-       QStringLiteral("--out"), dir.path(), QStringLiteral("--jobs"), QStringLiteral("3")});
+       QStringLiteral("--captions"), QStringLiteral(VIREO_SOURCE_DIR "/resources/captions.tsv"),
+       QStringLiteral("--source-root"), QStringLiteral(VIREO_SOURCE_DIR), QStringLiteral("--out"),
+       dir.path(), QStringLiteral("--jobs"), QStringLiteral("3")});
   ASSERT_TRUE(gen.waitForFinished(240000));
   ASSERT_EQ(gen.exitCode(), 0) << gen.readAllStandardError().toStdString();
   QProcess fonts;

@@ -1,0 +1,183 @@
+#include "resources/generator/ArtCaptions.h"
+
+#include <QFile>
+#include <QList>
+#include <QXmlStreamReader>
+
+namespace artgen {
+
+namespace {
+
+bool sideFrom(const QString& s, CaptionSide* side) {
+  if (s == QLatin1String("above"))
+    *side = CaptionSide::Above;
+  else if (s == QLatin1String("below"))
+    *side = CaptionSide::Below;
+  else if (s == QLatin1String("left"))
+    *side = CaptionSide::Left;
+  else if (s == QLatin1String("right"))
+    *side = CaptionSide::Right;
+  else
+    return false;
+  return true;
+}
+
+}  // namespace
+
+bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<CaptionRow>* rows,
+                   QString* error) {
+  rows->clear();
+  const QList<QByteArray> lines = text.split('\n');
+  for (int i = 0; i < lines.size(); ++i) {
+    const QString line = QString::fromUtf8(lines[i]).remove(QLatin1Char('\r'));
+    if (line.trimmed().isEmpty() || line.startsWith(QLatin1Char('#'))) continue;
+    const QStringList cols = line.split(QLatin1Char('\t'));
+    const auto fail = [&](const QString& why) {
+      *error = QStringLiteral("%1:%2: %3").arg(tableName).arg(i + 1).arg(why);
+      return false;
+    };
+    if (cols.size() != 6)
+      return fail(QStringLiteral("%1 columns, 6 needed (picture, form, origin, control, side, "
+                                 "text)")
+                      .arg(cols.size()));
+    if (cols[0] == QLatin1String("picture")) continue;  // the header
+    CaptionRow r;
+    r.line = i + 1;
+    r.picture = cols[0];
+    r.form = cols[1];
+    r.origin = cols[2];
+    r.control = cols[3];
+    r.text = cols[5];
+    if (r.picture.isEmpty() || r.form.isEmpty() || r.origin.isEmpty() || r.control.isEmpty() ||
+        r.text.isEmpty())
+      return fail(QStringLiteral("an empty column"));
+    if (r.form.contains(QLatin1String("..")) || r.form.startsWith(QLatin1Char('/')))
+      return fail(QStringLiteral("form '%1' is not a plain path").arg(r.form));
+    if (!sideFrom(cols[4], &r.side))
+      return fail(QStringLiteral("unknown side '%1' (above, below, left, right)").arg(cols[4]));
+    rows->append(r);
+  }
+  return true;
+}
+
+bool formRects(const QByteArray& uiText, const QString& origin, QHash<QString, QRect>* rects,
+               QString* error) {
+  QHash<QString, QRect> absolute;
+  struct Open {
+    QString name;
+    QPoint corner;  // of the widget in the form's top widget
+    bool widget;
+  };
+  QVector<Open> stack;
+  QXmlStreamReader xml(uiText);
+  QString property;
+  int depthOfTop = 0;
+  while (!xml.atEnd()) {
+    xml.readNext();
+    if (xml.isStartElement()) {
+      const QString tag = xml.name().toString();
+      if (tag == QLatin1String("widget")) {
+        const QPoint parent = stack.isEmpty() ? QPoint() : stack.last().corner;
+        stack.append({xml.attributes().value(QLatin1String("name")).toString(), parent, true});
+        if (stack.size() == 1) depthOfTop = 1;
+      } else if (tag == QLatin1String("property")) {
+        property = xml.attributes().value(QLatin1String("name")).toString();
+        stack.append({QString(), stack.isEmpty() ? QPoint() : stack.last().corner, false});
+      } else if (tag == QLatin1String("rect") && property == QLatin1String("geometry") &&
+                 stack.size() >= 2 && stack[stack.size() - 2].widget) {
+        int v[4] = {0, 0, 0, 0};
+        const char* const keys[4] = {"x", "y", "width", "height"};
+        while (!(xml.isEndElement() && xml.name() == QLatin1String("rect")) && !xml.atEnd()) {
+          xml.readNext();
+          if (xml.isStartElement())
+            for (int k = 0; k < 4; ++k)
+              if (xml.name() == QLatin1String(keys[k])) v[k] = xml.readElementText().toInt();
+        }
+        Open& w = stack[stack.size() - 2];
+        const QPoint parentCorner = stack.size() >= 3 ? stack[stack.size() - 3].corner : QPoint();
+        // The top widget's own geometry is its place on the screen, not in the form.
+        const bool top = stack.size() - 2 == 0;
+        w.corner = top ? QPoint() : parentCorner + QPoint(v[0], v[1]);
+        if (!w.name.isEmpty()) absolute.insert(w.name, QRect(w.corner, QSize(v[2], v[3])));
+      }
+    } else if (xml.isEndElement()) {
+      const QString tag = xml.name().toString();
+      if ((tag == QLatin1String("widget") || tag == QLatin1String("property")) && !stack.isEmpty())
+        stack.removeLast();
+    }
+  }
+  Q_UNUSED(depthOfTop);
+  if (xml.hasError()) {
+    *error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
+    return false;
+  }
+  if (!absolute.contains(origin)) {
+    *error = QStringLiteral("no widget '%1'").arg(origin);
+    return false;
+  }
+  const QPoint o = absolute.value(origin).topLeft();
+  rects->clear();
+  for (auto it = absolute.cbegin(); it != absolute.cend(); ++it)
+    rects->insert(it.key(), it.value().translated(-o));
+  return true;
+}
+
+PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
+                           CaptionSide side) {
+  PlacedCaption c;
+  c.text = caption;
+  c.control = control;
+  const bool vertical = side == CaptionSide::Above || side == CaptionSide::Below;
+  const TextStyle probe = text.mainStyle();
+  c.style = text.fit(caption, vertical ? control.width() + 24 : 60, probe.set->capHeight);
+  const int w = text.width(caption, c.style);
+  const int h = text.capHeight(c.style);
+  switch (side) {
+    case CaptionSide::Above:
+      c.box = QRect(control.center().x() + 1 - (w + 1) / 2, control.top() - 2 - h, w, h);
+      break;
+    case CaptionSide::Below:
+      c.box = QRect(control.center().x() + 1 - (w + 1) / 2, control.bottom() + 3, w, h);
+      break;
+    case CaptionSide::Left:
+      c.box = QRect(control.left() - 3 - w, control.center().y() + 1 - (h + 1) / 2, w, h);
+      break;
+    case CaptionSide::Right:
+      c.box = QRect(control.right() + 4, control.center().y() + 1 - (h + 1) / 2, w, h);
+      break;
+  }
+  return c;
+}
+
+bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, const DotText& text,
+                   QHash<QString, QVector<PlacedCaption>>* out, QString* error) {
+  out->clear();
+  QHash<QString, QByteArray> forms;
+  for (const CaptionRow& r : rows) {
+    if (!forms.contains(r.form)) {
+      QFile f(sourceRoot + QLatin1Char('/') + r.form);
+      if (!f.open(QIODevice::ReadOnly)) {
+        *error =
+            QStringLiteral("captions:%1: form %2: %3").arg(r.line).arg(r.form, f.errorString());
+        return false;
+      }
+      forms.insert(r.form, f.readAll());
+    }
+    QHash<QString, QRect> rects;
+    QString why;
+    if (!formRects(forms.value(r.form), r.origin, &rects, &why)) {
+      *error = QStringLiteral("captions:%1: form %2: %3").arg(r.line).arg(r.form, why);
+      return false;
+    }
+    if (!rects.contains(r.control)) {
+      *error = QStringLiteral("captions:%1: form %2 has no widget '%3'")
+                   .arg(r.line)
+                   .arg(r.form, r.control);
+      return false;
+    }
+    (*out)[r.picture].append(placeCaption(text, r.text, rects.value(r.control), r.side));
+  }
+  return true;
+}
+
+}  // namespace artgen

@@ -1,0 +1,56 @@
+#pragma once
+// The captions the backgrounds carry for the controls laid over them. The caption table
+// (resources/captions.tsv) names, per caption, the picture, the window's form (.ui file), the
+// form widget whose corner is the picture's corner, the control and the side of it the caption
+// goes on; the control's place is read from the form, so a caption follows its control.
+#include <QByteArray>
+#include <QHash>
+#include <QRect>
+#include <QString>
+#include <QVector>
+
+#include "resources/generator/DotFont.h"
+
+namespace artgen {
+
+enum class CaptionSide { Above, Below, Left, Right };
+
+struct CaptionRow {
+  int line = 0;
+  QString picture;  // name in the picture table
+  QString form;     // .ui path below the source root
+  QString origin;   // form widget drawn at the picture's corner
+  QString control;  // form widget the caption names
+  CaptionSide side = CaptionSide::Above;
+  QString text;
+};
+
+// A caption ready to draw: its text, the style it fits in and the box of its capitals.
+struct PlacedCaption {
+  QString text;
+  TextStyle style;
+  QRect box;      // where the text is drawn, in picture coordinates
+  QRect control;  // the control's rect, in picture coordinates
+};
+
+// Reads the table; false with a message naming the table and line on a malformed row.
+bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<CaptionRow>* rows,
+                   QString* error);
+
+// The rect of every named widget of a form relative to the top-left corner of the widget
+// `origin` (geometries summed through the parents). False with a message when the form cannot
+// be read or has no widget named origin.
+bool formRects(const QByteArray& uiText, const QString& origin, QHash<QString, QRect>* rects,
+               QString* error);
+
+// Where a caption of this text goes beside a control: centred above or below it with a gap of
+// 2 pixels, or level with its middle 3 pixels left or right of it, in the largest style that
+// fits a room as wide as the control plus 24 pixels (above, below) or 60 pixels (left, right).
+PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
+                           CaptionSide side);
+
+// Every caption of the table, placed, by picture name. Forms are read below sourceRoot.
+bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, const DotText& text,
+                   QHash<QString, QVector<PlacedCaption>>* out, QString* error);
+
+}  // namespace artgen

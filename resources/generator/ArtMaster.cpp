@@ -1,0 +1,153 @@
+// The master section panel: its background (the fader's track and scale, the wells and
+// captions of its keys and scene display) and the four meter frames of the sound modes, each
+// with a well of unlit segments under every meter, its channel names and a level scale. The
+// places are those of the panel's form.
+#include "resources/generator/ArtDraw.h"
+#include "resources/generator/ArtWindows.h"
+
+namespace artgen {
+
+namespace {
+
+QColor wellColour() { return QColor(0x07, 0x08, 0x0a); }
+
+// The master fader: 20 x 186 at (29, 454) with a 39-pixel cap, so the cap's centre travels from
+// y 473 (top, +10 dB) to y 620 (bottom, off).
+constexpr int kFaderX = 29, kFaderY = 454, kFaderW = 20, kFaderH = 186, kCapH = 39;
+
+// The fader law: the position (0 bottom, 1 top) of a level in dB; +10 dB at the top, 0 dB at
+// 0.804, -10 at 0.609, -30 at 0.413, -70 at 0.218, coarser below.
+double faderPosition(double db) {
+  double i;
+  if (db >= -10)
+    i = 823 + db / 0.05;
+  else if (db >= -30)
+    i = 623 - (-10 - db) / 0.1;
+  else if (db >= -70)
+    i = 423 - (-30 - db) / 0.2;
+  else
+    i = 223 - (-70 - db) / 0.3;
+  return qBound(0.0, i / 1023.0, 1.0);
+}
+
+void masterBackground(QPainter& p, const QRect& r, const Theme& th, const Art& art) {
+  fillVertical(p, r, th.surface.lighter(106), th.base);
+  bevel(p, r, th.edgeHi, th.edgeLo);
+  const TextStyle main = art.text.mainStyle();
+  const TextStyle micro = art.text.microStyle();
+  // Layer keys (33 x 11 at y 296, 306, 316 and REMOTE beside the first) under their caption.
+  art.text.draw(p, 6, 286, QStringLiteral("LAYER"), th.inkDim, main);
+  // Sound mode keys at (4..70, 359).
+  art.text.draw(p, 6, 347, QStringLiteral("MODE"), th.inkDim, main);
+  // The scene number's display.
+  well(p, QRect(8, 370, 60, 31), QColor(0x0c, 0x08, 0x06));
+  art.text.draw(p, 10, 403, QStringLiteral("SCENE"), th.inkDim, micro);
+  // SELECT and ON keys (27 x 9 at (24, 413) and (24, 433)).
+  well(p, QRect(23, 412, 29, 11), th.base.darker(130));
+  well(p, QRect(23, 432, 29, 11), th.base.darker(130));
+
+  // The fader's slot along the cap's travel, with the scale on both sides.
+  const int cx = kFaderX + kFaderW / 2;
+  const int top = kFaderY + kCapH / 2, bottom = kFaderY + kFaderH - 1 - kCapH / 2;
+  well(p, QRect(cx - 2, top - 3, 4, bottom - top + 7), QColor(0x03, 0x04, 0x05));
+  const struct {
+    double db;
+    const char* text;
+  } marks[] = {{10, "+10"},  {5, "+5"},    {0, "0"},     {-5, "-5"},        {-10, "-10"},
+               {-20, "-20"}, {-30, "-30"}, {-50, "-50"}, {-1000, "-\u221e"}};
+  for (const auto& m : marks) {
+    const int y = bottom - qRound(faderPosition(m.db) * (bottom - top));
+    const QColor ink = m.db == 0 ? th.ink : th.inkDim;
+    p.fillRect(QRect(kFaderX - 5, y, 4, 1), ink);
+    p.fillRect(QRect(kFaderX + kFaderW + 1, y, 4, 1), ink);
+    const QString t = QString::fromUtf8(m.text);
+    art.text.draw(p, kFaderX - 7 - art.text.width(t, micro), y - 2, t, ink, micro);
+  }
+  // The level display under the fader.
+  well(p, QRect(5, 637, 67, 12), QColor(0x06, 0x07, 0x09));
+}
+
+// One meter frame (64 x 260): meters 224 high at y 7 of 32 segments of 7 pixels.
+struct FrameMeter {
+  int x, w;
+  const char* name;
+};
+
+void meterFrame(QPainter& p, const QRect& r, QChar kind, const Theme& th, const Art& art) {
+  panel(p, r, th);
+  QVector<FrameMeter> meters;
+  if (kind == 'a')
+    meters = {{8, 8, "L"}, {48, 8, "R"}};
+  else if (kind == 'b')
+    meters = {{8, 4, "L"}, {17, 4, "C"}, {26, 4, "R"}, {35, 4, "S"}};
+  else if (kind == 'c')
+    meters = {{3, 4, "L"},   {11, 4, "C"},  {19, 4, "R"},
+              {27, 4, "LS"}, {35, 4, "RS"}, {43, 4, "LFE"}};
+  else
+    meters = {{2, 4, "L"},   {9, 4, "C"},   {16, 4, "R"},  {23, 4, "LS"},
+              {30, 4, "BS"}, {37, 4, "RS"}, {44, 4, "LFE"}};
+  const int y = 7, h = 224, seg = 7;
+  well(p, QRect(1, 2, r.width() - 2, h + 10), wellColour());
+  for (const FrameMeter& m : meters) {
+    for (int s = 0; s < 32; ++s) {
+      const double f = (s + 0.5) / 32;
+      const QColor c = f >= 0.88   ? pal::meterRed()
+                       : f >= 0.70 ? pal::meterYellow()
+                                   : pal::meterGreen();
+      p.fillRect(QRect(m.x, y + h - (s + 1) * seg + 1, m.w, seg - 1), mix(c, wellColour(), 0.82));
+    }
+  }
+  // Names under the meters; names that would touch their neighbours alternate between two
+  // rows.
+  const TextStyle micro = art.text.microStyle();
+  bool crowded = false;
+  for (int k = 1; k < meters.size(); ++k)
+    if (meters[k].x - meters[k - 1].x < 12) crowded = crowded || meters.size() > 4;
+  for (int k = 0; k < meters.size(); ++k) {
+    const QString n = QString::fromLatin1(meters[k].name);
+    const int row = crowded && k % 2 ? 1 : 0;
+    const int cx = meters[k].x + meters[k].w / 2;
+    const int w = art.text.width(n, micro);
+    const int x = qBound(1, cx - w / 2, r.width() - 1 - w);
+    art.text.draw(p, x, h + 14 + row * 7, n, th.ink, micro);
+  }
+  // The level scale beside the meters: 0 dB lights segment 30, over the top 31.
+  const struct {
+    int segment;
+    const char* text;
+  } marks[] = {{30, "0"},   {27, "-3"},  {24, "-6"}, {18, "-12"},
+               {14, "-18"}, {10, "-30"}, {4, "-48"}, {0, "-72"}};
+  const int right = meters.last().x + meters.last().w;
+  const bool between = kind == 'a';
+  const int left = between ? meters[0].x + meters[0].w : right;
+  const int room = between ? meters[1].x - left : r.width() - 2 - right;
+  for (const auto& m : marks) {
+    const int cy = y + h - m.segment * seg - seg / 2 - 1;
+    const QString t = QString::fromLatin1(m.text);
+    const int w = art.text.width(t, micro);
+    const int x = between ? left + (room - w) / 2 : left + 1 + (room - 1 - w) / 2;
+    art.text.draw(p, x, cy - 2, t, m.segment == 30 ? th.ink : th.inkDim, micro);
+  }
+  const int overY = y + h - 31 * seg - seg / 2 - 1;
+  const QString over = between ? QStringLiteral("OVER") : QStringLiteral("OV");
+  const int ow = art.text.width(over, micro);
+  art.text.draw(p, between ? left + (room - ow) / 2 : left + 1 + (room - 1 - ow) / 2, overY - 2,
+                over, pal::meterRed().darker(110), micro);
+}
+
+}  // namespace
+
+bool drawMasterSection(QPainter& p, const QRect& r, const QString& stem, const Theme& th,
+                       const Art& art) {
+  if (stem == QLatin1String("Vireo-master")) {
+    masterBackground(p, r, th, art);
+    return true;
+  }
+  if (stem.startsWith(QLatin1String("Tmm_110-")) && stem.size() == 9) {
+    meterFrame(p, r, stem.at(8), th, art);
+    return true;
+  }
+  return false;
+}
+
+}  // namespace artgen

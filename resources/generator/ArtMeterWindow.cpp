@@ -1,0 +1,313 @@
+// The meter window's pages and tab strip. The pages carry what the meters cannot draw
+// themselves: a box per meter bank with its scale on both sides, a well of unlit segments under
+// every meter (so a meter at rest still shows), the channel numbers, the captions over the mode
+// keys and the position menu, and greyed keys for the modes a page does not offer. Every place
+// below is where the window's form puts its meters and keys.
+#include <QRegularExpression>
+
+#include "resources/generator/ArtDraw.h"
+#include "resources/generator/ArtWindows.h"
+
+namespace artgen {
+
+namespace {
+
+constexpr int kMeterW = 7;
+constexpr int kMeterH = 72;
+constexpr int kSegments = 12;  // of 6 pixels each, counted from the bottom
+
+// A scale mark: the segment it labels (from the bottom, or from the top for gain reduction)
+// and its text.
+struct Mark {
+  int segment;
+  const char* text;
+};
+
+// The level table lights segment 0 at -48 dB, 2 at -30, 4 at -18, 6 at -12, 8 at -6, 10 at 0
+// and 11 over the top.
+const Mark kLevelMarks[] = {{11, "OVER"}, {10, "0"},  {8, "-6"}, {6, "-12"},
+                            {4, "-18"},   {2, "-30"}, {0, "-48"}};
+// Gain reduction grows down from the top: the bar reaches segment k at about k dB, then -12 and
+// -18 dB in the last steps.
+const Mark kReductionMarks[] = {{0, "0"}, {2, "-2"}, {4, "-4"}, {6, "-6"}, {8, "-8"}, {10, "-18"}};
+
+struct Bank {
+  QVector<int> xs;      // left edge of every meter
+  int y;                // top of the meters
+  QStringList numbers;  // one under each meter
+};
+
+QColor wellColour() { return QColor(0x07, 0x08, 0x0a); }
+
+// The dark bed of one meter with its twelve unlit segments.
+void meterWell(QPainter& p, int x, int y, bool reduction) {
+  p.fillRect(QRect(x - 1, y - 1, kMeterW + 2, kMeterH + 2), wellColour());
+  for (int s = 0; s < kSegments; ++s) {
+    const int top = reduction ? y + s * 6 : y + kMeterH - (s + 1) * 6;
+    const double f = (s + 0.5) / kSegments;
+    QColor c = reduction   ? pal::meterGreen()
+               : f >= 0.88 ? pal::meterRed()
+               : f >= 0.70 ? pal::meterYellow()
+                           : pal::meterGreen();
+    p.fillRect(QRect(x + 1, top + 1, kMeterW - 2, 4), mix(c, wellColour(), 0.84));
+  }
+}
+
+int markCentre(int y, const Mark& m, bool reduction) {
+  return reduction ? y + m.segment * 6 + 3 : y + kMeterH - m.segment * 6 - 3;
+}
+
+// A column of scale marks, each level with its segment: right-aligned before x (leftSide) or
+// left-aligned after it.
+void scaleColumn(QPainter& p, int x, int y, bool reduction, bool leftSide, const Theme& th,
+                 const Art& art) {
+  const TextStyle st = art.text.microStyle();
+  const auto draw = [&](const Mark& m) {
+    const int cy = markCentre(y, m, reduction);
+    const QString t = QString::fromLatin1(m.text);
+    const int w = art.text.width(t, st);
+    const QColor ink =
+        QLatin1String(m.text) == QLatin1String("OVER") ? pal::meterRed().darker(115) : th.inkDim;
+    art.text.draw(p, leftSide ? x - 2 - w : x + 2, cy - art.text.capHeight(st) / 2, t, ink, st);
+  };
+  if (reduction)
+    for (const Mark& m : kReductionMarks) draw(m);
+  else
+    for (const Mark& m : kLevelMarks) draw(m);
+}
+
+// A recessed box around a bank: title at its top left, scales on both sides of the meters,
+// a well under every meter and its number below it.
+void bankBox(QPainter& p, const QRect& box, const QString& title, const Bank& bank, bool reduction,
+             const Theme& th, const Art& art) {
+  well(p, box, mix(th.base, wellColour(), 0.4));
+  const TextStyle micro = art.text.microStyle();
+  art.text.draw(p, box.left() + 5, box.top() + 4, title, th.ink, micro);
+  const int first = bank.xs.first();
+  const int last = bank.xs.last() + kMeterW;
+  scaleColumn(p, first - 4, bank.y, reduction, true, th, art);
+  scaleColumn(p, last + 3, bank.y, reduction, false, th, art);
+  for (int i = 0; i < bank.xs.size(); ++i) {
+    meterWell(p, bank.xs[i], bank.y, reduction);
+    if (i < bank.numbers.size()) {
+      const QString n = bank.numbers[i];
+      const TextStyle st = art.text.fit(n, 12, 5);
+      art.text.drawCentred(p, QRect(bank.xs[i] - 3, bank.y + kMeterH + 4, kMeterW + 6, 5), n,
+                           th.ink, st);
+    }
+  }
+}
+
+// The rows of mode keys and the position menu along the top of a page.
+constexpr int kKeyY = 27;
+const int kModeKeyX[3] = {20, 73, 126};
+const char* const kModeNames[3] = {"GATE GR", "COMP GR", "LEVEL"};
+
+void controlCaptions(QPainter& p, bool modes, bool position, const Theme& th, const Art& art) {
+  const TextStyle st = art.text.mainStyle();
+  const QColor on = th.inkDim;
+  const QColor off = mix(th.surface, th.inkDim, 0.35);
+  art.text.draw(p, 20, kKeyY - 12, QStringLiteral("METER MODE"), modes ? on : off, st);
+  art.text.draw(p, 181, kKeyY - 12, QStringLiteral("POSITION"), position ? on : off, st);
+  if (!position) {
+    // The position menu's place, empty.
+    well(p, QRect(181, kKeyY, 56, 14), mix(th.base, th.surface, 0.5));
+  }
+}
+
+// A greyed drawing of a mode key the page lacks.
+void greyKey(QPainter& p, int which, const Theme& th, const Art& art) {
+  const QRect r(kModeKeyX[which], kKeyY, 46, 14);
+  const QRect box = key(p, r, KeyState::Disabled, th, th.accent);
+  art.text.label(p, box, QString::fromLatin1(kModeNames[which]), mix(th.surface, th.inkDim, 0.4));
+}
+
+QStringList numbered(int first, int count) {
+  QStringList out;
+  for (int i = 0; i < count; ++i) out << QString::number(first + i);
+  return out;
+}
+
+Bank inputBank(int y, int first) {
+  Bank b;
+  b.y = y;
+  for (int i = 0; i < 16; ++i) b.xs << 62 + 13 * i + 6 * (i / 8);
+  b.numbers = numbered(first, 16);
+  return b;
+}
+
+Bank masterBank(int y) {
+  Bank b;
+  b.y = y;
+  for (int i = 0; i < 8; ++i) b.xs << 62 + 16 * i + 6 * (i / 4);
+  b.numbers = numbered(1, 8);
+  return b;
+}
+
+// Boxes run from the left scale to the right one; the box's top leaves room for its title.
+QRect boxAround(const Bank& b) {
+  return QRect(b.xs.first() - 30, b.y - 14, b.xs.last() + kMeterW + 30 - (b.xs.first() - 30),
+               kMeterH + 14 + 13);
+}
+
+void inputPage(QPainter& p, bool reduction, const Theme& th, const Art& art) {
+  controlCaptions(p, true, true, th, art);
+  const Bank top = inputBank(57, 1), bottom = inputBank(181, 17);
+  bankBox(p, boxAround(top), QStringLiteral("INPUT 1-16"), top, reduction, th, art);
+  bankBox(p, boxAround(bottom), QStringLiteral("INPUT 17-32"), bottom, reduction, th, art);
+}
+
+void stInPage(QPainter& p, const Theme& th, const Art& art) {
+  controlCaptions(p, true, true, th, art);
+  greyKey(p, 0, th, art);
+  greyKey(p, 1, th, art);
+  Bank b;
+  b.y = 57;
+  for (int i = 0; i < 8; ++i) {
+    b.xs << 62 + 13 * i;
+    b.numbers << QStringLiteral("%1%2").arg(i / 2 + 1).arg(i % 2 ? 'R' : 'L');
+  }
+  bankBox(p, boxAround(b), QStringLiteral("ST IN 1-4"), b, false, th, art);
+}
+
+void masterPage(QPainter& p, bool reduction, const Theme& th, const Art& art) {
+  controlCaptions(p, true, true, th, art);
+  greyKey(p, 0, th, art);
+  const Bank bus = masterBank(58), aux = masterBank(181);
+  bankBox(p, boxAround(bus), QStringLiteral("BUS 1-8"), bus, reduction, th, art);
+  bankBox(p, boxAround(aux), QStringLiteral("AUX 1-8"), aux, reduction, th, art);
+  Bank st;
+  st.y = 181;
+  st.xs = {364, 374};
+  st.numbers = QStringList{QStringLiteral("L"), QStringLiteral("R")};
+  bankBox(p, boxAround(st), QStringLiteral("STEREO"), st, reduction, th, art);
+}
+
+void effectPage(QPainter& p, const Theme& th, const Art& art) {
+  controlCaptions(p, false, false, th, art);
+  for (int k = 0; k < 3; ++k) greyKey(p, k, th, art);
+  for (int row = 0; row < 2; ++row) {
+    Bank b;
+    b.y = row == 0 ? 58 : 182;
+    for (int unit = 0; unit < 4; ++unit) {
+      b.xs << 62 + 28 * unit << 76 + 28 * unit;
+      b.numbers << QStringLiteral("1") << QStringLiteral("2");
+    }
+    const QRect box = boxAround(b);
+    bankBox(p, box, row == 0 ? QStringLiteral("EFFECT IN") : QStringLiteral("EFFECT OUT"), b, false,
+            th, art);
+    // The unit under each pair of meters.
+    const TextStyle st = art.text.microStyle();
+    for (int unit = 0; unit < 4; ++unit) {
+      const QRect cell(62 + 28 * unit - 3, b.y + kMeterH + 11, 27, 5);
+      art.text.drawCentred(p, cell, QStringLiteral("FX%1").arg(unit + 1), th.inkDim, st);
+    }
+  }
+}
+
+// The two long stereo bars: 32 segments of 10 pixels from -72 dB to over.
+void stereoPage(QPainter& p, const Theme& th, const Art& art) {
+  controlCaptions(p, false, false, th, art);
+  for (int k = 0; k < 3; ++k) greyKey(p, k, th, art);
+  const int x = 41, w = 320;
+  const int yl = 101, yr = 114, h = 7;
+  const QRect box(x - 27, yl - 30, w + 27 + 36, yr + h + 26 - (yl - 30));
+  well(p, box, mix(th.base, wellColour(), 0.4));
+  const TextStyle micro = art.text.microStyle();
+  art.text.draw(p, box.left() + 5, box.top() + 4, QStringLiteral("STEREO"), th.ink, micro);
+  for (int bar = 0; bar < 2; ++bar) {
+    const int y = bar == 0 ? yl : yr;
+    p.fillRect(QRect(x - 1, y - 1, w + 2, h + 2), wellColour());
+    for (int s = 0; s < 32; ++s) {
+      const double f = (s + 0.5) / 32;
+      const QColor c = f >= 0.88   ? pal::meterRed()
+                       : f >= 0.70 ? pal::meterYellow()
+                                   : pal::meterGreen();
+      p.fillRect(QRect(x + s * 10 + 1, y + 1, 8, h - 2), mix(c, wellColour(), 0.84));
+    }
+    art.text.drawCentred(p, QRect(x - 14, y + 1, 9, 5),
+                         bar == 0 ? QStringLiteral("L") : QStringLiteral("R"), th.ink, micro);
+  }
+  // Segment s lights at: 0 -72 dB, 4 -48, 8 -36, 10 -30, 12 -24, 14 -18, 18 -12, 21 -9,
+  // 24 -6, 27 -3, 30 0 and 31 over.
+  const Mark marks[] = {{0, "-72"},  {4, "-48"}, {8, "-36"}, {10, "-30"}, {12, "-24"}, {14, "-18"},
+                        {18, "-12"}, {21, "-9"}, {24, "-6"}, {27, "-3"},  {30, "0"}};
+  for (int side = 0; side < 2; ++side) {
+    const int tickY = side == 0 ? yl - 4 : yr + h + 1;
+    const int textY = side == 0 ? yl - 11 : yr + h + 5;
+    for (const Mark& m : marks) {
+      const int cx = x + m.segment * 10 + 5;
+      p.fillRect(QRect(cx, tickY, 1, 3), th.inkDim);
+      const QString t = QString::fromLatin1(m.text);
+      const int tw = art.text.width(t, micro);
+      art.text.draw(p, cx - tw / 2, textY, t, th.inkDim, micro);
+    }
+    const int ox = x + 31 * 10;
+    p.fillRect(QRect(ox + 5, tickY, 1, 3), pal::meterRed().darker(115));
+    art.text.draw(p, ox + 2, textY, QStringLiteral("OVER"), pal::meterRed().darker(115), micro);
+  }
+}
+
+}  // namespace
+
+bool drawMeterWindowPage(QPainter& p, const QRect& r, const QString& stem, const Theme& th,
+                         const Art& art) {
+  static const QRegularExpression pages(
+      QStringLiteral("^(MeterVireoInputCH|MeterVireoInputCHGR|MeterVireoST_IN|MeterShrikeMaster_2|"
+                     "MeterShrikeMasterGR_2|MeterVireoEffect1-4|Meter_Stereo)$"));
+  if (!pages.match(stem).hasMatch()) return false;
+  // A plain face with a quiet edge: the window's tab strip sits above the page.
+  fillVertical(p, r, th.surface.lighter(106), th.base);
+  const bool reduction = stem.contains(QLatin1String("GR"));
+  if (stem.startsWith(QLatin1String("MeterVireoInputCH")))
+    inputPage(p, reduction, th, art);
+  else if (stem == QLatin1String("MeterVireoST_IN"))
+    stInPage(p, th, art);
+  else if (stem.startsWith(QLatin1String("MeterShrikeMaster")))
+    masterPage(p, reduction, th, art);
+  else if (stem == QLatin1String("MeterVireoEffect1-4"))
+    effectPage(p, th, art);
+  else
+    stereoPage(p, th, art);
+  return true;
+}
+
+QRect meterWindowTabRect(int i) {
+  // Five equal tabs across the strip's tab area (18, 27, 384, 13).
+  const int x0 = 18 + i * 384 / 5;
+  const int x1 = 18 + (i + 1) * 384 / 5;
+  return QRect(x0, 27, x1 - x0, 13);
+}
+
+void drawMeterWindowTabs(QPainter& p, const QRect& r, const QString& stem, const Theme& th,
+                         const Art& art) {
+  const QStringList names = {QStringLiteral("CH1-32"), QStringLiteral("ST IN"),
+                             QStringLiteral("MASTER"), QStringLiteral("EFFECT1-4"),
+                             QStringLiteral("STEREO")};
+  const QStringList keys = {QStringLiteral("InputCH"), QStringLiteral("ST_IN"),
+                            QStringLiteral("Master"), QStringLiteral("Effect1-4"),
+                            QStringLiteral("Stereo")};
+  int active = 0;
+  for (int i = 0; i < keys.size(); ++i)
+    if (stem.contains(keys[i])) active = i;
+  fillVertical(p, r, th.surface, th.base);
+  art.text.draw(p, 20, 11, QStringLiteral("METER"), th.inkDim, art.text.mainStyle());
+  // The line the tabs stand on, on the last row the page leaves visible; the shown tab opens
+  // into the page below.
+  const int baseY = 39;
+  p.fillRect(QRect(r.left(), baseY, r.width(), 1), th.edgeHi);
+  for (int i = 0; i < names.size(); ++i) {
+    const bool on = i == active;
+    QRect tab = meterWindowTabRect(i).adjusted(1, 0, -1, 0);
+    if (!on) tab.setBottom(baseY - 1);
+    fillVertical(p, tab, on ? th.raised.lighter(135) : th.raised,
+                 on ? th.surface.lighter(106) : th.surface.darker(112));
+    p.fillRect(QRect(tab.left(), tab.top(), tab.width(), 1), on ? th.accent : th.edgeHi);
+    p.fillRect(QRect(tab.left(), tab.top(), 1, tab.height()), th.edgeHi);
+    p.fillRect(QRect(tab.right(), tab.top(), 1, tab.height()), th.edgeLo);
+    art.text.label(p, QRect(tab.left() + 2, 29, tab.width() - 4, 9), names[i],
+                   on ? pal::white() : th.inkDim);
+  }
+}
+
+}  // namespace artgen

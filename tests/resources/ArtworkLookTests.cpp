@@ -1,0 +1,259 @@
+// What the generated pictures show where the windows rely on it: the part of a direction key
+// each frame lights, and every caption beside its control.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPixmap>
+#include <QtMath>
+#include <algorithm>
+
+#include "resources/generator/ArtCaptions.h"
+#include "server/Utilities.h"
+#include "tests/resources/ResourceFixture.h"
+
+namespace {
+
+QImage picture(const char* name) {
+  return NS_Utilities::loadPixmap(QStringLiteral(":/images/") + QLatin1String(name))
+      .toImage()
+      .convertToFormat(QImage::Format_ARGB32);
+}
+
+int brightness(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); }
+
+// How much brighter frame n is than the idle frame 0 over the ring of a round key, summed over
+// a few points around the centre direction of a part. Directions: degrees clockwise from twelve
+// o'clock.
+int gainAt(const QImage& strip, int frames, int n, double direction) {
+  const int side = strip.height() / frames;
+  const QPointF c(side / 2.0, side / 2.0);
+  int sum = 0;
+  for (double d = -25; d <= 25; d += 5) {
+    for (double radius = side * 0.30; radius <= side * 0.42; radius += 2) {
+      const double a = qDegreesToRadians(direction + d);
+      const QPoint at(qFloor(c.x() + radius * std::sin(a)), qFloor(c.y() - radius * std::cos(a)));
+      sum += brightness(strip.pixel(at.x(), at.y() + n * side)) - brightness(strip.pixel(at));
+    }
+  }
+  return sum;
+}
+
+}  // namespace
+
+TEST(RoundKeyPictures, FrameNLightsThePartTheKeyReportsAsN) {
+  // Four sectors: frame 1 up, 2 down, 3 left, 4 right; two halves: 1 upper, 2 lower.
+  const struct {
+    const char* name;
+    int frames;
+    QVector<double> directions;  // of frames 1, 2, ...
+  } keys[] = {
+      {"FieldRotation/frot_psw_ofs.png", 5, {0, 180, 270, 90}},
+      {"FieldRotation/frot_psw_rds.png", 3, {0, 180}},
+      {"FieldRotation/frot_psw_deg.png", 3, {0, 180}},
+  };
+  for (const auto& key : keys) {
+    SCOPED_TRACE(key.name);
+    const QImage strip = picture(key.name);
+    ASSERT_FALSE(strip.isNull());
+    ASSERT_EQ(strip.height() % key.frames, 0);
+    for (int n = 1; n < key.frames; ++n) {
+      SCOPED_TRACE(n);
+      const double lit = key.directions[n - 1];
+      const int litGain = gainAt(strip, key.frames, n, lit);
+      EXPECT_GT(litGain, 0);
+      for (double other : key.directions) {
+        if (other == lit) continue;
+        EXPECT_GT(litGain, 4 * std::abs(gainAt(strip, key.frames, n, other)) + 100)
+            << "part at " << other << " degrees";
+      }
+    }
+  }
+}
+
+namespace {
+
+const artgen::ArtRow* rowNamed(const QString& name) {
+  for (const artgen::ArtRow& r : restest::manifestRows())
+    if (r.name == name) return &r;
+  return nullptr;
+}
+
+// Pixels that stand out from the picture's face around a caption: text, not background.
+bool inked(const QImage& img, const QPoint& at, int baseline) {
+  return std::abs(qGray(img.pixel(at)) - baseline) > 70;
+}
+
+}  // namespace
+
+TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
+  QVector<artgen::CaptionRow> rows;
+  QString error;
+  ASSERT_TRUE(
+      artgen::parseCaptions(restest::readSourceFile(QStringLiteral("resources/captions.tsv")),
+                            QStringLiteral("captions.tsv"), &rows, &error))
+      << error.toStdString();
+  ASSERT_FALSE(rows.isEmpty());
+  const artgen::DotText text(restest::glyphTable());
+  for (const artgen::CaptionRow& row : rows) {
+    SCOPED_TRACE(QStringLiteral("captions.tsv:%1 %2 '%3'")
+                     .arg(row.line)
+                     .arg(row.control, row.text)
+                     .toStdString());
+    const artgen::ArtRow* picture = rowNamed(row.picture);
+    ASSERT_NE(picture, nullptr);
+    QHash<QString, QRect> rects;
+    ASSERT_TRUE(artgen::formRects(restest::readSourceFile(row.form), row.origin, &rects, &error))
+        << error.toStdString();
+    ASSERT_TRUE(rects.contains(row.control));
+    const artgen::PlacedCaption c =
+        artgen::placeCaption(text, row.text, rects.value(row.control), row.side);
+    // Whole, inside the picture, the text at its full width.
+    const QRect frame(0, 0, picture->width, picture->height);
+    EXPECT_TRUE(frame.contains(c.box)) << c.box.x() << "," << c.box.y();
+    EXPECT_EQ(c.box.width(), text.width(row.text, c.style));
+    // Beside its control, on no control of the form (frames and backgrounds that hold the
+    // caption whole do not count).
+    const QRect near = c.control.adjusted(-4, -4, 4, 4);
+    EXPECT_TRUE(near.intersects(c.box) && !c.control.intersects(c.box));
+    for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
+      if (it.value().contains(c.box) || !it.value().intersects(c.box)) continue;
+      ADD_FAILURE() << "the caption covers " << it.key().toStdString();
+    }
+    // Drawn there: ink inside its box, none on the face just around it.
+    const QImage img = NS_Utilities::loadPixmap(QStringLiteral(":/images/") + row.picture)
+                           .toImage()
+                           .convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(img.isNull());
+    const QRect ring = c.box.adjusted(-2, -2, 2, 2) & frame;
+    QVector<int> face;
+    for (int y = ring.top(); y <= ring.bottom(); ++y)
+      for (int x = ring.left(); x <= ring.right(); ++x)
+        if (!c.box.contains(x, y)) face.append(qGray(img.pixel(x, y)));
+    std::sort(face.begin(), face.end());
+    const int baseline = face.value(face.size() / 2);
+    int inside = 0, outside = 0;
+    for (int y = ring.top(); y <= ring.bottom(); ++y) {
+      for (int x = ring.left(); x <= ring.right(); ++x) {
+        const QPoint at(x, y);
+        if (c.box.contains(at))
+          inside += inked(img, at, baseline);
+        else if (!c.control.contains(at))
+          outside += inked(img, at, baseline);
+      }
+    }
+    EXPECT_GE(inside, 2 * row.text.size()) << "no caption drawn in its box";
+    EXPECT_EQ(outside, 0) << "ink around the caption's box";
+  }
+}
+
+TEST(Captions, TheTableRefusesABadRowNamingIt) {
+  const struct {
+    const char* row;
+    const char* reason;
+  } cases[] = {
+      {"a.png\tf.ui\to\tc\tabove", "5 columns"},
+      {"a.png\tf.ui\to\tc\tinside\tX", "unknown side 'inside'"},
+      {"a.png\t../f.ui\to\tc\tabove\tX", "not a plain path"},
+      {"a.png\tf.ui\t\tc\tabove\tX", "an empty column"},
+  };
+  for (const auto& c : cases) {
+    QVector<artgen::CaptionRow> rows;
+    QString error;
+    EXPECT_FALSE(artgen::parseCaptions(QByteArray("# c\n") + c.row + "\n",
+                                       QStringLiteral("captions.tsv"), &rows, &error));
+    EXPECT_TRUE(error.startsWith(QLatin1String("captions.tsv:2: "))) << error.toStdString();
+    EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+  }
+}
+
+TEST(Captions, FormRectsAddTheParentsAndCountFromTheOrigin) {
+  const QByteArray ui =
+      "<ui><widget class=\"QWidget\" name=\"W\">"
+      "<property name=\"geometry\"><rect><x>100</x><y>100</y><width>300</width>"
+      "<height>200</height></rect></property>"
+      "<widget class=\"QLabel\" name=\"back\"><property name=\"geometry\"><rect><x>0</x>"
+      "<y>20</y><width>300</width><height>180</height></rect></property></widget>"
+      "<widget class=\"QFrame\" name=\"group\"><property name=\"geometry\"><rect><x>50</x>"
+      "<y>60</y><width>100</width><height>50</height></rect></property>"
+      "<widget class=\"CDial\" name=\"knob\"><property name=\"display\" stdset=\"0\"><rect>"
+      "<x>1</x><y>1</y><width>2</width><height>2</height></rect></property>"
+      "<property name=\"geometry\"><rect><x>5</x><y>6</y><width>30</width><height>20</height>"
+      "</rect></property></widget></widget></widget></ui>";
+  QHash<QString, QRect> rects;
+  QString error;
+  ASSERT_TRUE(artgen::formRects(ui, QStringLiteral("back"), &rects, &error)) << error.toStdString();
+  EXPECT_EQ(rects.value(QStringLiteral("knob")), QRect(55, 46, 30, 20));
+  EXPECT_EQ(rects.value(QStringLiteral("group")), QRect(50, 40, 100, 50));
+  EXPECT_FALSE(artgen::formRects(ui, QStringLiteral("nothing"), &rects, &error));
+  EXPECT_TRUE(error.contains(QLatin1String("nothing")));
+}
+
+TEST(MeterWindowPictures, EachTabPictureLightsItsOwnTabInsideTheTabArea) {
+  // The strip shows image i for tab i, and the window opens page i for a click in the i-th
+  // fifth of the tab area (18, 27, 384, 13): the lit tab of image i must be that fifth.
+  const char* const images[] = {"MeterVireoInputCH_tab.png", "MeterVireoST_IN_tab.png",
+                                "MeterVireoMaster_tab.png", "MeterVireoEffect1-4_tab.png",
+                                "MeterVireoStereo_tab.png"};
+  const QRect area(18, 27, 384, 13);
+  for (int i = 0; i < 5; ++i) {
+    SCOPED_TRACE(images[i]);
+    const QImage img = picture(images[i]);
+    ASSERT_EQ(img.size(), QSize(422, 41));
+    // The lit tab is the brightest stretch of the tabs' top row.
+    int best = -1, bestX0 = 0, bestX1 = 0;
+    for (int k = 0; k < 5; ++k) {
+      const int x0 = area.left() + k * area.width() / 5,
+                x1 = area.left() + (k + 1) * area.width() / 5;
+      int sum = 0;
+      for (int x = x0 + 2; x < x1 - 2; ++x) sum += brightness(img.pixel(x, area.top()));
+      if (sum > best) {
+        best = sum;
+        bestX0 = x0;
+        bestX1 = x1;
+      }
+    }
+    EXPECT_EQ(bestX0, area.left() + i * area.width() / 5);
+    EXPECT_EQ(bestX1, area.left() + (i + 1) * area.width() / 5);
+    // Nothing of a tab is drawn above the tab area.
+    for (int x = area.left(); x <= area.right(); ++x)
+      EXPECT_LT(brightness(img.pixel(x, area.top() - 1)), 3 * 80) << x;
+  }
+}
+
+TEST(MeterWindowPictures, EveryMeterPlaceShowsAnEmptyMeter) {
+  // Under every meter of the input page's two banks the page draws a dark bed with unlit
+  // segments, so a meter at zero level still shows where it is.
+  const QImage page = picture("MeterVireoInputCH.png");
+  ASSERT_EQ(page.size(), QSize(422, 564));
+  for (int y : {57, 181}) {
+    for (int i = 0; i < 16; ++i) {
+      const QRect meter(62 + 13 * i + 6 * (i / 8), y, 7, 72);
+      SCOPED_TRACE(QStringLiteral("meter at %1, %2").arg(meter.x()).arg(meter.y()).toStdString());
+      // The bed's edge is darker than the face beside the meter ...
+      EXPECT_LT(brightness(page.pixel(meter.left() - 1, meter.center().y())),
+                brightness(page.pixel(meter.left() - 3, meter.center().y())));
+      // ... and each of the twelve segments shows a tinted unlit cell with a dark gap above it.
+      for (int s = 0; s < 12; ++s) {
+        const QRgb cell = page.pixel(meter.left() + 3, meter.bottom() - s * 6 - 2);
+        const QRgb gap = page.pixel(meter.left() + 3, meter.bottom() - s * 6 - 5);
+        EXPECT_GT(brightness(cell), brightness(gap)) << "segment " << s;
+      }
+    }
+  }
+}
+
+TEST(MasterSectionPictures, StackedLayerKeysLeaveTheirLastRowClear) {
+  // The layer keys stand 10 pixels apart in 11-pixel pictures: the face is 10 rows high, the
+  // last row clear, so no key covers the top edge of the one below.
+  for (const char* name :
+       {"MS_1_16Off.png", "MS_1_16On.png", "MS_1_16Down.png", "MS_17_32Off.png", "MS_17_32On.png",
+        "MS_17_32Down.png", "MS_MasterOff.png", "MS_MasterOn.png", "MS_MasterDown.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(33, 11));
+    for (int x = 0; x < img.width(); ++x) {
+      EXPECT_EQ(qAlpha(img.pixel(x, 10)), 0) << x;
+      EXPECT_EQ(qAlpha(img.pixel(x, 9)), 255) << x;
+    }
+  }
+}
