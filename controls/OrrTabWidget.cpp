@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include "shell/Fonts.h"
+
 // ---------------------------------------------------------------- COrrTabBar
 
 COrrTabBar::COrrTabBar(QWidget* parent, const char* name) : QTabBar(parent) {
@@ -45,8 +47,11 @@ void COrrTabBar::paintEvent(QPaintEvent*) {
   p.setPen(palette().color(foregroundRole()));
   p.drawLine(0, 18, width() - 1, 18);
   p.drawLine(0, 19, width() - 1, 19);
+  // The dot face at the window's raised size, one pixel a dot: a caption
+  // keeps its descenders inside a lower tab's 11 rows and twelve characters
+  // fit a 78-pixel tab.
   QFont f = font();
-  f.setPixelSize(11);
+  EditorFonts::setFormSize(f, kCaptionPoints);
   p.setFont(f);
   const QColor enabled = m_owner ? m_owner->enblFontColor() : palette().color(QPalette::WindowText);
   const QColor disabled = m_owner ? m_owner->disablFontColor() : palette().color(QPalette::Window);

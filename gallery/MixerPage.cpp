@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "binding/WidgetUtilities.h"
+#include "shell/Fonts.h"
 #include "gallery/Gallery.h"
 #include "model/ElementIds.h"
 #include "server/MemAPI.h"
@@ -58,8 +58,7 @@ void mixerPage(GalleryContext& context, TMemAPI& server) {
   w->setSlaveWindow(true);
   w->postInitialize(server);
   // As the window manager opens it: 8-point fonts become 10-point ones.
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  NS_Utilities::changeFontPointSize(14, 20, w.get());
+  EditorFonts::raiseWindowFonts(w.get());
   drain();
   w->resize(w->maximumSize());
   const struct {

@@ -10,6 +10,7 @@
 #include "server/MemAPITask.h"
 #include "server/Notifiers.h"
 #include "server/SystemPreferences.h"
+#include "shell/Fonts.h"
 #include "shell/MessageBox.h"
 #include "shell/windows/PersistValues.h"
 #include "stores/LibraryDiskData.h"
@@ -147,7 +148,7 @@ void Library::postInitialize(TMemAPIBasic& server) {
         static_cast<QWidget*>(textLabel1_7)}) {
     QFont f = w->font();
     f.setFamily(QStringLiteral("Orrery Dot Font 3"));
-    f.setPointSize(10);
+    EditorFonts::setFormSize(f, 10);
     w->setFont(f);
   }
   handle_unitChange(server.getIndParam(266, 5, 0));
