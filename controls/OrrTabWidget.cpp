@@ -99,8 +99,11 @@ COrrTabWidget::COrrTabWidget(QWidget* parent, const char* name) : QWidget(parent
     m_filter = new TOrrTabEater(this);
     parent->installEventFilter(m_filter);
   }
-  m_enblFontColor = palette().color(QPalette::WindowText);
-  m_disablFontColor = palette().color(QPalette::Window);
+  // The caption colours of the light desktop palette the tab strips were
+  // drawn on (dark text on the page, light text on the dark tabs), kept
+  // whatever the application's palette.
+  m_enblFontColor = QColor(0, 0, 0);
+  m_disablFontColor = QColor(239, 239, 239);
   setTitleString(QStringLiteral("INPUT;OUTPUT;INSERT;EFFECT;DIRECT OUT"));
   connect(m_bar, &QTabBar::currentChanged, this, &COrrTabWidget::changeTabWithInternalId);
 }

@@ -3,7 +3,10 @@
 #include <QMdiSubWindow>
 #include <QWheelEvent>
 
-EditorMdiArea::EditorMdiArea(QWidget* parent) : QMdiArea(parent) {}
+EditorMdiArea::EditorMdiArea(QWidget* parent) : QMdiArea(parent) {
+  // The document area shows the palette's dark shade around the windows.
+  setBackground(palette().brush(QPalette::Dark));
+}
 
 EditorMdiArea::~EditorMdiArea() = default;
 

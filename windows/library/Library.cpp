@@ -129,6 +129,12 @@ void Library::init() {
   setBackground(this, kWindowColour);
   setBackground(textLabel1_7, kLabelColour);
   setBackground(textLabel_ch, kLabelColour);
+  // Dark text on the two light fields, whatever the application's palette.
+  for (QWidget* w : {static_cast<QWidget*>(textLabel1_7), static_cast<QWidget*>(textLabel_ch)}) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    w->setPalette(pal);
+  }
   connect(store_button, &QAbstractButton::clicked, this, &Library::btnStoreClick);
   connect(recall_button, &QAbstractButton::clicked, this, &Library::btnRecallClick);
   connect(clear_button, &QAbstractButton::clicked, this, &Library::btnClearClick);
