@@ -1,8 +1,11 @@
 #include "tests/support/TextFit.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QLabel>
 #include <QStyle>
+#include <QTextDocument>
 #include <QTextLayout>
 #include <QWidget>
 
@@ -10,6 +13,36 @@
 #include "controls/TextSlider.h"
 
 namespace {
+
+// The ink of a text as the raster engine draws it, relative to the start of
+// its baseline: the box of the pixels it covers (faint antialiasing fringes
+// below a quarter of full cover do not count).
+QRect rasterInk(const QFont& font, const QString& text) {
+  const QFontMetrics fm(font);
+  const int pad = fm.height() + 4;
+  QImage image(fm.horizontalAdvance(text) + 2 * pad, fm.height() + 2 * pad,
+               QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  {
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(QPoint(pad, pad + fm.ascent()), text);
+  }
+  int left = image.width(), right = -1, top = image.height(), bottom = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = 0; x < image.width(); ++x) {
+      if (qAlpha(line[x]) < 64) continue;
+      left = qMin(left, x);
+      right = qMax(right, x);
+      top = qMin(top, y);
+      bottom = qMax(bottom, y);
+    }
+  }
+  if (right < 0) return QRect();
+  return QRect(QPoint(left, top), QPoint(right, bottom)).translated(-pad, -pad - fm.ascent());
+}
 
 QString pathOf(const QWidget* w, const QWidget* root) {
   QStringList parts;
@@ -64,10 +97,9 @@ bool labelDisplayInk(const CLabelDisplay& l, QRect& field, QRect& ink) {
   else if (align & Qt::AlignBottom)
     top = qMax(r.height() - line.height(), qreal(0));
   field = QRectF(r.x(), r.y() + top, r.width(), r.height()).toAlignedRect() & l.rect();
-  const QFontMetrics fm(l.drawingFont());
   const QPoint origin(field.x() + qRound(line.x() + line.cursorToX(0)),
                       field.y() + qRound(line.ascent()));
-  ink = fm.tightBoundingRect(l.text()).translated(origin);
+  ink = rasterInk(l.drawingFont(), l.text()).translated(origin);
   return true;
 }
 
@@ -113,7 +145,7 @@ QRect inkOfDrawnText(const QFont& font, const QRect& field, int align, const QSt
   const QFontMetrics fm(font);
   // Where drawText lays the line out (QStyle::itemTextRect is that layout).
   const QRect laid = fm.boundingRect(field, align, text);
-  return fm.tightBoundingRect(text).translated(laid.left(), laid.top() + fm.ascent());
+  return rasterInk(font, text).translated(laid.left(), laid.top() + fm.ascent());
 }
 
 bool inkFits(const QFont& font, const QRect& field, int align, const QString& text) {

@@ -1,8 +1,8 @@
 #pragma once
-// Checks that texts are drawn whole: the ink of a text (its tight bounding
-// box, placed where the widget draws it at its font and alignment) against
-// the rectangle the widget draws it into. A field shorter than the font's
-// line passes as long as the glyphs themselves fit.
+// Checks that texts are drawn whole: the ink of a text (the box of the pixels
+// its glyphs cover, placed where the widget draws it at its font and
+// alignment) against the rectangle the widget draws it into. A field shorter
+// than the font's line passes as long as the glyphs themselves fit.
 #include <QRect>
 #include <QString>
 #include <vector>
