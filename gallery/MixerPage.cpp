@@ -106,6 +106,7 @@ void masterPage(ContactSheet& sheet, TMemAPI& server) {
     write(server, elem::kSceneSurroundMode, 0, 0, m.mode);
     StereoTool tool(nullptr);
     tool.postInitialize(server);
+    EditorFonts::raiseWindowFonts(&tool);
     drain();
     sheet.tile(grabbed(&tool), QLatin1String(m.caption));
   }
@@ -117,6 +118,7 @@ void meterPage(GalleryContext& context, TMemAPI& server) {
                      QStringLiteral("Meter window: the five pages"));
   VireoMeterWindow w;
   w.postInitialize(server);
+  EditorFonts::raiseWindowFonts(&w);
   drain();
   // Meter data as the console would send it: a spread of levels.
   int k = 0;
@@ -146,6 +148,7 @@ void surroundPage(ContactSheet& sheet, TMemAPI& server) {
     SurroundEditor editor;
     server.assignServerChannel(&editor, 0);
     editor.postInitialize(server);
+    EditorFonts::raiseWindowFonts(&editor);
     drain();
     sheet.tile(grabbed(&editor), QLatin1String(modes[m]));
   }
