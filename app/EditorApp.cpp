@@ -1,5 +1,6 @@
 #include "app/EditorApp.h"
 
+#include <QApplication>
 #include <QMenuBar>
 
 #include "documents/SessionDocument.h"
@@ -9,6 +10,7 @@
 #include "shell/EditorMdiArea.h"
 #include "shell/EditorShell.h"
 #include "shell/Fonts.h"
+#include "shell/Look.h"
 #include "shell/ForeignWindowWrapper.h"
 #include "shell/ShellDialogs.h"
 
@@ -34,6 +36,7 @@ void TEditorApplication::start() {
   CAppServer::Instance();
   m_appServer = true;
   registerEditorFonts();
+  if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance())) applyEditorLook(*app);
 
   auto* window = new CForeignWindowWrapper(0, 1000, 700);
   window->setGeometry(20, 20, 1000, 700);

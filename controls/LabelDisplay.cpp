@@ -7,6 +7,7 @@
 #include <QTimerEvent>
 
 #include "server/Utilities.h"
+#include "shell/Fonts.h"
 
 namespace {
 int g_holdMs = CLabelDisplay::kAltDisplayHoldMs;
@@ -101,15 +102,30 @@ QRectF CLabelDisplay::textRect(Qt::Alignment& align) const {
   return r;
 }
 
+QFont CLabelDisplay::drawingFont() const {
+  const QString t = text();
+  if (t.isEmpty() || t.contains(QLatin1Char('\n'))) return font();
+  Qt::Alignment align;
+  const int width = int(textRect(align).width());
+  if (t != m_fitText || width != m_fitWidth || !(font() == m_fitFor)) {
+    m_fitText = t;
+    m_fitWidth = width;
+    m_fitFor = font();
+    m_fitted = EditorFonts::condensedToFit(font(), {t}, width);
+  }
+  return m_fitted;
+}
+
 void CLabelDisplay::layOut(const QRectF& rect, Qt::Alignment align) {
+  const QFont f = drawingFont();
   if (m_layout.text() == text() && m_layoutWidth == rect.width() && m_layoutAlign == align &&
-      m_layoutFont == font())
+      m_layoutFont == f)
     return;
   m_layout.setText(text());
-  m_layout.setFont(font());
+  m_layout.setFont(f);
   m_layoutWidth = rect.width();
   m_layoutAlign = align;
-  m_layoutFont = font();
+  m_layoutFont = f;
   QTextOption option(align & Qt::AlignHorizontal_Mask);
   option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
   m_layout.setTextOption(option);
@@ -131,9 +147,23 @@ void CLabelDisplay::paintEvent(QPaintEvent* e) {
   // document) are drawn by the label itself.
   const bool richText =
       textFormat() == Qt::RichText || (textFormat() == Qt::AutoText && Qt::mightBeRichText(text()));
-  if (!pixmap(Qt::ReturnByValue).isNull() || text().isEmpty() || richText ||
-      focusPolicy() == Qt::NoFocus || frameWidth() != 0) {
+  if (!pixmap(Qt::ReturnByValue).isNull() || text().isEmpty() || richText) {
     QLabel::paintEvent(e);
+    return;
+  }
+  if (focusPolicy() == Qt::NoFocus || frameWidth() != 0 || wordWrap()) {
+    const QFont fitted = drawingFont();
+    if (fitted == font() || wordWrap()) {
+      QLabel::paintEvent(e);
+      return;
+    }
+    // The label's own drawing with the condensed face.
+    QPainter painter(this);
+    drawFrame(&painter);
+    Qt::Alignment align;
+    painter.setFont(fitted);
+    style()->drawItemText(&painter, textRect(align).toAlignedRect(), int(align), palette(),
+                          isEnabled(), text(), foregroundRole());
     return;
   }
   Qt::Alignment align;

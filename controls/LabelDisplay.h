@@ -23,6 +23,9 @@ class CLabelDisplay : public QLabel {
   QString alternativeText() const { return m_text[1]; }
   bool pictureShown() const { return m_pictureShown; }
   void fontChange(const QFont& font);
+  // The font the current text is drawn with: the label's font, condensed
+  // when the text is wider than the field, so that a value is never cut.
+  QFont drawingFont() const;
 
  public slots:
   void altDisplayBegin();
@@ -56,4 +59,9 @@ class CLabelDisplay : public QLabel {
   Qt::Alignment m_layoutAlign;
   QFont m_layoutFont;
   qreal m_layoutHeight = 0;
+  // The last fitting and what it was made for.
+  mutable QString m_fitText;
+  mutable QFont m_fitFor;
+  mutable int m_fitWidth = -1;
+  mutable QFont m_fitted;
 };

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QPolygon>
 
+#include "shell/Fonts.h"
+
 // ---------------------------------------------------------------- COrrTabBar
 
 COrrTabBar::COrrTabBar(QWidget* parent, const char* name) : QTabBar(parent) {
@@ -45,8 +47,11 @@ void COrrTabBar::paintEvent(QPaintEvent*) {
   p.setPen(palette().color(foregroundRole()));
   p.drawLine(0, 18, width() - 1, 18);
   p.drawLine(0, 19, width() - 1, 19);
+  // The dot face at the window's raised size, one pixel a dot: a caption
+  // keeps its descenders inside a lower tab's 11 rows and twelve characters
+  // fit a 78-pixel tab.
   QFont f = font();
-  f.setPixelSize(11);
+  EditorFonts::setFormSize(f, kCaptionPoints);
   p.setFont(f);
   const QColor enabled = m_owner ? m_owner->enblFontColor() : palette().color(QPalette::WindowText);
   const QColor disabled = m_owner ? m_owner->disablFontColor() : palette().color(QPalette::Window);
@@ -94,8 +99,11 @@ COrrTabWidget::COrrTabWidget(QWidget* parent, const char* name) : QWidget(parent
     m_filter = new TOrrTabEater(this);
     parent->installEventFilter(m_filter);
   }
-  m_enblFontColor = palette().color(QPalette::WindowText);
-  m_disablFontColor = palette().color(QPalette::Window);
+  // The caption colours of the light desktop palette the tab strips were
+  // drawn on (dark text on the page, light text on the dark tabs), kept
+  // whatever the application's palette.
+  m_enblFontColor = QColor(0, 0, 0);
+  m_disablFontColor = QColor(239, 239, 239);
   setTitleString(QStringLiteral("INPUT;OUTPUT;INSERT;EFFECT;DIRECT OUT"));
   connect(m_bar, &QTabBar::currentChanged, this, &COrrTabWidget::changeTabWithInternalId);
 }

@@ -24,6 +24,8 @@ class COrrTabBar : public QTabBar {
   QRect hitRect(int i) const;
   void clearTabs();
   void addOrrTab(const QString& title);
+  // The captions' size in form points.
+  enum { kCaptionPoints = 10 };
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -15,6 +15,7 @@
 #include "controls/PatchNames.h"
 #include "controls/PatchQuestion.h"
 #include "server/MemAPIBasic.h"
+#include "shell/Fonts.h"
 
 namespace NS_Popup {
 
@@ -136,7 +137,9 @@ void CPopupItem::createLabel(int index, int row, int column, QGridLayout* layout
   auto* l = new CPopupLabel(index, this);
   if (m_owner) {
     l->setFixedSize(m_owner->labelSize());
-    l->setFont(m_owner->font());
+    // A name wider than its cell ("INSCH10") is drawn condensed, not cut.
+    l->setFont(EditorFonts::condensedToFit(m_owner->font(), {m_texts[index]},
+                                           m_owner->labelSize().width() - 2));
   }
   l->setText(m_texts[index]);
   l->polish();

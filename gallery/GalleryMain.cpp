@@ -8,6 +8,7 @@
 
 #include "gallery/Gallery.h"
 #include "resources/Resources.h"
+#include "shell/Look.h"
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
     }
   }
   if (!NS_Resources::registerEditorFonts()) return 1;
+  // The windows as the editor shows them: in its one look.
+  applyEditorLook(app);
   gallery::GalleryContext context(out);
   for (const gallery::GalleryPage& page : gallery::galleryPages()) {
     if (!only.isEmpty() && !only.contains(page.name)) continue;

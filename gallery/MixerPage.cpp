@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "binding/WidgetUtilities.h"
+#include "shell/Fonts.h"
 #include "gallery/Gallery.h"
 #include "model/ElementIds.h"
 #include "server/MemAPI.h"
@@ -58,8 +58,7 @@ void mixerPage(GalleryContext& context, TMemAPI& server) {
   w->setSlaveWindow(true);
   w->postInitialize(server);
   // As the window manager opens it: 8-point fonts become 10-point ones.
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
-  NS_Utilities::changeFontPointSize(14, 20, w.get());
+  EditorFonts::raiseWindowFonts(w.get());
   drain();
   w->resize(w->maximumSize());
   const struct {
@@ -107,6 +106,7 @@ void masterPage(ContactSheet& sheet, TMemAPI& server) {
     write(server, elem::kSceneSurroundMode, 0, 0, m.mode);
     StereoTool tool(nullptr);
     tool.postInitialize(server);
+    EditorFonts::raiseWindowFonts(&tool);
     drain();
     sheet.tile(grabbed(&tool), QLatin1String(m.caption));
   }
@@ -118,6 +118,7 @@ void meterPage(GalleryContext& context, TMemAPI& server) {
                      QStringLiteral("Meter window: the five pages"));
   VireoMeterWindow w;
   w.postInitialize(server);
+  EditorFonts::raiseWindowFonts(&w);
   drain();
   // Meter data as the console would send it: a spread of levels.
   int k = 0;
@@ -147,6 +148,7 @@ void surroundPage(ContactSheet& sheet, TMemAPI& server) {
     SurroundEditor editor;
     server.assignServerChannel(&editor, 0);
     editor.postInitialize(server);
+    EditorFonts::raiseWindowFonts(&editor);
     drain();
     sheet.tile(grabbed(&editor), QLatin1String(modes[m]));
   }

@@ -6,7 +6,7 @@
 #include <QWidget>
 #include <mutex>
 
-#include "binding/WidgetUtilities.h"
+#include "shell/Fonts.h"
 #include "controls/PixmapMeter.h"
 #include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
@@ -65,10 +65,7 @@ void settle(int turns) {
   }
 }
 
-void enlargeFonts(QWidget* window) {
-  NS_Utilities::changeFontPointSize(8, 10, window);
-  NS_Utilities::changeFontPointSize(14, 20, window);
-}
+void enlargeFonts(QWidget* window) { EditorFonts::raiseWindowFonts(window); }
 
 void setUsable(TMemAPI& server, AddOnEditorFrame* w, bool usable, Origin origin) {
   writeEffect(server, kUtility, usable ? 1 : 0, origin);

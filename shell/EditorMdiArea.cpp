@@ -10,6 +10,8 @@ EditorMdiArea::EditorMdiArea(QWidget* parent) : QMdiArea(parent) {
   // system menu set later.
   viewport()->installEventFilter(this);
   connect(this, &QMdiArea::subWindowActivated, this, &EditorMdiArea::releaseCloseKey);
+  // The document area shows the palette's dark shade around the windows.
+  setBackground(palette().brush(QPalette::Dark));
 }
 
 EditorMdiArea::~EditorMdiArea() = default;

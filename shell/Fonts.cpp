@@ -1,5 +1,9 @@
 #include "shell/Fonts.h"
 
+#include <QFontMetrics>
+#include <QString>
+#include <QStringList>
+#include <QWidget>
 #include <QtDebug>
 
 namespace {
@@ -19,3 +23,63 @@ bool registerEditorFonts() {
   }
   return true;
 }
+
+namespace EditorFonts {
+
+int formSize(const QFont& f) {
+  if (f.pixelSize() > 0) return f.pixelSize();
+  return qRound(f.pointSizeF());
+}
+
+void setFormSize(QFont& f, int points) {
+  if (points > 0) f.setPixelSize(points);
+}
+
+QFont formFont(const QString& family, int points) {
+  QFont f(family);
+  setFormSize(f, points);
+  return f;
+}
+
+void changeFontSize(int from, int to, QWidget* root) {
+  if (!root) return;
+  for (QObject* child : root->children())
+    if (child->isWidgetType()) changeFontSize(from, to, static_cast<QWidget*>(child));
+  if (!root->testAttribute(Qt::WA_SetFont)) return;
+  QFont f = root->font();
+  const int size = formSize(f);
+  const int wanted = (to > 0 && (from == 0 || size == from)) ? to : size;
+  if (wanted <= 0 || (f.pixelSize() == wanted)) return;
+  f.setPixelSize(wanted);
+  root->setFont(f);
+}
+
+void raiseWindowFonts(QWidget* window) {
+  changeFontSize(8, 10, window);
+  changeFontSize(14, 20, window);
+}
+
+void setFormFonts(QWidget* root) { changeFontSize(0, 0, root); }
+
+int stretchToFit(const QFont& f, const QStringList& texts, int width, int minStretch) {
+  const int floor = qBound(1, minStretch, 100);
+  for (int stretch = 100; stretch > floor; stretch -= 2) {
+    QFont g = f;
+    g.setStretch(stretch);
+    const QFontMetrics fm(g);
+    bool fits = true;
+    for (const QString& t : texts) fits = fits && fm.tightBoundingRect(t).width() <= width;
+    if (fits) return stretch;
+  }
+  return floor;
+}
+
+QFont condensedToFit(const QFont& f, const QStringList& texts, int width) {
+  const int stretch = stretchToFit(f, texts, width);
+  if (stretch >= 100) return f;
+  QFont g = f;
+  g.setStretch(stretch);
+  return g;
+}
+
+}  // namespace EditorFonts

@@ -1,7 +1,19 @@
 #pragma once
-// Registration of the editor's own dot-matrix fonts ("Orrery Dot Font 1",
-// "Orrery Dot Font 3", "Orrery Big Font") before any window is made. The
-// artwork library supplies the registrar; the composition point installs it.
+// The editor's fonts: registration of its own dot-matrix fonts ("Orrery Dot
+// Font 1", "Orrery Dot Font 3", "Orrery Big Font") before any window is made,
+// and the one rule for font sizes.
+//
+// Sizes. The forms give their font sizes in points of the 72-dpi screens
+// they were drawn for, where a point is a pixel; the dot fonts have ten dots
+// to the em, so the windows' 10 points are one pixel a dot. Every window and
+// dot font is therefore set by pixel size: a window looks the same whatever
+// the screen's dpi, and no readout grows out of the field it was sized for.
+// Qt's own dialogs and menus keep the desktop's font.
+#include <QFont>
+
+class QString;
+class QStringList;
+class QWidget;
 
 using EditorFontRegistrar = bool (*)();
 
@@ -10,3 +22,35 @@ void setEditorFontRegistrar(EditorFontRegistrar registrar);
 // Runs the registrar; false (with a note in the log) when none is installed
 // or it failed: the windows then fall back to the application font.
 bool registerEditorFonts();
+
+namespace EditorFonts {
+
+// The size of f in form points: its pixel size when it is set by pixels,
+// else its point size (rounded).
+int formSize(const QFont& f);
+// Gives f the size of `points` form points: that many pixels.
+void setFormSize(QFont& f, int points);
+// The family at `points` form points.
+QFont formFont(const QString& family, int points);
+
+// For root and every descendant widget with a font of its own: the size
+// becomes pixels, and a font of `from` form points (every size when from is
+// 0) becomes `to` (its own size when to is 0 or less). Widgets without a
+// font of their own keep inheriting. Nothing when root is null.
+void changeFontSize(int from, int to, QWidget* root);
+// The window fonts as a window opens: 8 form points become 10 and 14 become
+// 20, and every other size keeps its number; all of them in pixels.
+void raiseWindowFonts(QWidget* window);
+// The same rule without the raise, for the dialogs that are not opened as
+// editor windows: every font of the tree in pixels.
+void setFormFonts(QWidget* root);
+
+// Fitting a field too narrow for its longest text, as the console's display
+// does: the face condensed (narrower dots, full height), never cut. The
+// widest stretch, in percent from 100 down to minStretch, at which the ink
+// of every text is at most width pixels wide; minStretch when none is.
+int stretchToFit(const QFont& f, const QStringList& texts, int width, int minStretch = 60);
+// f condensed so that every text fits width (f itself when they all fit).
+QFont condensedToFit(const QFont& f, const QStringList& texts, int width);
+
+}  // namespace EditorFonts

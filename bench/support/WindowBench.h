@@ -13,6 +13,7 @@
 #include <memory>
 
 #include "binding/WidgetUtilities.h"
+#include "shell/Fonts.h"
 #include "server/MemAPI.h"
 
 class QEvent;
@@ -56,21 +57,20 @@ void idleTask(TMemAPI* server);
 void awaitScan(TMemAPI& server);
 
 // w bound to channel 0 of the server and initialised as the window manager
-// does, its 8-point fonts at 10 points.
+// does, its fonts raised as a window opens.
 template <typename T>
 T* bindWindow(T* w, TMemAPI& server) {
   server.assignServerChannel(w, 0);
   w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w);
+  EditorFonts::raiseWindowFonts(w);
   return w;
 }
 
-// A new window bound, its 14-point fonts at 20 points as well.
+// A new window bound.
 template <typename T>
 std::unique_ptr<T> openWindow(TMemAPI& server) {
   auto w = std::make_unique<T>();
   bindWindow(w.get(), server);
-  NS_Utilities::changeFontPointSize(14, 20, w.get());
   return w;
 }
 

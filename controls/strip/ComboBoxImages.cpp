@@ -4,6 +4,8 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include "shell/Fonts.h"
+
 namespace {
 const int kRows = 3;
 }
@@ -52,8 +54,7 @@ void ComboPopup::drawList(QPainter& p, bool markHover) {
   const int h = rowHeight();
   m_count = h > 0 ? (m_strip.height() / 2) / h : 0;
   p.fillRect(QRect(QPoint(1, 1), QPoint(width() - 3, height() - 4)), palette().button());
-  QFont font(QStringLiteral("Orrery Dot Font 3"));
-  font.setPointSize(10);
+  const QFont font = EditorFonts::formFont(QStringLiteral("Orrery Dot Font 3"), 10);
   p.setFont(font);
   const QStringList texts = itemTexts();
   for (int i = 0; i < m_count; ++i) {

@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 
 #include "server/Utilities.h"
+#include "shell/Fonts.h"
 
 const char* const About::kPictureName = ":/images/About_Tamarin.png";
 
@@ -57,7 +58,7 @@ void About::showVersion(const QString& model, const QString& version) {
     for (QLabel* label : {noticeTextLabel, VersionTextLabel}) {
       QFont f = label->font();
       f.setFamily(QStringLiteral("Orrery Dot Font 3"));
-      f.setPointSize(10);
+      EditorFonts::setFormSize(f, 10);
       label->setFont(f);
     }
   }

@@ -6,6 +6,7 @@
 #include "shell/MessageBox.h"
 #include <QTextStream>
 
+#include "shell/Fonts.h"
 #include "ui_Legal.h"
 
 const char* const Legal::kFontFamily = "Sans Serif";
@@ -36,7 +37,7 @@ QPushButton* Legal::okButton() const { return m_form->okButton; }
 void Legal::setupFont() {
   QFont f = m_form->textArea->font();
   f.setFamily(QString::fromLatin1(kFontFamily));
-  f.setPixelSize(12);
+  EditorFonts::setFormSize(f, 12);
   m_form->textArea->setFont(f);
   m_form->textArea->setTabStopDistance(48);
 }

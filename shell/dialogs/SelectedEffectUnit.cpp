@@ -13,11 +13,13 @@
 #include "server/Marshall.h"
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
+#include "shell/Fonts.h"
 
 SelectedEffectUnit::SelectedEffectUnit(QWidget* parent, const char* name, bool modal,
                                        Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   setupUi(this);
+  EditorFonts::setFormFonts(this);
   setObjectName(QString::fromLatin1(name ? name : ""));
   setModal(modal);
 }
@@ -25,7 +27,7 @@ SelectedEffectUnit::SelectedEffectUnit(QWidget* parent, const char* name, bool m
 SelectedEffectUnit::~SelectedEffectUnit() = default;
 
 void SelectedEffectUnit::init() {
-  setFont(QFont(QStringLiteral("Orrery Dot Font 1"), 10));
+  setFont(EditorFonts::formFont(QStringLiteral("Orrery Dot Font 1"), 10));
   m_action = kNone;
   m_server = nullptr;
   setFixedSize(size());

@@ -12,6 +12,7 @@
 #include <mutex>
 
 #include "binding/WidgetUtilities.h"
+#include "shell/Fonts.h"
 #include "model/NameTable.h"
 #include "server/Marshall.h"
 #include "server/MemAPIBasic.h"
@@ -379,8 +380,7 @@ QWidget* TWindowManager::openOrRaise(const TEditorWindowEntry& entry, int* unit,
     if (pinned) setPinnedEffectUnit(n);
     postInitialize(entry, window);
     if (pinned) setPinnedEffectUnit(-1);
-    NS_Utilities::changeFontPointSize(8, 10, window);
-    NS_Utilities::changeFontPointSize(14, 20, window);
+    EditorFonts::raiseWindowFonts(window);
   }
   if (pinned && generic && entry.handleUnitChange) entry.handleUnitChange(window, n);
   slave = slave || pinned;

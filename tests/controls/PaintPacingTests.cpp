@@ -22,8 +22,9 @@ QImage shot(QWidget& w) {
 }
 
 TEST(LabelDrawing, TextLooksAsTheLabelsOwnDocumentDrawsIt) {
-  // The last two overflow the narrower sizes: the label draws them centred
-  // past both edges, cut by the widget.
+  // A text that fits is drawn as the label's own document draws it. The last
+  // two overflow the narrower sizes: where a plain label cuts them at both
+  // edges, the value label draws them condensed.
   const char* texts[] = {"10",    "-12.5", "ST1L",          "  0.0dB",   "RMT-16",
                          "AUX10", " a b ", "-\xe2\x82\xac", "-110.80dB", "-123.40dB +0"};
   const Qt::Alignment aligns[] = {Qt::AlignLeft | Qt::AlignVCenter | Qt::AlignHCenter,
@@ -54,9 +55,40 @@ TEST(LabelDrawing, TextLooksAsTheLabelsOwnDocumentDrawsIt) {
         }
         reference.setText(QString::fromUtf8(t));
         label.setText(QString::fromUtf8(t));
+        const QFont drawn = label.drawingFont();
+        if (!(drawn == label.font())) {
+          const int ink = QFontMetrics(drawn).tightBoundingRect(label.text()).width();
+          EXPECT_LT(drawn.stretch(), 100) << t;
+          EXPECT_GT(QFontMetrics(label.font()).tightBoundingRect(label.text()).width(), ink) << t;
+          continue;
+        }
         ASSERT_EQ(shot(reference), shot(label))
             << t << " alignment " << int(align) << " " << size.width() << "x" << size.height();
       }
+}
+
+TEST(LabelDrawing, AValueWiderThanItsFieldIsCondensedNotCut) {
+  // Condensed exactly when the plain face's ink is wider than the field.
+  const struct {
+    const char* text;
+    int width;
+  } cases[] = {{"-26.0dB", 32}, {"1.00kHz", 33},   {"-56dB", 32},
+               {"0.54ms", 32},  {"-108.90dB", 36}, {"0ms", 32}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    CLabelDisplay label;
+    QFont f(QStringLiteral("DejaVu Sans Mono"));
+    f.setPixelSize(10);
+    label.setFont(f);
+    label.resize(c.width, 9);
+    label.setText(QString::fromUtf8(c.text));
+    const QFont drawn = label.drawingFont();
+    const int ink = QFontMetrics(drawn).tightBoundingRect(label.text()).width();
+    const int plainInk = QFontMetrics(f).tightBoundingRect(label.text()).width();
+    EXPECT_EQ(!(drawn == label.font()), plainInk > c.width);
+    EXPECT_LE(ink, c.width);
+    EXPECT_EQ(drawn.pixelSize(), 10);
+  }
 }
 
 // A widget that counts its paints and remembers the state it drew last.

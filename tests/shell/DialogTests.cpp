@@ -683,7 +683,7 @@ TEST(About, ShowsTheVersionAndClosesOnAnyPress) {
     about.showVersion(QStringLiteral("Tamarin"), QStringLiteral("V1.1.1"));
     EXPECT_EQ(about.VersionTextLabel->text(), QStringLiteral("Korvane Tamarin Editor V1.1.1"));
     EXPECT_EQ(about.VersionTextLabel->font().family(), QStringLiteral("Orrery Dot Font 3"));
-    EXPECT_EQ(about.noticeTextLabel->font().pointSize(), 10);
+    EXPECT_EQ(about.noticeTextLabel->font().pixelSize(), 10);
     EXPECT_TRUE(about.noticeTextLabel->text().contains(QStringLiteral("project's own")));
     // Both lines are shown whole, right edges where the form puts them.
     for (QLabel* label : {about.VersionTextLabel, about.noticeTextLabel})

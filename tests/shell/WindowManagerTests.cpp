@@ -478,7 +478,7 @@ TEST(WindowManager, NewWindowsGetTheSoundModeTwiceAndLargerFonts) {
   EXPECT_EQ(changed.count(), 2);
   EXPECT_EQ(surround.count(), 2);
   EXPECT_EQ(changed.first(), eSoundSurround);
-  EXPECT_EQ(mixer->label->font().pointSize(), 10);
+  EXPECT_EQ(mixer->label->font().pixelSize(), 10);
   f.manager.editor_mixer_helper(-1, nullptr);  // raising is no new window
   EXPECT_EQ(changed.count(), 2);
 }

@@ -13,6 +13,7 @@
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
 #include "shell/Frame.h"
+#include "shell/Fonts.h"
 
 namespace {
 const char* const kRoomSizeAddress = "FEkEffect/kEffectParam6";
@@ -45,11 +46,10 @@ void ReverbEditor::initReverb() {
   m_parts.params->setPaletteBackgroundPixmap(
       QPixmap(QStringLiteral(":/images/Reverb%1ParamsOpen.png").arg(word)));
   // The value fields: the twin's text colour on black. The console's texts
-  // ("33.38s", "20.0kHz") fill the 42 x 9 fields: the dot font on its own
-  // grid (one pixel a dot, ten an em) shows them whole, where the window's
-  // enlarged points would cut them; a pixel-sized font keeps its size.
+  // ("33.38s", "20.0kHz") fill the 42 x 9 fields: the dot font at the
+  // window's raised size (one pixel a dot, ten an em) shows them whole.
   QFont grid = font();
-  grid.setPixelSize(kFieldTextPixels);
+  EditorFonts::setFormSize(grid, kFieldTextPoints);
   for (QAbstractSlider* field : m_parts.params->findChildren<QAbstractSlider*>()) {
     field->setFont(grid);
     QPalette palette = field->palette();

@@ -56,7 +56,7 @@ struct ReverbParts {
 class ReverbEditor : public AddOnEditorFrame {
   Q_OBJECT
  public:
-  enum { kZoomSteps = 9, kLumenMeterTable = 1140, kFieldTextPixels = 10 };
+  enum { kZoomSteps = 9, kLumenMeterTable = 1140, kFieldTextPoints = 10 };
   // "500ms", "1s", ... "50s"; empty outside 0-8.
   static QString zoomLabel(int step);
 

@@ -7,6 +7,7 @@
 #include "documents/UndoStore.h"
 #include "server/MemAPIBasic.h"
 #include "shell/WindowSeam.h"
+#include "shell/Fonts.h"
 #include "shell/windows/PersistValues.h"
 
 namespace {
@@ -45,12 +46,10 @@ void VeQ::init() {
   setAttribute(Qt::WA_StaticContents);
   backGround->setPaletteBackgroundPixmap(QPixmap(QStringLiteral(":/images/EQBack.png")));
   // Every value text, however deep it sits, light on the panel's blue. The
-  // texts are 8 pixels high: the dot font on its own grid (one pixel a dot,
-  // ten an em) shows its seven rows of digits and capitals whole, where the
-  // window's enlarged points would cut them. A pixel-sized font is left
-  // alone by the window manager's point scaling.
+  // texts are 8 pixels high: the dot font at the window's raised size (one
+  // pixel a dot, ten an em) shows its seven rows of digits and capitals whole.
   QFont grid = font();
-  grid.setPixelSize(kTextPixels);
+  EditorFonts::setFormSize(grid, kTextPoints);
   for (CLabelDisplay* label : findChildren<CLabelDisplay*>()) {
     label->setFont(grid);
     QPalette pal = label->palette();

@@ -25,7 +25,7 @@
 class VeQ : public AddOnEditorFrame, public Ui::VeQ {
   Q_OBJECT
  public:
-  enum { kOwnType = 56, kFoldHeight = 192, kFlatRepeatMs = 1000, kTextPixels = 10 };
+  enum { kOwnType = 56, kFoldHeight = 192, kFlatRepeatMs = 1000, kTextPoints = 10 };
   // Shortens the flat button's repeat for tests; 0 or less restores 1000 ms.
   static void setFlatRepeatForTesting(int ms);
   static int flatRepeatMs();

@@ -13,6 +13,7 @@
 #include "server/MemProxy.h"
 #include "server/Notifiers.h"
 #include "shell/EditorShell.h"
+#include "shell/Fonts.h"
 #include "shell/WindowSeam.h"
 #include "shell/dialogs/SelectedEffectUnit.h"
 #include "shell/windows/WindowManager.h"
@@ -162,7 +163,7 @@ void SelectedChannel::init_auxSendObj() {
                            postButton5, postButton6, postButton7, postButton8};
   QFont font = this->font();
   font.setFamily(QStringLiteral("Orrery Dot Font 1"));
-  font.setPointSize(8);
+  EditorFonts::setFormSize(font, 8);
   for (int i = 0; i < 8; ++i) {
     const int k = i + 1;
     auto* on =

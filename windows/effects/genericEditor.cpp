@@ -24,6 +24,7 @@
 #include "server/Utilities.h"
 #include "shell/EffectChangedEvent.h"
 #include "shell/EditorShell.h"
+#include "shell/Fonts.h"
 #include "shell/Frame.h"
 #include "shell/WindowSeam.h"
 
@@ -264,7 +265,7 @@ int genericEditor::unitTypeOf(int unit) const {
 void genericEditor::postInitialize(TMemAPIBasic&) {
   // The window takes its server from its own controls (the first build).
   QFont small = FxChInfoLabel_l->font();
-  small.setPointSize(7);
+  EditorFonts::setFormSize(small, 7);
   FxChInfoLabel_l->setFont(small);
   FxChInfoLabel_s->setFont(small);
   radioButtonGroup_Frame->hide();

@@ -10,6 +10,7 @@
 #include "server/MemAPITask.h"
 #include "server/Notifiers.h"
 #include "server/SystemPreferences.h"
+#include "shell/Fonts.h"
 #include "shell/MessageBox.h"
 #include "shell/windows/PersistValues.h"
 #include "stores/LibraryDiskData.h"
@@ -128,6 +129,12 @@ void Library::init() {
   setBackground(this, kWindowColour);
   setBackground(textLabel1_7, kLabelColour);
   setBackground(textLabel_ch, kLabelColour);
+  // Dark text on the two light fields, whatever the application's palette.
+  for (QWidget* w : {static_cast<QWidget*>(textLabel1_7), static_cast<QWidget*>(textLabel_ch)}) {
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    w->setPalette(pal);
+  }
   connect(store_button, &QAbstractButton::clicked, this, &Library::btnStoreClick);
   connect(recall_button, &QAbstractButton::clicked, this, &Library::btnRecallClick);
   connect(clear_button, &QAbstractButton::clicked, this, &Library::btnClearClick);
@@ -147,7 +154,7 @@ void Library::postInitialize(TMemAPIBasic& server) {
         static_cast<QWidget*>(textLabel1_7)}) {
     QFont f = w->font();
     f.setFamily(QStringLiteral("Orrery Dot Font 3"));
-    f.setPointSize(10);
+    EditorFonts::setFormSize(f, 10);
     w->setFont(f);
   }
   handle_unitChange(server.getIndParam(266, 5, 0));

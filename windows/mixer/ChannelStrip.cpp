@@ -11,6 +11,7 @@
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
 #include "server/Utilities.h"
+#include "shell/Fonts.h"
 #include "shell/WindowSeam.h"
 
 namespace {
@@ -34,7 +35,7 @@ enum : int {
 enum : int { kTargetUserFaders = 1, kTargetAssignable = 5 };
 
 // The pixel size of the strip's text fields: the dot font's em of ten dots.
-enum : int { kTextFieldPixels = 10, kLevelFieldPixels = 8 };
+enum : int { kTextFieldPoints = 10, kLevelFieldStretch = 72 };
 
 const char* const kNotifierAddress[] = {
     "FEkSetupSoloChOn/kSoloChTotalOn",
@@ -169,22 +170,21 @@ void ChannelStrip::init() {
   for (QWidget* w : {static_cast<QWidget*>(display_common), static_cast<QWidget*>(fader_display),
                      static_cast<QWidget*>(chIndex_display)})
     w->setAutoFillBackground(true);
-  // The text fields are 35-36 pixels wide: the dot font on its own grid (one
-  // pixel a dot, ten an em) fits six characters there and draws every dot
-  // alike, where the window's 10 points (1.33 pixels a dot) fit four. A
-  // pixel-sized font is left alone by the window manager's point scaling.
+  // The text fields are 35-36 pixels wide: the dot font at the window's
+  // raised size (one pixel a dot, ten an em) fits six characters there and
+  // draws every dot alike.
   QFont grid = font();
-  grid.setPixelSize(kTextFieldPixels);
+  EditorFonts::setFormSize(grid, kTextFieldPoints);
   for (QWidget* w :
        {static_cast<QWidget*>(sourcePopup), static_cast<QWidget*>(sourcePopup_2),
         static_cast<QWidget*>(chIndex_display), static_cast<QWidget*>(delayTextSlider),
         static_cast<QWidget*>(routingTextSlider), static_cast<QWidget*>(chName_display),
         static_cast<QWidget*>(display_common), static_cast<QWidget*>(fader_display)})
     w->setFont(grid);
-  // Level texts with their unit ("-89.8dB", "-26.0dB") take seven
-  // characters: those two fields use eight pixels to the em.
+  // Level texts with their unit ("-89.8dB", "-108.90dB") take up to nine
+  // characters: those two fields draw the dot face condensed, at full height.
   QFont level = grid;
-  level.setPixelSize(kLevelFieldPixels);
+  level.setStretch(kLevelFieldStretch);
   fader_display->setFont(level);
   routingTextSlider->setFont(level);
   setFixedWidth(38);

@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "controls/BoundControl.h"
+#include "shell/Fonts.h"
 #include "windows/room/RoomERPositionMark.h"
 #include "windows/room/RoomERPositionView.h"
 
@@ -132,9 +133,8 @@ void CRoomERPositionView::repaintScreenPrimitive(QPainter& p) {
 
   p.setPen(QColor(174, 207, 255));
   QFont f = font();
-  // Twelve points of the 72-dpi screens the artwork is laid out for: twelve
-  // pixels, so the texts fit their 11-pixel rows.
-  f.setPixelSize(12);
+  // Twelve form points, so the texts fit their 11-pixel rows.
+  EditorFonts::setFormSize(f, 12);
   p.setFont(f);
   drawHeader(p);
   for (int i = 0; i < 3; ++i) {

@@ -11,6 +11,7 @@
 
 #include "server/MemAPIBasic.h"
 #include "server/Utilities.h"
+#include "shell/Fonts.h"
 #include "windows/rotation/AutoDopplerField.h"
 
 using AutoDopplerHelpers::NullPointerException;
@@ -218,7 +219,7 @@ void CAutoDopplerField::drawText(QPainter* p) const {
   check(p);
   p->setPen(TextColor);
   QFont f = font();
-  f.setPointSize(FontSize_Mac);
+  EditorFonts::setFormSize(f, FontSize_Mac);
   p->setFont(f);
   const QFontMetrics fm(f);
   const QString t1 = bearingText(m_transitBearing, m_transitDistance);

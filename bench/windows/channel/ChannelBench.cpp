@@ -38,7 +38,6 @@ SelectedChannel* openWindow(TMemAPI& server, QMdiArea& area, int channel) {
   w->setAttribute(Qt::WA_DeleteOnClose);
   QMdiSubWindow* sub = area.addSubWindow(w);
   bindWindow(w, server);
-  NS_Utilities::changeFontPointSize(14, 20, w);
   resizeSubWindow(w);
   sub->show();
   return w;

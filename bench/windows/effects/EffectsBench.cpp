@@ -12,6 +12,7 @@
 
 #include "bench/support/WindowBench.h"
 #include "binding/WidgetUtilities.h"
+#include "shell/Fonts.h"
 #include "controls/Meter.h"
 #include "server/MemAPI.h"
 #include "windows/effects/genericEditor.h"
@@ -35,7 +36,7 @@ std::unique_ptr<genericEditor> openEditor(TMemAPI& server, int unit, bool pinned
   server.assignServerChannel(w.get(), unit);
   if (pinned) w->setSlaveWindow(true);
   w->postInitialize(server);
-  NS_Utilities::changeFontPointSize(8, 10, w.get());
+  EditorFonts::raiseWindowFonts(w.get());
   if (pinned) w->handle_unitChange(unit);
   return w;
 }

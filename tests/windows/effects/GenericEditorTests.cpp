@@ -459,10 +459,10 @@ TEST(GenericEditor, FontsAndRefreshes) {
   ASSERT_TRUE(w);
   w->handle_unitChange(1);
   f.settle();
-  EXPECT_EQ(w->effectLabel1->font().pointSize(), 10);
-  EXPECT_EQ(w->textLabel_1->font().pointSize(), 10);
-  EXPECT_EQ(w->FxChInfoLabel_s->font().pointSize(), 7);
-  EXPECT_EQ(w->FxChInfoLabel_l->font().pointSize(), 7);
+  EXPECT_EQ(w->effectLabel1->font().pixelSize(), 10);
+  EXPECT_EQ(w->textLabel_1->font().pixelSize(), 10);
+  EXPECT_EQ(w->FxChInfoLabel_s->font().pixelSize(), 7);
+  EXPECT_EQ(w->FxChInfoLabel_l->font().pixelSize(), 7);
 
   // The same unit again rebuilds nothing.
   const int builds = w->buildCount();

@@ -1,0 +1,29 @@
+#pragma once
+// Checks that texts are drawn whole: the ink of a text (the box of the pixels
+// its glyphs cover, placed where the widget draws it at its font and
+// alignment) against the rectangle the widget draws it into. A field shorter
+// than the font's line passes as long as the glyphs themselves fit.
+#include <QRect>
+#include <QString>
+#include <vector>
+
+class QFont;
+class QWidget;
+
+struct TextFitMiss {
+  QString widget;  // object name (or class) path below the checked root
+  QString text;
+  QRect field;  // where the text is drawn, in the widget's coordinates
+  QRect ink;    // where its glyphs land
+};
+
+// The ink of a one-line text drawn with QPainter::drawText(field, align, text).
+QRect inkOfDrawnText(const QFont& font, const QRect& field, int align, const QString& text);
+// True when every glyph of the text lies inside the field.
+bool inkFits(const QFont& font, const QRect& field, int align, const QString& text);
+
+// Every visible label (QLabel and the value label CLabelDisplay) and text
+// slider of root and its descendants whose one-line text does not fit.
+std::vector<TextFitMiss> textFitMisses(QWidget* root);
+// One line a miss: "widget 'text' ink (x,y wxh) outside field (...)".
+QString describe(const std::vector<TextFitMiss>& misses);
