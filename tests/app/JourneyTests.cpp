@@ -6,6 +6,8 @@
 #include <QFontInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QMenu>
 #include <QSet>
 #include <QTest>
@@ -13,6 +15,8 @@
 #include <cmath>
 
 #include "app/EditorApp.h"
+#include "protocol/BulkCategories.h"
+#include "protocol/SysExProtocol.h"
 #include "controls/BoundControl.h"
 #include "controls/Dial.h"
 #include "controls/Fader.h"
@@ -266,6 +270,77 @@ TEST_F(Journey, FaderAndKnobReachTheConsoleAndFollowIt) {
   const int turned = server()->getIndParam(26, 0, channel);
   EXPECT_NE(turned, panBefore);
   EXPECT_TRUE(waitFor([&] { return sim.value(1, 26, 0, channel) == turned; }));
+}
+
+// ------------------------------------------------------- synchronisation
+
+class Synchronisation : public Journey {
+ protected:
+  // The editor's bytes of one bulk entry.
+  QByteArray editorEntry(char letter, int local) {
+    TLibraryInfo* info = TConsoleProtocol::of(server())->libMapper(false)->find(letter);
+    if (!info) return QByteArray();
+    bool current;
+    int first, second;
+    info->arguments(local, current, first, second);
+    QByteArray b(int(info->accessor->getDataInfo(current, ushort(first), ushort(second))), '\0');
+    unsigned length = unsigned(b.size());
+    if (!b.isEmpty())
+      info->accessor->getData(current, ushort(first), ushort(second), b.data(), length, 0, true);
+    return b.left(int(length));
+  }
+  // Synchronization > Re-Synchronize..., its dialog answered in the given
+  // direction; the modal windows seen on the way are recorded.
+  void resynchronise(bool toConsole) {
+    seen.clear();
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      const QString name = QString::fromLatin1(modal->metaObject()->className());
+      if (!seen.contains(name)) seen << name;
+      if (answered || name != QLatin1String("synchronization")) return;
+      auto* direction = modal->findChild<QRadioButton*>(
+          toConsole ? QStringLiteral("pc2console_item") : QStringLiteral("console2pc_item"));
+      auto* ok = modal->findChild<QPushButton*>(QStringLiteral("ok_item"));
+      if (!direction || !ok) return;
+      answered = true;
+      QTest::mouseClick(direction, Qt::LeftButton);
+      QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    poll.start(5);
+    trigger({QStringLiteral("&Synchronization"), QStringLiteral("Re-Synchronize...")});
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_FALSE(TConsoleProtocol::of(server())->bulkTaskRunning());
+  }
+  QStringList seen;
+};
+
+TEST_F(Synchronisation, BothDirectionsThroughTheMenuLeaveBothSidesEqual) {
+  startEditor();
+  const QList<QPair<char, int>> entries = {{'S', 256}, {'P', 256}, {'C', 256}, {'L', 0}};
+  // A setup value only the editor has, then the editor's memory to the console.
+  server()->setIndParam(128, 0, 0, server()->getIndParamMax(128, 0, 0), server()->dirtyAllFlags(),
+                        ePostNone);
+  resynchronise(true);
+  EXPECT_GE(seen.size(), 2) << seen.join(QLatin1Char(' ')).toStdString();
+  for (const auto& e : entries) {
+    SCOPED_TRACE(std::string(1, e.first) + std::to_string(e.second));
+    ASSERT_TRUE(sim.hasPayload(e.first, e.second));
+    EXPECT_EQ(sim.payload(e.first, e.second), editorEntry(e.first, e.second));
+  }
+  // The editor changes again; the console's memory comes back.
+  const QByteArray consoleSetup = sim.payload('S', 256);
+  server()->setIndParam(128, 0, 0, 0, server()->dirtyAllFlags(), ePostNone);
+  EXPECT_NE(editorEntry('S', 256), consoleSetup);
+  resynchronise(false);
+  for (const auto& e : entries) {
+    SCOPED_TRACE(std::string(1, e.first) + std::to_string(e.second));
+    EXPECT_EQ(editorEntry(e.first, e.second), sim.payload(e.first, e.second));
+  }
+  EXPECT_TRUE(boxes.isEmpty());
 }
 
 // ---------------------------------------------------------------- quitting
