@@ -83,6 +83,10 @@ void TEditorApplication::shutdown() {
   m_started = false;
   // No console message may reach the server from here on.
   m_midi.stopInput();
+  // The main window goes with its document area and every editor window
+  // while the server they are bound to still exists: a window closed by the
+  // server's termination would only be deleted later, after the server.
+  if (m_window) delete m_window.data();
   // The server joins its memory task and synchronisation before it deletes
   // what they use; it owns and deletes the adapter.
   TMemAPI* server = m_server;
@@ -90,7 +94,6 @@ void TEditorApplication::shutdown() {
   m_shell->setServer(nullptr);
   delete server;
   m_midi.shutdown();
-  if (m_window) delete m_window.data();
   if (m_appServer) {
     m_appServer = false;
     if (CAppServer* app = CAppServer::existing()) app->release();

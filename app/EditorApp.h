@@ -12,7 +12,9 @@
 // MIDI port opened; the SysEx filter attached; the main window shown.
 //
 // Shutdown (shutdown), once the event loop has returned: MIDI input stopped
-// (no pusher thread reaches the server any more), the server deleted (its
+// (no pusher thread reaches the server any more), the main window deleted
+// with every editor window (their controls unbind from the live server), the
+// server deleted (its
 // memory task and synchronisation joined, then what they used), the MIDI
 // runtime shut down, the application server's reference dropped; the
 // QApplication goes last, with the caller.

@@ -2,21 +2,9 @@
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
-#include "app/EditorApp.h"
-#include "binding/RepaintPacer.h"
-#include "platform/desktop/DesktopDefaults.h"
-#include "server/Utilities.h"
-#include "shell/EditorShell.h"
-#include "shell/windows/WindowManager.h"
-#include "windows/channel/ChannelFactories.h"
-#include "windows/mixer/MixerFactories.h"
-#include "windows/addons/AddonsFactories.h"
-#include "windows/effects/EffectsFactories.h"
-#include "windows/room/RoomFactories.h"
-#include "windows/rotation/RotationFactories.h"
-#include "windows/library/LibraryFactories.h"
-#include "windows/patch/PatchFactories.h"
+#include "app/EditorComposition.h"
 
 namespace {
 
@@ -45,24 +33,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
-  NS_Utilities::reservePictureCache();
-  NS_Utilities::paceRepaints();
-  removeMacosSpecificMenuItems();
   int result = 0;
   {
-    // The window manager lives as long as the editor; window groups register
-    // their factories with it.
-    TWindowManager windows;
-    registerMixerWindows(windows.factories());
-    registerChannelWindows(windows.factories());
-    registerEffectsWindows(windows.factories());
-    registerAddonsWindows(windows.factories());
-    registerRoomWindows(windows.factories());
-    registerRotationWindows(windows.factories());
-    registerLibraryWindows(windows.factories());
-    registerPatchWindows(windows.factories());
-    TEditorApplication editor(&windows);
-    windows.setHelpCommand([&editor] { editor.shell()->doHelp(); });
+    TComposedEditor editor;
     editor.start();
     result = app.exec();
     editor.shutdown();

@@ -68,6 +68,8 @@ void renderFontPage(GalleryContext& context);
 void renderCurvesPages(GalleryContext& context);
 // The auxiliary windows (AuxPage.cpp).
 void renderAuxPages(GalleryContext& context);
+// The editor as users start it, through the one composition (AppPage.cpp).
+void renderAppPages(GalleryContext& context);
 // The main window, its menus and the frame widget (ShellPage.cpp).
 void renderShellPages(GalleryContext& context);
 // The application's dialogs (DialogsPage.cpp).

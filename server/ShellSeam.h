@@ -14,6 +14,7 @@
 #include <QVariant>
 #include <functional>
 
+class IEditorWindows;
 class QEvent;
 class QObject;
 class QWidget;
@@ -34,6 +35,9 @@ struct TEditorWindowRecord {
 class IShellWindows {
  public:
   virtual ~IShellWindows() = default;
+  // The window manager that opens the editor windows (shell/WindowSeam.h);
+  // null when the shell has none. Windows reach it only through this.
+  virtual IEditorWindows* windowManager() { return nullptr; }
   // Title of the window holding the document area; empty for none.
   virtual QString mainWindowTitle() const { return QString(); }
   // Closes and deletes every editor window and the docked tool window.

@@ -8,6 +8,7 @@
 #include <QSet>
 #include <QThread>
 #include <QTransform>
+#include <atomic>
 
 namespace NS_Utilities {
 
@@ -29,8 +30,11 @@ QString inResourceTree(const QString& path) {
   return QStringLiteral(":/") + rest;
 }
 
+std::atomic<long long> g_missingPictures{0};
+
 // One warning per missing name for the whole run: controls reload their lists often.
 void warnMissing(const QString& name, const QString& prefix) {
+  g_missingPictures.fetch_add(1, std::memory_order_relaxed);
   static QMutex mutex;
   static QSet<QString> warned;
   QMutexLocker lock(&mutex);
@@ -65,6 +69,8 @@ QPixmap loadPixmap(const QString& name, const QString* folder) {
   warnMissing(name, prefix);
   return QPixmap();
 }
+
+long long missingPictureCount() { return g_missingPictures.load(std::memory_order_relaxed); }
 
 void reservePictureCache() { QPixmapCache::setCacheLimit(64 * 1024); }
 

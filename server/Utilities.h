@@ -15,6 +15,9 @@ bool checkSystemResources();
 // tree ":/images/". A name that loads nowhere gives a null picture and, the first time, one
 // warning naming it; an empty name gives a null picture quietly.
 QPixmap loadPixmap(const QString& name, const QString* folder = nullptr);
+// How many times loadPixmap found no picture for a non-empty name since the process began
+// (every miss counts, also those it no longer warns about). Any thread.
+long long missingPictureCount();
 // Sizes the shared picture cache for the editor's windows (64 MB): one window's picture
 // strips (the tape deck's alone exceed Qt's default 10 MB) stay cached between openings. Called
 // once at start-up, after the application object exists.

@@ -47,6 +47,8 @@ class TEditorShell : public QObject, public IShellWindows, public IShellState, p
   void setServer(TMemAPI* server);
   TMemAPI* server() const { return m_server.data(); }
   IEditorWindows* editorWindows() const { return m_windows; }
+  // IShellWindows: the window manager the shell was given.
+  IEditorWindows* windowManager() override { return m_windows; }
 
   // ---- start-up ----
   // Gives the shell and the window manager the document area; the automix

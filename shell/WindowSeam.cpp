@@ -7,8 +7,13 @@
 #include "server/Marshall.h"
 #include "shell/EditorMdiArea.h"
 #include "shell/WindowRoles.h"
+#include "shell/dialogs/SelectedEffectUnit.h"
 
 IEditorWindows::~IEditorWindows() = default;
+
+void IEditorWindows::doPairingDialog(int channel, QWidget* parent) {
+  if (m_server) ::doPairingDialog(*m_server, channel, parent);
+}
 
 bool IEditorWindows::windowCommandAllowed() const {
   return documentArea() && NS_Utilities::cancelPopupWidgets();

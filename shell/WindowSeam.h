@@ -82,6 +82,8 @@ class IEditorWindows : public TDocumentAreaWindows {
   // The server the windows are bound to (set once by the composition point).
   virtual void setServer(TMemAPIBasic* server) { m_server = server; }
   TMemAPIBasic* server() const { return m_server; }
+  // IShellWindows: a manager installed as the windows role is its own manager.
+  IEditorWindows* windowManager() override { return this; }
 
   // ---- what is built ----
   // Whether an editor identifier has a window factory (1-35); false for the
@@ -142,6 +144,9 @@ class IEditorWindows : public TDocumentAreaWindows {
   virtual QWidget* editor_selectedChannel_additionalView_helper(int value, int* channel) {
     return nothing(value, channel);
   }
+  // The pairing conversation of the Selected Channel window's button, over
+  // the server (nothing without one).
+  virtual void doPairingDialog(int channel, QWidget* parent);
   // The main Selected Channel window with channel made current.
   virtual QWidget* editor_selectedChannel_helper2(int channel) { return nothing(channel); }
   virtual QWidget* editor_patch_helper(int value) { return nothing(value); }

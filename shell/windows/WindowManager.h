@@ -112,7 +112,7 @@ class TWindowManager : public QObject, public IEditorWindows {
   consoleSetup* createConsoleSetup();
 
   // The pairing conversation of the Selected Channel window's button.
-  void doPairingDialog(int channel, QWidget* parent);
+  void doPairingDialog(int channel, QWidget* parent) override;
   // The synchronisation question (IShellDialogs).
   bool synchronizationDialog(QWidget* parent, const QString& title, bool* toConsole, bool* allLibs);
 

@@ -12,11 +12,9 @@
 #include "server/MemAPIBasic.h"
 #include "server/MemProxy.h"
 #include "server/Notifiers.h"
-#include "shell/EditorShell.h"
 #include "shell/Fonts.h"
 #include "shell/WindowSeam.h"
 #include "shell/dialogs/SelectedEffectUnit.h"
-#include "shell/windows/WindowManager.h"
 
 Q_LOGGING_CATEGORY(lcInsertOut, "vireo.channel.insertout", QtWarningMsg)
 
@@ -802,10 +800,7 @@ void SelectedChannel::handle_abortNameEdit() {
 IEditorWindows* SelectedChannel::editorWindows() const {
   if (!m_server) return nullptr;
   IShellWindows* role = m_server->services().windows;
-  IEditorWindows* windows = dynamic_cast<IEditorWindows*>(role);
-  if (!windows)
-    if (auto* shell = dynamic_cast<TEditorShell*>(role)) windows = shell->editorWindows();
-  return windows;
+  return role ? role->windowManager() : nullptr;
 }
 
 void SelectedChannel::doLibrary() {
@@ -955,8 +950,8 @@ void SelectedChannel::doPairing(int channel) {
     m_pairingDialog(channel, this);
     return;
   }
-  if (auto* manager = dynamic_cast<TWindowManager*>(editorWindows()))
-    manager->doPairingDialog(channel, this);
+  if (IEditorWindows* windows = editorWindows())
+    windows->doPairingDialog(channel, this);
   else
     ::doPairingDialog(*m_server, channel, this);
 }

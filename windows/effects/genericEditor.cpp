@@ -23,7 +23,6 @@
 #include "server/Notifiers.h"
 #include "server/Utilities.h"
 #include "shell/EffectChangedEvent.h"
-#include "shell/EditorShell.h"
 #include "shell/Fonts.h"
 #include "shell/Frame.h"
 #include "shell/WindowSeam.h"
@@ -286,10 +285,8 @@ void genericEditor::doLibrary() {
     return;
   }
   IShellWindows* role = m_server->services().windows;
-  IEditorWindows* windows = dynamic_cast<IEditorWindows*>(role);
-  if (!windows)
-    if (auto* shell = dynamic_cast<TEditorShell*>(role)) windows = shell->editorWindows();
-  if (windows) windows->editor_EffectLibrary_helper(-1);
+  if (IEditorWindows* windows = role ? role->windowManager() : nullptr)
+    windows->editor_EffectLibrary_helper(-1);
 }
 
 // --------------------------------------------------------------- title

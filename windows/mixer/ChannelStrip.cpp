@@ -781,7 +781,8 @@ void ChannelStrip::handle_abortNameEdit() {
 
 void ChannelStrip::openSelectedChannel(int channel) {
   if (!m_server || channel < 0 || channel > 57) return;
-  if (auto* windows = dynamic_cast<IEditorWindows*>(m_server->services().windows))
+  IShellWindows* role = m_server->services().windows;
+  if (IEditorWindows* windows = role ? role->windowManager() : nullptr)
     windows->editor_selectedChannel_helper2(channel);
 }
 

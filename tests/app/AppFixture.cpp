@@ -1,0 +1,229 @@
+#include "tests/app/AppFixture.h"
+
+#include <QApplication>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMutexLocker>
+#include <QTimer>
+#include <chrono>
+
+#include "app/EditorApp.h"
+#include "midi/MidiTransport.h"
+#include "server/MemAPI.h"
+#include "shell/EditorMdiArea.h"
+#include "shell/ForeignWindowWrapper.h"
+#include "shell/MessageBox.h"
+#include "shell/windows/EditorWindowFactory.h"
+#include "shell/windows/WindowManager.h"
+#include "tests/support/EventLoopWait.h"
+
+namespace {
+
+// The Qt application of the whole test program.
+class AppEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override {
+    static int argc = 1;
+    static char name[] = "test_app";
+    static char* argv[] = {name, nullptr};
+    if (!QCoreApplication::instance()) new QApplication(argc, argv);
+  }
+};
+::testing::Environment* const kEnvironment =
+    ::testing::AddGlobalTestEnvironment(new AppEnvironment);
+
+WarningCollector* g_collector = nullptr;
+QMutex g_collectorMutex;
+
+}  // namespace
+
+// ------------------------------------------------------------- warnings
+
+WarningCollector::WarningCollector() {
+  QMutexLocker lock(&g_collectorMutex);
+  g_collector = this;
+  m_previous = qInstallMessageHandler(&WarningCollector::handler);
+}
+
+WarningCollector::~WarningCollector() {
+  QMutexLocker lock(&g_collectorMutex);
+  qInstallMessageHandler(m_previous);
+  g_collector = nullptr;
+}
+
+void WarningCollector::expect(const QString& substring) {
+  QMutexLocker lock(&m_mutex);
+  m_expected << substring;
+}
+
+QStringList WarningCollector::unexpected() const {
+  QMutexLocker lock(&m_mutex);
+  QStringList out;
+  for (const QString& m : m_messages) {
+    bool known = false;
+    for (const QString& e : m_expected) known = known || m.contains(e);
+    if (!known) out << m;
+  }
+  return out;
+}
+
+void WarningCollector::handler(QtMsgType type, const QMessageLogContext& context,
+                               const QString& text) {
+  QMutexLocker lock(&g_collectorMutex);
+  if (!g_collector) return;
+  // Warnings and worse, and the notices of a missing font or window.
+  const bool counts =
+      type != QtDebugMsg && (type != QtInfoMsg || text.contains(QLatin1String("font")) ||
+                             text.contains(QLatin1String("not available")));
+  if (counts) {
+    QMutexLocker own(&g_collector->m_mutex);
+    g_collector->m_messages << text;
+  }
+  if (g_collector->m_previous) g_collector->m_previous(type, context, text);
+}
+
+// ---------------------------------------------------------------- fixture
+
+void EditorJourney::SetUp() {
+  // Every offscreen window that is told its size hints says so.
+  warnings.expect(QStringLiteral("This plugin does not support propagateSizeHints()"));
+  Orr2Host::TMacMIDI::setChunkPause(std::chrono::milliseconds(1));
+  NS_Shell::setMessageBoxFunction([this](QMessageBox::Icon icon, QWidget*, const QString& title,
+                                         const QString& text, QMessageBox::StandardButtons buttons,
+                                         QMessageBox::StandardButton,
+                                         QMessageBox::StandardButton escape) {
+    boxes << ShownBox{icon, title, text};
+    if (!answers.isEmpty()) return answers.takeFirst();
+    if (escape != QMessageBox::NoButton) return escape;
+    return (buttons & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::NoButton;
+  });
+}
+
+void EditorJourney::TearDown() {
+  m_heartbeat.stop();
+  if (m_editor) m_editor->shutdown();
+  m_editor.reset();
+  sim.stop();
+  NS_Shell::setMessageBoxFunction({});
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  const QStringList unexpected = warnings.unexpected();
+  EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(QLatin1Char('\n')).toStdString();
+}
+
+void EditorJourney::wirePorts() {
+  m_source = env.backend().addSource("Tamarin", "Port1");
+  // The editor's output reaches the simulator as whole SysEx messages,
+  // however the transport cuts them into packets.
+  env.backend().addDestination("Tamarin", "Port1", [this](const std::uint8_t* bytes, int length) {
+    QList<QByteArray> complete;
+    {
+      QMutexLocker lock(&m_assemblyMutex);
+      for (int i = 0; i < length; ++i) {
+        const std::uint8_t c = bytes[i];
+        if (c == 0xF0) {
+          m_assembly = QByteArray(1, char(c));
+        } else if (!m_assembly.isEmpty()) {
+          m_assembly.append(char(c));
+          if (c == 0xF7) {
+            complete << m_assembly;
+            m_assembly.clear();
+          }
+        }
+      }
+    }
+    for (const QByteArray& m : complete) sim.receive(m);
+  });
+  sim.setSink([this](const QByteArray& m) {
+    env.backend().inject(m_source, reinterpret_cast<const std::uint8_t*>(m.constData()), m.size());
+  });
+}
+
+void EditorJourney::startEditor(bool withConsole) {
+  if (withConsole) wirePorts();
+  m_editor = std::make_unique<TComposedEditor>();
+  m_editor->start();
+  if (withConsole) {
+    // The first input and output, as the System Setup dialog chooses them.
+    QList<QUuid> inputs, outputs;
+    application().midi().portSelection()->qUuids(0, inputs);
+    application().midi().portSelection()->qUuids(1, outputs);
+    ASSERT_FALSE(inputs.isEmpty());
+    ASSERT_FALSE(outputs.isEmpty());
+    application().midi().adapter()->selectPorts(inputs[0], outputs[0]);
+    sim.sendHeartbeat();
+    // The console's heartbeat goes on while the test runs.
+    QObject::connect(&m_heartbeat, &QTimer::timeout, [this] { sim.sendHeartbeat(); });
+    m_heartbeat.start(500);
+    ASSERT_TRUE(waitFor([this] { return server()->consolePresent(); }));
+  }
+  settle();
+}
+
+TEditorApplication& EditorJourney::application() { return m_editor->application(); }
+TWindowManager& EditorJourney::windows() { return m_editor->windows(); }
+TMemAPI* EditorJourney::server() { return application().server(); }
+QWidget* EditorJourney::mainWindow() { return application().mainWindow(); }
+
+QMenu* EditorJourney::menu(const QString& title) {
+  auto* main = application().mainWindow();
+  if (!main) return nullptr;
+  for (QAction* a : main->menuBar()->actions())
+    if (a->text() == title) return a->menu();
+  return nullptr;
+}
+
+QAction* EditorJourney::action(const QStringList& path) {
+  if (path.isEmpty()) return nullptr;
+  QMenu* m = menu(path[0]);
+  for (int i = 1; m && i < path.size(); ++i) {
+    // Menus rebuilt on opening are brought up to date first.
+    emit m->aboutToShow();
+    QAction* found = nullptr;
+    for (QAction* a : m->actions())
+      if (a->text() == path[i]) found = a;
+    if (!found) return nullptr;
+    if (i == path.size() - 1) return found;
+    m = found->menu();
+  }
+  return nullptr;
+}
+
+void EditorJourney::trigger(const QStringList& path) {
+  QAction* a = action(path);
+  ASSERT_NE(a, nullptr) << path.join(QStringLiteral(" > ")).toStdString();
+  a->trigger();
+  settle();
+}
+
+void EditorJourney::settle(int rounds) {
+  for (int i = 0; i < rounds; ++i) {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+  }
+}
+
+QList<QWidget*> EditorJourney::editorWindows() const {
+  QList<QWidget*> out;
+  EditorMdiArea* area = m_editor ? m_editor->application().documentArea() : nullptr;
+  if (!area) return out;
+  for (QMdiSubWindow* s : area->subWindowList())
+    if (s->widget() && s->isVisible()) out << s->widget();
+  return out;
+}
+
+QWidget* EditorJourney::editorWindow(int identifier) const {
+  const QString name = NS_EditorIdentifiers::objectName(identifier);
+  for (QWidget* w : editorWindows())
+    if (w->objectName() == name) return w;
+  return nullptr;
+}
+
+int EditorJourney::countOf(int identifier) const {
+  const QString name = NS_EditorIdentifiers::objectName(identifier);
+  int n = 0;
+  for (QWidget* w : editorWindows())
+    if (w->objectName() == name) ++n;
+  return n;
+}

@@ -1,0 +1,392 @@
+// Journeys through the editor as users start it: start-up, the Windows menu,
+// the strip's double click, controls against the console, quitting.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QFontInfo>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QMenu>
+#include <QSet>
+#include <QTest>
+#include <QTimer>
+#include <cmath>
+
+#include "app/EditorApp.h"
+#include "protocol/BulkCategories.h"
+#include "protocol/SysExProtocol.h"
+#include "controls/BoundControl.h"
+#include "controls/Dial.h"
+#include "controls/Fader.h"
+#include "resources/Resources.h"
+#include "server/MemAPI.h"
+#include "server/Utilities.h"
+#include "shell/EditorMdiArea.h"
+#include "shell/WindowSeam.h"
+#include "shell/windows/WindowManager.h"
+#include "tests/app/AppFixture.h"
+#include "tests/support/EventLoopWait.h"
+#include "windows/channel/SelectedChannel.h"
+#include "windows/mixer/ChannelStrip.h"
+#include "windows/mixer/MainMixerLayerWindow.h"
+
+namespace {
+
+const QString kWindows = QStringLiteral("&Windows");
+
+// The entries of the Windows menu that open windows, as menu paths.
+QList<QStringList> windowEntries(QMenu* menu, const QStringList& prefix) {
+  static const QSet<QString> kCommands = {QStringLiteral("Close"), QStringLiteral("Close All"),
+                                          QStringLiteral("Tile"), QStringLiteral("Cascade")};
+  QList<QStringList> out;
+  emit menu->aboutToShow();
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator() || kCommands.contains(a->text())) continue;
+    const QStringList path = prefix + QStringList{a->text()};
+    if (a->menu())
+      out << windowEntries(a->menu(), path);
+    else
+      out << path;
+  }
+  return out;
+}
+
+class Journey : public EditorJourney {
+ protected:
+  // Every window the editor shows: its sub-windows and its docked tools.
+  QList<QWidget*> shownWindows() {
+    QList<QWidget*> out = editorWindows();
+    for (QWidget* w : windows().editorWindows())
+      if (w && w->isVisible() && !out.contains(w)) out << w;
+    return out;
+  }
+  MainMixerLayerWindow* layerWindow() {
+    return qobject_cast<MainMixerLayerWindow*>(editorWindow(eEditorMixerLayer));
+  }
+  ChannelStrip* strip(int position) {
+    MainMixerLayerWindow* w = layerWindow();
+    return w ? w->group()->strips().value(position) : nullptr;
+  }
+  SelectedChannel* selectedChannel() {
+    return qobject_cast<SelectedChannel*>(editorWindow(eEditorSelectedChannel));
+  }
+  // The channel the Selected Channel window's fader is bound to; -1 for none.
+  int selectedChannelShown() {
+    SelectedChannel* w = selectedChannel();
+    if (!w || !w->Fader->isBound()) return -1;
+    return NS_Bound::absoluteChannel(*w->Fader);
+  }
+  QList<QStringList> entries() { return windowEntries(menu(kWindows), {kWindows}); }
+  void openEveryWindow() {
+    for (const QStringList& path : entries()) trigger(path);
+  }
+};
+
+// ------------------------------------------------------------ start-up
+
+TEST_F(Journey, StartUpShowsTheLayerWindowInTheEditorsFontsWithEveryPicture) {
+  const long long misses = NS_Utilities::missingPictureCount();
+  startEditor();
+  ASSERT_NE(mainWindow(), nullptr);
+  EXPECT_TRUE(mainWindow()->isVisible());
+  ASSERT_NE(layerWindow(), nullptr);
+  EXPECT_TRUE(layerWindow()->isVisible());
+  ChannelStrip* s = strip(0);
+  ASSERT_NE(s, nullptr);
+  const QString family = QFontInfo(s->chIndex_display->font()).family();
+  const QStringList dotFamilies = {QString::fromLatin1(NS_Resources::kWindowFontFamily),
+                                   QString::fromLatin1(NS_Resources::kDisplayFontFamily)};
+  EXPECT_TRUE(dotFamilies.contains(family)) << family.toStdString();
+  openEveryWindow();
+  EXPECT_GT(shownWindows().size(), 10);
+  EXPECT_EQ(NS_Utilities::missingPictureCount(), misses);
+  EXPECT_TRUE(boxes.isEmpty());
+}
+
+// ---------------------------------------------------------- Windows menu
+
+TEST_F(Journey, EveryWindowsMenuEntryOpensItsWindowAndRaisesItAgain) {
+  startEditor();
+  const QList<QStringList> all = entries();
+  ASSERT_GE(all.size(), 18);
+  for (const QStringList& path : all) {
+    SCOPED_TRACE(path.join(QStringLiteral(" > ")).toStdString());
+    const bool additional = path.last() == QLatin1String("Additional View");
+    const int before = shownWindows().size();
+    trigger(path);
+    const int first = shownWindows().size();
+    EXPECT_GE(first, before);
+    if (additional) EXPECT_EQ(first, before + 1);
+    trigger(path);
+    const int second = shownWindows().size();
+    // Open-or-raise: the same window again; an additional view is one more.
+    EXPECT_EQ(second, first + (additional ? 1 : 0));
+  }
+  // Every window group's window is there.
+  for (int id : {eEditorMaster, eEditorMixerLayer, eEditorSelectedChannel, eEditorPatch,
+                 eEditorSurround, eEditorMeter, eEditorGeneric}) {
+    bool found = false;
+    for (QWidget* w : shownWindows())
+      found = found || w->objectName() == NS_EditorIdentifiers::objectName(id);
+    EXPECT_TRUE(found) << id;
+  }
+  EXPECT_EQ(countOf(eEditorMixerLayer), 3);
+  EXPECT_EQ(countOf(eEditorSelectedChannel), 3);
+  // No entry told the user it is not there yet.
+  for (const ShownBox& b : boxes) ADD_FAILURE() << b.text.toStdString();
+
+  // Cascade: every sub-window at its own place, each one further down.
+  EditorMdiArea* area = application().documentArea();
+  trigger({kWindows, QStringLiteral("Cascade")});
+  QSet<QPair<int, int>> places;
+  for (QMdiSubWindow* sub : area->subWindowList())
+    if (sub->isVisible()) places.insert({sub->x(), sub->y()});
+  EXPECT_EQ(places.size(), editorWindows().size());
+  // Tile: every sub-window starts inside the area.
+  trigger({kWindows, QStringLiteral("Tile")});
+  for (QMdiSubWindow* sub : area->subWindowList()) {
+    if (!sub->isVisible()) continue;
+    EXPECT_TRUE(area->viewport()->rect().contains(sub->geometry().topLeft()))
+        << sub->widget()->objectName().toStdString();
+  }
+
+  // Close: the active window goes; Close All: every one.
+  const int open = editorWindows().size();
+  area->setActiveSubWindow(area->subWindowList().first());
+  trigger({kWindows, QStringLiteral("Close")});
+  EXPECT_EQ(editorWindows().size(), open - 1);
+  trigger({kWindows, QStringLiteral("Close All")});
+  EXPECT_TRUE(editorWindows().isEmpty());
+}
+
+// ------------------------------------------------- the strip's double click
+
+TEST_F(Journey, DoubleClickOnAStripOpensSelectedChannelOnItsChannel) {
+  startEditor();
+  ASSERT_EQ(selectedChannel(), nullptr);
+  // The channel number of the strip at position 3.
+  ChannelStrip* third = strip(3);
+  ASSERT_NE(third, nullptr);
+  QTest::mouseDClick(third->chIndex_display, Qt::LeftButton);
+  settle();
+  ASSERT_NE(selectedChannel(), nullptr);
+  EXPECT_TRUE(waitFor([&] { return selectedChannelShown() == 3; }));
+  EXPECT_EQ(server()->currentChannel(), 3);
+
+  // A place of the strip at position 5 that no child takes: bare strip, or
+  // a picture or frame that leaves mouse events to the strip.
+  ChannelStrip* fifth = strip(5);
+  ASSERT_NE(fifth, nullptr);
+  QWidget* target = nullptr;
+  QPoint at;
+  for (int y = 0; y < fifth->height() && !target; ++y)
+    for (int x = 0; x < fifth->width(); ++x) {
+      QWidget* child = fifth->childAt(x, y);
+      const QByteArray kind = child ? QByteArray(child->metaObject()->className()) : QByteArray();
+      if (!child || kind == "QLabel" || kind == "QFrame" || kind == "QWidget") {
+        target = child ? child : fifth;
+        at = target->mapFrom(fifth, QPoint(x, y));
+        break;
+      }
+    }
+  ASSERT_NE(target, nullptr);
+  QTest::mouseDClick(target, Qt::LeftButton, Qt::NoModifier, at);
+  settle();
+  EXPECT_TRUE(waitFor([&] { return selectedChannelShown() == 5; }));
+
+  // The console selects channel 9: the window follows.
+  sim.sendParamChange(4, 266 - 258, 24, 0, {9});
+  sim.flush();
+  EXPECT_TRUE(waitFor([&] { return selectedChannelShown() == 9; }));
+
+  // A double click on a fader opens nothing.
+  trigger({kWindows, QStringLiteral("Close All")});
+  trigger({kWindows, QStringLiteral("Layer"), QStringLiteral("Main View")});
+  ASSERT_EQ(selectedChannel(), nullptr);
+  ChannelStrip* seventh = strip(7);
+  ASSERT_NE(seventh, nullptr);
+  QTest::mouseDClick(seventh->fader, Qt::LeftButton, Qt::NoModifier,
+                     seventh->fader->sliderRect().center());
+  settle();
+  EXPECT_EQ(selectedChannel(), nullptr);
+}
+
+// ---------------------------------------------- controls against the console
+
+TEST_F(Journey, FaderAndKnobReachTheConsoleAndFollowIt) {
+  startEditor();
+  const int channel = 2;
+  ChannelStrip* s = strip(channel);
+  ASSERT_NE(s, nullptr);
+  CFader* fader = s->fader;
+  const int before = server()->getIndParam(27, 0, channel);
+  // Drag the fader's knob up.
+  const QPoint from = fader->sliderRect().center();
+  QTest::mousePress(fader, Qt::LeftButton, Qt::NoModifier, from);
+  for (int dy = 4; dy <= 40; dy += 4) {
+    QMouseEvent move(QEvent::MouseMove, from - QPoint(0, dy), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(fader, &move);
+  }
+  QTest::mouseRelease(fader, Qt::LeftButton, Qt::NoModifier, from - QPoint(0, 40));
+  settle();
+  const int dragged = server()->getIndParam(27, 0, channel);
+  EXPECT_NE(dragged, before);
+  EXPECT_TRUE(waitFor([&] { return sim.value(1, 27, 0, channel) == dragged; }));
+
+  // Edit > Undo sends the old value back.
+  trigger({QStringLiteral("&Edit"), QStringLiteral("Undo")});
+  EXPECT_EQ(server()->getIndParam(27, 0, channel), before);
+  EXPECT_TRUE(waitFor([&] { return sim.value(1, 27, 0, channel) == before; }));
+
+  // A change from the console moves the fader.
+  const int position = fader->value();
+  sim.sendParamChange(1, 27, 0, channel, {dragged});
+  sim.flush();
+  EXPECT_TRUE(waitFor([&] { return server()->getIndParam(27, 0, channel) == dragged; }));
+  EXPECT_TRUE(waitFor([&] {
+    settle(1);
+    return fader->value() != position;
+  }));
+
+  // Turn the pan knob clockwise from its centre.
+  CDial* pan = s->pan;
+  ASSERT_TRUE(pan->isVisible());
+  const int panBefore = server()->getIndParam(26, 0, channel);
+  const QPoint c = pan->rect().center();
+  const int r = pan->width() / 3;
+  QTest::mousePress(pan, Qt::LeftButton, Qt::NoModifier, c - QPoint(0, r));
+  for (int i = 1; i <= 6; ++i) {
+    const double a = i * 0.15;
+    QMouseEvent move(QEvent::MouseMove, c + QPoint(int(r * std::sin(a)), -int(r * std::cos(a))),
+                     Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(pan, &move);
+  }
+  QTest::mouseRelease(pan, Qt::LeftButton, Qt::NoModifier,
+                      c + QPoint(int(r * std::sin(0.9)), -int(r * std::cos(0.9))));
+  settle();
+  const int turned = server()->getIndParam(26, 0, channel);
+  EXPECT_NE(turned, panBefore);
+  EXPECT_TRUE(waitFor([&] { return sim.value(1, 26, 0, channel) == turned; }));
+}
+
+// ------------------------------------------------------- synchronisation
+
+class Synchronisation : public Journey {
+ protected:
+  // The editor's bytes of one bulk entry.
+  QByteArray editorEntry(char letter, int local) {
+    TLibraryInfo* info = TConsoleProtocol::of(server())->libMapper(false)->find(letter);
+    if (!info) return QByteArray();
+    bool current;
+    int first, second;
+    info->arguments(local, current, first, second);
+    QByteArray b(int(info->accessor->getDataInfo(current, ushort(first), ushort(second))), '\0');
+    unsigned length = unsigned(b.size());
+    if (!b.isEmpty())
+      info->accessor->getData(current, ushort(first), ushort(second), b.data(), length, 0, true);
+    return b.left(int(length));
+  }
+  // Synchronization > Re-Synchronize..., its dialog answered in the given
+  // direction; the modal windows seen on the way are recorded.
+  void resynchronise(bool toConsole) {
+    seen.clear();
+    bool answered = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal) return;
+      const QString name = QString::fromLatin1(modal->metaObject()->className());
+      if (!seen.contains(name)) seen << name;
+      if (answered || name != QLatin1String("synchronization")) return;
+      auto* direction = modal->findChild<QRadioButton*>(
+          toConsole ? QStringLiteral("pc2console_item") : QStringLiteral("console2pc_item"));
+      auto* ok = modal->findChild<QPushButton*>(QStringLiteral("ok_item"));
+      if (!direction || !ok) return;
+      answered = true;
+      QTest::mouseClick(direction, Qt::LeftButton);
+      QTest::mouseClick(ok, Qt::LeftButton);
+    });
+    poll.start(5);
+    trigger({QStringLiteral("&Synchronization"), QStringLiteral("Re-Synchronize...")});
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
+    EXPECT_FALSE(TConsoleProtocol::of(server())->bulkTaskRunning());
+  }
+  QStringList seen;
+};
+
+TEST_F(Synchronisation, BothDirectionsThroughTheMenuLeaveBothSidesEqual) {
+  startEditor();
+  const QList<QPair<char, int>> entries = {{'S', 256}, {'P', 256}, {'C', 256}, {'L', 0}};
+  // A setup value only the editor has, then the editor's memory to the console.
+  server()->setIndParam(128, 0, 0, server()->getIndParamMax(128, 0, 0), server()->dirtyAllFlags(),
+                        ePostNone);
+  resynchronise(true);
+  EXPECT_GE(seen.size(), 2) << seen.join(QLatin1Char(' ')).toStdString();
+  for (const auto& e : entries) {
+    SCOPED_TRACE(std::string(1, e.first) + std::to_string(e.second));
+    ASSERT_TRUE(sim.hasPayload(e.first, e.second));
+    EXPECT_EQ(sim.payload(e.first, e.second), editorEntry(e.first, e.second));
+  }
+  // The editor changes again; the console's memory comes back.
+  const QByteArray consoleSetup = sim.payload('S', 256);
+  server()->setIndParam(128, 0, 0, 0, server()->dirtyAllFlags(), ePostNone);
+  EXPECT_NE(editorEntry('S', 256), consoleSetup);
+  resynchronise(false);
+  for (const auto& e : entries) {
+    SCOPED_TRACE(std::string(1, e.first) + std::to_string(e.second));
+    EXPECT_EQ(editorEntry(e.first, e.second), sim.payload(e.first, e.second));
+  }
+  EXPECT_TRUE(boxes.isEmpty());
+}
+
+// ---------------------------------------------------------------- quitting
+
+TEST_F(Journey, QuitEndsTheApplicationWithStatusZero) {
+  startEditor();
+  QPointer<QWidget> main = mainWindow();
+  QAction* quit = action({QStringLiteral("&File"), QStringLiteral("&Quit")});
+  ASSERT_NE(quit, nullptr);
+  EXPECT_EQ(quit->shortcut(), QKeySequence(Qt::CTRL + Qt::Key_Q));
+  // The session the console filled may be modified: the user does not save it.
+  answers = {QMessageBox::No};
+  QTimer::singleShot(0, quit, &QAction::trigger);
+  // Bounds the wait should the editor never end.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+  guard.start(20000);
+  const int status = QApplication::exec();
+  EXPECT_EQ(status, 0);
+  // At most the save question, answered No.
+  for (const ShownBox& b : boxes) EXPECT_EQ(b.text, QStringLiteral("Save changes to a file ?"));
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible())
+      ADD_FAILURE() << "still shown: " << w->metaObject()->className() << " "
+                    << w->objectName().toStdString();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_TRUE(main.isNull());
+  editor().shutdown();
+  EXPECT_EQ(application().server(), nullptr);
+  EXPECT_EQ(application().midi().adapter(), nullptr);
+  env.backend().flush();
+}
+
+// ------------------------------------------------------------ picture loader
+
+TEST(PictureLoader, CountsEveryMissingPicture) {
+  const long long before = NS_Utilities::missingPictureCount();
+  EXPECT_TRUE(NS_Utilities::loadPixmap(QString()).isNull());
+  EXPECT_EQ(NS_Utilities::missingPictureCount(), before);
+  QtMessageHandler previous =
+      qInstallMessageHandler([](QtMsgType, const QMessageLogContext&, const QString&) {});
+  EXPECT_TRUE(NS_Utilities::loadPixmap(QStringLiteral("no_such_picture.png")).isNull());
+  EXPECT_TRUE(NS_Utilities::loadPixmap(QStringLiteral("no_such_picture.png")).isNull());
+  qInstallMessageHandler(previous);
+  EXPECT_EQ(NS_Utilities::missingPictureCount(), before + 2);
+}
+
+}  // namespace
