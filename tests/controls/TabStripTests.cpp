@@ -120,7 +120,7 @@ TEST_F(TabStrip, Painting) {
   tabs.setPalette(pal);
   // The bar's background, an unselected tab's fill, the selected tab opening onto the page.
   EXPECT_EQ(COrrTabWidget::bgColor(), pixelOf(tabs.tabBar(), QPoint(1, 2)));
-  EXPECT_EQ(QColor(49, 48, 49), pixelOf(tabs.tabBar(), QPoint(60, 10)));
+  EXPECT_EQ(QColor(49, 48, 49), pixelOf(tabs.tabBar(), QPoint(20, 10)));
   EXPECT_EQ(QColor(200, 10, 10), pixelOf(tabs.tabBar(), QPoint(130 + 60, 19)));
   EXPECT_EQ(QColor(200, 10, 10), pixelOf(&tabs, QPoint(200, 60)));
   EXPECT_EQ(COrrTabWidget::bgColor(), pixelOf(&tabs, QPoint(0, 99)));

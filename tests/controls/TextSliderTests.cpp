@@ -194,7 +194,11 @@ TEST_F(TextSlider, Binding) {
 // kInputChannelDSPOn's link rule refuses every write made on the computer:
 // the slider keeps, shows and signals the value the model kept.
 TEST_F(TextSlider, RefusedWriteKeepsTheModelValue) {
+  // The channel's effective on state starts from its on switch; the console
+  // sets it off here, outside the group rules that would derive it again.
+  server->memory()->SetGroupPairEnable(0);
   consoleWrite(347, 0, 3, 0);
+  server->memory()->SetGroupPairEnable(1);
   CTextSlider* s = make(0, 10, 0);
   s->setNamedAddress(QStringLiteral("FEkInputChannelDSPOn"));
   server->assignServerChannel(s, 3);
