@@ -157,6 +157,17 @@ function(vireo_add_library name)
   endif()
 endfunction()
 
+# Test sources compiled in batches of eight: each test file instantiates the
+# same GoogleTest and Qt templates under the sanitizers' instrumentation, and a
+# batch compiles them once (about half the CPU time of compiling the files one
+# by one). The tests listed below have files whose file-local names or
+# using-directives clash with each other's, so they compile file by file; a
+# new test that does not compile in a batch joins the list.
+option(VIREO_UNITY_TESTS "Compile the test executables' sources in batches (unity build)" ON)
+set(VIREO_UNITY_EXCLUDED
+  test_graphs test_midi test_stores_scenes test_windows_library_window
+  test_windows_mixer test_windows_rotation_field)
+
 # vireo_add_test(<name> SOURCES ... DEPENDS ... [LABELS ...])
 # One GoogleTest executable, registered with CTest as a single test so that
 # start-up cost is paid once per folder. Tests labelled 'concurrency' run
@@ -166,6 +177,9 @@ function(vireo_add_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main Qt5::Test)
   vireo_use_precompiled_headers(${name} ${VIREO_PCH_HEADERS} <gtest/gtest.h>)
+  if(VIREO_UNITY_TESTS AND NOT name IN_LIST VIREO_UNITY_EXCLUDED)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
