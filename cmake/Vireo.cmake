@@ -43,7 +43,7 @@ set(VIREO_PCH_HEADERS <QtCore/QtCore> <vector> <string> <memory> <cstdint> <cstr
 # Gives a target a precompiled header of these headers. The header is built
 # once per set of targets that compile it the same way and shared with
 # REUSE_FROM (vireo_share_precompiled_headers, called once at the end of the
-# top CMakeLists.txt): building one took about four times as long as an
+# top CMakeLists.txt): building one cost about three times the CPU of an
 # ordinary source, and the libraries and tests would otherwise build about
 # eighty identical ones.
 function(vireo_use_precompiled_headers name)
