@@ -39,6 +39,107 @@ endif()
 # One precompiled header of the Qt and standard headers most files include.
 set(VIREO_PCH_HEADERS <QtCore/QtCore> <vector> <string> <memory> <cstdint> <cstring>)
 
+# vireo_use_precompiled_headers(<target> <header>...)
+# Gives a target a precompiled header of these headers. The header is built
+# once per set of targets that compile it the same way and shared with
+# REUSE_FROM (vireo_share_precompiled_headers, called once at the end of the
+# top CMakeLists.txt): building one cost about three times the CPU of an
+# ordinary source, and the libraries and tests would otherwise build about
+# eighty identical ones.
+function(vireo_use_precompiled_headers name)
+  set_target_properties(${name} PROPERTIES VIREO_PCH_HEADERS "${ARGN}")
+  set_property(GLOBAL APPEND PROPERTY VIREO_PCH_TARGETS ${name})
+endfunction()
+
+# The compile definitions and options a target gets from its own settings, its
+# folder's and its usage requirements (through PUBLIC and INTERFACE links, not
+# through the LINK_ONLY ones of static libraries). Sets <out> to the list, or
+# to "UNIQUE" where a generator expression may make it differ per target.
+function(_vireo_compile_signature name out)
+  get_target_property(dir ${name} SOURCE_DIR)
+  set(sig)
+  foreach(prop COMPILE_DEFINITIONS COMPILE_OPTIONS)
+    get_target_property(v ${name} ${prop})
+    if(v)
+      list(APPEND sig "${prop}=${v}")
+    endif()
+    get_directory_property(v DIRECTORY ${dir} ${prop})
+    if(v)
+      list(APPEND sig "dir-${prop}=${v}")
+    endif()
+  endforeach()
+  get_target_property(type ${name} TYPE)
+  get_target_property(pic ${name} POSITION_INDEPENDENT_CODE)
+  list(APPEND sig "type=${type}" "pic=${pic}")
+  get_target_property(todo ${name} LINK_LIBRARIES)
+  if(NOT todo)
+    set(todo)
+  endif()
+  set(seen)
+  while(todo)
+    list(POP_FRONT todo dep)
+    if(dep MATCHES "^\\$<LINK_ONLY:" OR dep MATCHES "^-" OR dep IN_LIST seen)
+      continue()
+    endif()
+    if(dep MATCHES "\\$<")
+      set(${out} UNIQUE PARENT_SCOPE)
+      return()
+    endif()
+    list(APPEND seen ${dep})
+    if(NOT TARGET ${dep})
+      continue()
+    endif()
+    foreach(prop INTERFACE_COMPILE_DEFINITIONS INTERFACE_COMPILE_OPTIONS)
+      get_target_property(v ${dep} ${prop})
+      if(v)
+        list(APPEND sig "${prop}=${v}")
+      endif()
+    endforeach()
+    get_target_property(next ${dep} INTERFACE_LINK_LIBRARIES)
+    if(next)
+      list(APPEND todo ${next})
+    endif()
+  endwhile()
+  list(SORT sig)
+  list(REMOVE_DUPLICATES sig)
+  # Expressions of the configuration (Qt's QT_NO_DEBUG) read alike for every
+  # target; one that reads a target's own properties does not.
+  if(sig MATCHES "\\$<TARGET_")
+    set(sig UNIQUE)
+  endif()
+  set(${out} "${sig}" PARENT_SCOPE)
+endfunction()
+
+# vireo_share_precompiled_headers()
+# Builds each distinct precompiled header once: the first target of a group
+# with the same headers, target type and compile signature builds it, the
+# others reuse it (clang refuses a header built with other definitions, so
+# the groups must match exactly).
+function(vireo_share_precompiled_headers)
+  get_property(targets GLOBAL PROPERTY VIREO_PCH_TARGETS)
+  set(built 0)
+  foreach(name IN LISTS targets)
+    get_target_property(headers ${name} VIREO_PCH_HEADERS)
+    _vireo_compile_signature(${name} sig)
+    if(sig STREQUAL "UNIQUE")
+      target_precompile_headers(${name} PRIVATE ${headers})
+      math(EXPR built "${built} + 1")
+      continue()
+    endif()
+    string(MD5 key "${headers};${sig}")
+    get_property(holder GLOBAL PROPERTY VIREO_PCH_HOLDER_${key})
+    if(holder)
+      target_precompile_headers(${name} REUSE_FROM ${holder})
+    else()
+      target_precompile_headers(${name} PRIVATE ${headers})
+      set_property(GLOBAL PROPERTY VIREO_PCH_HOLDER_${key} ${name})
+      math(EXPR built "${built} + 1")
+    endif()
+  endforeach()
+  list(LENGTH targets count)
+  message(STATUS "Precompiled headers: ${built} built for ${count} targets")
+endfunction()
+
 # vireo_add_library(<name> SOURCES ... [DEPENDS ...] [QT Core|Gui|Widgets ...])
 # A static library for one subsystem folder; the folder's parent is on the
 # include path so code includes "model/Element.h".
@@ -52,9 +153,20 @@ function(vireo_add_library name)
   endforeach()
   target_link_libraries(${name} PUBLIC ${ARG_DEPENDS} ${qt_libs})
   if(qt_libs)
-    target_precompile_headers(${name} PRIVATE ${VIREO_PCH_HEADERS})
+    vireo_use_precompiled_headers(${name} ${VIREO_PCH_HEADERS})
   endif()
 endfunction()
+
+# Test sources compiled in batches of eight: each test file instantiates the
+# same GoogleTest and Qt templates under the sanitizers' instrumentation, and a
+# batch compiles them once (about half the CPU time of compiling the files one
+# by one). The tests listed below have files whose file-local names or
+# using-directives clash with each other's, so they compile file by file; a
+# new test that does not compile in a batch joins the list.
+option(VIREO_UNITY_TESTS "Compile the test executables' sources in batches (unity build)" ON)
+set(VIREO_UNITY_EXCLUDED
+  test_graphs test_midi test_stores_scenes test_windows_library_window
+  test_windows_mixer test_windows_rotation_field)
 
 # vireo_add_test(<name> SOURCES ... DEPENDS ... [LABELS ...])
 # One GoogleTest executable, registered with CTest as a single test so that
@@ -64,7 +176,10 @@ function(vireo_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main Qt5::Test)
-  target_precompile_headers(${name} PRIVATE ${VIREO_PCH_HEADERS} <gtest/gtest.h>)
+  vireo_use_precompiled_headers(${name} ${VIREO_PCH_HEADERS} <gtest/gtest.h>)
+  if(VIREO_UNITY_TESTS AND NOT name IN_LIST VIREO_UNITY_EXCLUDED)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
