@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QStackedWidget>
+#include <QTest>
 #include <functional>
 
 #include "controls/MatrixCanvas.h"
@@ -240,19 +241,19 @@ TEST_F(Matrix, InputPatchTitlesAndNames) {
   m->handlePairModeChange(1, 0);
   EXPECT_EQ(QStringLiteral("CH17"), rows->labelText(1));
   EXPECT_EQ(QStringLiteral("KICK"), rows->GetRowTitle(2));
-  // A name change made elsewhere repaints the titles.
+  // A name change made elsewhere repaints the titles. A window not yet
+  // exposed paints nothing, so the count is read once it is.
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(rows->window(), 60000));
   const int before = rows->paintCount();
   rows->repaint();
   const int painted = rows->paintCount();
   EXPECT_GT(painted, before);
   consoleWrite(108, nameParam, 2, 'Q');
   QCoreApplication::processEvents();
-  EXPECT_TRUE(waitFor(
-      [&] {
-        QCoreApplication::processEvents();
-        return rows->paintCount() > painted || !rows->isVisible();
-      },
-      2000));
+  EXPECT_TRUE(waitFor([&] {
+    QCoreApplication::processEvents();
+    return rows->paintCount() > painted || !rows->isVisible();
+  }));
 }
 
 TEST_F(Matrix, QuestionsOnClicksAndKeys) {

@@ -7,6 +7,7 @@
 #include "server/Notifiers.h"
 #include "documents/UndoStore.h"
 #include "tests/documents/DocumentFixture.h"
+#include "tests/support/EventLoopWait.h"
 
 namespace {
 
@@ -55,11 +56,15 @@ TEST_F(UndoTest, UndoAndRedoRestoreValuesAndSendThem) {
 
   server->pushUndoObject(TUndoStore::save4undo(fader, 0), true, true, true);
   EXPECT_EQ(flushed.count(), 1);
+  // A write's message may be sent by the memory task's scan rather than by
+  // the writing thread, so the tests wait for it instead of looking at once.
+  const auto sent = [this] { return !midi->messages().isEmpty(); };
   setValue("kInputFader", "", 3, 200);
+  ASSERT_TRUE(waitFor(sent));
   midi->clear();
   server->performUndoRedo(true);
   EXPECT_EQ(value("kInputFader", "", 3), 100);
-  EXPECT_FALSE(midi->messages().isEmpty());
+  EXPECT_TRUE(waitFor(sent));
   EXPECT_TRUE(undo()->undoData().isEmpty());
   ASSERT_EQ(undo()->redoData().size(), 1);
 
