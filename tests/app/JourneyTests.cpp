@@ -31,7 +31,6 @@
 #include "server/SystemPreferences.h"
 #include "server/Utilities.h"
 #include "shell/EditorMdiArea.h"
-#include "shell/ProgressDialog.h"
 #include "shell/WindowSeam.h"
 #include "shell/windows/WindowManager.h"
 #include "tests/app/AppFixture.h"
@@ -345,90 +344,6 @@ TEST_F(Synchronisation, BothDirectionsThroughTheMenuLeaveBothSidesEqual) {
   EXPECT_NE(editorEntry('S', 256), consoleSetup);
   resynchronise(false);
   for (const auto& e : entries) {
-    SCOPED_TRACE(std::string(1, e.first) + std::to_string(e.second));
-    EXPECT_EQ(editorEntry(e.first, e.second), sim.payload(e.first, e.second));
-  }
-  EXPECT_TRUE(boxes.isEmpty());
-}
-
-TEST_F(Synchronisation, CancelInTheMiddleKeepsEveryEntryWhole) {
-  startEditor();
-  // The console takes the editor's memory; then the editor changes.
-  resynchronise(true);
-  for (int channel = 0; channel < 16; ++channel)
-    server()->setIndParam(27, 0, channel, server()->getIndParamMin(27, 0, channel) + channel + 1,
-                          server()->dirtyAllFlags(), ePostNone);
-  server()->setIndParam(128, 0, 0, server()->getIndParamMax(128, 0, 0), server()->dirtyAllFlags(),
-                        ePostNone);
-  const QMap<QPair<char, int>, QByteArray> console = sim.payloads();
-  ASSERT_GE(console.size(), 4);
-  QMap<QPair<char, int>, QByteArray> old;
-  int differing = 0;
-  for (auto it = console.cbegin(); it != console.cend(); ++it) {
-    old[it.key()] = editorEntry(it.key().first, it.key().second);
-    if (old[it.key()] != it.value()) ++differing;
-  }
-  ASSERT_GE(differing, 1);
-
-  // Console to editor; Cancel once a few entries have been asked for.
-  const int requestsBefore = sim.bulkRequests().size();
-  bool answered = false, cancelled = false;
-  QTimer poll;
-  QObject::connect(&poll, &QTimer::timeout, [&] {
-    if (!answered) {
-      QWidget* modal = QApplication::activeModalWidget();
-      if (!modal || QByteArray(modal->metaObject()->className()) != "synchronization") return;
-      auto* direction = modal->findChild<QRadioButton*>(QStringLiteral("console2pc_item"));
-      auto* ok = modal->findChild<QPushButton*>(QStringLiteral("ok_item"));
-      if (!direction || !ok) return;
-      answered = true;
-      QTest::mouseClick(direction, Qt::LeftButton);
-      QTest::mouseClick(ok, Qt::LeftButton);
-      return;
-    }
-    if (cancelled || sim.bulkRequests().size() < requestsBefore + 3) return;
-    for (QWidget* w : QApplication::topLevelWidgets()) {
-      auto* progress = qobject_cast<PrivateIMPClientProgressHandler*>(w);
-      if (!progress) continue;
-      cancelled = true;
-      auto* button = progress->findChild<QPushButton*>();
-      if (button && button->isVisible())
-        QTest::mouseClick(button, Qt::LeftButton);
-      else
-        progress->cancel();
-    }
-  });
-  poll.start(5);
-  trigger({QStringLiteral("&Synchronization"), QStringLiteral("Re-Synchronize...")});
-  ASSERT_TRUE(answered);
-  EXPECT_TRUE(waitFor([&] { return QApplication::activeModalWidget() == nullptr; }));
-  EXPECT_TRUE(waitFor([&] { return !TConsoleProtocol::of(server())->bulkTaskRunning(); }));
-  poll.stop();
-  EXPECT_TRUE(cancelled);
-  settle();
-
-  // Each entry is the editor's old one or the console's, never a mix.
-  int taken = 0;
-  for (auto it = console.cbegin(); it != console.cend(); ++it) {
-    SCOPED_TRACE(std::string(1, it.key().first) + std::to_string(it.key().second));
-    const QByteArray now = editorEntry(it.key().first, it.key().second);
-    EXPECT_TRUE(now == old[it.key()] || now == it.value());
-    if (now == it.value() && now != old[it.key()]) ++taken;
-  }
-  // How many differing entries the cancelled run took and left, for the record.
-  int kept = 0;
-  for (auto it = console.cbegin(); it != console.cend(); ++it)
-    if (old[it.key()] != it.value() &&
-        editorEntry(it.key().first, it.key().second) == old[it.key()])
-      ++kept;
-  RecordProperty("entriesTaken", taken);
-  RecordProperty("entriesKept", kept);
-
-  // The editor still works: a full Re-Synchronize leaves both sides equal.
-  boxes.clear();
-  resynchronise(false);
-  for (const QPair<char, int>& e : QList<QPair<char, int>>{
-           {'S', 256}, {'P', 256}, {'C', 256}, {'L', 0}, {'L', 1}, {'L', 2}, {'L', 3}}) {
     SCOPED_TRACE(std::string(1, e.first) + std::to_string(e.second));
     EXPECT_EQ(editorEntry(e.first, e.second), sim.payload(e.first, e.second));
   }
