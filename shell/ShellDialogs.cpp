@@ -10,6 +10,21 @@
 #include "shell/ProgressDialog.h"
 #include "shell/dialogs/synchronization.h"
 
+namespace {
+
+NS_Shell::FileNameFunction& fileNameFunction() {
+  static NS_Shell::FileNameFunction function;
+  return function;
+}
+
+}  // namespace
+
+NS_Shell::FileNameFunction NS_Shell::setFileNameFunction(FileNameFunction function) {
+  FileNameFunction previous = std::move(fileNameFunction());
+  fileNameFunction() = std::move(function);
+  return previous;
+}
+
 TShellDialogs::TShellDialogs(QMdiArea* area) : m_area(area) {}
 
 TShellDialogs::~TShellDialogs() = default;
@@ -41,11 +56,15 @@ bool TShellDialogs::cancelPopupWidgets() {
 
 QString TShellDialogs::getSaveFileName(const QString& caption, const QString& proposal,
                                        const QString& filter, QString* selectedFilter) {
+  if (const NS_Shell::FileNameFunction& f = fileNameFunction())
+    return f(NS_Shell::FileQuestion::Save, caption, proposal, filter, selectedFilter);
   return QFileDialog::getSaveFileName(nullptr, caption, proposal, filter, selectedFilter);
 }
 
 QString TShellDialogs::getOpenFileName(const QString& caption, const QString& directory,
                                        const QString& filter, QString* selectedFilter) {
+  if (const NS_Shell::FileNameFunction& f = fileNameFunction())
+    return f(NS_Shell::FileQuestion::Open, caption, directory, filter, selectedFilter);
   return QFileDialog::getOpenFileName(nullptr, caption, directory, filter, selectedFilter);
 }
 

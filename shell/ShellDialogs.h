@@ -3,10 +3,30 @@
 // boxes: file dialogs, questions, messages, the pop-up check before a
 // document dialog and the progress dialog of a synchronisation job.
 #include <QPointer>
+#include <functional>
 
 #include "server/ShellSeam.h"
 
 class QMdiArea;
+
+namespace NS_Shell {
+
+// The two file-name questions of the dialogs role.
+enum class FileQuestion { Open, Save };
+
+// Answers a file-name question: the chosen path, empty for Cancel;
+// selectedFilter (may be null) holds the proposed filter and receives the
+// chosen one. start is the proposed name (Save) or directory (Open).
+using FileNameFunction =
+    std::function<QString(FileQuestion question, const QString& caption, const QString& start,
+                          const QString& filter, QString* selectedFilter)>;
+
+// Replaces the function every file dialog of TShellDialogs goes through, so
+// that tests and benchmarks answer without a modal loop; an empty one
+// restores Qt's own dialogs. Returns the function installed before.
+FileNameFunction setFileNameFunction(FileNameFunction function);
+
+}  // namespace NS_Shell
 
 class TShellDialogs : public IShellDialogs {
  public:

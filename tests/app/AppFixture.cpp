@@ -15,6 +15,7 @@
 #include "shell/EditorMdiArea.h"
 #include "shell/ForeignWindowWrapper.h"
 #include "shell/MessageBox.h"
+#include "shell/ShellDialogs.h"
 #include "shell/windows/EditorWindowFactory.h"
 #include "shell/windows/WindowManager.h"
 #include "tests/support/EventLoopWait.h"
@@ -99,6 +100,11 @@ void EditorJourney::SetUp() {
     if (escape != QMessageBox::NoButton) return escape;
     return (buttons & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::NoButton;
   });
+  NS_Shell::setFileNameFunction([this](NS_Shell::FileQuestion question, const QString&,
+                                       const QString&, const QString&, QString*) {
+    fileQuestions << (question == NS_Shell::FileQuestion::Save);
+    return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+  });
 }
 
 void EditorJourney::TearDown() {
@@ -107,6 +113,7 @@ void EditorJourney::TearDown() {
   m_editor.reset();
   sim.stop();
   NS_Shell::setMessageBoxFunction({});
+  NS_Shell::setFileNameFunction({});
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   const QStringList unexpected = warnings.unexpected();
   EXPECT_TRUE(unexpected.isEmpty()) << unexpected.join(QLatin1Char('\n')).toStdString();

@@ -86,6 +86,11 @@ class EditorJourney : public ::testing::Test {
   QList<ShownBox> boxes;
   // Answer of the next boxes (first first); none left: the escape button.
   QList<QMessageBox::StandardButton> answers;
+  // File dialogs of the dialogs role: the questions asked (true: a save
+  // question) and the paths they are answered with (first first); none
+  // left: Cancel.
+  QList<bool> fileQuestions;
+  QStringList fileAnswers;
 
   VirtualMidiEnvironment env;
   ConsoleSimulator sim;

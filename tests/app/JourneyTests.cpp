@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QBuffer>
+#include <QDataStream>
+#include <QDir>
+#include <QFileInfo>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QFontInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -22,6 +28,7 @@
 #include "controls/Fader.h"
 #include "resources/Resources.h"
 #include "server/MemAPI.h"
+#include "server/SystemPreferences.h"
 #include "server/Utilities.h"
 #include "shell/EditorMdiArea.h"
 #include "shell/WindowSeam.h"
@@ -341,6 +348,158 @@ TEST_F(Synchronisation, BothDirectionsThroughTheMenuLeaveBothSidesEqual) {
     EXPECT_EQ(editorEntry(e.first, e.second), sim.payload(e.first, e.second));
   }
   EXPECT_TRUE(boxes.isEmpty());
+}
+
+// ------------------------------------------------------------- sessions
+
+class Sessions : public Journey {
+ protected:
+  void SetUp() override {
+    Journey::SetUp();
+    ASSERT_TRUE(dir.isValid());
+  }
+  // The whole model as a session stores it.
+  QByteArray model() {
+    QByteArray bytes;
+    QDataStream s(&bytes, QIODevice::WriteOnly);
+    s.setVersion(6);
+    EXPECT_EQ(server()->saveViaStream(s, 0), NS_Utilities::kDocSuccess);
+    return bytes;
+  }
+  int fader() { return server()->getIndParam(27, 0, kChannel); }
+  void setFader(int value) {
+    server()->setIndParam(27, 0, kChannel, value, server()->dirtyAllFlags(), ePostNone);
+  }
+  // The one file in the temporary directory whose name starts so.
+  QString fileStarting(const QString& stem) {
+    const QStringList found = QDir(dir.path()).entryList({stem + QLatin1Char('*')}, QDir::Files);
+    return found.size() == 1 ? dir.filePath(found.first()) : QString();
+  }
+  // File > Save Session As... into the temporary directory.
+  QString saveAs(const QString& stem) {
+    fileAnswers = QStringList{dir.filePath(stem)};
+    trigger({kFile, QStringLiteral("Save Session As...")});
+    return fileStarting(stem);
+  }
+  static constexpr int kChannel = 2;
+  const QString kFile = QStringLiteral("&File");
+  QTemporaryDir dir;
+};
+
+TEST_F(Sessions, SaveChangeOpenNewAndCloseWithCancel) {
+  startEditor();
+  server()->preferences().setAutoSyncOnFileLoad(false);
+  const int low = server()->getIndParamMin(27, 0, kChannel);
+  const int high = server()->getIndParamMax(27, 0, kChannel);
+  const int saved = low + (high - low) / 3;
+  setFader(saved);
+  const QString path = saveAs(QStringLiteral("first"));
+  ASSERT_FALSE(path.isEmpty());
+  EXPECT_EQ(fileQuestions, QList<bool>{true});
+  EXPECT_TRUE(fileAnswers.isEmpty());
+  EXPECT_FALSE(server()->documentDirty());
+  EXPECT_TRUE(server()->documentSaved());
+
+  // Another value, then the saved session: asked first whether to save the
+  // change (No), then which file.
+  setFader(high);
+  ASSERT_TRUE(server()->documentDirty());
+  fileQuestions.clear();
+  boxes.clear();
+  answers = {QMessageBox::No};
+  fileAnswers = QStringList{path};
+  trigger({kFile, QStringLiteral("&Open Session...")});
+  EXPECT_EQ(fileQuestions, QList<bool>{false});
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0].icon, QMessageBox::Question);
+  EXPECT_EQ(fader(), saved);
+  EXPECT_FALSE(server()->documentDirty());
+
+  // Cancel in the open dialog changes nothing.
+  const QByteArray loaded = model();
+  fileQuestions.clear();
+  trigger({kFile, QStringLiteral("&Open Session...")});
+  EXPECT_EQ(fileQuestions, QList<bool>{false});
+  EXPECT_EQ(model(), loaded);
+
+  // New Session: a fresh, unnamed, unmodified document.
+  boxes.clear();
+  trigger({kFile, QStringLiteral("&New Session")});
+  // The new session's Layer window comes up a moment later.
+  EXPECT_TRUE(waitFor([&] {
+    settle(1);
+    return layerWindow() != nullptr;
+  }));
+  EXPECT_TRUE(boxes.isEmpty());
+  EXPECT_FALSE(server()->documentSaved());
+  EXPECT_FALSE(server()->documentDirty());
+  EXPECT_NE(model(), loaded);
+
+  // Closing a modified session asks to save; Cancel keeps the window.
+  setFader(low + 1);
+  ASSERT_TRUE(server()->documentDirty());
+  boxes.clear();
+  answers = {QMessageBox::Cancel};
+  EXPECT_FALSE(mainWindow()->close());
+  settle();
+  ASSERT_EQ(boxes.size(), 1);
+  EXPECT_EQ(boxes[0].icon, QMessageBox::Question);
+  EXPECT_TRUE(mainWindow()->isVisible());
+  EXPECT_TRUE(server()->documentDirty());
+  EXPECT_EQ(fader(), low + 1);
+  // The editor goes on working.
+  setFader(saved);
+  EXPECT_EQ(fader(), saved);
+  server()->setModified(false);
+}
+
+TEST_F(Sessions, ABadFileIsRefusedWithAMessageAndChangesNothing) {
+  warnings.expect(QStringLiteral("Session document refused"));
+  startEditor();
+  server()->preferences().setAutoSyncOnFileLoad(false);
+  const QString good = saveAs(QStringLiteral("good"));
+  ASSERT_FALSE(good.isEmpty());
+  QFile goodFile(good);
+  ASSERT_TRUE(goodFile.open(QIODevice::ReadOnly));
+  const QByteArray session = goodFile.readAll();
+  goodFile.close();
+  ASSERT_GT(session.size(), 16);
+  QByteArray noise(4096, '\0');
+  quint32 x = 0x9e3779b9u;
+  for (char& c : noise) {
+    x ^= x << 13;
+    x ^= x >> 17;
+    x ^= x << 5;
+    c = char(x);
+  }
+  const QList<QPair<QString, QByteArray>> cases = {
+      {QStringLiteral("empty"), QByteArray()},
+      {QStringLiteral("noise"), noise},
+      {QStringLiteral("truncated"), session.left(session.size() / 2)},
+      {QStringLiteral("header only"), session.left(12)}};
+  // A value after the save, which no refused file takes back.
+  setFader(server()->getIndParamMax(27, 0, kChannel));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.first.toStdString());
+    const QString path = dir.filePath(c.first + QFileInfo(good).fileName().mid(4));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(c.second);
+    f.close();
+    const QByteArray before = model();
+    boxes.clear();
+    fileQuestions.clear();
+    fileAnswers = QStringList{path};
+    server()->setModified(false);
+    trigger({kFile, QStringLiteral("&Open Session...")});
+    EXPECT_EQ(fileQuestions, QList<bool>{false});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+    EXPECT_TRUE(boxes[0].text.contains(QFileInfo(path).fileName())) << boxes[0].text.toStdString();
+    EXPECT_EQ(model(), before);
+    EXPECT_FALSE(server()->documentDirty());
+  }
+  server()->setModified(false);
 }
 
 // ---------------------------------------------------------------- quitting
