@@ -38,6 +38,7 @@
 #include "windows/channel/SelectedChannel.h"
 #include "windows/mixer/ChannelStrip.h"
 #include "windows/mixer/MainMixerLayerWindow.h"
+#include "tests/support/CoreComposition.h"
 
 namespace {
 
@@ -285,16 +286,7 @@ class Synchronisation : public Journey {
  protected:
   // The editor's bytes of one bulk entry.
   QByteArray editorEntry(char letter, int local) {
-    TLibraryInfo* info = TConsoleProtocol::of(server())->libMapper(false)->find(letter);
-    if (!info) return QByteArray();
-    bool current;
-    int first, second;
-    info->arguments(local, current, first, second);
-    QByteArray b(int(info->accessor->getDataInfo(current, ushort(first), ushort(second))), '\0');
-    unsigned length = unsigned(b.size());
-    if (!b.isEmpty())
-      info->accessor->getData(current, ushort(first), ushort(second), b.data(), length, 0, true);
-    return b.left(int(length));
+    return editorBulkEntry(*server(), letter, local).value();
   }
   // Synchronization > Re-Synchronize..., its dialog answered in the given
   // direction; the modal windows seen on the way are recorded.

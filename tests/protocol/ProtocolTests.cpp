@@ -18,6 +18,7 @@
 #include "protocol/SysExMessages.h"
 #include "protocol/TimeCode.h"
 #include "tests/protocol/ProtocolSupport.h"
+#include "tests/support/CoreComposition.h"
 
 using namespace NS_SysEx;
 
@@ -640,16 +641,7 @@ TEST(Synchronisation, ToTheConsoleDumpsChunksAndClearsEmptyEntries) {
 TEST(Synchronisation, RoundTripLeavesBothSidesHoldingTheSameContent) {
   SimServer s;
   auto editorEntry = [&](char letter, int local) {
-    TLibraryInfo* info = s.protocol()->libMapper(false)->find(letter);
-    bool cur;
-    int first, second;
-    info->arguments(local, cur, first, second);
-    QByteArray b(int(info->accessor->getDataInfo(cur, ushort(first), ushort(second))), '\0');
-    unsigned len = unsigned(b.size());
-    if (!b.isEmpty())
-      EXPECT_EQ(info->accessor->getData(cur, ushort(first), ushort(second), b.data(), len, 0, true),
-                0);
-    return b.left(int(len));
+    return editorBulkEntry(*s.server, letter, local).value();
   };
   const QList<QPair<char, int>> moved = {{'S', 256}, {'L', 0},   {'L', 3},   {'V', 7},
                                          {'U', 1},   {'P', 256}, {'C', 256}, {'N', 0}};
@@ -745,16 +737,7 @@ TEST(Synchronisation, ARetryAtOnceAfterALostChunkTakesEveryEntry) {
   p->timing().settleMs = 600000;
   p->timing().quietMs = 20;
   auto editorEntry = [&](char letter, int local) {
-    TLibraryInfo* info = p->libMapper(false)->find(letter);
-    bool cur;
-    int first, second;
-    info->arguments(local, cur, first, second);
-    QByteArray b(int(info->accessor->getDataInfo(cur, ushort(first), ushort(second))), '\0');
-    unsigned len = unsigned(b.size());
-    if (!b.isEmpty())
-      EXPECT_EQ(info->accessor->getData(cur, ushort(first), ushort(second), b.data(), len, 0, true),
-                0);
-    return b.left(int(len));
+    return editorBulkEntry(*s.server, letter, local).value();
   };
   const QList<QPair<char, int>> entries = {{'S', 256}, {'L', 0},   {'V', 7},
                                            {'U', 1},   {'P', 256}, {'C', 256}};
