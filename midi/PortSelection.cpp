@@ -3,6 +3,7 @@
 #include "midi/ClientObject.h"
 #include "midi/HostUtilities.h"
 
+#include <QVariant>
 #include <QtGlobal>
 
 #include <algorithm>

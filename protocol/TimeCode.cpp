@@ -1,5 +1,7 @@
 #include "protocol/TimeCode.h"
 
+#include <cstring>
+
 #include <QElapsedTimer>
 #include <QTimerEvent>
 

@@ -2,6 +2,7 @@
 // resets by modified clicks, the channel context menu, and the state of
 // editor windows reported to the console.
 #include <QAction>
+#include <QApplication>
 #include <QBuffer>
 #include <QContextMenuEvent>
 #include <QMdiArea>

@@ -2,6 +2,7 @@
 // thread, coalesced, while the controls are rebound and deleted.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QElapsedTimer>
 #include <atomic>
 #include <memory>

@@ -10,6 +10,8 @@
 #include "controls/ThresholdMeter.h"
 #include "tests/controls/MeterTestSupport.h"
 
+#include <QApplication>
+
 namespace {
 
 // Floods a meter's process from a worker thread while the GUI thread runs

@@ -1,5 +1,6 @@
 #include "tests/controls/MeterTestSupport.h"
 
+#include <QApplication>
 #include <QImage>
 
 #include "protocol/MeterHub.h"

@@ -3,6 +3,7 @@
 // update, and a shown fader installs its picture once its value rests.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QImage>
 #include <QLabel>
 #include <QPainter>

@@ -2,6 +2,7 @@
 // units): what they draw, what they write and what they copy.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
 #include <QImage>

@@ -4,6 +4,7 @@
 // in the stored range.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
 

@@ -1,6 +1,7 @@
 // Value texts of the effect formatter and the texts about effect types.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 #include <utility>
 

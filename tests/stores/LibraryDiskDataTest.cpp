@@ -9,6 +9,7 @@
 #include <QSignalSpy>
 
 #include <vector>
+#include <cstring>
 
 namespace {
 
