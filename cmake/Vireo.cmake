@@ -172,6 +172,10 @@ set(VIREO_UNITY_EXCLUDED
 # One GoogleTest executable, registered with CTest as a single test so that
 # start-up cost is paid once per folder. Tests labelled 'concurrency' run
 # again in the ThreadSanitizer build.
+# Seconds a test may run before CTest stops it; scripts/stress raises it for
+# runs on one contended core, where every test takes several times as long.
+set(VIREO_TEST_TIMEOUT 300 CACHE STRING "Seconds a test may run under CTest")
+
 function(vireo_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
@@ -183,7 +187,7 @@ function(vireo_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
-    TIMEOUT 300)
+    TIMEOUT ${VIREO_TEST_TIMEOUT})
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
     if("concurrency" IN_LIST ARG_LABELS)
