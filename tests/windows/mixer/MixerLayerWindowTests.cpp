@@ -18,6 +18,7 @@
 #include "shell/MessageBox.h"
 #include "tests/support/ControlsTestSupport.h"
 #include "tests/support/QtTestHelpers.h"
+#include "tests/windows/mixer/MixerFixture.h"
 #include "windows/mixer/MainMixerLayerWindow.h"
 
 namespace {
@@ -30,31 +31,11 @@ enum : int {
   kPairMode = elem::kScenePairMode
 };
 
-class MixerTest : public ::testing::Test {
+class MixerTest : public MixerWindowFixture {
  protected:
-  // A window bound to the server; slave windows keep their own layer.
-  std::unique_ptr<MainMixerLayerWindow> open(bool slave = false) {
-    auto w = std::make_unique<MainMixerLayerWindow>();
-    w->setSlaveWindow(slave);
-    w->postInitialize(*f.server);
-    drain();
-    return w;
-  }
-  // Runs the posted evaluations (and those they request) to the end.
-  void drain() {
-    for (int i = 0; i < 6; ++i) QCoreApplication::sendPostedEvents();
-  }
   void write(int element, int param, int channel, int value) {
     f.server->setIndParam(element, param, channel, value, f.server->dirtyAllFlags(), ePostNone);
   }
-  ChannelStrip* strip(MainMixerLayerWindow& w, int position) {
-    return w.group()->strips().value(position);
-  }
-  void setLayer(MainMixerLayerWindow& w, int layer) {
-    w.setLayer(layer);
-    drain();
-  }
-  ControlsFixture f;
 };
 
 struct MappingCase {

@@ -10,6 +10,7 @@
 #include "resources/Resources.h"
 #include "server/MemAPI.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "tests/windows/mixer/MixerFixture.h"
 #include "windows/mixer/MainMixerLayerWindow.h"
 
 namespace {
@@ -21,26 +22,9 @@ class ArtworkEnvironment : public ::testing::Environment {
 [[maybe_unused]] ::testing::Environment* const g_artwork =
     ::testing::AddGlobalTestEnvironment(new ArtworkEnvironment);
 
-class StripPictures : public ::testing::Test {
+class StripPictures : public MixerWindowFixture {
  protected:
-  std::unique_ptr<MainMixerLayerWindow> open() {
-    auto w = std::make_unique<MainMixerLayerWindow>();
-    w->setSlaveWindow(true);
-    w->postInitialize(*f.server);
-    drain();
-    return w;
-  }
-  void drain() {
-    for (int i = 0; i < 6; ++i) QCoreApplication::sendPostedEvents();
-  }
-  ChannelStrip* strip(MainMixerLayerWindow& w, int position) {
-    return w.group()->strips().value(position);
-  }
-  void setLayer(MainMixerLayerWindow& w, int layer) {
-    w.setLayer(layer);
-    drain();
-  }
-  ControlsFixture f;
+  std::unique_ptr<MainMixerLayerWindow> open() { return MixerWindowFixture::open(true); }
 };
 
 // The part of the strip's EQ section picture under the curve.

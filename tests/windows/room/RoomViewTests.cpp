@@ -26,6 +26,16 @@ class RoomView : public ::testing::Test, public RoomFixture {
     ASSERT_TRUE(window);
     view = window->RoomERPositionView;
   }
+  // A square room, so no wall clamps a point, with the source and the
+  // listener at the given raw left-right and front-rear positions.
+  void openSquareRoom(int sourceLr, int sourceFr, int listenerLr, int listenerFr) {
+    setFx(25, 30);
+    setFx(16, sourceLr);
+    setFx(17, sourceFr);
+    setFx(20, listenerLr);
+    setFx(21, listenerFr);
+    openView();
+  }
   // A mouse event at a live position: the view takes the event position
   // moved by (-1, -3), so the pointer sits at live + (1, 3).
   void mouse(QEvent::Type type, QPoint live, Qt::MouseButton button, Qt::MouseButtons buttons,
@@ -138,12 +148,7 @@ TEST_F(RoomView, RepeatedClicksCycleStackedPoints) {
 }
 
 TEST_F(RoomView, OptionDragTurnsAroundThePivot) {
-  setFx(25, 30);  // a square room: no wall clamps the source
-  setFx(16, 93);
-  setFx(17, 63);
-  setFx(20, 63);
-  setFx(21, 63);
-  openView();
+  openSquareRoom(93, 63, 63, 63);
   const QPoint source(view->pixelX(0), view->pixelY(0));
   mouse(QEvent::MouseMove, source, Qt::NoButton, Qt::NoButton, Qt::AltModifier);
   mouse(QEvent::MouseButtonPress, source, Qt::LeftButton, Qt::LeftButton, Qt::AltModifier);
@@ -269,12 +274,7 @@ TEST_F(RoomView, HiddenViewKeepsNoDrawTimer) {
 // listener): the part of the mouse's move across the line is dropped, and a
 // drag past the room's edge stops the point inside it.
 TEST_F(RoomView, CommandDragFollowsTheGuideLine) {
-  setFx(25, 30);  // a square room: no wall clamps the source
-  setFx(16, 93);
-  setFx(17, 63);
-  setFx(20, 63);
-  setFx(21, 63);
-  openView();
+  openSquareRoom(93, 63, 63, 63);
   const QPoint source(view->pixelX(0), view->pixelY(0));
   ASSERT_EQ(QPoint(221, 161), source);
   // 20 pixels out along the line and 30 across it: the projection is 80 of
@@ -299,12 +299,7 @@ TEST_F(RoomView, CommandDragFollowsTheGuideLine) {
 // A drag over the background selects the points in the band at the
 // release; without Shift the press first clears the selection.
 TEST_F(RoomView, RubberBandSelectsThePointsInTheBand) {
-  setFx(25, 30);
-  setFx(16, 40);
-  setFx(17, 80);
-  setFx(20, 110);
-  setFx(21, 20);
-  openView();
+  openSquareRoom(40, 80, 110, 20);
   const QPoint source(view->pixelX(0), view->pixelY(0));
   const QPoint listener(view->pixelX(1), view->pixelY(1));
   const QPoint from(35, 35), to(source + QPoint(20, 20));  // clear of the corner handles
@@ -380,12 +375,7 @@ TEST_F(RoomView, TrajectoryHandleDragMovesStartAndKeys) {
 // When the view had no keyboard focus as the mouse came in, the repeats of
 // a key held from before are ignored until a fresh press of a key.
 TEST_F(RoomView, KeyRepeatsWaitForAFreshPress) {
-  setFx(25, 30);
-  setFx(16, 63);
-  setFx(17, 63);
-  setFx(20, 20);
-  setFx(21, 20);
-  openView();
+  openSquareRoom(63, 63, 20, 20);
   view->selectOnly({0});
   view->clearFocus();
   ASSERT_FALSE(view->hasFocus());
