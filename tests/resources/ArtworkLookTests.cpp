@@ -104,9 +104,9 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
     QHash<QString, QRect> rects;
     ASSERT_TRUE(artgen::formRects(restest::readSourceFile(row.form), row.origin, &rects, &error))
         << error.toStdString();
-    ASSERT_TRUE(rects.contains(row.control));
-    const artgen::PlacedCaption c =
-        artgen::placeCaption(text, row.text, rects.value(row.control), row.side);
+    QRect control;
+    ASSERT_TRUE(artgen::controlRect(rects, row.control, &control, &error)) << error.toStdString();
+    const artgen::PlacedCaption c = artgen::placeCaption(text, row.text, control, row.side);
     // Whole, inside the picture, the text at its full width.
     const QRect frame(0, 0, picture->width, picture->height);
     EXPECT_TRUE(frame.contains(c.box)) << c.box.x() << "," << c.box.y();
@@ -186,6 +186,35 @@ TEST(Captions, FormRectsAddTheParentsAndCountFromTheOrigin) {
   EXPECT_EQ(rects.value(QStringLiteral("group")), QRect(50, 40, 100, 50));
   EXPECT_FALSE(artgen::formRects(ui, QStringLiteral("nothing"), &rects, &error));
   EXPECT_TRUE(error.contains(QLatin1String("nothing")));
+}
+
+TEST(Captions, AControlIsAWidgetOrAPartTheWidgetDraws) {
+  const QHash<QString, QRect> rects{{QStringLiteral("field"), QRect(10, 20, 100, 50)}};
+  const struct {
+    const char* control;
+    bool ok;
+    QRect rect;
+  } cases[] = {
+      {"field", true, QRect(10, 20, 100, 50)},
+      {"field[90,5,10,12]", true, QRect(100, 25, 10, 12)},
+      {"field[ 0, 0, 100, 50 ]", true, QRect(10, 20, 100, 50)},
+      {"field[91,5,10,12]", false, {}},  // one pixel past the widget's right edge
+      {"field[0,0,0,12]", false, {}},
+      {"field[1,2,3]", false, {}},
+      {"field[1,2,3,x]", false, {}},
+      {"field[1,2,3,4", false, {}},
+      {"other[1,2,3,4]", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    QRect rect;
+    QString error;
+    EXPECT_EQ(artgen::controlRect(rects, QLatin1String(c.control), &rect, &error), c.ok);
+    if (c.ok)
+      EXPECT_EQ(rect, c.rect);
+    else
+      EXPECT_FALSE(error.isEmpty());
+  }
 }
 
 TEST(MeterWindowPictures, EachTabPictureLightsItsOwnTabInsideTheTabArea) {
