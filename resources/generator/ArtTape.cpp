@@ -62,24 +62,28 @@ void deckFace(QPainter& p, const QRect& r, const QString& stem, const Art& art) 
     well(p, QRect(203, 45, 128, 91), QColor(0x0a, 0x0a, 0x0a));
     well(p, QRect(203, 134, 128, 61), QColor(0x0a, 0x0a, 0x0a));
   }
-  if (left) {
-    // Knobs: INPUT (45, 83), HIGH (116, 54) and BIAS (116, 129); the make-up key at (48, 169).
-    caption(74, 72, QStringLiteral("INPUT"));
-    caption(140, 45, QStringLiteral("HIGH"));
-    caption(140, 119, QStringLiteral("BIAS"));
-    lamp(p, QPointF(38, 35), 4, pal::red(), record);
-    art.text.draw(p, 46, 32, QStringLiteral("REC"), s.engraving, st);
-    caption(74, 186, s.name);
-  } else {
-    // Knobs: OUTPUT (426, 83), HIGH (367, 54) and LOW (367, 126).
-    caption(455, 72, QStringLiteral("OUTPUT"));
-    caption(390, 45, QStringLiteral("HIGH"));
-    caption(390, 117, QStringLiteral("LOW"));
-    lamp(p, QPointF(491, 35), 4, pal::red(), record);
-    art.text.draw(p, 461, 32, QStringLiteral("REC"), s.engraving, st);
-    caption(455, 186, s.name);
-    screw(p, QPointF(496, 190), 3.5);
-  }
+  // Each half's knob captions, record lamp with its REC mark and machine name (editor
+  // coordinates): the left half's knobs INPUT (45, 83), HIGH (116, 54) and BIAS (116, 129),
+  // the right half's OUTPUT (426, 83), HIGH (367, 54) and LOW (367, 126).
+  struct Half {
+    struct {
+      int cx, y;
+      const char* text;
+    } knobs[3];
+    QPointF lamp;
+    QPoint rec;
+    int nameX;
+  };
+  const Half halves[2] = {
+      {{{74, 72, "INPUT"}, {140, 45, "HIGH"}, {140, 119, "BIAS"}}, {38, 35}, {46, 32}, 74},
+      {{{455, 72, "OUTPUT"}, {390, 45, "HIGH"}, {390, 117, "LOW"}}, {491, 35}, {461, 32}, 455},
+  };
+  const Half& h = halves[left ? 0 : 1];
+  for (const auto& k : h.knobs) caption(k.cx, k.y, QString::fromLatin1(k.text));
+  lamp(p, h.lamp, 4, pal::red(), record);
+  art.text.draw(p, h.rec.x(), h.rec.y(), QStringLiteral("REC"), s.engraving, st);
+  caption(h.nameX, 186, s.name);
+  if (!left) screw(p, QPointF(496, 190), 3.5);
   p.restore();
 }
 
