@@ -112,11 +112,9 @@ bool formRects(const QByteArray& uiText, const QString& origin, QHash<QString, Q
     *error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
     return false;
   }
-  if (!absolute.contains(origin)) {
-    *error = QStringLiteral("no widget '%1'").arg(origin);
-    return false;
-  }
-  const QPoint o = absolute.value(origin).topLeft();
+  QRect originRect;
+  if (!controlRect(absolute, origin, &originRect, error)) return false;
+  const QPoint o = originRect.topLeft();
   rects->clear();
   for (auto it = absolute.cbegin(); it != absolute.cend(); ++it)
     rects->insert(it.key(), it.value().translated(-o));

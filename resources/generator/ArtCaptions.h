@@ -38,8 +38,9 @@ bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<Cap
                    QString* error);
 
 // The rect of every named widget of a form relative to the top-left corner of the widget
-// `origin` (geometries summed through the parents). False with a message when the form cannot
-// be read or has no widget named origin.
+// `origin` (geometries summed through the parents), or of a part of it ("name[x,y,w,h]", see
+// controlRect: a picture the window moves to a place of its own). False with a message when
+// the form cannot be read or has no such widget or part.
 bool formRects(const QByteArray& uiText, const QString& origin, QHash<QString, QRect>* rects,
                QString* error);
 

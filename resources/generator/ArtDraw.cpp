@@ -45,10 +45,14 @@ QImage drawPicture(const ArtRow& row, const Art& art) {
     drawTexts(row, img, art);
   if (art.captions && art.captions->contains(row.name)) {
     // The captions of the controls the picture lies under.
-    const Theme th = themeFor(row.name);
+    // The tape deck's faces are lettered in each machine's own engraving colour.
+    const QColor ink =
+        row.role == QLatin1String("picture") && row.name.startsWith(QLatin1String("Tw"))
+            ? tapeEngraving(row.name)
+            : themeFor(row.name).ink;
     QPainter p(&img);
     for (const PlacedCaption& c : art.captions->value(row.name))
-      art.text.draw(p, c.box.left(), c.box.top(), c.text, th.ink, c.style);
+      art.text.draw(p, c.box.left(), c.box.top(), c.text, ink, c.style);
   }
   return img;
 }

@@ -184,6 +184,11 @@ TEST(Captions, FormRectsAddTheParentsAndCountFromTheOrigin) {
   ASSERT_TRUE(artgen::formRects(ui, QStringLiteral("back"), &rects, &error)) << error.toStdString();
   EXPECT_EQ(rects.value(QStringLiteral("knob")), QRect(55, 46, 30, 20));
   EXPECT_EQ(rects.value(QStringLiteral("group")), QRect(50, 40, 100, 50));
+  // A picture the window shows at a place of its own: a part of a form widget as the origin.
+  ASSERT_TRUE(artgen::formRects(ui, QStringLiteral("back[10,5,100,50]"), &rects, &error))
+      << error.toStdString();
+  EXPECT_EQ(rects.value(QStringLiteral("knob")), QRect(45, 41, 30, 20));
+  EXPECT_FALSE(artgen::formRects(ui, QStringLiteral("back[10,5,300,50]"), &rects, &error));
   EXPECT_FALSE(artgen::formRects(ui, QStringLiteral("nothing"), &rects, &error));
   EXPECT_TRUE(error.contains(QLatin1String("nothing")));
 }
