@@ -89,15 +89,7 @@ void surroundBackground(QPainter& p, const QRect& r, const QString& stem, const 
     for (const QPoint& at : topKeys) socket(at);
     for (const QPoint& at : rearKeys) socket(at);
   }
-  // Captions of the knobs and the mode selector on the right.
-  const TextStyle st = art.text.mainStyle();
-  const auto caption = [&](const QString& t, int y) {
-    art.text.drawCentred(p, QRect(353, y, 64, 8), t, th.inkDim, st);
-  };
-  caption(QStringLiteral("MODE"), 95);
-  caption(QStringLiteral("LFE"), 156);
-  caption(QStringLiteral("DIV"), 263);
-  if (mode == QLatin1String("61")) caption(QStringLiteral("REAR DIV"), 347);
+  // The captions of the mode selector and the knobs on the right come from the caption table.
 }
 
 void aboutPicture(QPainter& p, const QRect& r, const Art& art) {
