@@ -51,8 +51,12 @@ QImage drawPicture(const ArtRow& row, const Art& art) {
             ? tapeEngraving(row.name)
             : themeFor(row.name).ink;
     QPainter p(&img);
-    for (const PlacedCaption& c : art.captions->value(row.name))
-      art.text.draw(p, c.box.left(), c.box.top(), c.text, ink, c.style);
+    // Every frame of a strip carries them, at the same place in the frame.
+    for (int f = 0; f < row.frames; ++f) {
+      const QPoint at = row.frameRect(f).topLeft();
+      for (const PlacedCaption& c : art.captions->value(row.name))
+        art.text.draw(p, at.x() + c.box.left(), at.y() + c.box.top(), c.text, ink, c.style);
+    }
   }
   return img;
 }

@@ -222,9 +222,9 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
         const QColor ink = mix(th.surface, th.ink, 0.35);
         if (stem == QLatin1String("TwBack")) {
           // The tape deck's keys run along its bottom edge: the name goes to the top right,
-          // past the right machine's tape menu; the VU-adjust key gets its caption.
+          // past the right machine's tape menu. The VU-adjust key's caption comes from the
+          // caption table.
           art.text.draw(p, r.right() - 22 - w, 6, th.brand, ink, st);
-          art.text.draw(p, 49, 256, QStringLiteral("VU ADJ"), th.inkDim, art.text.mainStyle());
         } else {
           art.text.draw(p, r.right() - 18 - w, r.bottom() - 11, th.brand, ink, st);
         }
@@ -300,10 +300,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       art.text.draw(p, 6, 5, QStringLiteral("SURROUND"), th.inkDim, art.text.microStyle());
       for (int k = 0; k < 3; ++k)
         lamp(p, QPointF(r.width() - 26 + k * 8, 7.5), 2.5, th.accent, k == i);
-      art.text.drawCentred(p, QRect(17, 61, 31, 8), QStringLiteral("DIV F"), th.ink,
-                           art.text.microStyle());
-      art.text.drawCentred(p, QRect(70, 61, 31, 8), QStringLiteral("DIV R"), th.ink,
-                           art.text.microStyle());
+      // The knobs' captions (DIV F, DIV R) come from the caption table.
       return;
     }
     panel(p, r, th);

@@ -107,8 +107,8 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
     QRect control;
     ASSERT_TRUE(artgen::controlRect(rects, row.control, &control, &error)) << error.toStdString();
     const artgen::PlacedCaption c = artgen::placeCaption(text, row.text, control, row.side);
-    // Whole, inside the picture, the text at its full width.
-    const QRect frame(0, 0, picture->width, picture->height);
+    // Whole, inside the picture's frame, the text at its full width.
+    const QRect frame(0, 0, picture->frameWidth(), picture->frameHeight());
     EXPECT_TRUE(frame.contains(c.box)) << c.box.x() << "," << c.box.y();
     EXPECT_EQ(c.box.width(), text.width(row.text, c.style));
     // Beside its control, on no control of the form (frames and backgrounds that hold the
@@ -119,30 +119,36 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
       if (it.value().contains(c.box) || !it.value().intersects(c.box)) continue;
       ADD_FAILURE() << "the caption covers " << it.key().toStdString();
     }
-    // Drawn there: ink inside its box, none on the face just around it.
+    // Drawn there in every frame: ink inside its box, none on the face just around it.
     const QImage img = NS_Utilities::loadPixmap(QStringLiteral(":/images/") + row.picture)
                            .toImage()
                            .convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(img.isNull());
-    const QRect ring = c.box.adjusted(-2, -2, 2, 2) & frame;
-    QVector<int> face;
-    for (int y = ring.top(); y <= ring.bottom(); ++y)
-      for (int x = ring.left(); x <= ring.right(); ++x)
-        if (!c.box.contains(x, y)) face.append(qGray(img.pixel(x, y)));
-    std::sort(face.begin(), face.end());
-    const int baseline = face.value(face.size() / 2);
-    int inside = 0, outside = 0;
-    for (int y = ring.top(); y <= ring.bottom(); ++y) {
-      for (int x = ring.left(); x <= ring.right(); ++x) {
-        const QPoint at(x, y);
-        if (c.box.contains(at))
-          inside += inked(img, at, baseline);
-        else if (!c.control.contains(at))
-          outside += inked(img, at, baseline);
+    for (int f = 0; f < picture->frames; ++f) {
+      SCOPED_TRACE(f);
+      const QPoint o = picture->frameRect(f).topLeft();
+      const QRect box = c.box.translated(o);
+      const QRect ring = box.adjusted(-2, -2, 2, 2) & frame.translated(o);
+      const QRect control = c.control.translated(o);
+      QVector<int> face;
+      for (int y = ring.top(); y <= ring.bottom(); ++y)
+        for (int x = ring.left(); x <= ring.right(); ++x)
+          if (!box.contains(x, y)) face.append(qGray(img.pixel(x, y)));
+      std::sort(face.begin(), face.end());
+      const int baseline = face.value(face.size() / 2);
+      int inside = 0, outside = 0;
+      for (int y = ring.top(); y <= ring.bottom(); ++y) {
+        for (int x = ring.left(); x <= ring.right(); ++x) {
+          const QPoint at(x, y);
+          if (box.contains(at))
+            inside += inked(img, at, baseline);
+          else if (!control.contains(at))
+            outside += inked(img, at, baseline);
+        }
       }
+      EXPECT_GE(inside, 2 * row.text.size()) << "no caption drawn in its box";
+      EXPECT_EQ(outside, 0) << "ink around the caption's box";
     }
-    EXPECT_GE(inside, 2 * row.text.size()) << "no caption drawn in its box";
-    EXPECT_EQ(outside, 0) << "ink around the caption's box";
   }
 }
 
