@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QList>
+#include <QStringList>
 #include <QXmlStreamReader>
 
 namespace artgen {
@@ -111,14 +112,39 @@ bool formRects(const QByteArray& uiText, const QString& origin, QHash<QString, Q
     *error = QStringLiteral("line %1: %2").arg(xml.lineNumber()).arg(xml.errorString());
     return false;
   }
-  if (!absolute.contains(origin)) {
-    *error = QStringLiteral("no widget '%1'").arg(origin);
-    return false;
-  }
-  const QPoint o = absolute.value(origin).topLeft();
+  QRect originRect;
+  if (!controlRect(absolute, origin, &originRect, error)) return false;
+  const QPoint o = originRect.topLeft();
   rects->clear();
   for (auto it = absolute.cbegin(); it != absolute.cend(); ++it)
     rects->insert(it.key(), it.value().translated(-o));
+  return true;
+}
+
+bool controlRect(const QHash<QString, QRect>& rects, const QString& control, QRect* rect,
+                 QString* error) {
+  const int open = control.indexOf(QLatin1Char('['));
+  const QString name = open < 0 ? control : control.left(open);
+  if (!rects.contains(name)) {
+    *error = QStringLiteral("no widget '%1'").arg(name);
+    return false;
+  }
+  const QRect widget = rects.value(name);
+  if (open < 0) {
+    *rect = widget;
+    return true;
+  }
+  const QStringList v =
+      control.mid(open + 1).chopped(control.endsWith(QLatin1Char(']')) ? 1 : 0).split(',');
+  int n[4] = {0, 0, 0, 0};
+  bool ok = control.endsWith(QLatin1Char(']')) && v.size() == 4;
+  for (int k = 0; ok && k < 4; ++k) n[k] = v[k].trimmed().toInt(&ok);
+  const QRect part(widget.topLeft() + QPoint(n[0], n[1]), QSize(n[2], n[3]));
+  if (!ok || part.isEmpty() || !widget.contains(part)) {
+    *error = QStringLiteral("'%1' is not a part x,y,w,h inside the widget").arg(control);
+    return false;
+  }
+  *rect = part;
   return true;
 }
 
@@ -169,13 +195,12 @@ bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, c
       *error = QStringLiteral("captions:%1: form %2: %3").arg(r.line).arg(r.form, why);
       return false;
     }
-    if (!rects.contains(r.control)) {
-      *error = QStringLiteral("captions:%1: form %2 has no widget '%3'")
-                   .arg(r.line)
-                   .arg(r.form, r.control);
+    QRect control;
+    if (!controlRect(rects, r.control, &control, &why)) {
+      *error = QStringLiteral("captions:%1: form %2: %3").arg(r.line).arg(r.form, why);
       return false;
     }
-    (*out)[r.picture].append(placeCaption(text, r.text, rects.value(r.control), r.side));
+    (*out)[r.picture].append(placeCaption(text, r.text, control, r.side));
   }
   return true;
 }

@@ -38,10 +38,18 @@ bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<Cap
                    QString* error);
 
 // The rect of every named widget of a form relative to the top-left corner of the widget
-// `origin` (geometries summed through the parents). False with a message when the form cannot
-// be read or has no widget named origin.
+// `origin` (geometries summed through the parents), or of a part of it ("name[x,y,w,h]", see
+// controlRect: a picture the window moves to a place of its own). False with a message when
+// the form cannot be read or has no such widget or part.
 bool formRects(const QByteArray& uiText, const QString& origin, QHash<QString, QRect>* rects,
                QString* error);
+
+// The rect a caption's control column names, in the origin's coordinates: a widget of the form
+// ("name"), or a part of one that the widget draws itself, given in the widget's own
+// coordinates ("name[x,y,w,h]", e.g. a read-out painted at a fixed place). False with a message
+// when the widget is missing or the part is malformed or reaches outside the widget.
+bool controlRect(const QHash<QString, QRect>& rects, const QString& control, QRect* rect,
+                 QString* error);
 
 // Where a caption of this text goes beside a control: centred above or below it with a gap of
 // 2 pixels, or level with its middle 3 pixels left or right of it, in the largest style that

@@ -45,10 +45,18 @@ QImage drawPicture(const ArtRow& row, const Art& art) {
     drawTexts(row, img, art);
   if (art.captions && art.captions->contains(row.name)) {
     // The captions of the controls the picture lies under.
-    const Theme th = themeFor(row.name);
+    // The tape deck's faces are lettered in each machine's own engraving colour.
+    const QColor ink =
+        row.role == QLatin1String("picture") && row.name.startsWith(QLatin1String("Tw"))
+            ? tapeEngraving(row.name)
+            : themeFor(row.name).ink;
     QPainter p(&img);
-    for (const PlacedCaption& c : art.captions->value(row.name))
-      art.text.draw(p, c.box.left(), c.box.top(), c.text, th.ink, c.style);
+    // Every frame of a strip carries them, at the same place in the frame.
+    for (int f = 0; f < row.frames; ++f) {
+      const QPoint at = row.frameRect(f).topLeft();
+      for (const PlacedCaption& c : art.captions->value(row.name))
+        art.text.draw(p, at.x() + c.box.left(), at.y() + c.box.top(), c.text, ink, c.style);
+    }
   }
   return img;
 }

@@ -48,6 +48,8 @@ void drawGraphs(const ArtRow& row, QImage& img, const Art& art);
 void drawMarks(const ArtRow& row, QImage& img, const Art& art);  // lamps, markers, handles
 void drawTexts(const ArtRow& row, QImage& img, const Art& art);  // captions, value pictures
 void drawTape(const ArtRow& row, QImage& img, const Art& art);   // tape deck and animations
+// The lettering colour of a tape deck face (its captions too).
+QColor tapeEngraving(const QString& name);
 QVector<QImage> tapeAnimation(const ArtRow& row, const Art& art);
 
 }  // namespace artgen

@@ -89,15 +89,7 @@ void surroundBackground(QPainter& p, const QRect& r, const QString& stem, const 
     for (const QPoint& at : topKeys) socket(at);
     for (const QPoint& at : rearKeys) socket(at);
   }
-  // Captions of the knobs and the mode selector on the right.
-  const TextStyle st = art.text.mainStyle();
-  const auto caption = [&](const QString& t, int y) {
-    art.text.drawCentred(p, QRect(353, y, 64, 8), t, th.inkDim, st);
-  };
-  caption(QStringLiteral("MODE"), 95);
-  caption(QStringLiteral("LFE"), 156);
-  caption(QStringLiteral("DIV"), 263);
-  if (mode == QLatin1String("61")) caption(QStringLiteral("REAR DIV"), 347);
+  // The captions of the mode selector and the knobs on the right come from the caption table.
 }
 
 void aboutPicture(QPainter& p, const QRect& r, const Art& art) {
@@ -230,9 +222,9 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
         const QColor ink = mix(th.surface, th.ink, 0.35);
         if (stem == QLatin1String("TwBack")) {
           // The tape deck's keys run along its bottom edge: the name goes to the top right,
-          // past the right machine's tape menu; the VU-adjust key gets its caption.
+          // past the right machine's tape menu. The VU-adjust key's caption comes from the
+          // caption table.
           art.text.draw(p, r.right() - 22 - w, 6, th.brand, ink, st);
-          art.text.draw(p, 49, 256, QStringLiteral("VU ADJ"), th.inkDim, art.text.mainStyle());
         } else {
           art.text.draw(p, r.right() - 18 - w, r.bottom() - 11, th.brand, ink, st);
         }
@@ -308,10 +300,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       art.text.draw(p, 6, 5, QStringLiteral("SURROUND"), th.inkDim, art.text.microStyle());
       for (int k = 0; k < 3; ++k)
         lamp(p, QPointF(r.width() - 26 + k * 8, 7.5), 2.5, th.accent, k == i);
-      art.text.drawCentred(p, QRect(17, 61, 31, 8), QStringLiteral("DIV F"), th.ink,
-                           art.text.microStyle());
-      art.text.drawCentred(p, QRect(70, 61, 31, 8), QStringLiteral("DIV R"), th.ink,
-                           art.text.microStyle());
+      // The knobs' captions (DIV F, DIV R) come from the caption table.
       return;
     }
     panel(p, r, th);

@@ -24,8 +24,9 @@ TapeSkin skinFor(const QString& stem) {
   if (stem.contains(QLatin1String("America70")))
     return {QStringLiteral("AMERICA 70"), QColor(0x4a, 0x3e, 0x2c), QColor(0x2e, 0x26, 0x1a),
             QColor(0xf0, 0xd8, 0xa8)};
-  return {QStringLiteral("SWISS 70"), QColor(0x7a, 0x74, 0x68), QColor(0x54, 0x4f, 0x46),
-          QColor(0x1e, 0x1c, 0x18)};
+  // A light plate whose dark lettering stays readable down to its shaded foot.
+  return {QStringLiteral("SWISS 70"), QColor(0x7a, 0x74, 0x68), QColor(0x62, 0x5d, 0x54),
+          QColor(0x10, 0x0f, 0x0d)};
 }
 
 // The two machine pictures lie side by side at y 23 of the editor: without record the left one
@@ -62,24 +63,19 @@ void deckFace(QPainter& p, const QRect& r, const QString& stem, const Art& art) 
     well(p, QRect(203, 45, 128, 91), QColor(0x0a, 0x0a, 0x0a));
     well(p, QRect(203, 134, 128, 61), QColor(0x0a, 0x0a, 0x0a));
   }
-  if (left) {
-    // Knobs: INPUT (45, 83), HIGH (116, 54) and BIAS (116, 129); the make-up key at (48, 169).
-    caption(74, 72, QStringLiteral("INPUT"));
-    caption(140, 45, QStringLiteral("HIGH"));
-    caption(140, 119, QStringLiteral("BIAS"));
-    lamp(p, QPointF(38, 35), 4, pal::red(), record);
-    art.text.draw(p, 46, 32, QStringLiteral("REC"), s.engraving, st);
-    caption(74, 186, s.name);
-  } else {
-    // Knobs: OUTPUT (426, 83), HIGH (367, 54) and LOW (367, 126).
-    caption(455, 72, QStringLiteral("OUTPUT"));
-    caption(390, 45, QStringLiteral("HIGH"));
-    caption(390, 117, QStringLiteral("LOW"));
-    lamp(p, QPointF(491, 35), 4, pal::red(), record);
-    art.text.draw(p, 461, 32, QStringLiteral("REC"), s.engraving, st);
-    caption(455, 186, s.name);
-    screw(p, QPointF(496, 190), 3.5);
-  }
+  // Each half's record lamp with its REC mark and its machine name (editor coordinates); the
+  // knob captions come from the caption table.
+  struct Half {
+    QPointF lamp;
+    QPoint rec;
+    int nameX;
+  };
+  const Half halves[2] = {{{38, 35}, {46, 32}, 74}, {{491, 35}, {461, 32}, 455}};
+  const Half& h = halves[left ? 0 : 1];
+  lamp(p, h.lamp, 4, pal::red(), record);
+  art.text.draw(p, h.rec.x(), h.rec.y(), QStringLiteral("REC"), s.engraving, st);
+  caption(h.nameX, 186, s.name);
+  if (!left) screw(p, QPointF(496, 190), 3.5);
   p.restore();
 }
 
@@ -153,6 +149,8 @@ QImage transportFrame(const ArtRow& row, int frame, int frames) {
 }
 
 }  // namespace
+
+QColor tapeEngraving(const QString& name) { return skinFor(stemOf(name)).engraving; }
 
 void drawTape(const ArtRow& row, QImage& img, const Art& art) {
   const QString stem = stemOf(row.name);

@@ -104,11 +104,11 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
     QHash<QString, QRect> rects;
     ASSERT_TRUE(artgen::formRects(restest::readSourceFile(row.form), row.origin, &rects, &error))
         << error.toStdString();
-    ASSERT_TRUE(rects.contains(row.control));
-    const artgen::PlacedCaption c =
-        artgen::placeCaption(text, row.text, rects.value(row.control), row.side);
-    // Whole, inside the picture, the text at its full width.
-    const QRect frame(0, 0, picture->width, picture->height);
+    QRect control;
+    ASSERT_TRUE(artgen::controlRect(rects, row.control, &control, &error)) << error.toStdString();
+    const artgen::PlacedCaption c = artgen::placeCaption(text, row.text, control, row.side);
+    // Whole, inside the picture's frame, the text at its full width.
+    const QRect frame(0, 0, picture->frameWidth(), picture->frameHeight());
     EXPECT_TRUE(frame.contains(c.box)) << c.box.x() << "," << c.box.y();
     EXPECT_EQ(c.box.width(), text.width(row.text, c.style));
     // Beside its control, on no control of the form (frames and backgrounds that hold the
@@ -119,30 +119,36 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
       if (it.value().contains(c.box) || !it.value().intersects(c.box)) continue;
       ADD_FAILURE() << "the caption covers " << it.key().toStdString();
     }
-    // Drawn there: ink inside its box, none on the face just around it.
+    // Drawn there in every frame: ink inside its box, none on the face just around it.
     const QImage img = NS_Utilities::loadPixmap(QStringLiteral(":/images/") + row.picture)
                            .toImage()
                            .convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(img.isNull());
-    const QRect ring = c.box.adjusted(-2, -2, 2, 2) & frame;
-    QVector<int> face;
-    for (int y = ring.top(); y <= ring.bottom(); ++y)
-      for (int x = ring.left(); x <= ring.right(); ++x)
-        if (!c.box.contains(x, y)) face.append(qGray(img.pixel(x, y)));
-    std::sort(face.begin(), face.end());
-    const int baseline = face.value(face.size() / 2);
-    int inside = 0, outside = 0;
-    for (int y = ring.top(); y <= ring.bottom(); ++y) {
-      for (int x = ring.left(); x <= ring.right(); ++x) {
-        const QPoint at(x, y);
-        if (c.box.contains(at))
-          inside += inked(img, at, baseline);
-        else if (!c.control.contains(at))
-          outside += inked(img, at, baseline);
+    for (int f = 0; f < picture->frames; ++f) {
+      SCOPED_TRACE(f);
+      const QPoint o = picture->frameRect(f).topLeft();
+      const QRect box = c.box.translated(o);
+      const QRect ring = box.adjusted(-2, -2, 2, 2) & frame.translated(o);
+      const QRect control = c.control.translated(o);
+      QVector<int> face;
+      for (int y = ring.top(); y <= ring.bottom(); ++y)
+        for (int x = ring.left(); x <= ring.right(); ++x)
+          if (!box.contains(x, y)) face.append(qGray(img.pixel(x, y)));
+      std::sort(face.begin(), face.end());
+      const int baseline = face.value(face.size() / 2);
+      int inside = 0, outside = 0;
+      for (int y = ring.top(); y <= ring.bottom(); ++y) {
+        for (int x = ring.left(); x <= ring.right(); ++x) {
+          const QPoint at(x, y);
+          if (box.contains(at))
+            inside += inked(img, at, baseline);
+          else if (!control.contains(at))
+            outside += inked(img, at, baseline);
+        }
       }
+      EXPECT_GE(inside, 2 * row.text.size()) << "no caption drawn in its box";
+      EXPECT_EQ(outside, 0) << "ink around the caption's box";
     }
-    EXPECT_GE(inside, 2 * row.text.size()) << "no caption drawn in its box";
-    EXPECT_EQ(outside, 0) << "ink around the caption's box";
   }
 }
 
@@ -184,8 +190,42 @@ TEST(Captions, FormRectsAddTheParentsAndCountFromTheOrigin) {
   ASSERT_TRUE(artgen::formRects(ui, QStringLiteral("back"), &rects, &error)) << error.toStdString();
   EXPECT_EQ(rects.value(QStringLiteral("knob")), QRect(55, 46, 30, 20));
   EXPECT_EQ(rects.value(QStringLiteral("group")), QRect(50, 40, 100, 50));
+  // A picture the window shows at a place of its own: a part of a form widget as the origin.
+  ASSERT_TRUE(artgen::formRects(ui, QStringLiteral("back[10,5,100,50]"), &rects, &error))
+      << error.toStdString();
+  EXPECT_EQ(rects.value(QStringLiteral("knob")), QRect(45, 41, 30, 20));
+  EXPECT_FALSE(artgen::formRects(ui, QStringLiteral("back[10,5,300,50]"), &rects, &error));
   EXPECT_FALSE(artgen::formRects(ui, QStringLiteral("nothing"), &rects, &error));
   EXPECT_TRUE(error.contains(QLatin1String("nothing")));
+}
+
+TEST(Captions, AControlIsAWidgetOrAPartTheWidgetDraws) {
+  const QHash<QString, QRect> rects{{QStringLiteral("field"), QRect(10, 20, 100, 50)}};
+  const struct {
+    const char* control;
+    bool ok;
+    QRect rect;
+  } cases[] = {
+      {"field", true, QRect(10, 20, 100, 50)},
+      {"field[90,5,10,12]", true, QRect(100, 25, 10, 12)},
+      {"field[ 0, 0, 100, 50 ]", true, QRect(10, 20, 100, 50)},
+      {"field[91,5,10,12]", false, {}},  // one pixel past the widget's right edge
+      {"field[0,0,0,12]", false, {}},
+      {"field[1,2,3]", false, {}},
+      {"field[1,2,3,x]", false, {}},
+      {"field[1,2,3,4", false, {}},
+      {"other[1,2,3,4]", false, {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.control);
+    QRect rect;
+    QString error;
+    EXPECT_EQ(artgen::controlRect(rects, QLatin1String(c.control), &rect, &error), c.ok);
+    if (c.ok)
+      EXPECT_EQ(rect, c.rect);
+    else
+      EXPECT_FALSE(error.isEmpty());
+  }
 }
 
 TEST(MeterWindowPictures, EachTabPictureLightsItsOwnTabInsideTheTabArea) {
