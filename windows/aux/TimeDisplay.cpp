@@ -2,12 +2,16 @@
 
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
+#include "shell/Fonts.h"
 #include "shell/Frame.h"
 
 TimeDisplay::TimeDisplay(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : QWidget(parent, flags) {
   setupUi(this);
   setObjectName(QString::fromLatin1(name ? name : ""));
+  // The counter's size follows its font: the form's size as pixels, the
+  // same whatever the screen's dpi.
+  EditorFonts::setFormFonts(this);
   init();
 }
 
