@@ -5,11 +5,14 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <memory>
 
 #include "shell/EditorMdiArea.h"
 #include "shell/Look.h"
@@ -90,6 +93,64 @@ TEST(EditorLook, DialogsMenusListsAndTheDocumentAreaTakeIt) {
   EXPECT_EQ(own.palette().color(QPalette::Window), QColor(82, 93, 115));
   EXPECT_EQ(own.palette().color(QPalette::Text), look.color(QPalette::Text));
   EXPECT_EQ(QApplication::style()->objectName().toLower(), QStringLiteral("fusion"));
+}
+
+// An option as a widget on a screen of `dpi` makes it: its font metrics
+// carry that dpi.
+QStyleOption optionAt(const QWidget& w, int dpi) {
+  QImage device(1, 1, QImage::Format_ARGB32);
+  device.setDotsPerMeterX(qRound(dpi / 0.0254));
+  device.setDotsPerMeterY(qRound(dpi / 0.0254));
+  QStyleOption o;
+  o.initFrom(&w);
+  o.fontMetrics = QFontMetrics(w.font(), &device);
+  return o;
+}
+
+// Fusion scales its sizes by the dpi of the option's font. Under the
+// editor's look a widget whose font is set in pixels measures as at 96 dpi
+// on any screen, while a widget on the desktop's point-sized font (Qt's own
+// dialogs) still follows the screen.
+TEST(EditorLook, WidgetsWithPixelFontsMeasureAsAt96Dpi) {
+  LookScope scope;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  applyEditorLook(*app);
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  ASSERT_TRUE(fusion);
+  QWidget inPixels, inPoints;
+  QFont pixels = inPixels.font();
+  pixels.setPixelSize(10);
+  inPixels.setFont(pixels);
+  QFont points = inPoints.font();
+  points.setPointSize(10);
+  inPoints.setFont(points);
+  QStyle* style = QApplication::style();
+  for (QStyle::PixelMetric m : {QStyle::PM_ScrollBarExtent, QStyle::PM_IndicatorWidth,
+                                QStyle::PM_ExclusiveIndicatorHeight, QStyle::PM_SliderThickness}) {
+    const QStyleOption option96 = optionAt(inPixels, 96);
+    const int at96 = fusion->pixelMetric(m, &option96, nullptr);
+    for (int dpi : {72, 120, 144}) {
+      const QStyleOption pixelOption = optionAt(inPixels, dpi);
+      EXPECT_EQ(style->pixelMetric(m, &pixelOption, &inPixels), at96) << m << " at " << dpi;
+      // The caller's option is given back as it was.
+      EXPECT_EQ(pixelOption.fontMetrics.fontDpi(), dpi);
+      const QStyleOption pointOption = optionAt(inPoints, dpi);
+      EXPECT_EQ(style->pixelMetric(m, &pointOption, &inPoints),
+                fusion->pixelMetric(m, &pointOption, nullptr))
+          << m << " at " << dpi;
+    }
+  }
+  // A push button's size from its contents, the same way.
+  QStyleOptionButton button;
+  button.initFrom(&inPixels);
+  button.text = QStringLiteral("OK");
+  const QSize contents(20, 10);
+  button.fontMetrics = optionAt(inPixels, 96).fontMetrics;
+  const QSize at96 = fusion->sizeFromContents(QStyle::CT_PushButton, &button, contents, nullptr);
+  button.fontMetrics = optionAt(inPixels, 144).fontMetrics;
+  EXPECT_EQ(style->sizeFromContents(QStyle::CT_PushButton, &button, contents, &inPixels), at96);
+  EXPECT_NE(fusion->sizeFromContents(QStyle::CT_PushButton, &button, contents, nullptr), at96);
 }
 
 }  // namespace

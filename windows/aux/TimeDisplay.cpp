@@ -9,8 +9,10 @@ TimeDisplay::TimeDisplay(QWidget* parent, const char* name, Qt::WindowFlags flag
     : QWidget(parent, flags) {
   setupUi(this);
   setObjectName(QString::fromLatin1(name ? name : ""));
-  // The counter's size follows its font: the form's size as pixels, the
-  // same whatever the screen's dpi.
+  // The window shows nothing but the counter and takes its font. The
+  // counter's size follows that font: the form's size as pixels, the same
+  // whatever the screen's dpi.
+  setFont(cTimeDisplay1->font());
   EditorFonts::setFormFonts(this);
   init();
 }

@@ -14,7 +14,9 @@
 #include "server/ParamInfo.h"
 #include "shell/Look.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "windows/aux/GEQCurve.h"
 #include "windows/aux/History.h"
+#include "windows/aux/TimeDisplay.h"
 
 namespace {
 
@@ -160,6 +162,40 @@ TEST_F(HistoryWindow, UndoneRowsReadableOnTheDarkList) {
   window.doRedo();
   EXPECT_EQ(QColor(255, 0, 0), undone->foreground().color());
   QApplication::setPalette(before);
+}
+
+// The widgets of root (root included) whose font is not set in pixels, and so
+// would follow the screen's dpi: "class name" each. Popup windows of its
+// controls are left out: they take their owner's font as they open.
+QString fontsNotInPixels(QWidget* root) {
+  QList<QWidget*> all = root->findChildren<QWidget*>();
+  all.prepend(root);
+  QStringList out;
+  for (const QWidget* w : all)
+    if (w->window() == root->window() && w->font().pixelSize() <= 0)
+      out << QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()),
+                                         w->objectName());
+  return out.join(QStringLiteral(", "));
+}
+
+// Nothing in the editor opens the auxiliary windows through the window
+// manager, so each sets its fonts in pixels itself: the form's sizes (the
+// counter's 60), the history list the application's face at its own size.
+TEST(AuxWindows, EveryFontIsSetInPixels) {
+  GEQCurve geq(nullptr, "GEQCurve");
+  TimeDisplay counter(nullptr, "TimeDisplay");
+  History history(nullptr, "History");
+  const struct {
+    QWidget* window;
+    QWidget* sample;
+    int pixels;
+  } cases[] = {{&geq, &geq, 8},
+               {&counter, counter.cTimeDisplay1, 60},
+               {&history, history.historyList, History::kFontPixels}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(fontsNotInPixels(c.window), QString()) << qPrintable(c.window->objectName());
+    EXPECT_EQ(c.sample->font().pixelSize(), c.pixels) << qPrintable(c.window->objectName());
+  }
 }
 
 TEST_F(HistoryWindow, GoingToARow) {
