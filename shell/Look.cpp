@@ -51,6 +51,19 @@ class EditorStyle : public QProxyStyle {
   }
   void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
                      const QWidget* widget) const override {
+    const auto* groupFrame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element == PE_FrameGroupBox && groupFrame && inPixels(widget)) {
+      // Fusion places a group box's frame below the taller of its title and
+      // a radio mark sized at the screen's dpi: moved to where it lies at 96.
+      QStyleOptionFrame frame(*groupFrame);
+      frame.fontMetrics = metrics96(widget->font());
+      const int title = frame.fontMetrics.height();
+      const int at96 = qMax(title, QProxyStyle::pixelMetric(PM_ExclusiveIndicatorHeight, &frame));
+      const int here = qMax(title, baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight));
+      frame.rect.setTop(frame.rect.top() + at96 - here);
+      QProxyStyle::drawPrimitive(element, &frame, painter, widget);
+      return;
+    }
     AtDpi96 scope(option, widget);
     QProxyStyle::drawPrimitive(element, option, painter, widget);
   }
