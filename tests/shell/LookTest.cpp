@@ -12,6 +12,8 @@
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "shell/EditorMdiArea.h"
@@ -36,6 +38,18 @@ class LookScope {
 };
 
 bool dark(const QColor& c) { return c.lightness() < 64; }
+
+// WCAG contrast ratio of two opaque colours.
+double contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 bool light(const QColor& c) { return c.lightness() > 150; }
 
 TEST(EditorLook, PaletteIsDarkWithLightInkInEveryGroup) {
@@ -53,6 +67,13 @@ TEST(EditorLook, PaletteIsDarkWithLightInkInEveryGroup) {
             p.color(QPalette::Active, QPalette::Text).lightness());
   EXPECT_GT(p.color(QPalette::Disabled, QPalette::Text).lightness(),
             p.color(QPalette::Disabled, QPalette::Base).lightness());
+  // Greyed menu entries and dialog texts can still be read at 1:1.
+  EXPECT_GE(contrast(p.color(QPalette::Disabled, QPalette::WindowText),
+                     p.color(QPalette::Disabled, QPalette::Window)),
+            3.0);
+  EXPECT_GE(contrast(p.color(QPalette::Disabled, QPalette::Text),
+                     p.color(QPalette::Disabled, QPalette::Base)),
+            3.0);
 }
 
 TEST(EditorLook, DialogsMenusListsAndTheDocumentAreaTakeIt) {
