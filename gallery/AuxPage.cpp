@@ -1,11 +1,12 @@
 // The auxiliary windows: the time-code counter in its time-code formats and
-// the undo history with done (red) and undone (blue) steps.
+// the undo history with done (red) and undone (dimmed) steps.
 #include <QApplication>
 #include <QWidget>
 
 #include "controls/TimeDisplay.h"
 #include "documents/SessionDocument.h"
 #include "gallery/Gallery.h"
+#include "gallery/PageSupport.h"
 #include "protocol/SysExProtocol.h"
 #include "documents/UndoStore.h"
 #include "server/MemAPI.h"
@@ -77,6 +78,7 @@ void renderAuxPages(GalleryContext& context) {
     for (const auto& s : shown) {
       units.storeSelectedUnit(s.unit);
       GEQCurve w(nullptr, "GEQCurve");
+      enlargeFonts(&w);
       w.postInitialize(geqServer);
       sheet.tile(grabbed(&w), QLatin1String(s.caption), QLatin1String(s.detail));
     }

@@ -1,8 +1,8 @@
 // The application's dialogs, each built on a real server through the window
 // manager as the editor shows it and grabbed at 1:1: System Setup filled
 // with ports (the current input listed, the stored output absent), console
-// setup as loaded and after changes, the synchronisation question, the
-// pairing choice and its break question, About and the legal notice.
+// setup as loaded and after changes, the synchronisation question and its
+// progress, the pairing choice and its break question, About and the legal notice.
 #include <QApplication>
 #include <QMainWindow>
 #include <QMessageBox>
@@ -15,6 +15,7 @@
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
 #include "shell/EditorMdiArea.h"
+#include "shell/ProgressDialog.h"
 #include "shell/dialogs/About.h"
 #include "shell/dialogs/Legal.h"
 #include "shell/dialogs/SelectedEffectUnit.h"
@@ -101,6 +102,13 @@ void questionDialogs(QWidget* main, ContactSheet& sheet) {
     synchronization d(main, nullptr, true);
     d.setWindowTitle(QStringLiteral("Tamarin - Synchronization"));
     sheet.tile(shown(&d), QStringLiteral("Synchronization"), sizeText(&d));
+  }
+  {
+    // The running synchronisation's progress, a report as the task gives it.
+    PrivateIMPClientProgressHandler d(main, QStringLiteral("Tamarin - Synchronization"), nullptr);
+    const QString text = QStringLiteral("Scene Library 12/99");
+    d.MPProgress(nullptr, 12, 99, &text);
+    sheet.tile(shown(&d), QStringLiteral("Synchronization progress"), sizeText(&d));
   }
   {
     SelectedEffectUnit d(main, nullptr, false);

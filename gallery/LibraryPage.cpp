@@ -9,6 +9,7 @@
 #include "gallery/Gallery.h"
 #include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
+#include "shell/Fonts.h"
 #include "stores/LibraryDiskData.h"
 #include "windows/library/LibOperator.h"
 #include "windows/library/LibraryHost.h"
@@ -46,8 +47,8 @@ struct LibraryScene {
     file->setInternalMode(false);
     file->setPartner(console);
     console->setPartner(file);
-    QFont font(QStringLiteral("Orrery Dot Font 3"));
-    font.setPointSize(10);
+    // The panels' font as the Library window gives it.
+    const QFont font = EditorFonts::formFont(QStringLiteral("Orrery Dot Font 3"), 10);
     for (CLibraryPanel* p : {filePanel, consolePanel}) {
       p->setServer(&server);
       p->setFont(font);

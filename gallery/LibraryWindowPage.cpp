@@ -42,6 +42,7 @@ void renderLibraryWindowPages(GalleryContext& context) {
   {
     LibraryHelper w(nullptr, nullptr, TWindowManager::kEditorFlags);
     w.postInitialize(server);
+    enlargeFonts(&w);
     w.show();
     w.changeTab(0);
     CLibraryList* console = w.consoleList();

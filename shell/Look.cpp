@@ -1,9 +1,15 @@
 #include "shell/Look.h"
 
 #include <QApplication>
+#include <QFontMetrics>
+#include <QImage>
 #include <QMdiArea>
+#include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <QWidget>
+#include <optional>
 
 namespace {
 
@@ -15,10 +21,117 @@ const QColor kEdgeHigh(0x44, 0x4e, 0x59);
 const QColor kEdgeLow(0x0a, 0x0c, 0x0f);
 const QColor kInk(0xc8, 0xd0, 0xd8);
 const QColor kInkDim(0x7d, 0x88, 0x93);
-const QColor kInkOff(0x4a, 0x53, 0x5c);
+const QColor kInkOff(0x6b, 0x74, 0x7f);
 const QColor kSelection(0x31, 0x32, 0x77);
 const QColor kSelectionInk(0xf0, 0xf3, 0xf5);
 const QColor kLink(0x4c, 0xc8, 0xff);
+
+// Fusion scales its sizes (scroll bars, check marks, button margins, frames)
+// by the dpi of the option's font metrics, so a window whose fonts are set
+// in pixels would still grow and shrink with the screen's dpi. For a widget
+// whose font is set in pixels this style measures and draws as at 96 dpi;
+// every other widget (Qt's own dialogs and menus on the desktop's font)
+// keeps following the screen.
+class EditorStyle : public QProxyStyle {
+ public:
+  explicit EditorStyle(QStyle* base) : QProxyStyle(base) {
+    setObjectName(base ? base->objectName() : QString());
+  }
+
+  int pixelMetric(PixelMetric metric, const QStyleOption* option,
+                  const QWidget* widget) const override {
+    if (!option && inPixels(widget)) {
+      QStyleOption own;
+      own.initFrom(widget);
+      own.fontMetrics = metrics96(widget->font());
+      return QProxyStyle::pixelMetric(metric, &own, widget);
+    }
+    AtDpi96 scope(option, widget);
+    return QProxyStyle::pixelMetric(metric, option, widget);
+  }
+  void drawPrimitive(PrimitiveElement element, const QStyleOption* option, QPainter* painter,
+                     const QWidget* widget) const override {
+    const auto* groupFrame = qstyleoption_cast<const QStyleOptionFrame*>(option);
+    if (element == PE_FrameGroupBox && groupFrame && inPixels(widget)) {
+      // Fusion places a group box's frame below the taller of its title and
+      // a radio mark sized at the screen's dpi: moved to where it lies at 96.
+      QStyleOptionFrame frame(*groupFrame);
+      frame.fontMetrics = metrics96(widget->font());
+      const int title = frame.fontMetrics.height();
+      const int at96 = qMax(title, QProxyStyle::pixelMetric(PM_ExclusiveIndicatorHeight, &frame));
+      const int here = qMax(title, baseStyle()->pixelMetric(PM_ExclusiveIndicatorHeight));
+      frame.rect.setTop(frame.rect.top() + at96 - here);
+      QProxyStyle::drawPrimitive(element, &frame, painter, widget);
+      return;
+    }
+    AtDpi96 scope(option, widget);
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
+  }
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override {
+    AtDpi96 scope(option, widget);
+    QProxyStyle::drawControl(element, option, painter, widget);
+  }
+  void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                          QPainter* painter, const QWidget* widget) const override {
+    AtDpi96 scope(option, widget);
+    QProxyStyle::drawComplexControl(control, option, painter, widget);
+  }
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override {
+    AtDpi96 scope(option, widget);
+    return QProxyStyle::sizeFromContents(type, option, size, widget);
+  }
+  QRect subElementRect(SubElement element, const QStyleOption* option,
+                       const QWidget* widget) const override {
+    AtDpi96 scope(option, widget);
+    return QProxyStyle::subElementRect(element, option, widget);
+  }
+  QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
+                       const QWidget* widget) const override {
+    AtDpi96 scope(option, widget);
+    return QProxyStyle::subControlRect(control, option, sub, widget);
+  }
+  SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option,
+                                   const QPoint& pos, const QWidget* widget) const override {
+    AtDpi96 scope(option, widget);
+    return QProxyStyle::hitTestComplexControl(control, option, pos, widget);
+  }
+
+ private:
+  static bool inPixels(const QWidget* widget) { return widget && widget->font().pixelSize() > 0; }
+
+  static QFontMetrics metrics96(const QFont& font) {
+    // 3780 dots a metre: 96 dots an inch.
+    static const QImage device = [] {
+      QImage image(1, 1, QImage::Format_ARGB32);
+      image.setDotsPerMeterX(3780);
+      image.setDotsPerMeterY(3780);
+      return image;
+    }();
+    return QFontMetrics(font, &device);
+  }
+
+  // While it lives, the option (made by the caller for this call) carries
+  // font metrics at 96 dpi when the widget's font is set in pixels.
+  class AtDpi96 {
+   public:
+    AtDpi96(const QStyleOption* option, const QWidget* widget)
+        : m_option(inPixels(widget) && option ? const_cast<QStyleOption*>(option) : nullptr),
+          m_saved(m_option ? std::optional<QFontMetrics>(m_option->fontMetrics) : std::nullopt) {
+      if (m_option) m_option->fontMetrics = metrics96(widget->font());
+    }
+    ~AtDpi96() {
+      if (m_option) m_option->fontMetrics = *m_saved;
+    }
+    AtDpi96(const AtDpi96&) = delete;
+    AtDpi96& operator=(const AtDpi96&) = delete;
+
+   private:
+    QStyleOption* m_option;
+    std::optional<QFontMetrics> m_saved;
+  };
+};
 
 }  // namespace
 
@@ -53,7 +166,8 @@ QPalette editorPalette() {
 void applyEditorLook(QApplication& app) {
   // Fusion draws every Qt widget from the palette; a desktop theme's style
   // would keep its own light colours.
-  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"))) app.setStyle(fusion);
+  if (QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion")))
+    app.setStyle(new EditorStyle(fusion));
   const QPalette palette = editorPalette();
   app.setPalette(palette);
   for (QWidget* w : QApplication::allWidgets())

@@ -35,6 +35,8 @@ QTextEdit* Legal::textArea() const { return m_form->textArea; }
 QPushButton* Legal::okButton() const { return m_form->okButton; }
 
 void Legal::setupFont() {
+  // The form's sizes (the OK button's) as pixels, whatever the screen's dpi.
+  EditorFonts::setFormFonts(this);
   QFont f = m_form->textArea->font();
   f.setFamily(QString::fromLatin1(kFontFamily));
   EditorFonts::setFormSize(f, 12);

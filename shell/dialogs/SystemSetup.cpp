@@ -6,6 +6,7 @@
 #include "midi/EditorTransport.h"
 #include "midi/HostUtilities.h"
 #include "server/MemAPIBasic.h"
+#include "shell/Fonts.h"
 
 namespace {
 
@@ -44,6 +45,9 @@ SystemSetup::SystemSetup(QWidget* parent, const char* name, bool modal, Qt::Wind
   setupUi(this);
   setObjectName(QString::fromLatin1(name ? name : ""));
   setModal(modal);
+  // Its fixed size holds the form's texts at the form's sizes in pixels,
+  // whatever the screen's dpi.
+  EditorFonts::setFormFonts(this);
   init();
 }
 

@@ -3,12 +3,16 @@
 #include <QCoreApplication>
 
 #include "server/MemAPIBasic.h"
+#include "shell/Fonts.h"
 
 consoleSetup::consoleSetup(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   setupUi(this);
   setObjectName(QString::fromLatin1(name ? name : ""));
   setModal(modal);
+  // Its fixed size holds the form's texts at the form's sizes in pixels,
+  // whatever the screen's dpi.
+  EditorFonts::setFormFonts(this);
   init();
 }
 

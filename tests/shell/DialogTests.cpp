@@ -80,6 +80,47 @@ struct SetupFixture : WindowFixture {
   ListedPorts ports;
 };
 
+// The widgets of root (root included) whose font is not set in pixels, and so
+// would follow the screen's dpi: "class name" each. Popup windows of its
+// controls are left out: they take their owner's font as they open.
+QString fontsNotInPixels(QWidget* root) {
+  QList<QWidget*> all = root->findChildren<QWidget*>();
+  all.prepend(root);
+  QStringList out;
+  for (const QWidget* w : all)
+    if (w->window() == root->window() && w->font().pixelSize() <= 0)
+      out << QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()),
+                                         w->objectName());
+  return out.join(QStringLiteral(", "));
+}
+
+// The two setup dialogs and the synchronisation question hold their texts in
+// fixed sizes: their fonts are the form's sizes in pixels (the setup dialogs'
+// 8 raised to 10 as they open), whatever the screen's dpi.
+TEST(SetupDialogs, FontsAreSetInPixels) {
+  SetupFixture f;
+  QPointer<SystemSetup> setup = f.manager.createSystemSetup();
+  QPointer<consoleSetup> console = f.manager.createConsoleSetup();
+  synchronization sync(nullptr, nullptr, true);
+  ASSERT_TRUE(setup && console);
+  const struct {
+    QWidget* dialog;
+    QWidget* sample;
+  } cases[] = {{setup, setup->cs_pc2console},
+               {console, console->cs_ch_copy_aux_on},
+               {&sync, sync.pc2console_item}};
+  for (const auto& c : cases) {
+    const QString name = QLatin1String(c.dialog->metaObject()->className());
+    EXPECT_EQ(fontsNotInPixels(c.dialog), QString()) << qPrintable(name);
+    EXPECT_EQ(c.dialog->font().pixelSize(), 10) << qPrintable(name);
+    EXPECT_EQ(c.sample->font().pixelSize(), 10) << qPrintable(name);
+    // The desktop's face, at the form's size.
+    EXPECT_EQ(c.dialog->font().family(), QApplication::font().family()) << qPrintable(name);
+  }
+  delete setup;
+  delete console;
+}
+
 TEST(SystemSetup, DeviceNumberButtonsAndOutOfRangeNumbers) {
   SetupFixture f;
   struct Case {

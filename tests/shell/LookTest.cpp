@@ -5,11 +5,16 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QStyle>
 #include <QStyleFactory>
+#include <QStyleOption>
+#include <algorithm>
+#include <cmath>
+#include <memory>
 
 #include "shell/EditorMdiArea.h"
 #include "shell/Look.h"
@@ -33,6 +38,18 @@ class LookScope {
 };
 
 bool dark(const QColor& c) { return c.lightness() < 64; }
+
+// WCAG contrast ratio of two opaque colours.
+double contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 bool light(const QColor& c) { return c.lightness() > 150; }
 
 TEST(EditorLook, PaletteIsDarkWithLightInkInEveryGroup) {
@@ -50,6 +67,13 @@ TEST(EditorLook, PaletteIsDarkWithLightInkInEveryGroup) {
             p.color(QPalette::Active, QPalette::Text).lightness());
   EXPECT_GT(p.color(QPalette::Disabled, QPalette::Text).lightness(),
             p.color(QPalette::Disabled, QPalette::Base).lightness());
+  // Greyed menu entries and dialog texts can still be read at 1:1.
+  EXPECT_GE(contrast(p.color(QPalette::Disabled, QPalette::WindowText),
+                     p.color(QPalette::Disabled, QPalette::Window)),
+            3.0);
+  EXPECT_GE(contrast(p.color(QPalette::Disabled, QPalette::Text),
+                     p.color(QPalette::Disabled, QPalette::Base)),
+            3.0);
 }
 
 TEST(EditorLook, DialogsMenusListsAndTheDocumentAreaTakeIt) {
@@ -90,6 +114,64 @@ TEST(EditorLook, DialogsMenusListsAndTheDocumentAreaTakeIt) {
   EXPECT_EQ(own.palette().color(QPalette::Window), QColor(82, 93, 115));
   EXPECT_EQ(own.palette().color(QPalette::Text), look.color(QPalette::Text));
   EXPECT_EQ(QApplication::style()->objectName().toLower(), QStringLiteral("fusion"));
+}
+
+// An option as a widget on a screen of `dpi` makes it: its font metrics
+// carry that dpi.
+QStyleOption optionAt(const QWidget& w, int dpi) {
+  QImage device(1, 1, QImage::Format_ARGB32);
+  device.setDotsPerMeterX(qRound(dpi / 0.0254));
+  device.setDotsPerMeterY(qRound(dpi / 0.0254));
+  QStyleOption o;
+  o.initFrom(&w);
+  o.fontMetrics = QFontMetrics(w.font(), &device);
+  return o;
+}
+
+// Fusion scales its sizes by the dpi of the option's font. Under the
+// editor's look a widget whose font is set in pixels measures as at 96 dpi
+// on any screen, while a widget on the desktop's point-sized font (Qt's own
+// dialogs) still follows the screen.
+TEST(EditorLook, WidgetsWithPixelFontsMeasureAsAt96Dpi) {
+  LookScope scope;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  applyEditorLook(*app);
+  std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+  ASSERT_TRUE(fusion);
+  QWidget inPixels, inPoints;
+  QFont pixels = inPixels.font();
+  pixels.setPixelSize(10);
+  inPixels.setFont(pixels);
+  QFont points = inPoints.font();
+  points.setPointSize(10);
+  inPoints.setFont(points);
+  QStyle* style = QApplication::style();
+  for (QStyle::PixelMetric m : {QStyle::PM_ScrollBarExtent, QStyle::PM_IndicatorWidth,
+                                QStyle::PM_ExclusiveIndicatorHeight, QStyle::PM_SliderThickness}) {
+    const QStyleOption option96 = optionAt(inPixels, 96);
+    const int at96 = fusion->pixelMetric(m, &option96, nullptr);
+    for (int dpi : {72, 120, 144}) {
+      const QStyleOption pixelOption = optionAt(inPixels, dpi);
+      EXPECT_EQ(style->pixelMetric(m, &pixelOption, &inPixels), at96) << m << " at " << dpi;
+      // The caller's option is given back as it was.
+      EXPECT_EQ(pixelOption.fontMetrics.fontDpi(), dpi);
+      const QStyleOption pointOption = optionAt(inPoints, dpi);
+      EXPECT_EQ(style->pixelMetric(m, &pointOption, &inPoints),
+                fusion->pixelMetric(m, &pointOption, nullptr))
+          << m << " at " << dpi;
+    }
+  }
+  // A push button's size from its contents, the same way.
+  QStyleOptionButton button;
+  button.initFrom(&inPixels);
+  button.text = QStringLiteral("OK");
+  const QSize contents(20, 10);
+  button.fontMetrics = optionAt(inPixels, 96).fontMetrics;
+  const QSize at96 = fusion->sizeFromContents(QStyle::CT_PushButton, &button, contents, nullptr);
+  button.fontMetrics = optionAt(inPixels, 144).fontMetrics;
+  EXPECT_EQ(style->sizeFromContents(QStyle::CT_PushButton, &button, contents, &inPixels), at96);
+  EXPECT_NE(fusion->sizeFromContents(QStyle::CT_PushButton, &button, contents, nullptr), at96);
 }
 
 }  // namespace

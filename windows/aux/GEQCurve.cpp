@@ -5,6 +5,7 @@
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
 #include "server/Utilities.h"
+#include "shell/Fonts.h"
 #include "shell/Frame.h"
 
 namespace {
@@ -20,6 +21,8 @@ GEQCurve::GEQCurve(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : QWidget(parent, flags) {
   setupUi(this);
   setObjectName(QString::fromLatin1(name ? name : ""));
+  // The form's sizes as pixels, whatever the screen's dpi.
+  EditorFonts::setFormFonts(this);
   init();
 }
 

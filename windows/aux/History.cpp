@@ -1,5 +1,6 @@
 #include "windows/aux/History.h"
 
+#include <QApplication>
 #include <QDataStream>
 #include <cstring>
 
@@ -7,6 +8,7 @@
 #include "model/NameTable.h"
 #include "server/MemAPIBasic.h"
 #include "server/ParamInfo.h"
+#include "shell/Fonts.h"
 
 namespace {
 
@@ -39,6 +41,12 @@ historyListItem::historyListItem(QListWidget* list, const QString& caption, bool
   setForeground(colour());
 }
 
+QColor historyListItem::colour() const {
+  if (m_done) return QColor(255, 0, 0);
+  const QListWidget* list = listWidget();
+  return (list ? list->palette() : QApplication::palette()).color(QPalette::PlaceholderText);
+}
+
 void historyListItem::setDone(bool done) {
   m_done = done;
   setForeground(colour());
@@ -50,6 +58,10 @@ History::History(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : QWidget(parent, flags) {
   setupUi(this);
   setObjectName(QString::fromLatin1(name ? name : ""));
+  // The application's face at a size in pixels, like every editor window.
+  QFont face = font();
+  EditorFonts::setFormSize(face, kFontPixels);
+  setFont(face);
   connect(undoButton, &QPushButton::clicked, this, [this] { doUndo(); });
   connect(redoButton, &QPushButton::clicked, this, [this] { doRedo(); });
   // Double-click and Return both activate a row.

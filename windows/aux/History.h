@@ -1,6 +1,6 @@
 #pragma once
 // The undo history window: "History Start", then one row per undo step
-// (red), then the undone steps that can be redone (blue). Undo and Redo
+// (red), then the undone steps that can be redone (dimmed). Undo and Redo
 // step once; activating a row undoes or redoes up to it. The list follows
 // the server's undo store through its three signals. Nothing in the
 // editor's menus opens it.
@@ -15,14 +15,16 @@
 class TMemAPIBasic;
 class TUndoStore;
 
-// One step: its caption in red while done, in blue once undone.
+// One step: its caption in red while done; once undone, in the list's
+// dimmed ink (its palette's placeholder text), which stays readable on the
+// list's base in a light and in the editor's dark palette.
 class historyListItem : public QListWidgetItem {
  public:
   historyListItem(QListWidget* list, const QString& caption, bool done);
   bool isDone() const { return m_done; }
   void setDone(bool done);
   QString caption() const { return m_caption; }
-  QColor colour() const { return m_done ? QColor(255, 0, 0) : QColor(0, 0, 255); }
+  QColor colour() const;
 
  private:
   QString m_caption;
@@ -32,6 +34,9 @@ class historyListItem : public QListWidgetItem {
 class History : public QWidget, public Ui::History {
   Q_OBJECT
  public:
+  // The size of the window's font, in pixels.
+  static constexpr int kFontPixels = 12;
+
   History(QWidget* parent = nullptr, const char* name = nullptr,
           Qt::WindowFlags flags = Qt::WindowFlags());
   ~History() override;

@@ -2,12 +2,18 @@
 
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
+#include "shell/Fonts.h"
 #include "shell/Frame.h"
 
 TimeDisplay::TimeDisplay(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : QWidget(parent, flags) {
   setupUi(this);
   setObjectName(QString::fromLatin1(name ? name : ""));
+  // The window shows nothing but the counter and takes its font. The
+  // counter's size follows that font: the form's size as pixels, the same
+  // whatever the screen's dpi.
+  setFont(cTimeDisplay1->font());
+  EditorFonts::setFormFonts(this);
   init();
 }
 

@@ -6,12 +6,17 @@
 
 #include <QApplication>
 #include <QDataStream>
+#include <algorithm>
+#include <cmath>
 
 #include "documents/UndoStore.h"
 #include "model/NameTable.h"
 #include "server/ParamInfo.h"
+#include "shell/Look.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "windows/aux/GEQCurve.h"
 #include "windows/aux/History.h"
+#include "windows/aux/TimeDisplay.h"
 
 namespace {
 
@@ -118,6 +123,79 @@ TEST_F(HistoryWindow, UndoRedoAndNewSteps) {
   EXPECT_EQ(0, window.redoCount());
   EXPECT_EQ(2, current());
   EXPECT_FALSE(window.redoButton->isEnabled());
+}
+
+// WCAG contrast ratio of ink (blended over paper when translucent) on paper.
+double contrast(QColor ink, const QColor& paper) {
+  const double a = ink.alphaF();
+  ink = QColor::fromRgbF(ink.redF() * a + paper.redF() * (1 - a),
+                         ink.greenF() * a + paper.greenF() * (1 - a),
+                         ink.blueF() * a + paper.blueF() * (1 - a));
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double l1 = luminance(ink), l2 = luminance(paper);
+  return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
+}
+
+// Undone rows are dimmed, not dark blue: on the editor's dark list they keep
+// a readable contrast and still differ from the done rows.
+TEST_F(HistoryWindow, UndoneRowsReadableOnTheDarkList) {
+  const QPalette before = QApplication::palette();
+  QApplication::setPalette(editorPalette());
+  step(0), step(1);
+  window.doUndo();
+  const QColor paper = window.historyList->palette().color(QPalette::Base);
+  auto* done = dynamic_cast<historyListItem*>(window.historyList->item(1));
+  auto* undone = dynamic_cast<historyListItem*>(window.historyList->item(2));
+  ASSERT_TRUE(done && undone);
+  ASSERT_TRUE(done->isDone());
+  ASSERT_FALSE(undone->isDone());
+  const QColor ink = undone->foreground().color();
+  EXPECT_EQ(window.historyList->palette().color(QPalette::PlaceholderText), ink);
+  EXPECT_GE(contrast(ink, paper), 4.5) << qPrintable(ink.name());
+  EXPECT_NE(done->foreground().color(), ink);
+  // Redone, the row is red again.
+  window.doRedo();
+  EXPECT_EQ(QColor(255, 0, 0), undone->foreground().color());
+  QApplication::setPalette(before);
+}
+
+// The widgets of root (root included) whose font is not set in pixels, and so
+// would follow the screen's dpi: "class name" each. Popup windows of its
+// controls are left out: they take their owner's font as they open.
+QString fontsNotInPixels(QWidget* root) {
+  QList<QWidget*> all = root->findChildren<QWidget*>();
+  all.prepend(root);
+  QStringList out;
+  for (const QWidget* w : all)
+    if (w->window() == root->window() && w->font().pixelSize() <= 0)
+      out << QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()),
+                                         w->objectName());
+  return out.join(QStringLiteral(", "));
+}
+
+// Nothing in the editor opens the auxiliary windows through the window
+// manager, so each sets its fonts in pixels itself: the form's sizes (the
+// counter's 60), the history list the application's face at its own size.
+TEST(AuxWindows, EveryFontIsSetInPixels) {
+  GEQCurve geq(nullptr, "GEQCurve");
+  TimeDisplay counter(nullptr, "TimeDisplay");
+  History history(nullptr, "History");
+  const struct {
+    QWidget* window;
+    QWidget* sample;
+    int pixels;
+  } cases[] = {{&geq, &geq, 8},
+               {&counter, counter.cTimeDisplay1, 60},
+               {&history, history.historyList, History::kFontPixels}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(fontsNotInPixels(c.window), QString()) << qPrintable(c.window->objectName());
+    EXPECT_EQ(c.sample->font().pixelSize(), c.pixels) << qPrintable(c.window->objectName());
+  }
 }
 
 TEST_F(HistoryWindow, GoingToARow) {

@@ -373,6 +373,35 @@ TEST(LibraryWindow, SavedLayoutKeepsTheTab) {
 
 // ---------------------------------------------------- window manager
 
+namespace {
+
+// The widgets of root (root included) whose font is not set in pixels, and so
+// would follow the screen's dpi: "class name" each. Popup windows of its
+// controls are left out: they take their owner's font as they open.
+QString fontsNotInPixels(QWidget* root) {
+  QList<QWidget*> all = root->findChildren<QWidget*>();
+  all.prepend(root);
+  QStringList out;
+  for (const QWidget* w : all)
+    if (w->window() == root->window() && w->font().pixelSize() <= 0)
+      out << QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()),
+                                         w->objectName());
+  return out.join(QStringLiteral(", "));
+}
+
+}  // namespace
+
+// Every font of the window is set in pixels on every tab, so the lists, their
+// headers and the tabs look the same whatever the screen's dpi.
+TEST(LibraryManager, EveryFontIsSetInPixels) {
+  LibManagerFixture f;
+  for (int id = 1; id <= 8; ++id) {
+    ASSERT_NE(f.manager.editor_library_helper(id, -1), nullptr) << id;
+    EXPECT_EQ(fontsNotInPixels(f.library()), QString()) << id;
+  }
+  EXPECT_EQ(f.library()->consoleList()->font().pixelSize(), 10);
+}
+
 TEST(LibraryManager, IdentifiersOpenOneWindowOnTheirTabAndNineAndTenStartOnTheFirst) {
   for (int id : {9, 10}) {
     LibManagerFixture f;

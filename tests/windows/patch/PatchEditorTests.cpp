@@ -38,6 +38,29 @@ TEST(PatchEditor, OpensAsTheWindowManagerBuildsIt) {
   EXPECT_EQ(f.area->subWindowList().size(), 1);
 }
 
+// The widgets of root (root included) whose font is not set in pixels, and so
+// would follow the screen's dpi: "class name" each. Popup windows of its
+// controls are left out: they take their owner's font as they open.
+QString fontsNotInPixels(QWidget* root) {
+  QList<QWidget*> all = root->findChildren<QWidget*>();
+  all.prepend(root);
+  QStringList out;
+  for (const QWidget* w : all)
+    if (w->window() == root->window() && w->font().pixelSize() <= 0)
+      out << QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()),
+                                         w->objectName());
+  return out.join(QStringLiteral(", "));
+}
+
+// Every font of the window, on every page, is set in pixels: the matrices,
+// titles, tabs and popups look the same whatever the screen's dpi.
+TEST(PatchEditor, EveryFontIsSetInPixels) {
+  PatchFixture f;
+  PatchMatrixHelper* w = f.open();
+  ASSERT_NE(w, nullptr);
+  EXPECT_EQ(fontsNotInPixels(w), QString());
+}
+
 TEST(PatchEditor, FocusGoesToTheFirstMatrixOfEachPage) {
   PatchFixture f;
   PatchMatrixHelper* w = f.open();
