@@ -22,6 +22,7 @@ PrivateIMPClientProgressHandler::PrivateIMPClientProgressHandler(QWidget* parent
       m_abort(std::move(abort)) {
   setModal(true);
   connect(this, &QProgressDialog::canceled, this, [this] {
+    m_ended = true;
     if (m_abort) m_abort(kResultCancelled);
   });
   setWindowTitle(title);
@@ -31,7 +32,14 @@ PrivateIMPClientProgressHandler::PrivateIMPClientProgressHandler(QWidget* parent
 
 PrivateIMPClientProgressHandler::~PrivateIMPClientProgressHandler() = default;
 
+int PrivateIMPClientProgressHandler::exec() {
+  const int r = QProgressDialog::exec();
+  m_ended = true;
+  return r;
+}
+
 void PrivateIMPClientProgressHandler::showProgress(int done, int total, const QString* text) {
+  if (m_ended) return;
   ++m_shown;
   if (text && *text != m_label) {
     m_label = *text;
@@ -85,6 +93,7 @@ void PrivateIMPClientProgressHandler::MPAbort(void*, int code) {
 }
 
 void PrivateIMPClientProgressHandler::finish() {
+  m_ended = true;
   if (isVisible()) done(QDialog::Accepted);
 }
 

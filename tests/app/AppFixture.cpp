@@ -109,6 +109,7 @@ void EditorJourney::SetUp() {
 
 void EditorJourney::TearDown() {
   m_heartbeat.stop();
+  setBeforeConsole({});
   if (m_editor) m_editor->shutdown();
   m_editor.reset();
   sim.stop();
@@ -125,8 +126,10 @@ void EditorJourney::wirePorts() {
   // however the transport cuts them into packets.
   env.backend().addDestination("Tamarin", "Port1", [this](const std::uint8_t* bytes, int length) {
     QList<QByteArray> complete;
+    std::function<void(const QByteArray&)> before;
     {
       QMutexLocker lock(&m_assemblyMutex);
+      before = m_beforeConsole;
       for (int i = 0; i < length; ++i) {
         const std::uint8_t c = bytes[i];
         if (c == 0xF0) {
@@ -140,11 +143,19 @@ void EditorJourney::wirePorts() {
         }
       }
     }
-    for (const QByteArray& m : complete) sim.receive(m);
+    for (const QByteArray& m : complete) {
+      if (before) before(m);
+      sim.receive(m);
+    }
   });
   sim.setSink([this](const QByteArray& m) {
     env.backend().inject(m_source, reinterpret_cast<const std::uint8_t*>(m.constData()), m.size());
   });
+}
+
+void EditorJourney::setBeforeConsole(std::function<void(const QByteArray&)> hook) {
+  QMutexLocker lock(&m_assemblyMutex);
+  m_beforeConsole = std::move(hook);
 }
 
 void EditorJourney::startEditor(bool withConsole) {
