@@ -19,6 +19,7 @@
 #include "shell/windows/EditorWindowFactory.h"
 #include "shell/windows/WindowManager.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/MenuPaths.h"
 
 namespace {
 
@@ -186,26 +187,14 @@ QWidget* EditorJourney::mainWindow() { return application().mainWindow(); }
 
 QMenu* EditorJourney::menu(const QString& title) {
   auto* main = application().mainWindow();
-  if (!main) return nullptr;
-  for (QAction* a : main->menuBar()->actions())
-    if (a->text() == title) return a->menu();
-  return nullptr;
+  return NS_MenuPaths::menu(main ? main->menuBar() : nullptr, title);
 }
 
 QAction* EditorJourney::action(const QStringList& path) {
-  if (path.isEmpty()) return nullptr;
-  QMenu* m = menu(path[0]);
-  for (int i = 1; m && i < path.size(); ++i) {
-    // Menus rebuilt on opening are brought up to date first.
-    emit m->aboutToShow();
-    QAction* found = nullptr;
-    for (QAction* a : m->actions())
-      if (a->text() == path[i]) found = a;
-    if (!found) return nullptr;
-    if (i == path.size() - 1) return found;
-    m = found->menu();
-  }
-  return nullptr;
+  // Menus rebuilt on opening are brought up to date first.
+  auto* main = application().mainWindow();
+  return NS_MenuPaths::action(main ? main->menuBar() : nullptr, path,
+                              NS_MenuPaths::Refresh::kOnOpening);
 }
 
 void EditorJourney::trigger(const QStringList& path) {
