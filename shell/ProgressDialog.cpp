@@ -40,6 +40,13 @@ int PrivateIMPClientProgressHandler::exec() {
 
 void PrivateIMPClientProgressHandler::showProgress(int done, int total, const QString* text) {
   if (m_ended) return;
+  if (wasCanceled()) {
+    // Cancelled through cancel() rather than the button: the task is told
+    // here, and nothing more is shown.
+    m_ended = true;
+    if (m_abort) m_abort(kResultCancelled);
+    return;
+  }
   ++m_shown;
   if (text && *text != m_label) {
     m_label = *text;
@@ -51,9 +58,7 @@ void PrivateIMPClientProgressHandler::showProgress(int done, int total, const QS
     setMaximum(total);
     setValue(done);
   }
-  if (wasCanceled()) {
-    if (m_abort) m_abort(kResultCancelled);
-  } else if (done == total)
+  if (done == total && !wasCanceled())
     setCancelButtonText(QCoreApplication::translate("TMemAPI", "Done"));
 }
 
