@@ -13,6 +13,7 @@
 //     rate (31,250 baud, 3,125 bytes a second) with every Windows-menu window
 //     open: the GUI thread's steps (event-loop wake-up to going idle), and the
 //     time from the last message to the last repaint.
+#include <sys/resource.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -79,7 +80,13 @@ class FirstPaint : public QObject {
       m_seen = true;
       // Once the whole paint pass (and its flush) is over.
       QTimer::singleShot(0, [] {
-        std::printf("%s\n", kMarker);
+        // The process's processor time so far (from its exec), beside the marker:
+        // on a loaded machine the wall time waits for the cores as well.
+        rusage use{};
+        getrusage(RUSAGE_SELF, &use);
+        const double cpuMs = (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000.0 +
+                             (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000.0;
+        std::printf("%s %.1f\n", kMarker, cpuMs);
         std::fflush(stdout);
         QCoreApplication::quit();
       });
@@ -105,11 +112,17 @@ int runFirstPaint(int argc, char** argv) {
   return result;
 }
 
-// Forks this program with --first-paint and HOME set; the milliseconds from
-// the fork to its marker line (negative on failure).
-double timeFirstPaint(const char* self, const QString& home) {
+struct StartUp {
+  double wallMs = -1;  // from the fork to the marker line
+  double cpuMs = -1;   // the child's processor time up to its marker
+};
+
+// Forks this program with --first-paint and HOME set; its time to the marker
+// line (negative on failure).
+StartUp timeFirstPaint(const char* self, const QString& home) {
   int pipeFds[2];
-  if (pipe(pipeFds) != 0) return -1;
+  StartUp out;
+  if (pipe(pipeFds) != 0) return out;
   const Clock::time_point t0 = Clock::now();
   const pid_t pid = fork();
   if (pid == 0) {
@@ -128,9 +141,8 @@ double timeFirstPaint(const char* self, const QString& home) {
   close(pipeFds[1]);
   if (pid < 0) {
     close(pipeFds[0]);
-    return -1;
+    return out;
   }
-  double ms = -1;
   std::string line;
   char c;
   while (read(pipeFds[0], &c, 1) == 1) {
@@ -138,8 +150,9 @@ double timeFirstPaint(const char* self, const QString& home) {
       line += c;
       continue;
     }
-    if (line == kMarker) {
-      ms = msSince(t0, Clock::now());
+    if (line.rfind(kMarker, 0) == 0) {
+      out.wallMs = msSince(t0, Clock::now());
+      out.cpuMs = std::atof(line.c_str() + std::strlen(kMarker));
       break;
     }
     line.clear();
@@ -150,7 +163,7 @@ double timeFirstPaint(const char* self, const QString& home) {
   close(pipeFds[0]);
   int status = 0;
   waitpid(pid, &status, 0);
-  return ms;
+  return out;
 }
 
 double median(std::vector<double> v) {
@@ -165,9 +178,21 @@ double percentile(std::vector<double> v, double p) {
   return v[i];
 }
 
+void report(const char* what, const std::vector<StartUp>& runs) {
+  std::vector<double> wall, cpu;
+  for (const StartUp& r : runs) {
+    wall.push_back(r.wallMs);
+    cpu.push_back(r.cpuMs);
+  }
+  std::printf(
+      "start-up to the Layer window's first paint, %s: wall median %.0f ms, max %.0f ms;"
+      " processor time median %.0f ms (%zu runs)\n",
+      what, median(wall), *std::max_element(wall.begin(), wall.end()), median(cpu), runs.size());
+}
+
 void measureStartUp(const char* self) {
   const int kRuns = 7;
-  std::vector<double> fresh, warm;
+  std::vector<StartUp> fresh, warm;
   for (int i = 0; i < kRuns; ++i) {
     QTemporaryDir home;
     fresh.push_back(timeFirstPaint(self, home.path()));
@@ -175,14 +200,8 @@ void measureStartUp(const char* self) {
   QTemporaryDir warmHome;
   timeFirstPaint(self, warmHome.path());  // the first run fills the home
   for (int i = 0; i < kRuns; ++i) warm.push_back(timeFirstPaint(self, warmHome.path()));
-  std::printf(
-      "start-up to the Layer window's first paint, fresh HOME: median %.0f ms, max %.0f ms"
-      " (%d runs)\n",
-      median(fresh), *std::max_element(fresh.begin(), fresh.end()), kRuns);
-  std::printf(
-      "start-up to the Layer window's first paint, warm HOME:  median %.0f ms, max %.0f ms"
-      " (%d runs)\n",
-      median(warm), *std::max_element(warm.begin(), warm.end()), kRuns);
+  report("fresh HOME", fresh);
+  report("warm HOME", warm);
 }
 
 // ------------------------------------------------- windows and synchronisation
