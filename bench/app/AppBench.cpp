@@ -135,7 +135,7 @@ StartUp timeFirstPaint(const char* self, const QString& home) {
     unsetenv("XDG_CACHE_HOME");
     unsetenv("XDG_DATA_HOME");
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    execl(self, self, "--first-paint", static_cast<char*>(nullptr));
+    execl(self, "bench_app", "--first-paint", static_cast<char*>(nullptr));
     _exit(127);
   }
   close(pipeFds[1]);
@@ -406,7 +406,8 @@ void measureWindowsAndSynchronisation() {
 int main(int argc, char** argv) {
   if (argc > 1 && std::strcmp(argv[1], "--first-paint") == 0) return runFirstPaint(argc, argv);
   setenv("QT_QPA_PLATFORM", "offscreen", 0);
-  measureStartUp(argv[0]);
+  // This very program, however it was found.
+  measureStartUp("/proc/self/exe");
   QApplication app(argc, argv);
   measureWindowsAndSynchronisation();
   return 0;
