@@ -378,17 +378,21 @@ TEST_F(Synchronisation, CancelInTheMiddleOfAnEntryKeepsEveryEntryWhole) {
 
   // The console holds back chunk 1 of the target's dump: the transfer stops
   // in the middle of that entry, and Cancel is clicked there.
+  // The chunk 0 delivered after the target's request is the target's own:
+  // the console's bytes sent then are counted beyond those at the request.
   std::atomic<bool> armed{false}, midEntry{false};
+  std::atomic<long long> sentAtRequest{0};
   setBeforeConsole([&](const QByteArray& m) {
     const auto u = [&m](int i) { return int(uint8_t(m.at(i))); };
     if (m.size() == 16 && (u(2) & 0xF0) == 0x20 && u(3) == 0x7E && m.at(12) == target.first &&
         ((u(13) << 7) | u(14)) == target.second && !armed.load()) {
+      sentAtRequest.store(sim.bytesSent());
       sim.holdChunk(1);
       armed.store(true);
     }
   });
   sim.setChunkHook([&](int chunk) {
-    if (chunk == 0 && armed.load()) midEntry.store(true);
+    if (chunk == 0 && armed.load() && sim.bytesSent() > sentAtRequest.load()) midEntry.store(true);
   });
   bool answered = false, cancelled = false;
   QTimer poll;
