@@ -1,7 +1,10 @@
 // The editor as users start it, made through the one composition (app/EditorComposition.h):
 // the main window as start-up leaves it, then each window of the Windows menu opened from its
-// menu entry, every one at 1:1.
+// menu entry, every one at 1:1; and, when scripts/screenshot has left its screen grab in the
+// output folder, that grab beside this rendering of the main window.
 #include <QApplication>
+#include <QFile>
+#include <QImage>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -87,6 +90,20 @@ void renderAppPages(GalleryContext& context) {
     settle();
     CForeignWindowWrapper* main = editor.application().mainWindow();
     context.save(main->grab().toImage(), QStringLiteral("app-main.png"));
+    // The screen of the editor started by scripts/screenshot under a virtual
+    // display, beside this rendering of the same main window.
+    const QString screenshot = context.outDir() + QStringLiteral("/app-screenshot.png");
+    if (QFile::exists(screenshot)) {
+      const QImage screen(screenshot);
+      ContactSheet sheet(context, QStringLiteral("app-00-screenshot"),
+                         QStringLiteral("The editor as scripts/screenshot starts it"),
+                         qMax(screen.width(), main->width()) + 40);
+      sheet.tile(screen, QStringLiteral("scripts/screenshot: the screen under Xvfb at 96 dpi"),
+                 QStringLiteral("%1 x %2").arg(screen.width()).arg(screen.height()));
+      sheet.tile(main->grab().toImage(), QStringLiteral("this page: the main window offscreen"),
+                 QStringLiteral("%1 x %2").arg(main->width()).arg(main->height()));
+      sheet.finish();
+    }
 
     QList<QList<QAction*>> entries;
     for (QAction* a : main->menuBar()->actions())

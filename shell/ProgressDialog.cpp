@@ -22,6 +22,7 @@ PrivateIMPClientProgressHandler::PrivateIMPClientProgressHandler(QWidget* parent
       m_abort(std::move(abort)) {
   setModal(true);
   connect(this, &QProgressDialog::canceled, this, [this] {
+    m_ended = true;
     if (m_abort) m_abort(kResultCancelled);
   });
   setWindowTitle(title);
@@ -31,7 +32,21 @@ PrivateIMPClientProgressHandler::PrivateIMPClientProgressHandler(QWidget* parent
 
 PrivateIMPClientProgressHandler::~PrivateIMPClientProgressHandler() = default;
 
+int PrivateIMPClientProgressHandler::exec() {
+  const int r = QProgressDialog::exec();
+  m_ended = true;
+  return r;
+}
+
 void PrivateIMPClientProgressHandler::showProgress(int done, int total, const QString* text) {
+  if (m_ended) return;
+  if (wasCanceled()) {
+    // Cancelled through cancel() rather than the button: the task is told
+    // here, and nothing more is shown.
+    m_ended = true;
+    if (m_abort) m_abort(kResultCancelled);
+    return;
+  }
   ++m_shown;
   if (text && *text != m_label) {
     m_label = *text;
@@ -43,9 +58,7 @@ void PrivateIMPClientProgressHandler::showProgress(int done, int total, const QS
     setMaximum(total);
     setValue(done);
   }
-  if (wasCanceled()) {
-    if (m_abort) m_abort(kResultCancelled);
-  } else if (done == total)
+  if (done == total && !wasCanceled())
     setCancelButtonText(QCoreApplication::translate("TMemAPI", "Done"));
 }
 
@@ -85,6 +98,7 @@ void PrivateIMPClientProgressHandler::MPAbort(void*, int code) {
 }
 
 void PrivateIMPClientProgressHandler::finish() {
+  m_ended = true;
   if (isVisible()) done(QDialog::Accepted);
 }
 

@@ -18,7 +18,7 @@ class PrivateIMPClientProgressHandler : public QProgressDialog, public IShellPro
   void MPProgress(void* caller, int done, int total, const QString* text) override;
   void MPAbort(void* caller, int code) override;
   // IShellProgress
-  int exec() override { return QProgressDialog::exec(); }
+  int exec() override;
   bool wasCanceled() const override { return QProgressDialog::wasCanceled(); }
   void finish() override;
   void release() override { deleteLater(); }
@@ -47,4 +47,7 @@ class PrivateIMPClientProgressHandler : public QProgressDialog, public IShellPro
   int m_lastDone = int(0xDEADBEEF);
   int m_lastTotal = 0;
   int m_shown = 0;
+  // Cancelled, finished or no longer executed: a late report is not shown,
+  // since showing it would bring the hidden dialog back.
+  bool m_ended = false;
 };

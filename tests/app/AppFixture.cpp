@@ -19,6 +19,7 @@
 #include "shell/windows/EditorWindowFactory.h"
 #include "shell/windows/WindowManager.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/MenuPaths.h"
 
 namespace {
 
@@ -109,6 +110,7 @@ void EditorJourney::SetUp() {
 
 void EditorJourney::TearDown() {
   m_heartbeat.stop();
+  setBeforeConsole({});
   if (m_editor) m_editor->shutdown();
   m_editor.reset();
   sim.stop();
@@ -125,8 +127,10 @@ void EditorJourney::wirePorts() {
   // however the transport cuts them into packets.
   env.backend().addDestination("Tamarin", "Port1", [this](const std::uint8_t* bytes, int length) {
     QList<QByteArray> complete;
+    std::function<void(const QByteArray&)> before;
     {
       QMutexLocker lock(&m_assemblyMutex);
+      before = m_beforeConsole;
       for (int i = 0; i < length; ++i) {
         const std::uint8_t c = bytes[i];
         if (c == 0xF0) {
@@ -140,11 +144,19 @@ void EditorJourney::wirePorts() {
         }
       }
     }
-    for (const QByteArray& m : complete) sim.receive(m);
+    for (const QByteArray& m : complete) {
+      if (before) before(m);
+      sim.receive(m);
+    }
   });
   sim.setSink([this](const QByteArray& m) {
     env.backend().inject(m_source, reinterpret_cast<const std::uint8_t*>(m.constData()), m.size());
   });
+}
+
+void EditorJourney::setBeforeConsole(std::function<void(const QByteArray&)> hook) {
+  QMutexLocker lock(&m_assemblyMutex);
+  m_beforeConsole = std::move(hook);
 }
 
 void EditorJourney::startEditor(bool withConsole) {
@@ -175,26 +187,14 @@ QWidget* EditorJourney::mainWindow() { return application().mainWindow(); }
 
 QMenu* EditorJourney::menu(const QString& title) {
   auto* main = application().mainWindow();
-  if (!main) return nullptr;
-  for (QAction* a : main->menuBar()->actions())
-    if (a->text() == title) return a->menu();
-  return nullptr;
+  return NS_MenuPaths::menu(main ? main->menuBar() : nullptr, title);
 }
 
 QAction* EditorJourney::action(const QStringList& path) {
-  if (path.isEmpty()) return nullptr;
-  QMenu* m = menu(path[0]);
-  for (int i = 1; m && i < path.size(); ++i) {
-    // Menus rebuilt on opening are brought up to date first.
-    emit m->aboutToShow();
-    QAction* found = nullptr;
-    for (QAction* a : m->actions())
-      if (a->text() == path[i]) found = a;
-    if (!found) return nullptr;
-    if (i == path.size() - 1) return found;
-    m = found->menu();
-  }
-  return nullptr;
+  // Menus rebuilt on opening are brought up to date first.
+  auto* main = application().mainWindow();
+  return NS_MenuPaths::action(main ? main->menuBar() : nullptr, path,
+                              NS_MenuPaths::Refresh::kOnOpening);
 }
 
 void EditorJourney::trigger(const QStringList& path) {

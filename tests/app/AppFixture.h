@@ -94,6 +94,9 @@ class EditorJourney : public ::testing::Test {
 
   VirtualMidiEnvironment env;
   ConsoleSimulator sim;
+  // Called (on the editor's MIDI output thread) with each whole message
+  // before the simulator takes it; empty for none.
+  void setBeforeConsole(std::function<void(const QByteArray&)> hook);
 
  private:
   void wirePorts();
@@ -101,5 +104,6 @@ class EditorJourney : public ::testing::Test {
   vireo::pmidi::Endpoint m_source = 0;
   QMutex m_assemblyMutex;
   QByteArray m_assembly;
+  std::function<void(const QByteArray&)> m_beforeConsole;  // under m_assemblyMutex
   QTimer m_heartbeat;
 };

@@ -18,6 +18,7 @@
 #include <QSet>
 #include <QTest>
 #include <QTimer>
+#include <atomic>
 #include <cmath>
 
 #include "app/EditorApp.h"
@@ -31,6 +32,7 @@
 #include "server/SystemPreferences.h"
 #include "server/Utilities.h"
 #include "shell/EditorMdiArea.h"
+#include "shell/ProgressDialog.h"
 #include "shell/WindowSeam.h"
 #include "shell/windows/WindowManager.h"
 #include "tests/app/AppFixture.h"
@@ -338,6 +340,112 @@ TEST_F(Synchronisation, BothDirectionsThroughTheMenuLeaveBothSidesEqual) {
   for (const auto& e : entries) {
     SCOPED_TRACE(std::string(1, e.first) + std::to_string(e.second));
     EXPECT_EQ(editorEntry(e.first, e.second), sim.payload(e.first, e.second));
+  }
+  EXPECT_TRUE(boxes.isEmpty());
+}
+
+// A progress dialog of a synchronisation that is shown; null for none.
+PrivateIMPClientProgressHandler* shownProgressDialog() {
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (auto* d = qobject_cast<PrivateIMPClientProgressHandler*>(w))
+      if (d->isVisible()) return d;
+  return nullptr;
+}
+
+TEST_F(Synchronisation, CancelInTheMiddleOfAnEntryKeepsEveryEntryWhole) {
+  startEditor();
+  // The console takes the editor's memory; then the editor changes.
+  resynchronise(true);
+  for (int channel = 0; channel < 16; ++channel)
+    server()->setIndParam(27, 0, channel, server()->getIndParamMin(27, 0, channel) + channel + 1,
+                          server()->dirtyAllFlags(), ePostNone);
+  for (unsigned e = 128; e <= 257; ++e)
+    if (server()->getNumParams(e) > 0)
+      server()->setIndParam(int(e), 0, 0, server()->getIndParamMax(e, 0, 0),
+                            server()->dirtyAllFlags(), ePostNone);
+  const QMap<QPair<char, int>, QByteArray> console = sim.payloads();
+  QMap<QPair<char, int>, QByteArray> old;
+  QPair<char, int> target{0, -1};
+  for (auto it = console.cbegin(); it != console.cend(); ++it) {
+    old[it.key()] = editorEntry(it.key().first, it.key().second);
+    // The entry cut in the middle: one whose dump takes several chunks and
+    // that differs on the two sides.
+    if (target.second < 0 && old[it.key()] != it.value() &&
+        ConsoleSimulator::dumpChunks(0, it.key().first, it.key().second, it.value()).size() > 1)
+      target = it.key();
+  }
+  ASSERT_GE(target.second, 0);
+
+  // The console holds back chunk 1 of the target's dump: the transfer stops
+  // in the middle of that entry, and Cancel is clicked there.
+  // The chunk 0 delivered after the target's request is the target's own:
+  // the console's bytes sent then are counted beyond those at the request.
+  std::atomic<bool> armed{false}, midEntry{false};
+  std::atomic<long long> sentAtRequest{0};
+  setBeforeConsole([&](const QByteArray& m) {
+    const auto u = [&m](int i) { return int(uint8_t(m.at(i))); };
+    if (m.size() == 16 && (u(2) & 0xF0) == 0x20 && u(3) == 0x7E && m.at(12) == target.first &&
+        ((u(13) << 7) | u(14)) == target.second && !armed.load()) {
+      sentAtRequest.store(sim.bytesSent());
+      sim.holdChunk(1);
+      armed.store(true);
+    }
+  });
+  sim.setChunkHook([&](int chunk) {
+    if (chunk == 0 && armed.load() && sim.bytesSent() > sentAtRequest.load()) midEntry.store(true);
+  });
+  bool answered = false, cancelled = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    if (!answered) {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || QByteArray(modal->metaObject()->className()) != "synchronization") return;
+      auto* direction = modal->findChild<QRadioButton*>(QStringLiteral("console2pc_item"));
+      auto* ok = modal->findChild<QPushButton*>(QStringLiteral("ok_item"));
+      if (!direction || !ok) return;
+      answered = true;
+      QTest::mouseClick(direction, Qt::LeftButton);
+      QTest::mouseClick(ok, Qt::LeftButton);
+      return;
+    }
+    if (cancelled || !midEntry.load()) return;
+    PrivateIMPClientProgressHandler* progress = shownProgressDialog();
+    auto* button = progress ? progress->findChild<QPushButton*>() : nullptr;
+    if (!button || !button->isVisible()) return;
+    cancelled = true;
+    QTest::mouseClick(button, Qt::LeftButton);
+  });
+  poll.start(5);
+  trigger({QStringLiteral("&Synchronization"), QStringLiteral("Re-Synchronize...")});
+  poll.stop();
+  setBeforeConsole({});
+  sim.setChunkHook(nullptr);
+  ASSERT_TRUE(answered);
+  EXPECT_TRUE(cancelled);
+  EXPECT_FALSE(TConsoleProtocol::of(server())->bulkTaskRunning());
+  // The held chunk arrives late, after the transfer has ended.
+  sim.releaseHeld();
+  ASSERT_TRUE(sim.flush());
+  settle();
+  // No window of the transfer stays open.
+  EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+  EXPECT_EQ(shownProgressDialog(), nullptr);
+
+  // Each entry is the editor's old one or the console's, never a mix; the
+  // one cut in the middle is the old one.
+  for (auto it = console.cbegin(); it != console.cend(); ++it) {
+    SCOPED_TRACE(std::string(1, it.key().first) + std::to_string(it.key().second));
+    const QByteArray now = editorEntry(it.key().first, it.key().second);
+    EXPECT_TRUE(now == old[it.key()] || now == it.value());
+  }
+  EXPECT_EQ(editorEntry(target.first, target.second), old[target]);
+  EXPECT_TRUE(boxes.isEmpty());
+
+  // The editor still works: a full Re-Synchronize leaves both sides equal.
+  resynchronise(false);
+  for (auto it = console.cbegin(); it != console.cend(); ++it) {
+    SCOPED_TRACE(std::string(1, it.key().first) + std::to_string(it.key().second));
+    EXPECT_EQ(editorEntry(it.key().first, it.key().second), it.value());
   }
   EXPECT_TRUE(boxes.isEmpty());
 }

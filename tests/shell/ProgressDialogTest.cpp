@@ -34,6 +34,41 @@ TEST(ShellConcurrency, ProgressReportsFromTheTaskThreadCoalesce) {
   EXPECT_EQ(aborts, QList<int>({1460, 1223}));
 }
 
+// A report still on its way when the user cancels is not shown: showing it
+// would bring the cancelled modal dialog back on screen. Cancelled by the
+// button (the abort hook is told at once) or by cancel() (told when the
+// report comes).
+TEST(ShellConcurrency, AReportAfterCancelLeavesTheDialogClosed) {
+  for (bool byButton : {true, false}) {
+    SCOPED_TRACE(byButton ? "button" : "cancel()");
+    QList<int> aborts;
+    PrivateIMPClientProgressHandler dialog(nullptr, QStringLiteral("Tamarin - Synchronization..."),
+                                           [&aborts](int code) { aborts << code; });
+    // Long enough shown that a report would show it again at once.
+    dialog.setMinimumDuration(0);
+    dialog.show();
+    const QString text = QStringLiteral("Control Collection");
+    std::thread first([&] { dialog.MPProgress(nullptr, 3, 10, &text); });
+    first.join();
+    QCoreApplication::sendPostedEvents();
+    ASSERT_EQ(dialog.shownReports(), 1);
+    std::thread late([&] { dialog.MPProgress(nullptr, 4, 10, &text); });
+    late.join();
+    QPushButton* cancel = dialog.findChild<QPushButton*>();
+    ASSERT_NE(cancel, nullptr);
+    if (byButton)
+      cancel->click();
+    else
+      dialog.cancel();
+    ASSERT_FALSE(dialog.isVisible());
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.shownReports(), 1);
+    EXPECT_EQ(aborts, QList<int>({1223}));
+  }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {

@@ -10,6 +10,7 @@
 #include "server/ParamInfo.h"
 #include "tests/support/CoreComposition.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/MenuPaths.h"
 
 QStringList RecordingEditorWindows::callNames() const {
   QStringList out;
@@ -177,23 +178,11 @@ void ShellRig::waitForMemoryTask() {
 }
 
 QMenu* ShellRig::menu(const QString& title) const {
-  if (!main) return nullptr;
-  for (QAction* a : main->menuBar()->actions())
-    if (a->menu() && a->text() == title) return a->menu();
-  return nullptr;
+  return NS_MenuPaths::menu(main ? main->menuBar() : nullptr, title);
 }
 
 QAction* ShellRig::action(const QStringList& path) const {
-  QMenu* m = menu(path.value(0));
-  for (int i = 1; m && i < path.size(); ++i) {
-    QAction* found = nullptr;
-    for (QAction* a : m->actions())
-      if (a->text() == path[i]) found = a;
-    if (!found) return nullptr;
-    if (i == path.size() - 1) return found;
-    m = found->menu();
-  }
-  return nullptr;
+  return NS_MenuPaths::action(main ? main->menuBar() : nullptr, path);
 }
 
 QMdiSubWindow* ShellRig::addWindow(QWidget* w) {
