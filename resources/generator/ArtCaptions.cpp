@@ -62,8 +62,10 @@ bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<Cap
 }
 
 bool formRects(const QByteArray& uiText, const QString& origin, QHash<QString, QRect>* rects,
-               QString* error) {
+               QString* error, QSet<QString>* bare) {
   QHash<QString, QRect> absolute;
+  QSet<QString> framed;  // frames that draw an edge
+  QSet<QString> plain;   // QFrame and QWidget: nothing drawn but a possible edge
   struct Open {
     QString name;
     QPoint corner;  // of the widget in the form's top widget
@@ -79,11 +81,19 @@ bool formRects(const QByteArray& uiText, const QString& origin, QHash<QString, Q
       const QString tag = xml.name().toString();
       if (tag == QLatin1String("widget")) {
         const QPoint parent = stack.isEmpty() ? QPoint() : stack.last().corner;
-        stack.append({xml.attributes().value(QLatin1String("name")).toString(), parent, true});
+        const QString name = xml.attributes().value(QLatin1String("name")).toString();
+        const QStringRef cls = xml.attributes().value(QLatin1String("class"));
+        if (cls == QLatin1String("QFrame") || cls == QLatin1String("QWidget")) plain.insert(name);
+        stack.append({name, parent, true});
         if (stack.size() == 1) depthOfTop = 1;
       } else if (tag == QLatin1String("property")) {
         property = xml.attributes().value(QLatin1String("name")).toString();
         stack.append({QString(), stack.isEmpty() ? QPoint() : stack.last().corner, false});
+      } else if (tag == QLatin1String("enum") && property == QLatin1String("frameShape") &&
+                 stack.size() >= 2 && stack[stack.size() - 2].widget) {
+        if (xml.readElementText() != QLatin1String("QFrame::NoFrame"))
+          framed.insert(stack[stack.size() - 2].name);
+        continue;
       } else if (tag == QLatin1String("rect") && property == QLatin1String("geometry") &&
                  stack.size() >= 2 && stack[stack.size() - 2].widget) {
         int v[4] = {0, 0, 0, 0};
@@ -118,6 +128,11 @@ bool formRects(const QByteArray& uiText, const QString& origin, QHash<QString, Q
   rects->clear();
   for (auto it = absolute.cbegin(); it != absolute.cend(); ++it)
     rects->insert(it.key(), it.value().translated(-o));
+  if (bare) {
+    bare->clear();
+    for (const QString& name : plain)
+      if (!framed.contains(name) && absolute.contains(name)) bare->insert(name);
+  }
   return true;
 }
 

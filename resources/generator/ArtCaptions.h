@@ -6,6 +6,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QRect>
+#include <QSet>
 #include <QString>
 #include <QVector>
 
@@ -40,9 +41,11 @@ bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<Cap
 // The rect of every named widget of a form relative to the top-left corner of the widget
 // `origin` (geometries summed through the parents), or of a part of it ("name[x,y,w,h]", see
 // controlRect: a picture the window moves to a place of its own). False with a message when
-// the form cannot be read or has no such widget or part.
+// the form cannot be read or has no such widget or part. `bare`, when given, receives the
+// widgets that draw nothing over the picture: plain QWidget and QFrame without an edge (the
+// invisible frames that group keys, the pages of a stack).
 bool formRects(const QByteArray& uiText, const QString& origin, QHash<QString, QRect>* rects,
-               QString* error);
+               QString* error, QSet<QString>* bare = nullptr);
 
 // The rect a caption's control column names, in the origin's coordinates: a widget of the form
 // ("name"), or a part of one that the widget draws itself, given in the widget's own
