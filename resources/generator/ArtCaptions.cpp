@@ -37,9 +37,9 @@ bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<Cap
       *error = QStringLiteral("%1:%2: %3").arg(tableName).arg(i + 1).arg(why);
       return false;
     };
-    if (cols.size() != 6)
-      return fail(QStringLiteral("%1 columns, 6 needed (picture, form, origin, control, side, "
-                                 "text)")
+    if (cols.size() != 6 && cols.size() != 7)
+      return fail(QStringLiteral("%1 columns, 6 or 7 needed (picture, form, origin, control, "
+                                 "side, text[, hides])")
                       .arg(cols.size()));
     if (cols[0] == QLatin1String("picture")) continue;  // the header
     CaptionRow r;
@@ -49,6 +49,12 @@ bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<Cap
     r.origin = cols[2];
     r.control = cols[3];
     r.text = cols[5];
+    if (cols.size() == 7) {
+      for (const QString& w : cols[6].split(QLatin1Char(','))) {
+        if (w.trimmed().isEmpty()) return fail(QStringLiteral("an empty widget in 'hides'"));
+        r.hides.append(w.trimmed());
+      }
+    }
     if (r.picture.isEmpty() || r.form.isEmpty() || r.origin.isEmpty() || r.control.isEmpty() ||
         r.text.isEmpty())
       return fail(QStringLiteral("an empty column"));

@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "resources/generator/DotFont.h"
@@ -24,6 +25,9 @@ struct CaptionRow {
   QString control;  // form widget the caption names
   CaptionSide side = CaptionSide::Above;
   QString text;
+  // Form widgets the window hides while the control shows (e.g. the meters a knob replaces):
+  // the caption may lie under them. Optional seventh column, comma-separated.
+  QStringList hides;
 };
 
 // A caption ready to draw: its text, the style it fits in and the box of its capitals.

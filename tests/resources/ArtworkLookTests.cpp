@@ -108,6 +108,8 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
         << error.toStdString();
     QRect control;
     ASSERT_TRUE(artgen::controlRect(rects, row.control, &control, &error)) << error.toStdString();
+    for (const QString& hidden : row.hides)
+      EXPECT_TRUE(rects.contains(hidden)) << "no widget " << hidden.toStdString();
     const artgen::PlacedCaption c = artgen::placeCaption(text, row.text, control, row.side);
     // Whole, inside the picture's frame, the text at its full width.
     const QRect frame(0, 0, picture->frameWidth(), picture->frameHeight());
@@ -115,12 +117,12 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
     EXPECT_EQ(c.box.width(), text.width(row.text, c.style));
     // Beside its control, on no control of the form (frames and backgrounds that hold the
     // caption whole, and widgets that draw nothing such as invisible key-group frames, do not
-    // count).
+    // count, nor widgets the window hides while the control shows).
     const QRect near = c.control.adjusted(-4, -4, 4, 4);
     EXPECT_TRUE(near.intersects(c.box) && !c.control.intersects(c.box));
     for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
       if (it.value().contains(c.box) || !it.value().intersects(c.box)) continue;
-      if (bare.contains(it.key())) continue;
+      if (bare.contains(it.key()) || row.hides.contains(it.key())) continue;
       ADD_FAILURE() << "the caption covers " << it.key().toStdString();
     }
     // Drawn there in every frame: ink inside its box, none on the face just around it.
@@ -162,6 +164,8 @@ TEST(Captions, TheTableRefusesABadRowNamingIt) {
     const char* reason;
   } cases[] = {
       {"a.png\tf.ui\to\tc\tabove", "5 columns"},
+      {"a.png\tf.ui\to\tc\tabove\tX\tm,\tY", "8 columns"},
+      {"a.png\tf.ui\to\tc\tabove\tX\tm,", "an empty widget in 'hides'"},
       {"a.png\tf.ui\to\tc\tinside\tX", "unknown side 'inside'"},
       {"a.png\t../f.ui\to\tc\tabove\tX", "not a plain path"},
       {"a.png\tf.ui\t\tc\tabove\tX", "an empty column"},
