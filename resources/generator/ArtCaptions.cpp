@@ -37,9 +37,9 @@ bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<Cap
       *error = QStringLiteral("%1:%2: %3").arg(tableName).arg(i + 1).arg(why);
       return false;
     };
-    if (cols.size() != 6)
-      return fail(QStringLiteral("%1 columns, 6 needed (picture, form, origin, control, side, "
-                                 "text)")
+    if (cols.size() != 6 && cols.size() != 7)
+      return fail(QStringLiteral("%1 columns, 6 or 7 needed (picture, form, origin, control, "
+                                 "side, text[, hides])")
                       .arg(cols.size()));
     if (cols[0] == QLatin1String("picture")) continue;  // the header
     CaptionRow r;
@@ -49,6 +49,12 @@ bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<Cap
     r.origin = cols[2];
     r.control = cols[3];
     r.text = cols[5];
+    if (cols.size() == 7) {
+      for (const QString& w : cols[6].split(QLatin1Char(','))) {
+        if (w.trimmed().isEmpty()) return fail(QStringLiteral("an empty widget in 'hides'"));
+        r.hides.append(w.trimmed());
+      }
+    }
     if (r.picture.isEmpty() || r.form.isEmpty() || r.origin.isEmpty() || r.control.isEmpty() ||
         r.text.isEmpty())
       return fail(QStringLiteral("an empty column"));
@@ -62,8 +68,10 @@ bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<Cap
 }
 
 bool formRects(const QByteArray& uiText, const QString& origin, QHash<QString, QRect>* rects,
-               QString* error) {
+               QString* error, QSet<QString>* bare) {
   QHash<QString, QRect> absolute;
+  QSet<QString> framed;  // frames that draw an edge
+  QSet<QString> plain;   // QFrame and QWidget: nothing drawn but a possible edge
   struct Open {
     QString name;
     QPoint corner;  // of the widget in the form's top widget
@@ -79,11 +87,19 @@ bool formRects(const QByteArray& uiText, const QString& origin, QHash<QString, Q
       const QString tag = xml.name().toString();
       if (tag == QLatin1String("widget")) {
         const QPoint parent = stack.isEmpty() ? QPoint() : stack.last().corner;
-        stack.append({xml.attributes().value(QLatin1String("name")).toString(), parent, true});
+        const QString name = xml.attributes().value(QLatin1String("name")).toString();
+        const QStringRef cls = xml.attributes().value(QLatin1String("class"));
+        if (cls == QLatin1String("QFrame") || cls == QLatin1String("QWidget")) plain.insert(name);
+        stack.append({name, parent, true});
         if (stack.size() == 1) depthOfTop = 1;
       } else if (tag == QLatin1String("property")) {
         property = xml.attributes().value(QLatin1String("name")).toString();
         stack.append({QString(), stack.isEmpty() ? QPoint() : stack.last().corner, false});
+      } else if (tag == QLatin1String("enum") && property == QLatin1String("frameShape") &&
+                 stack.size() >= 2 && stack[stack.size() - 2].widget) {
+        if (xml.readElementText() != QLatin1String("QFrame::NoFrame"))
+          framed.insert(stack[stack.size() - 2].name);
+        continue;
       } else if (tag == QLatin1String("rect") && property == QLatin1String("geometry") &&
                  stack.size() >= 2 && stack[stack.size() - 2].widget) {
         int v[4] = {0, 0, 0, 0};
@@ -118,6 +134,11 @@ bool formRects(const QByteArray& uiText, const QString& origin, QHash<QString, Q
   rects->clear();
   for (auto it = absolute.cbegin(); it != absolute.cend(); ++it)
     rects->insert(it.key(), it.value().translated(-o));
+  if (bare) {
+    bare->clear();
+    for (const QString& name : plain)
+      if (!framed.contains(name) && absolute.contains(name)) bare->insert(name);
+  }
   return true;
 }
 

@@ -6,7 +6,9 @@
 #include <QByteArray>
 #include <QHash>
 #include <QRect>
+#include <QSet>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 
 #include "resources/generator/DotFont.h"
@@ -23,6 +25,9 @@ struct CaptionRow {
   QString control;  // form widget the caption names
   CaptionSide side = CaptionSide::Above;
   QString text;
+  // Form widgets the window hides while the control shows (e.g. the meters a knob replaces):
+  // the caption may lie under them. Optional seventh column, comma-separated.
+  QStringList hides;
 };
 
 // A caption ready to draw: its text, the style it fits in and the box of its capitals.
@@ -40,9 +45,11 @@ bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<Cap
 // The rect of every named widget of a form relative to the top-left corner of the widget
 // `origin` (geometries summed through the parents), or of a part of it ("name[x,y,w,h]", see
 // controlRect: a picture the window moves to a place of its own). False with a message when
-// the form cannot be read or has no such widget or part.
+// the form cannot be read or has no such widget or part. `bare`, when given, receives the
+// widgets that draw nothing over the picture: plain QWidget and QFrame without an edge (the
+// invisible frames that group keys, the pages of a stack).
 bool formRects(const QByteArray& uiText, const QString& origin, QHash<QString, QRect>* rects,
-               QString* error);
+               QString* error, QSet<QString>* bare = nullptr);
 
 // The rect a caption's control column names, in the origin's coordinates: a widget of the form
 // ("name"), or a part of one that the widget draws itself, given in the widget's own

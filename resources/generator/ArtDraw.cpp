@@ -50,12 +50,29 @@ QImage drawPicture(const ArtRow& row, const Art& art) {
         row.role == QLatin1String("picture") && row.name.startsWith(QLatin1String("Tw"))
             ? tapeEngraving(row.name)
             : themeFor(row.name).ink;
+    // A caption that lies on a dark well where that lettering would not read (the tape deck's
+    // VU-adjust knob sits in the meter well) takes the light ink.
+    const auto readable = [&](const PlacedCaption& c) {
+      const QRect box = c.box & img.rect();
+      if (box.isEmpty()) return ink;
+      qint64 sum = 0;
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) sum += qGray(img.pixel(x, y));
+      const int ground = int(sum / (qint64(box.width()) * box.height()));
+      const bool dark = ground < 96 && qGray(ink.rgb()) - ground < 90;
+      return dark ? themeFor(row.name).ink : ink;
+    };
+    const QVector<PlacedCaption> captions = art.captions->value(row.name);
+    QVector<QColor> inks;
+    for (const PlacedCaption& c : captions) inks.append(readable(c));
     QPainter p(&img);
     // Every frame of a strip carries them, at the same place in the frame.
     for (int f = 0; f < row.frames; ++f) {
       const QPoint at = row.frameRect(f).topLeft();
-      for (const PlacedCaption& c : art.captions->value(row.name))
-        art.text.draw(p, at.x() + c.box.left(), at.y() + c.box.top(), c.text, ink, c.style);
+      for (int i = 0; i < captions.size(); ++i) {
+        const PlacedCaption& c = captions[i];
+        art.text.draw(p, at.x() + c.box.left(), at.y() + c.box.top(), c.text, inks[i], c.style);
+      }
     }
   }
   return img;

@@ -33,15 +33,10 @@ double faderPosition(double db) {
 void masterBackground(QPainter& p, const QRect& r, const Theme& th, const Art& art) {
   fillVertical(p, r, th.surface.lighter(106), th.base);
   bevel(p, r, th.edgeHi, th.edgeLo);
-  const TextStyle main = art.text.mainStyle();
   const TextStyle micro = art.text.microStyle();
-  // Layer keys (33 x 11 at y 296, 306, 316 and REMOTE beside the first) under their caption.
-  art.text.draw(p, 6, 286, QStringLiteral("LAYER"), th.inkDim, main);
-  // Sound mode keys at (4..70, 359).
-  art.text.draw(p, 6, 347, QStringLiteral("MODE"), th.inkDim, main);
-  // The scene number's display.
+  // The captions LAYER, MODE and SCENE of the layer keys, the sound mode keys and the scene
+  // number's display come from the caption table. The scene number's display:
   well(p, QRect(8, 370, 60, 31), QColor(0x0c, 0x08, 0x06));
-  art.text.draw(p, 10, 403, QStringLiteral("SCENE"), th.inkDim, micro);
   // SELECT and ON keys (27 x 9 at (24, 413) and (24, 433)).
   well(p, QRect(23, 412, 29, 11), th.base.darker(130));
   well(p, QRect(23, 432, 29, 11), th.base.darker(130));

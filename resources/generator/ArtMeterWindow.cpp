@@ -5,6 +5,7 @@
 // below is where the window's form puts its meters and keys.
 #include <QRegularExpression>
 
+#include "resources/generator/ArtCaptions.h"
 #include "resources/generator/ArtDraw.h"
 #include "resources/generator/ArtWindows.h"
 
@@ -103,16 +104,23 @@ constexpr int kKeyY = 27;
 const int kModeKeyX[3] = {20, 73, 126};
 const char* const kModeNames[3] = {"GATE GR", "COMP GR", "LEVEL"};
 
-void controlCaptions(QPainter& p, bool modes, bool position, const Theme& th, const Art& art) {
-  const TextStyle st = art.text.mainStyle();
-  const QColor on = th.inkDim;
+// The pages with mode keys and a position menu carry METER MODE and POSITION from the caption
+// table; a page without them draws both greyed, where the table puts them on the others.
+void controlCaptions(QPainter& p, bool present, const Theme& th, const Art& art) {
+  if (present) return;
   const QColor off = mix(th.surface, th.inkDim, 0.35);
-  art.text.draw(p, 20, kKeyY - 12, QStringLiteral("METER MODE"), modes ? on : off, st);
-  art.text.draw(p, 181, kKeyY - 12, QStringLiteral("POSITION"), position ? on : off, st);
-  if (!position) {
-    // The position menu's place, empty.
-    well(p, QRect(181, kKeyY, 56, 14), mix(th.base, th.surface, 0.5));
+  const struct {
+    QRect control;
+    const char* text;
+  } captions[] = {{QRect(kModeKeyX[0], kKeyY, kModeKeyX[2] + 46 - kModeKeyX[0], 14), "METER MODE"},
+                  {QRect(181, kKeyY, 56, 14), "POSITION"}};
+  for (const auto& c : captions) {
+    const PlacedCaption placed =
+        placeCaption(art.text, QString::fromLatin1(c.text), c.control, CaptionSide::Above);
+    art.text.draw(p, placed.box.left(), placed.box.top(), placed.text, off, placed.style);
   }
+  // The position menu's place, empty.
+  well(p, QRect(181, kKeyY, 56, 14), mix(th.base, th.surface, 0.5));
 }
 
 // A greyed drawing of a mode key the page lacks.
@@ -151,14 +159,14 @@ QRect boxAround(const Bank& b) {
 }
 
 void inputPage(QPainter& p, bool reduction, const Theme& th, const Art& art) {
-  controlCaptions(p, true, true, th, art);
+  controlCaptions(p, true, th, art);
   const Bank top = inputBank(57, 1), bottom = inputBank(181, 17);
   bankBox(p, boxAround(top), QStringLiteral("INPUT 1-16"), top, reduction, th, art);
   bankBox(p, boxAround(bottom), QStringLiteral("INPUT 17-32"), bottom, reduction, th, art);
 }
 
 void stInPage(QPainter& p, const Theme& th, const Art& art) {
-  controlCaptions(p, true, true, th, art);
+  controlCaptions(p, true, th, art);
   greyKey(p, 0, th, art);
   greyKey(p, 1, th, art);
   Bank b;
@@ -171,7 +179,7 @@ void stInPage(QPainter& p, const Theme& th, const Art& art) {
 }
 
 void masterPage(QPainter& p, bool reduction, const Theme& th, const Art& art) {
-  controlCaptions(p, true, true, th, art);
+  controlCaptions(p, true, th, art);
   greyKey(p, 0, th, art);
   const Bank bus = masterBank(58), aux = masterBank(181);
   bankBox(p, boxAround(bus), QStringLiteral("BUS 1-8"), bus, reduction, th, art);
@@ -184,7 +192,7 @@ void masterPage(QPainter& p, bool reduction, const Theme& th, const Art& art) {
 }
 
 void effectPage(QPainter& p, const Theme& th, const Art& art) {
-  controlCaptions(p, false, false, th, art);
+  controlCaptions(p, false, th, art);
   for (int k = 0; k < 3; ++k) greyKey(p, k, th, art);
   for (int row = 0; row < 2; ++row) {
     Bank b;
@@ -207,7 +215,7 @@ void effectPage(QPainter& p, const Theme& th, const Art& art) {
 
 // The two long stereo bars: 32 segments of 10 pixels from -72 dB to over.
 void stereoPage(QPainter& p, const Theme& th, const Art& art) {
-  controlCaptions(p, false, false, th, art);
+  controlCaptions(p, false, th, art);
   for (int k = 0; k < 3; ++k) greyKey(p, k, th, art);
   const int x = 41, w = 320;
   const int yl = 101, yr = 114, h = 7;

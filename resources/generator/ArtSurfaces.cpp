@@ -163,20 +163,14 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
         well(p, grip, th.base);
         drawIcon(p, QRectF(grip.center().x() - 4, grip.top() - 1, 8, 8),
                  open ? QStringLiteral("minus") : QStringLiteral("plus"), th.accent);
-        // The reverbs' open drawer: two columns of five parameter names, each before the
-        // dark well its 42 x 9 value field covers.
+        // The reverbs' open drawer: two columns of five dark wells that the 42 x 9 value
+        // fields cover; the parameter names before them come from the caption table.
         if (open && stem.startsWith(QLatin1String("Reverb"))) {
-          static const char* const kNames[2][5] = {
-              {"REV TIME", "INI DLY", "DECAY", "ROOM SIZE", "DIFFUSION"},
-              {"HPF", "LPF", "HI RATIO", "LO RATIO", "LO FREQ"}};
-          const TextStyle st = art.text.mainStyle();
           for (int col = 0; col < 2; ++col) {
             const int fieldX = r.left() + (col == 0 ? 100 : 237);
             for (int k = 0; k < 5; ++k) {
               const int y = r.top() + 7 + 15 * k;
               well(p, QRect(fieldX - 1, y - 1, 44, 11), QColor(0, 0, 0));
-              const QString name = QString::fromLatin1(kNames[col][k]);
-              art.text.draw(p, fieldX - 6 - art.text.width(name, st), y + 1, name, th.inkDim, st);
             }
           }
         }

@@ -102,21 +102,27 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
     const artgen::ArtRow* picture = rowNamed(row.picture);
     ASSERT_NE(picture, nullptr);
     QHash<QString, QRect> rects;
-    ASSERT_TRUE(artgen::formRects(restest::readSourceFile(row.form), row.origin, &rects, &error))
+    QSet<QString> bare;
+    ASSERT_TRUE(
+        artgen::formRects(restest::readSourceFile(row.form), row.origin, &rects, &error, &bare))
         << error.toStdString();
     QRect control;
     ASSERT_TRUE(artgen::controlRect(rects, row.control, &control, &error)) << error.toStdString();
+    for (const QString& hidden : row.hides)
+      EXPECT_TRUE(rects.contains(hidden)) << "no widget " << hidden.toStdString();
     const artgen::PlacedCaption c = artgen::placeCaption(text, row.text, control, row.side);
     // Whole, inside the picture's frame, the text at its full width.
     const QRect frame(0, 0, picture->frameWidth(), picture->frameHeight());
     EXPECT_TRUE(frame.contains(c.box)) << c.box.x() << "," << c.box.y();
     EXPECT_EQ(c.box.width(), text.width(row.text, c.style));
     // Beside its control, on no control of the form (frames and backgrounds that hold the
-    // caption whole do not count).
+    // caption whole, and widgets that draw nothing such as invisible key-group frames, do not
+    // count, nor widgets the window hides while the control shows).
     const QRect near = c.control.adjusted(-4, -4, 4, 4);
     EXPECT_TRUE(near.intersects(c.box) && !c.control.intersects(c.box));
     for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
       if (it.value().contains(c.box) || !it.value().intersects(c.box)) continue;
+      if (bare.contains(it.key()) || row.hides.contains(it.key())) continue;
       ADD_FAILURE() << "the caption covers " << it.key().toStdString();
     }
     // Drawn there in every frame: ink inside its box, none on the face just around it.
@@ -158,6 +164,8 @@ TEST(Captions, TheTableRefusesABadRowNamingIt) {
     const char* reason;
   } cases[] = {
       {"a.png\tf.ui\to\tc\tabove", "5 columns"},
+      {"a.png\tf.ui\to\tc\tabove\tX\tm,\tY", "8 columns"},
+      {"a.png\tf.ui\to\tc\tabove\tX\tm,", "an empty widget in 'hides'"},
       {"a.png\tf.ui\to\tc\tinside\tX", "unknown side 'inside'"},
       {"a.png\t../f.ui\to\tc\tabove\tX", "not a plain path"},
       {"a.png\tf.ui\t\tc\tabove\tX", "an empty column"},
@@ -197,6 +205,34 @@ TEST(Captions, FormRectsAddTheParentsAndCountFromTheOrigin) {
   EXPECT_FALSE(artgen::formRects(ui, QStringLiteral("back[10,5,300,50]"), &rects, &error));
   EXPECT_FALSE(artgen::formRects(ui, QStringLiteral("nothing"), &rects, &error));
   EXPECT_TRUE(error.contains(QLatin1String("nothing")));
+}
+
+TEST(Captions, FormRectsNameTheWidgetsThatDrawNothing) {
+  // A key group's frame without an edge and a plain page draw nothing over the picture; a frame
+  // with an edge, a label and a key do.
+  const QByteArray ui =
+      "<ui><widget class=\"QWidget\" name=\"W\">"
+      "<widget class=\"QWidget\" name=\"page\"><property name=\"geometry\"><rect><x>0</x>"
+      "<y>0</y><width>300</width><height>200</height></rect></property>"
+      "<widget class=\"QFrame\" name=\"group\"><property name=\"geometry\"><rect><x>5</x>"
+      "<y>5</y><width>100</width><height>30</height></rect></property>"
+      "<property name=\"frameShape\"><enum>QFrame::NoFrame</enum></property>"
+      "<widget class=\"CRadioButton\" name=\"key\"><property name=\"geometry\"><rect>"
+      "<x>5</x><y>5</y><width>40</width><height>14</height></rect></property></widget>"
+      "</widget>"
+      "<widget class=\"QFrame\" name=\"box\"><property name=\"geometry\"><rect><x>5</x>"
+      "<y>50</y><width>100</width><height>30</height></rect></property>"
+      "<property name=\"frameShape\"><enum>QFrame::Box</enum></property></widget>"
+      "<widget class=\"QLabel\" name=\"label\"><property name=\"geometry\"><rect><x>5</x>"
+      "<y>90</y><width>100</width><height>30</height></rect></property></widget>"
+      "</widget></widget></ui>";
+  QHash<QString, QRect> rects;
+  QSet<QString> bare;
+  QString error;
+  ASSERT_TRUE(artgen::formRects(ui, QStringLiteral("page"), &rects, &error, &bare))
+      << error.toStdString();
+  EXPECT_EQ(rects.value(QStringLiteral("key")), QRect(10, 10, 40, 14));
+  EXPECT_EQ(bare, (QSet<QString>{QStringLiteral("page"), QStringLiteral("group")}));
 }
 
 TEST(Captions, AControlIsAWidgetOrAPartTheWidgetDraws) {
