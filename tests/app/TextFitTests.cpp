@@ -193,6 +193,8 @@ class TextFit : public EditorJourney {
 
   QMap<QString, QString> misses;
   QSet<QString> known;
+  // What each effect editor showed when its ranges were last checked.
+  QMap<QWidget*, QString> lastShown;
 };
 
 TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
@@ -242,12 +244,33 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
     ASSERT_FALSE(entry.isEmpty());
     trigger(entry);
     checkAll(state);
-    // The unit's editors with the widest values of their knobs.
-    for (QWidget* w : shownWindows())
-      if (NS_EditorIdentifiers::isEffectEditor(
-              w->objectName().section(QLatin1Char(';'), 1).toInt()) &&
-          w->windowTitle().contains(QLatin1String("[Locked]")))
-        checkRangeEnds(w, state);
+    // The unit's own editor at the ends of its controls' ranges, then
+    // closed (its views follow every later write); then each generic editor
+    // whose texts the type changed.
+    for (QWidget* w : shownWindows()) {
+      if (!w->windowTitle().contains(QLatin1String("[Unit 1]"))) continue;
+      checkRangeEnds(w, state);
+      for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+          sub->close();
+          break;
+        }
+      settle();
+    }
+    QSet<QString> checked;
+    for (QWidget* w : shownWindows()) {
+      if (!NS_EditorIdentifiers::isEffectEditor(
+              w->objectName().section(QLatin1Char(';'), 1).toInt()))
+        continue;
+      QStringList texts;
+      for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w)) texts << l->text();
+      const QString shown = texts.join(QLatin1Char('\n'));
+      if (lastShown.value(w) == shown || checked.contains(shown)) continue;
+      checked.insert(shown);
+      checkRangeEnds(w, state);
+      lastShown.insert(w, shown);
+    }
   }
 
   EXPECT_TRUE(misses.isEmpty()) << misses.size() << " texts not whole:\n" << report().toStdString();
