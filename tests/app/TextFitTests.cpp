@@ -277,4 +277,30 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
   for (const ShownBox& b : boxes) ADD_FAILURE() << b.text.toStdString();
 }
 
+TEST_F(TextFit, AFieldNarrowedByAPixelIsNamedWithItsWindowAndText) {
+  startEditor();
+  trigger({kWindows, QStringLiteral("Selected Channel"), QStringLiteral("Main View")});
+  QWidget* w = editorWindow(eEditorSelectedChannel);
+  ASSERT_NE(w, nullptr);
+  auto* caption = w->findChild<QLabel*>(QStringLiteral("sc_comp_type"));
+  ASSERT_NE(caption, nullptr);
+  const QString text = caption->text();
+  ASSERT_FALSE(text.isEmpty());
+  checkWindow(w, QStringLiteral("as opened"));
+  ASSERT_TRUE(misses.isEmpty()) << report().toStdString();
+  // Narrowed pixel by pixel: the last width that holds the text passes, one
+  // pixel less names the window, the caption and its text.
+  int width = caption->width();
+  while (width > 1 && textFitMisses(caption).empty()) caption->resize(--width, caption->height());
+  caption->resize(width + 1, caption->height());
+  EXPECT_TRUE(textFitMisses(w).empty());
+  caption->resize(width, caption->height());
+  checkWindow(w, QStringLiteral("narrowed"));
+  ASSERT_EQ(misses.size(), 1) << report().toStdString();
+  const QString line = misses.first();
+  EXPECT_TRUE(line.contains(QLatin1String("\"Selected Channel\""))) << line.toStdString();
+  EXPECT_TRUE(line.contains(QLatin1String("/sc_comp_type '") + text + QLatin1Char('\'')))
+      << line.toStdString();
+}
+
 }  // namespace
