@@ -35,7 +35,8 @@ enum : int {
   kEffectType = 49,
   kAddOnElement = 346,
   kSurroundElement = 19,
-  kRemoteElement = 150
+  kRemoteElement = 150,
+  kInputFaderElement = 27
 };
 
 // The effect types the unit editors are shown with: the generic editor's
@@ -211,6 +212,12 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
   }
   checkEveryTab(QStringLiteral("every window open"));
   for (QWidget* w : shownWindows()) checkRangeEnds(w, QStringLiteral("every window open"));
+
+  // The first sixteen input faders at the levels the mixer page shows them
+  // at (their readouts the widest level texts: "-108.90dB", "-89.80dB").
+  for (int channel = 0; channel < 16; ++channel)
+    consoleWrites(kInputFaderElement, 0, channel, 120 + (channel * 37) % 120);
+  checkAll(QStringLiteral("faders at varied levels"));
 
   // The layer windows on each layer (the remote one aimed at a DAW), and the
   // Selected Channel windows on each channel type.
