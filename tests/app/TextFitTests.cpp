@@ -11,6 +11,8 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSet>
+#include <iostream>
+#include <vector>
 
 #include "controls/OrrTabWidget.h"
 #include "controls/TextSlider.h"
@@ -44,21 +46,20 @@ enum : int {
 const int kEffectTypes[] = {0,  7,  41, 43, 45, 49, 50, 52, 53, 54, 55,
                             56, 57, 58, 59, 60, 62, 63, 64, 65, 66, 67};
 
-// Texts the windows cannot yet draw whole, each with the reason: the window,
-// the widget path (its end) and the text of the miss.
+// Texts the windows cannot yet draw whole, each with the reason: the window
+// (object name), the end of the widget path and the text of the miss. None
+// at present; a miss listed here is still reported as known, never hidden by
+// a tolerance.
 struct KnownMiss {
   const char* window;
   const char* widget;
   const char* text;
   const char* reason;
 };
-const KnownMiss kKnownMisses[] = {
-    {"", "", "", ""},  // none
-};
+const std::vector<KnownMiss> kKnownMisses = {};
 
 bool isKnown(const QString& window, const QString& widget, const QString& text) {
   for (const KnownMiss& k : kKnownMisses) {
-    if (!*k.window) continue;
     if (window == QLatin1String(k.window) && widget.endsWith(QLatin1String(k.widget)) &&
         text == QLatin1String(k.text))
       return true;
@@ -280,6 +281,7 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
     }
   }
 
+  for (const QString& k : known) std::cout << "known miss: " << k.toStdString() << "\n";
   EXPECT_TRUE(misses.isEmpty()) << misses.size() << " texts not whole:\n" << report().toStdString();
   for (const ShownBox& b : boxes) ADD_FAILURE() << b.text.toStdString();
 }
