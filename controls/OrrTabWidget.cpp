@@ -40,6 +40,22 @@ void COrrTabBar::mousePressEvent(QMouseEvent* e) {
   }
 }
 
+QFont COrrTabBar::captionFont() const {
+  // The dot face at the window's raised size, one pixel a dot: a caption
+  // keeps its descenders inside a lower tab's 11 rows and twelve characters
+  // fit a 78-pixel tab.
+  QFont f = font();
+  EditorFonts::setFormSize(f, kCaptionPoints);
+  return f;
+}
+
+QRect COrrTabBar::captionRect(int i, bool selected) const {
+  const int o = i * m_tabWidth;
+  const int t = selected ? 0 : 4;
+  const int fillHeight = selected ? 18 : 13;
+  return QRect(QPoint(o + 5, t + 4), QPoint(o + m_tabWidth - 3, t + 1 + fillHeight));
+}
+
 void COrrTabBar::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const int w = m_tabWidth;
@@ -47,12 +63,7 @@ void COrrTabBar::paintEvent(QPaintEvent*) {
   p.setPen(palette().color(foregroundRole()));
   p.drawLine(0, 18, width() - 1, 18);
   p.drawLine(0, 19, width() - 1, 19);
-  // The dot face at the window's raised size, one pixel a dot: a caption
-  // keeps its descenders inside a lower tab's 11 rows and twelve characters
-  // fit a 78-pixel tab.
-  QFont f = font();
-  EditorFonts::setFormSize(f, kCaptionPoints);
-  p.setFont(f);
+  p.setFont(captionFont());
   const QColor enabled = m_owner ? m_owner->enblFontColor() : palette().color(QPalette::WindowText);
   const QColor disabled = m_owner ? m_owner->disablFontColor() : palette().color(QPalette::Window);
   const QColor page =
@@ -68,8 +79,7 @@ void COrrTabBar::paintEvent(QPaintEvent*) {
     p.fillRect(QRect(o + 5, t + 2, w - 7, fillHeight), selected ? page : QColor(49, 48, 49));
     p.setPen(selected ? enabled : disabled);
     const QString title = i < m_titles.size() ? m_titles[i] : QString();
-    p.drawText(QRect(QPoint(o + 5, t + 4), QPoint(o + w - 3, t + 1 + fillHeight)),
-               Qt::AlignHCenter | Qt::AlignTop, title);
+    p.drawText(captionRect(i, selected), Qt::AlignHCenter | Qt::AlignTop, title);
     p.setPen(outline);
     const QPoint line[] = {{o + 3, 19},        {o + 3, t + 4},     {o + 6, t + 1},
                            {o + w - 5, t + 1}, {o + w - 2, t + 4}, {o + w - 2, 19}};

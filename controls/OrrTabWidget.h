@@ -5,7 +5,9 @@
 // can keep itself anchored to its parent's right and bottom edges, and a
 // child widget stack anchored to its own.
 #include <QColor>
+#include <QFont>
 #include <QObject>
+#include <QRect>
 #include <QStringList>
 #include <QTabBar>
 #include <QWidget>
@@ -26,6 +28,10 @@ class COrrTabBar : public QTabBar {
   void addOrrTab(const QString& title);
   // The captions' size in form points.
   enum { kCaptionPoints = 10 };
+  // The face the captions are drawn in, and the rectangle caption i is drawn
+  // into (centred at its top), as the selected tab or as a lower one.
+  QFont captionFont() const;
+  QRect captionRect(int i, bool selected) const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;

@@ -611,8 +611,14 @@ void CPopup::mouseReleaseEvent(QMouseEvent* e) {
   QPushButton::mouseReleaseEvent(e);
 }
 
+QFont CPopup::drawingFont() const {
+  // A pixel kept free on each side: the text is centred by its advance.
+  return EditorFonts::condensedToFit(font(), {text()}, width() - 2);
+}
+
 void CPopup::paintEvent(QPaintEvent*) {
   QPainter painter(this);
+  painter.setFont(drawingFont());
   painter.fillRect(rect(), palette().brush(palette().currentColorGroup(), backgroundRole()));
   painter.setPen(m_textColor);
   painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());

@@ -7,6 +7,7 @@
 // hardware widget. A value mapping lets a window drop choices and renumber
 // the values the remaining ones stand for.
 #include <QColor>
+#include <QFont>
 #include <QLabel>
 #include <QList>
 #include <QPalette>
@@ -154,6 +155,9 @@ class CPopup : public QPushButton, public TMemProxy {
   QString labels() const { return m_labels.join(QLatin1Char(';')); }
   const QStringList& labelList() const { return m_labels; }
   int count() const { return m_labels.size(); }
+  // The face the button's text is drawn in: its font, condensed when the
+  // text is wider than the button, so that a choice is never cut.
+  QFont drawingFont() const;
   int tableId() const { return m_tableId; }
   int columnsCount() const { return m_columns; }
   QSize labelSize() const { return m_labelSize; }

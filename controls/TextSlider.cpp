@@ -9,6 +9,7 @@
 
 #include "controls/BoundControl.h"
 #include "server/MemAPIBasic.h"
+#include "shell/Fonts.h"
 
 const char* const CTextSlider::kDefaultFormat = "%0.1f";
 
@@ -271,8 +272,13 @@ void CTextSlider::resizeEvent(QResizeEvent*) { update(); }
 
 void CTextSlider::repaintScreen(const QRect*) { repaint(); }
 
+QFont CTextSlider::drawingFont() const {
+  // A pixel kept free on each side: the text is centred by its advance.
+  return EditorFonts::condensedToFit(font(), {m_text}, width() - 2);
+}
+
 void CTextSlider::repaintScreenPrimitive(QPainter& painter, const QRect*) const {
-  painter.setFont(font());
+  painter.setFont(drawingFont());
   painter.setPen(palette().color(foregroundRole()));
   painter.drawText(rect(), Qt::AlignCenter, m_text);
 }

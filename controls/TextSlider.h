@@ -5,6 +5,7 @@
 // range divisor below 1 shows a value in samples as milliseconds and steps it
 // in tenths of a millisecond at the console's sample rate.
 #include <QAbstractSlider>
+#include <QFont>
 #include <QPixmap>
 #include <QString>
 
@@ -46,6 +47,9 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
   int tableId() const { return m_tableId; }
   bool useTableId() const { return m_useTableId; }
   QString valueText() const { return m_text; }
+  // The face the value is drawn in: the slider's font, condensed when the
+  // text is wider than the field, so that a value is never cut.
+  QFont drawingFont() const;
   bool isPressed() const { return m_pressed; }
   // True for a format of exactly one floating-point conversion ("%0.1f"),
   // with at most two digits of width and precision; literal "%%" allowed.

@@ -62,8 +62,10 @@ void raiseWindowFonts(QWidget* window) {
 void setFormFonts(QWidget* root) { changeFontSize(0, 0, root); }
 
 int stretchToFit(const QFont& f, const QStringList& texts, int width, int minStretch) {
-  const int floor = qBound(1, minStretch, 100);
-  for (int stretch = 100; stretch > floor; stretch -= 2) {
+  // From the face's own stretch down: a face condensed already is never widened.
+  const int own = f.stretch() > 0 ? qMin(f.stretch(), 100) : 100;
+  const int floor = qBound(1, minStretch, own);
+  for (int stretch = own; stretch > floor; stretch -= 2) {
     QFont g = f;
     g.setStretch(stretch);
     const QFontMetrics fm(g);
@@ -76,7 +78,7 @@ int stretchToFit(const QFont& f, const QStringList& texts, int width, int minStr
 
 QFont condensedToFit(const QFont& f, const QStringList& texts, int width) {
   const int stretch = stretchToFit(f, texts, width);
-  if (stretch >= 100) return f;
+  if (stretch >= (f.stretch() > 0 ? qMin(f.stretch(), 100) : 100)) return f;
   QFont g = f;
   g.setStretch(stretch);
   return g;

@@ -47,8 +47,9 @@ void setFormFonts(QWidget* root);
 
 // Fitting a field too narrow for its longest text, as the console's display
 // does: the face condensed (narrower dots, full height), never cut. The
-// widest stretch, in percent from 100 down to minStretch, at which the ink
-// of every text is at most width pixels wide; minStretch when none is.
+// widest stretch, in percent from the face's own (100 for an unstretched
+// face) down to minStretch, at which the ink of every text is at most width
+// pixels wide; minStretch when none is. A condensed face is never widened.
 int stretchToFit(const QFont& f, const QStringList& texts, int width, int minStretch = 60);
 // f condensed so that every text fits width (f itself when they all fit).
 QFont condensedToFit(const QFont& f, const QStringList& texts, int width);

@@ -24,6 +24,15 @@ QStringList ComboPopup::itemTexts() {
   return {QStringLiteral("km/h"), QStringLiteral("m/sec"), QStringLiteral("mph")};
 }
 
+QFont ComboPopup::itemFont() {
+  return EditorFonts::formFont(QStringLiteral("Orrery Dot Font 3"), 10);
+}
+
+QRect ComboPopup::itemRect(int row, const QSize& owner) {
+  const int h = owner.height();
+  return QRect(QPoint(1, row * h), QPoint(owner.width(), row * h + h + 1));
+}
+
 int ComboPopup::rowHeight() const { return m_ownerRect.height(); }
 
 void ComboPopup::popup(QWidget* owner) {
@@ -54,8 +63,7 @@ void ComboPopup::drawList(QPainter& p, bool markHover) {
   const int h = rowHeight();
   m_count = h > 0 ? (m_strip.height() / 2) / h : 0;
   p.fillRect(QRect(QPoint(1, 1), QPoint(width() - 3, height() - 4)), palette().button());
-  const QFont font = EditorFonts::formFont(QStringLiteral("Orrery Dot Font 3"), 10);
-  p.setFont(font);
+  p.setFont(itemFont());
   const QStringList texts = itemTexts();
   for (int i = 0; i < m_count; ++i) {
     const QRect mark(QPoint(1, i * h + 1), QPoint(m_ownerRect.width(), i * h + h - 1));
@@ -68,9 +76,7 @@ void ComboPopup::drawList(QPainter& p, bool markHover) {
       text = palette().color(QPalette::BrightText);
     }
     p.setPen(text);
-    if (i < texts.size())
-      p.drawText(QRect(QPoint(1, i * h), QPoint(m_ownerRect.width(), i * h + h + 1)),
-                 Qt::AlignCenter, texts[i]);
+    if (i < texts.size()) p.drawText(itemRect(i, m_ownerRect.size()), Qt::AlignCenter, texts[i]);
   }
 }
 

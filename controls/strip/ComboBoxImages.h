@@ -3,9 +3,12 @@
 // item, the odd one shown), and a click opens a pop-up list of the items
 // "km/h", "m/sec" and "mph" in a dot-matrix font. Bound to nothing: the
 // item lives in the control.
+#include <QFont>
 #include <QFrame>
 #include <QPixmap>
 #include <QPointer>
+#include <QRect>
+#include <QSize>
 #include <QWidget>
 
 #include "server/MemProxy.h"
@@ -26,6 +29,10 @@ class ComboPopup : public QFrame {
   // Makes row current, repaints the owner, emits changed(), closes, focuses the owner.
   void select(int row);
   static QStringList itemTexts();
+  // The face of the item texts, and the rectangle row's text is drawn into
+  // in the list of an owner of that size.
+  static QFont itemFont();
+  static QRect itemRect(int row, const QSize& owner);
 
  signals:
   void changed();

@@ -126,4 +126,17 @@ TEST(FontRule, ANarrowFieldGetsTheFaceCondensedNotCut) {
   EXPECT_EQ(EditorFonts::stretchToFit(f, {text}, 2, 60), 60);
 }
 
+TEST(FontRule, AFaceCondensedAlreadyIsNeverWidened) {
+  QFont f = EditorFonts::formFont(QStringLiteral("Orrery Dot Font 1"), 10);
+  f.setStretch(74);
+  const QString text = QStringLiteral("-89.80dB");
+  const int ink = QFontMetrics(f).tightBoundingRect(text).width();
+  // A field wider than the text at the face's own stretch keeps that stretch
+  // (a wider face could reach the field's edge).
+  EXPECT_EQ(EditorFonts::stretchToFit(f, {text}, ink + 6), 74);
+  EXPECT_EQ(EditorFonts::condensedToFit(f, {text}, ink + 6).stretch(), 74);
+  // Narrower: condensed further.
+  EXPECT_LT(EditorFonts::condensedToFit(f, {text}, ink - 2).stretch(), 74);
+}
+
 }  // namespace

@@ -1,23 +1,36 @@
 #include "tests/support/TextFit.h"
 
+#include <QAbstractItemView>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
+#include <QHash>
 #include <QImage>
-#include <QPainter>
 #include <QLabel>
+#include <QPainter>
+#include <QPushButton>
+#include <QRadioButton>
 #include <QStyle>
+#include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWidget>
 
 #include "controls/LabelDisplay.h"
+#include "controls/OrrTabWidget.h"
+#include "controls/Popup.h"
 #include "controls/TextSlider.h"
+#include "controls/strip/ComboBoxImages.h"
+#include "controls/strip/EditSlider.h"
+#include "controls/strip/ShowDigit.h"
 
 namespace {
 
 // The ink of a text as the raster engine draws it, relative to the start of
 // its baseline: the box of the pixels it covers (faint antialiasing fringes
 // below a quarter of full cover do not count).
-QRect rasterInk(const QFont& font, const QString& text) {
+QRect renderedInk(const QFont& font, const QString& text) {
   const QFontMetrics fm(font);
   const int pad = fm.height() + 4;
   QImage image(fm.horizontalAdvance(text) + 2 * pad, fm.height() + 2 * pad,
@@ -42,6 +55,26 @@ QRect rasterInk(const QFont& font, const QString& text) {
   }
   if (right < 0) return QRect();
   return QRect(QPoint(left, top), QPoint(right, bottom)).translated(-pad, -pad - fm.ascent());
+}
+
+// The same, remembered by face and text: windows show the same texts in the
+// same faces many times over.
+QRect rasterInk(const QFont& font, const QString& text) {
+  static QHash<QString, QRect> known;
+  // QFont::key() leaves the stretch and spacing out: the key names them.
+  const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6\n")
+                          .arg(font.key())
+                          .arg(font.stretch())
+                          .arg(font.letterSpacing())
+                          .arg(int(font.letterSpacingType()))
+                          .arg(font.wordSpacing())
+                          .arg(int(font.hintingPreference())) +
+                      text;
+  auto it = known.constFind(key);
+  if (it != known.constEnd()) return *it;
+  const QRect ink = renderedInk(font, text);
+  known.insert(key, ink);
+  return ink;
 }
 
 QString pathOf(const QWidget* w, const QWidget* root) {
@@ -103,10 +136,78 @@ bool labelDisplayInk(const CLabelDisplay& l, QRect& field, QRect& ink) {
   return true;
 }
 
+// One text drawn with drawText(field, align, text) in font, checked.
+void checkText(const QString& where, const QFont& font, const QRect& field, int align,
+               const QString& text, const QRect& clip, std::vector<TextFitMiss>& out) {
+  if (!oneLine(text)) return;
+  const QRect ink = inkOfDrawnText(font, field, align, text);
+  const QRect inside = field & clip;
+  if (!ink.isNull() && !inside.contains(ink)) out.push_back({where, text, inside, ink});
+}
+
+// A class exactly, not a subclass that paints itself.
+template <typename T>
+bool exactly(const QWidget* w) {
+  return w->metaObject() == &T::staticMetaObject;
+}
+
+// The cells of a grid popup as it opens: each choice in its fixed-size cell.
+// (Remembered by the popup's choices, cell size and face: a window shows
+// the same popup many times over.)
+void checkPopupCells(CPopup& popup, const QString& where, std::vector<TextFitMiss>& out) {
+  if (popup.labelList().isEmpty()) return;
+  static QHash<QString, std::vector<TextFitMiss>> known;
+  const QString key =
+      popup.labels() + QLatin1Char('\n') + popup.font().toString() +
+      QString::number(popup.font().stretch()) +
+      QStringLiteral("\n%1x%2").arg(popup.labelSize().width()).arg(popup.labelSize().height());
+  auto it = known.find(key);
+  if (it == known.end()) {
+    std::vector<TextFitMiss> cells;
+    CPopupItem item(&popup, popup.labelList(), nullptr);
+    for (int i = 0; i < item.labelCount(); ++i) {
+      CPopupLabel* cell = item.label(i);
+      if (!cell) continue;
+      const QRect r(QPoint(0, 0), cell->size());
+      checkText(QStringLiteral("/cell %1").arg(i), cell->font(), r, Qt::AlignCenter, cell->text(),
+                r, cells);
+    }
+    it = known.insert(key, cells);
+  }
+  for (TextFitMiss m : *it) {
+    m.widget.prepend(where);
+    out.push_back(m);
+  }
+}
+
+// A text of a button as the style lays out a plain push button, check box
+// or radio button.
+void checkStyledButton(QAbstractButton& b, const QString& where, std::vector<TextFitMiss>& out) {
+  if (b.text().isEmpty() || !b.icon().isNull()) return;
+  QStyleOptionButton option;
+  option.initFrom(&b);
+  option.text = b.text();
+  QRect r;
+  int align = Qt::AlignCenter;
+  if (qobject_cast<QPushButton*>(&b)) {
+    r = b.style()->subElementRect(QStyle::SE_PushButtonContents, &option, &b);
+  } else if (qobject_cast<QCheckBox*>(&b)) {
+    r = b.style()->subElementRect(QStyle::SE_CheckBoxContents, &option, &b);
+    align = Qt::AlignLeft | Qt::AlignVCenter;
+  } else {
+    r = b.style()->subElementRect(QStyle::SE_RadioButtonContents, &option, &b);
+    align = Qt::AlignLeft | Qt::AlignVCenter;
+  }
+  QString text = b.text();
+  text.remove(QLatin1Char('&'));
+  checkText(where, b.font(), r, align, text, b.rect(), out);
+}
+
 void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out) {
   if (!w->isVisibleTo(root) && w != root) return;
   QRect field, ink;
   QString text;
+  const QString where = pathOf(w, root);
   if (auto* display = qobject_cast<CLabelDisplay*>(w)) {
     text = display->text();
     if (oneLine(text) && display->pixmap(Qt::ReturnByValue).isNull() &&
@@ -127,10 +228,54 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out) {
     text = slider->valueText();
     if (oneLine(text)) {
       field = slider->rect();
-      ink = inkOfDrawnText(slider->font(), field, Qt::AlignCenter, text);
+      ink = inkOfDrawnText(slider->drawingFont(), field, Qt::AlignCenter, text);
     }
+  } else if (auto* edit = qobject_cast<CEditSlider*>(w)) {
+    // The value as painted (a digit or centre picture draws no text).
+    auto* digit = qobject_cast<CEditDigit*>(w);
+    auto* pan = qobject_cast<CEditPan*>(w);
+    const bool picture =
+        (digit && !digit->digitImage().isNull()) ||
+        (pan && !pan->centerImage().isNull() && qint64(pan->value()) + pan->rangeOffset() == 0);
+    if (!picture)
+      checkText(where, edit->font(), edit->textRect(), Qt::AlignRight | Qt::AlignVCenter,
+                edit->displayText(), edit->rect(), out);
+  } else if (auto* digits = qobject_cast<CShowDigit*>(w)) {
+    if (digits->digitImage().isNull())
+      checkText(where, digits->font(), digits->rect(), Qt::AlignRight | Qt::AlignVCenter,
+                digits->text(), digits->rect(), out);
+  } else if (auto* popup = qobject_cast<CPopup*>(w)) {
+    checkText(where, popup->drawingFont(), popup->rect(), Qt::AlignCenter, popup->text(),
+              popup->rect(), out);
+    checkPopupCells(*popup, where, out);
+  } else if (auto* bar = qobject_cast<COrrTabBar*>(w)) {
+    // Every caption as the selected tab and as a lower one.
+    for (int i = 0; i < bar->titles().size(); ++i)
+      for (bool selected : {true, false})
+        checkText(where + QStringLiteral("/tab %1%2").arg(i).arg(selected ? "" : " (lower)"),
+                  bar->captionFont(), bar->captionRect(i, selected),
+                  Qt::AlignHCenter | Qt::AlignTop, bar->titles()[i], bar->rect(), out);
+  } else if (auto* images = qobject_cast<CComboBoxImages*>(w)) {
+    const QStringList items = ComboPopup::itemTexts();
+    for (int i = 0; i < items.size(); ++i) {
+      const QRect r = ComboPopup::itemRect(i, images->size());
+      checkText(where + QStringLiteral("/item %1").arg(i), ComboPopup::itemFont(), r,
+                Qt::AlignCenter, items[i], r, out);
+    }
+  } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
+    // Every item as the current one, in the edit field the style gives it.
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    const QRect r = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                   QStyle::SC_ComboBoxEditField, combo);
+    for (int i = 0; i < combo->count(); ++i)
+      checkText(where + QStringLiteral("/item %1").arg(i), combo->font(), r,
+                Qt::AlignLeft | Qt::AlignVCenter, combo->itemText(i), combo->rect(), out);
+  } else if (exactly<QPushButton>(w) || exactly<QCheckBox>(w) || exactly<QRadioButton>(w)) {
+    checkStyledButton(*static_cast<QAbstractButton*>(w), where, out);
   }
-  if (!ink.isNull() && !field.contains(ink)) out.push_back({pathOf(w, root), text, field, ink});
+  if (!ink.isNull() && !field.contains(ink)) out.push_back({where, text, field, ink});
   for (QObject* c : w->children())
     if (c->isWidgetType()) check(static_cast<QWidget*>(c), root, out);
 }

@@ -22,8 +22,14 @@ QRect inkOfDrawnText(const QFont& font, const QRect& field, int align, const QSt
 // True when every glyph of the text lies inside the field.
 bool inkFits(const QFont& font, const QRect& field, int align, const QString& text);
 
-// Every visible label (QLabel and the value label CLabelDisplay) and text
-// slider of root and its descendants whose one-line text does not fit.
+// Every one-line text of root and its visible descendants that does not fit,
+// read from each widget's own font, rectangle and alignment: labels (QLabel
+// and the value label CLabelDisplay, as it condenses), text sliders, edit
+// sliders and digit displays drawing text, grid popup buttons and the cells
+// of their open grid, the tab captions of the tab strip (each as the
+// selected and as a lower tab), the picture combo box's list items, the
+// items of a QComboBox in its edit field, and plain push buttons, check
+// boxes and radio buttons with text.
 std::vector<TextFitMiss> textFitMisses(QWidget* root);
 // One line a miss: "widget 'text' ink (x,y wxh) outside field (...)".
 QString describe(const std::vector<TextFitMiss>& misses);

@@ -35,7 +35,7 @@ enum : int {
 enum : int { kTargetUserFaders = 1, kTargetAssignable = 5 };
 
 // The pixel size of the strip's text fields: the dot font's em of ten dots.
-enum : int { kTextFieldPoints = 10, kLevelFieldStretch = 72 };
+enum : int { kTextFieldPoints = 10 };
 
 const char* const kNotifierAddress[] = {
     "FEkSetupSoloChOn/kSoloChTotalOn",
@@ -181,10 +181,12 @@ void ChannelStrip::init() {
         static_cast<QWidget*>(routingTextSlider), static_cast<QWidget*>(chName_display),
         static_cast<QWidget*>(display_common), static_cast<QWidget*>(fader_display)})
     w->setFont(grid);
-  // Level texts with their unit ("-89.8dB", "-108.90dB") take up to nine
-  // characters: those two fields draw the dot face condensed, at full height.
-  QFont level = grid;
-  level.setStretch(kLevelFieldStretch);
+  // Level texts with their unit ("-89.80dB", "-108.90dB") take up to nine
+  // characters: those two fields draw the dot face condensed, at full height,
+  // all levels in the one face that holds the widest with a pixel to spare
+  // on each side (the condensed dots land on fractional columns).
+  const QFont level =
+      EditorFonts::condensedToFit(grid, {QStringLiteral("-108.90dB")}, fader_display->width() - 2);
   fader_display->setFont(level);
   routingTextSlider->setFont(level);
   setFixedWidth(38);

@@ -1,0 +1,315 @@
+// Every text of every window is drawn whole: the editor as users start it,
+// online with the console simulator, every window of the Windows menu open,
+// walked through the states its pages, modes and effect types give it; for
+// each label, value field, tab caption, combo item and popup cell the ink of
+// the text as drawn must lie inside the field it is drawn into.
+#include <gtest/gtest.h>
+
+#include <QAbstractSlider>
+#include <QPointer>
+#include <QMap>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QSet>
+#include <iostream>
+#include <vector>
+
+#include "controls/OrrTabWidget.h"
+#include "controls/TextSlider.h"
+#include "model/ElementDesc.h"
+#include "server/MemAPI.h"
+#include "server/MemProxy.h"
+#include "shell/windows/EditorWindowFactory.h"
+#include "shell/windows/WindowManager.h"
+#include "tests/app/AppFixture.h"
+#include "tests/support/EventLoopWait.h"
+#include "tests/support/TextFit.h"
+#include "windows/channel/SelectedChannel.h"
+#include "windows/mixer/MainMixerLayerWindow.h"
+#include "windows/mixer/VireoMeterWindow.h"
+
+namespace {
+
+const QString kWindows = QStringLiteral("&Windows");
+
+enum : int {
+  kEffectElement = 87,
+  kEffectType = 49,
+  kAddOnElement = 346,
+  kSurroundElement = 19,
+  kRemoteElement = 150,
+  kInputFaderElement = 27
+};
+
+// The effect types the unit editors are shown with: the generic editor's
+// types with groups of their own, and every add-on editor.
+const int kEffectTypes[] = {0,  7,  41, 43, 45, 49, 50, 52, 53, 54, 55,
+                            56, 57, 58, 59, 60, 62, 63, 64, 65, 66, 67};
+
+// Texts the windows cannot yet draw whole, each with the reason: the window
+// (object name), the end of the widget path and the text of the miss. None
+// at present; a miss listed here is still reported as known, never hidden by
+// a tolerance.
+struct KnownMiss {
+  const char* window;
+  const char* widget;
+  const char* text;
+  const char* reason;
+};
+const std::vector<KnownMiss> kKnownMisses = {};
+
+bool isKnown(const QString& window, const QString& widget, const QString& text) {
+  for (const KnownMiss& k : kKnownMisses) {
+    if (window == QLatin1String(k.window) && widget.endsWith(QLatin1String(k.widget)) &&
+        text == QLatin1String(k.text))
+      return true;
+  }
+  return false;
+}
+
+// The entries of the Windows menu that open windows, as menu paths.
+QList<QStringList> windowEntries(QMenu* menu, const QStringList& prefix) {
+  static const QSet<QString> kCommands = {QStringLiteral("Close"), QStringLiteral("Close All"),
+                                          QStringLiteral("Tile"), QStringLiteral("Cascade")};
+  QList<QStringList> out;
+  emit menu->aboutToShow();
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator() || kCommands.contains(a->text())) continue;
+    const QStringList path = prefix + QStringList{a->text()};
+    if (a->menu())
+      out << windowEntries(a->menu(), path);
+    else
+      out << path;
+  }
+  return out;
+}
+
+class TextFit : public EditorJourney {
+ protected:
+  // Every window the editor shows: its sub-windows and its docked tools.
+  QList<QWidget*> shownWindows() {
+    QList<QWidget*> out = editorWindows();
+    for (QWidget* w : windows().editorWindows())
+      if (w && w->isVisible() && !out.contains(w)) out << w;
+    return out;
+  }
+  static QString nameOf(QWidget* w) {
+    const QString title = w->windowTitle();
+    return title.isEmpty() ? w->objectName()
+                           : w->objectName() + QStringLiteral(" \"") + title + QLatin1Char('"');
+  }
+  // Keeps a miss of a widget inside window w once (known ones apart).
+  void record(QWidget* w, QWidget* inner, TextFitMiss m, const QString& state) {
+    if (inner != w) {
+      QStringList parts;
+      for (QWidget* p = inner; p && p != w; p = p->parentWidget())
+        parts.prepend(p->objectName().isEmpty() ? QString::fromLatin1(p->metaObject()->className())
+                                                : p->objectName());
+      if (!m.widget.isEmpty()) parts << m.widget;
+      m.widget = parts.join(QLatin1Char('/'));
+    }
+    const QString window = w->objectName();
+    const QString key = window + QLatin1Char('|') + m.widget + QLatin1Char('|') + m.text;
+    if (isKnown(window, m.widget, m.text)) {
+      known.insert(key);
+      return;
+    }
+    if (misses.contains(key)) return;
+    misses.insert(key, QStringLiteral("%1 [%2]: %3").arg(nameOf(w), state, describe({m})));
+  }
+  void checkWindow(QWidget* w, const QString& state) {
+    for (const TextFitMiss& m : textFitMisses(w)) record(w, w, m, state);
+  }
+  void checkAll(const QString& state) {
+    settle();
+    for (QWidget* w : shownWindows()) checkWindow(w, state);
+  }
+  // Every bound knob, fader and slider of a window turned to its lowest
+  // value, then to its highest, as a user turns them (the readouts show the
+  // ends of their ranges); then each is given its value back.
+  void checkRangeEnds(QWidget* w, const QString& state) {
+    QList<QPair<QPointer<QAbstractSlider>, int>> was;
+    for (QAbstractSlider* s : w->findChildren<QAbstractSlider*>())
+      if (s->isVisibleTo(w) && s->isEnabled() && dynamic_cast<TMemProxy*>(s))
+        was << qMakePair(QPointer<QAbstractSlider>(s), s->value());
+    for (bool high : {false, true}) {
+      for (const auto& s : was)
+        if (s.first) s.first->setValue(high ? s.first->maximum() : s.first->minimum());
+      settle();
+      checkWindow(w, state + (high ? QStringLiteral(", every control at its highest")
+                                   : QStringLiteral(", every control at its lowest")));
+    }
+    for (auto it = was.crbegin(); it != was.crend(); ++it)
+      if (it->first) it->first->setValue(it->second);
+    settle();
+  }
+  // Every tab strip of the shown windows on each of its tabs, and the meter
+  // window on each of its pages.
+  void checkEveryTab(const QString& state) {
+    for (QWidget* w : shownWindows()) {
+      for (COrrTabWidget* tabs : w->findChildren<COrrTabWidget*>()) {
+        const int was = tabs->currentTab();
+        for (int i = 0; i < tabs->tabBar()->count(); ++i) {
+          tabs->changeTab(i);
+          settle();
+          checkWindow(w, state + QStringLiteral(", tab %1").arg(tabs->tabBar()->titles().value(i)));
+        }
+        if (was >= 0) tabs->changeTab(was);
+      }
+      if (auto* meter = qobject_cast<VireoMeterWindow*>(w)) {
+        const int was = meter->currentTab();
+        for (int i = 0; i < meter->tabPages().size(); ++i) {
+          meter->changeTab(i);
+          settle();
+          checkWindow(w, state + QStringLiteral(", page %1").arg(i + 1));
+        }
+        meter->changeTab(was);
+      }
+    }
+    settle();
+  }
+  // The console reports a value, and the editor follows.
+  void consoleWrites(int element, int param, int channel, int value) {
+    uint8_t kind = 0;
+    uint16_t index = 0;
+    ASSERT_TRUE(mem_KindFromElement(uint32_t(element), &kind, &index));
+    sim.sendParamChange(kind, index, param, channel, {value});
+    ASSERT_TRUE(sim.flush());
+    ASSERT_TRUE(waitFor([&] { return server()->getIndParam(element, param, channel) == value; }))
+        << element << "/" << param << "/" << channel << " = " << value;
+    settle();
+  }
+  // The entry of unit 1 in the Effect Editor menu (its text names the type).
+  QStringList unitEntry() {
+    const QStringList effect{kWindows, QStringLiteral("Effect Editor")};
+    for (const QStringList& path : windowEntries(menu(kWindows), {kWindows}))
+      if (path.size() == 3 && path.mid(0, 2) == effect && path[2].startsWith(QLatin1String("1 - ")))
+        return path;
+    return {};
+  }
+  QString report() const {
+    QStringList lines = misses.values();
+    lines.sort();
+    return lines.join(QLatin1Char('\n'));
+  }
+
+  QMap<QString, QString> misses;
+  QSet<QString> known;
+  // What each effect editor showed when its ranges were last checked.
+  QMap<QWidget*, QString> lastShown;
+};
+
+TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
+  // Value pictures of the generic editor's tables that the artwork does not
+  // draw yet (types 0 and 45): the values show no picture, and say so.
+  for (const char* name : {"020.png", "244.png", "300.png"})
+    warnings.expect(QLatin1String(name) + QLatin1Char('"'));
+  startEditor();
+  // Every window of the menu, each as it opens (the Library entries open
+  // the window on their tab).
+  for (const QStringList& path : windowEntries(menu(kWindows), {kWindows})) {
+    trigger(path);
+    checkAll(path.mid(1).join(QStringLiteral(" > ")));
+  }
+  checkEveryTab(QStringLiteral("every window open"));
+  for (QWidget* w : shownWindows()) checkRangeEnds(w, QStringLiteral("every window open"));
+
+  // The first sixteen input faders at the levels the mixer page shows them
+  // at (their readouts the widest level texts: "-108.90dB", "-89.80dB").
+  for (int channel = 0; channel < 16; ++channel)
+    consoleWrites(kInputFaderElement, 0, channel, 120 + (channel * 37) % 120);
+  checkAll(QStringLiteral("faders at varied levels"));
+
+  // The layer windows on each layer (the remote one aimed at a DAW), and the
+  // Selected Channel windows on each channel type.
+  consoleWrites(kRemoteElement, 0, 0, 2);
+  for (int layer : {1, 2, 3, 0}) {
+    for (QWidget* w : shownWindows())
+      if (auto* mixer = qobject_cast<MainMixerLayerWindow*>(w)) mixer->setLayer(layer);
+    checkAll(QStringLiteral("layer %1").arg(layer + 1));
+  }
+  for (int channel : {32, 40, 48, 56, 0}) {
+    for (QWidget* w : shownWindows())
+      if (auto* selected = qobject_cast<SelectedChannel*>(w)) {
+        selected->handleChannelChange(channel);
+        selected->handleChannelAssignment();
+      }
+    checkAll(QStringLiteral("channel %1").arg(channel + 1));
+  }
+
+  // The surround modes.
+  for (int mode : {1, 2, 3, 0}) {
+    consoleWrites(kSurroundElement, 0, 0, mode);
+    checkAll(QStringLiteral("surround mode %1").arg(mode));
+  }
+
+  // Unit 1 holding each effect type, its editor opened from the menu.
+  for (int type : kEffectTypes) {
+    const QString state = QStringLiteral("unit 1 effect type %1").arg(type);
+    consoleWrites(kAddOnElement, 0, type, 1);
+    consoleWrites(kEffectElement, kEffectType, 0, type);
+    const QStringList entry = unitEntry();
+    ASSERT_FALSE(entry.isEmpty());
+    trigger(entry);
+    checkAll(state);
+    // The unit's own editor at the ends of its controls' ranges, then
+    // closed (its views follow every later write); then each generic editor
+    // whose texts the type changed.
+    for (QWidget* w : shownWindows()) {
+      if (!w->windowTitle().contains(QLatin1String("[Unit 1]"))) continue;
+      checkRangeEnds(w, state);
+      for (QWidget* p = w; p; p = p->parentWidget())
+        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+          sub->close();
+          break;
+        }
+      settle();
+    }
+    QSet<QString> checked;
+    for (QWidget* w : shownWindows()) {
+      if (!NS_EditorIdentifiers::isEffectEditor(
+              w->objectName().section(QLatin1Char(';'), 1).toInt()))
+        continue;
+      QStringList texts;
+      for (QLabel* l : w->findChildren<QLabel*>())
+        if (l->isVisibleTo(w)) texts << l->text();
+      const QString shown = texts.join(QLatin1Char('\n'));
+      if (lastShown.value(w) == shown || checked.contains(shown)) continue;
+      checked.insert(shown);
+      checkRangeEnds(w, state);
+      lastShown.insert(w, shown);
+    }
+  }
+
+  for (const QString& k : known) std::cout << "known miss: " << k.toStdString() << "\n";
+  EXPECT_TRUE(misses.isEmpty()) << misses.size() << " texts not whole:\n" << report().toStdString();
+  for (const ShownBox& b : boxes) ADD_FAILURE() << b.text.toStdString();
+}
+
+TEST_F(TextFit, AFieldNarrowedByAPixelIsNamedWithItsWindowAndText) {
+  startEditor();
+  trigger({kWindows, QStringLiteral("Selected Channel"), QStringLiteral("Main View")});
+  QWidget* w = editorWindow(eEditorSelectedChannel);
+  ASSERT_NE(w, nullptr);
+  auto* caption = w->findChild<QLabel*>(QStringLiteral("sc_comp_type"));
+  ASSERT_NE(caption, nullptr);
+  const QString text = caption->text();
+  ASSERT_FALSE(text.isEmpty());
+  checkWindow(w, QStringLiteral("as opened"));
+  ASSERT_TRUE(misses.isEmpty()) << report().toStdString();
+  // Narrowed pixel by pixel: the last width that holds the text passes, one
+  // pixel less names the window, the caption and its text.
+  int width = caption->width();
+  while (width > 1 && textFitMisses(caption).empty()) caption->resize(--width, caption->height());
+  caption->resize(width + 1, caption->height());
+  EXPECT_TRUE(textFitMisses(w).empty());
+  caption->resize(width, caption->height());
+  checkWindow(w, QStringLiteral("narrowed"));
+  ASSERT_EQ(misses.size(), 1) << report().toStdString();
+  const QString line = misses.first();
+  EXPECT_TRUE(line.contains(QLatin1String("\"Selected Channel\""))) << line.toStdString();
+  EXPECT_TRUE(line.contains(QLatin1String("/sc_comp_type '") + text + QLatin1Char('\'')))
+      << line.toStdString();
+}
+
+}  // namespace
