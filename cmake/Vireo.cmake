@@ -110,6 +110,39 @@ function(_vireo_compile_signature name out)
   set(${out} "${sig}" PARENT_SCOPE)
 endfunction()
 
+# Sources whose generated form code (uic's setupUi, thousands of statements in
+# one function) takes the optimiser minutes under the sanitizers: a sanitizer
+# build compiles them unoptimised, which instruments them alike (about a tenth
+# of the CPU time; the window set-up they run is not measurably slower).
+set(VIREO_UNOPTIMISED_SOURCES
+  windows/channel/SelectedChannel.cpp windows/effects/genericEditor.cpp
+  windows/aux/GEQCurve.cpp windows/room/RoomER.cpp windows/rotation/FieldRotation.cpp)
+
+# vireo_finish_sources()
+# Sets the per-source exceptions above on the libraries' sources, once every
+# target is declared (several folders add sources with target_sources). A
+# source compiled with options of its own builds without the shared
+# precompiled header (clang refuses a header built with other optimisation)
+# and outside the unity batches.
+function(vireo_finish_sources)
+  get_property(targets GLOBAL PROPERTY VIREO_LIBRARY_TARGETS)
+  foreach(name IN LISTS targets)
+    get_target_property(dir ${name} SOURCE_DIR)
+    get_target_property(sources ${name} SOURCES)
+    foreach(src IN LISTS sources)
+      get_filename_component(path ${src} ABSOLUTE BASE_DIR ${dir})
+      file(RELATIVE_PATH rel ${PROJECT_SOURCE_DIR} ${path})
+      if(VIREO_SANITIZE AND rel IN_LIST VIREO_UNOPTIMISED_SOURCES)
+        set_source_files_properties(${path} TARGET_DIRECTORY ${name} PROPERTIES
+          COMPILE_OPTIONS -O0 SKIP_PRECOMPILE_HEADERS ON SKIP_UNITY_BUILD_INCLUSION ON)
+      elseif(rel IN_LIST VIREO_UNITY_EXCLUDED_SOURCES)
+        set_source_files_properties(${path} TARGET_DIRECTORY ${name} PROPERTIES
+          SKIP_UNITY_BUILD_INCLUSION ON)
+      endif()
+    endforeach()
+  endforeach()
+endfunction()
+
 # vireo_share_precompiled_headers()
 # Builds each distinct precompiled header once: the first target of a group
 # with the same headers, target type and compile signature builds it, the
@@ -140,6 +173,33 @@ function(vireo_share_precompiled_headers)
   message(STATUS "Precompiled headers: ${built} built for ${count} targets")
 endfunction()
 
+# Sources compiled in batches of eight (CMake's unity build): each file
+# instantiates the same Qt (and, in tests, GoogleTest) templates under the
+# sanitizers' instrumentation, and a batch compiles them once (about half the
+# CPU time of compiling the files one by one). The libraries follow the tests'
+# setting unless VIREO_UNITY_LIBRARIES says otherwise. The targets listed below
+# have files whose file-local names or using-directives clash with each
+# other's, so they compile file by file; a new target that does not compile in
+# a batch joins the list.
+option(VIREO_UNITY_TESTS "Compile the test executables' sources in batches (unity build)" ON)
+set(VIREO_UNITY_LIBRARIES ${VIREO_UNITY_TESTS} CACHE BOOL
+  "Compile the libraries' sources in batches (unity build)")
+set(VIREO_UNITY_EXCLUDED
+  test_graphs test_midi test_stores_scenes test_windows_library_window
+  test_windows_mixer test_windows_rotation_field)
+# Library sources whose file-local names clash with another source of their
+# library: each compiles on its own, the rest of the library in batches.
+set(VIREO_UNITY_EXCLUDED_SOURCES
+  model/Library.cpp stores/LibraryDiskData.cpp stores/SceneRecall.cpp rules/link/LinkModule.cpp midi/EditorTransport.cpp
+  shell/ShellEventFilter.cpp controls/CompositeRouter.cpp controls/Dial.cpp
+  graphs/ReverbGraph.cpp graphs/PeakFilter.cpp graphs/VEQModel.cpp graphs/GateCurve.cpp
+  graphs/GEQCurve.cpp windows/mixer/VireoStereoPanel.cpp windows/mixer/VireoMeterWindow.cpp
+  windows/mixer/SurroundEditor.cpp windows/patch/VireoPatchEffect.cpp
+  windows/library/LibraryMarks.cpp windows/library/Library.cpp
+  windows/room/RoomERPositionView.cpp windows/room/RoomERViewPaint.cpp
+  windows/room/WallCharacterGraph.cpp windows/rotation/AutoDopplerFieldView.cpp
+  windows/rotation/FrotFieldScopeEdit.cpp windows/rotation/FrotPreview.cpp)
+
 # vireo_add_library(<name> SOURCES ... [DEPENDS ...] [QT Core|Gui|Widgets ...])
 # A static library for one subsystem folder; the folder's parent is on the
 # include path so code includes "model/Element.h".
@@ -155,18 +215,11 @@ function(vireo_add_library name)
   if(qt_libs)
     vireo_use_precompiled_headers(${name} ${VIREO_PCH_HEADERS})
   endif()
+  if(VIREO_UNITY_LIBRARIES AND NOT name IN_LIST VIREO_UNITY_EXCLUDED)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endif()
+  set_property(GLOBAL APPEND PROPERTY VIREO_LIBRARY_TARGETS ${name})
 endfunction()
-
-# Test sources compiled in batches of eight: each test file instantiates the
-# same GoogleTest and Qt templates under the sanitizers' instrumentation, and a
-# batch compiles them once (about half the CPU time of compiling the files one
-# by one). The tests listed below have files whose file-local names or
-# using-directives clash with each other's, so they compile file by file; a
-# new test that does not compile in a batch joins the list.
-option(VIREO_UNITY_TESTS "Compile the test executables' sources in batches (unity build)" ON)
-set(VIREO_UNITY_EXCLUDED
-  test_graphs test_midi test_stores_scenes test_windows_library_window
-  test_windows_mixer test_windows_rotation_field)
 
 # vireo_add_test(<name> SOURCES ... DEPENDS ... [LABELS ...])
 # One GoogleTest executable, registered with CTest as a single test so that

@@ -53,6 +53,18 @@ def strip_flags(args):
     return out
 
 
+def unity_member(path):
+    """A unity batch (CMake's unity build) stands for the first source it
+    includes, which has the same flags; any other source stands for itself."""
+    if os.path.basename(os.path.dirname(path)) != "Unity":
+        return path
+    with open(path) as f:
+        for line in f:
+            if line.startswith("#include \""):
+                return line.split('"')[1]
+    return path
+
+
 def main():
     root, db_path, folders = sys.argv[1], sys.argv[2], sys.argv[3:]
     root = os.path.abspath(root)
@@ -60,7 +72,8 @@ def main():
         db = json.load(f)
     flags = {}
     for entry in db:
-        src = os.path.relpath(os.path.abspath(os.path.join(entry["directory"], entry["file"])), root)
+        src = unity_member(os.path.abspath(os.path.join(entry["directory"], entry["file"])))
+        src = os.path.relpath(src, root)
         folder = folder_of(src, folders)
         if folder is None or folder in flags or "_autogen" in src:
             continue
