@@ -317,7 +317,10 @@ TEST_F(GateIndicator, FollowsTheGateAndTheReduction) {
   EXPECT_EQ(g->size(), QSize(21, 5));
   EXPECT_EQ(g->currentImage(), 0);  // gate off
   f.consoleWrite(elem::kInputGate, 0, 2, 1);
-  EXPECT_EQ(g->currentImage(), 2);  // on, no level yet: reducing
+  // The hub's delivery cycle (run every 100 ms, and maybe already while the
+  // write settled) brings the reduction meter's rest level: no reduction.
+  f.update();
+  EXPECT_EQ(g->currentImage(), 1);
   const int cases[][2] = {{8191, 1}, {4094, 2}, {4095, 1}};
   for (const auto& c : cases) {
     f.deliver(kInputMeters, kGateGRRow, 2, c[0]);
