@@ -1,11 +1,13 @@
 #include "tests/app/AppFixture.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMutexLocker>
+#include <QSet>
 #include <QTimer>
 #include <chrono>
 
@@ -233,4 +235,27 @@ int EditorJourney::countOf(int identifier) const {
   for (QWidget* w : editorWindows())
     if (w->objectName() == name) ++n;
   return n;
+}
+
+QList<QStringList> windowEntries(QMenu* menu, const QStringList& prefix) {
+  static const QSet<QString> kCommands = {QStringLiteral("Close"), QStringLiteral("Close All"),
+                                          QStringLiteral("Tile"), QStringLiteral("Cascade")};
+  QList<QStringList> out;
+  emit menu->aboutToShow();
+  for (QAction* a : menu->actions()) {
+    if (a->isSeparator() || kCommands.contains(a->text())) continue;
+    const QStringList path = prefix + QStringList{a->text()};
+    if (a->menu())
+      out << windowEntries(a->menu(), path);
+    else
+      out << path;
+  }
+  return out;
+}
+
+QList<QWidget*> EditorJourney::shownWindows() {
+  QList<QWidget*> out = editorWindows();
+  for (QWidget* w : windows().editorWindows())
+    if (w && w->isVisible() && !out.contains(w)) out << w;
+  return out;
 }

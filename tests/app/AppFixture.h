@@ -52,6 +52,12 @@ struct ShownBox {
   QString text;
 };
 
+class QMenu;
+
+// The entries of a menu (and its submenus) that open windows, as menu paths
+// below prefix; Close, Close All, Tile and Cascade are left out.
+QList<QStringList> windowEntries(QMenu* menu, const QStringList& prefix);
+
 class EditorJourney : public ::testing::Test {
  protected:
   void SetUp() override;
@@ -81,6 +87,8 @@ class EditorJourney : public ::testing::Test {
   QList<QWidget*> editorWindows() const;
   QWidget* editorWindow(int identifier) const;
   int countOf(int identifier) const;
+  // Every window the editor shows: its sub-windows and its docked tools.
+  QList<QWidget*> shownWindows();
 
   WarningCollector warnings;
   QList<ShownBox> boxes;

@@ -67,32 +67,8 @@ bool isKnown(const QString& window, const QString& widget, const QString& text) 
   return false;
 }
 
-// The entries of the Windows menu that open windows, as menu paths.
-QList<QStringList> windowEntries(QMenu* menu, const QStringList& prefix) {
-  static const QSet<QString> kCommands = {QStringLiteral("Close"), QStringLiteral("Close All"),
-                                          QStringLiteral("Tile"), QStringLiteral("Cascade")};
-  QList<QStringList> out;
-  emit menu->aboutToShow();
-  for (QAction* a : menu->actions()) {
-    if (a->isSeparator() || kCommands.contains(a->text())) continue;
-    const QStringList path = prefix + QStringList{a->text()};
-    if (a->menu())
-      out << windowEntries(a->menu(), path);
-    else
-      out << path;
-  }
-  return out;
-}
-
 class TextFit : public EditorJourney {
  protected:
-  // Every window the editor shows: its sub-windows and its docked tools.
-  QList<QWidget*> shownWindows() {
-    QList<QWidget*> out = editorWindows();
-    for (QWidget* w : windows().editorWindows())
-      if (w && w->isVisible() && !out.contains(w)) out << w;
-    return out;
-  }
   static QString nameOf(QWidget* w) {
     const QString title = w->windowTitle();
     return title.isEmpty() ? w->objectName()

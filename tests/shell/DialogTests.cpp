@@ -30,6 +30,7 @@
 #include "tests/shell/WindowFixture.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/VirtualMidi.h"
+#include "tests/support/FontChecks.h"
 
 namespace {
 
@@ -79,20 +80,6 @@ struct SetupFixture : WindowFixture {
   PortTransport* transport;
   ListedPorts ports;
 };
-
-// The widgets of root (root included) whose font is not set in pixels, and so
-// would follow the screen's dpi: "class name" each. Popup windows of its
-// controls are left out: they take their owner's font as they open.
-QString fontsNotInPixels(QWidget* root) {
-  QList<QWidget*> all = root->findChildren<QWidget*>();
-  all.prepend(root);
-  QStringList out;
-  for (const QWidget* w : all)
-    if (w->window() == root->window() && w->font().pixelSize() <= 0)
-      out << QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()),
-                                         w->objectName());
-  return out.join(QStringLiteral(", "));
-}
 
 // The two setup dialogs and the synchronisation question hold their texts in
 // fixed sizes: their fonts are the form's sizes in pixels (the setup dialogs'

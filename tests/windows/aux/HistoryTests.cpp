@@ -14,6 +14,7 @@
 #include "server/ParamInfo.h"
 #include "shell/Look.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "tests/support/FontChecks.h"
 #include "windows/aux/GEQCurve.h"
 #include "windows/aux/History.h"
 #include "windows/aux/TimeDisplay.h"
@@ -162,20 +163,6 @@ TEST_F(HistoryWindow, UndoneRowsReadableOnTheDarkList) {
   window.doRedo();
   EXPECT_EQ(QColor(255, 0, 0), undone->foreground().color());
   QApplication::setPalette(before);
-}
-
-// The widgets of root (root included) whose font is not set in pixels, and so
-// would follow the screen's dpi: "class name" each. Popup windows of its
-// controls are left out: they take their owner's font as they open.
-QString fontsNotInPixels(QWidget* root) {
-  QList<QWidget*> all = root->findChildren<QWidget*>();
-  all.prepend(root);
-  QStringList out;
-  for (const QWidget* w : all)
-    if (w->window() == root->window() && w->font().pixelSize() <= 0)
-      out << QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()),
-                                         w->objectName());
-  return out.join(QStringLiteral(", "));
 }
 
 // Nothing in the editor opens the auxiliary windows through the window

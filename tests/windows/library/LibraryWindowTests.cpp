@@ -17,6 +17,7 @@
 #include "tests/support/CoreComposition.h"
 #include "tests/windows/library/LibraryWindowFixture.h"
 #include "tests/windows/library/LibraryMessages.h"
+#include "tests/support/FontChecks.h"
 
 namespace {
 
@@ -372,24 +373,6 @@ TEST(LibraryWindow, SavedLayoutKeepsTheTab) {
 }
 
 // ---------------------------------------------------- window manager
-
-namespace {
-
-// The widgets of root (root included) whose font is not set in pixels, and so
-// would follow the screen's dpi: "class name" each. Popup windows of its
-// controls are left out: they take their owner's font as they open.
-QString fontsNotInPixels(QWidget* root) {
-  QList<QWidget*> all = root->findChildren<QWidget*>();
-  all.prepend(root);
-  QStringList out;
-  for (const QWidget* w : all)
-    if (w->window() == root->window() && w->font().pixelSize() <= 0)
-      out << QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()),
-                                         w->objectName());
-  return out.join(QStringLiteral(", "));
-}
-
-}  // namespace
 
 // Every font of the window is set in pixels on every tab, so the lists, their
 // headers and the tabs look the same whatever the screen's dpi.

@@ -13,6 +13,7 @@
 #include "controls/PatchMatrix.h"
 #include "model/MixerMemory.h"
 #include "tests/windows/patch/PatchFixture.h"
+#include "tests/support/FontChecks.h"
 
 namespace {
 
@@ -36,20 +37,6 @@ TEST(PatchEditor, OpensAsTheWindowManagerBuildsIt) {
   // A second request raises the same window.
   EXPECT_EQ(f.open(), w);
   EXPECT_EQ(f.area->subWindowList().size(), 1);
-}
-
-// The widgets of root (root included) whose font is not set in pixels, and so
-// would follow the screen's dpi: "class name" each. Popup windows of its
-// controls are left out: they take their owner's font as they open.
-QString fontsNotInPixels(QWidget* root) {
-  QList<QWidget*> all = root->findChildren<QWidget*>();
-  all.prepend(root);
-  QStringList out;
-  for (const QWidget* w : all)
-    if (w->window() == root->window() && w->font().pixelSize() <= 0)
-      out << QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()),
-                                         w->objectName());
-  return out.join(QStringLiteral(", "));
 }
 
 // Every font of the window, on every page, is set in pixels: the matrices,
