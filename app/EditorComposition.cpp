@@ -1,5 +1,7 @@
 #include "app/EditorComposition.h"
 
+#include <QApplication>
+
 #include "app/EditorApp.h"
 #include "binding/RepaintPacer.h"
 #include "platform/desktop/DesktopDefaults.h"
@@ -55,3 +57,11 @@ void TComposedEditor::start() {
 }
 
 void TComposedEditor::shutdown() { m_application->shutdown(); }
+
+int runComposedEditor() {
+  TComposedEditor editor;
+  editor.start();
+  const int result = QApplication::exec();
+  editor.shutdown();
+  return result;
+}

@@ -45,3 +45,8 @@ class TComposedEditor {
   std::unique_ptr<TWindowManager> m_windows;
   std::unique_ptr<TEditorApplication> m_application;
 };
+
+// Starts a composed editor, runs the event loop until the application quits,
+// shuts the editor down and returns the loop's exit status: the whole run of
+// main(), for a QApplication that already exists.
+int runComposedEditor();

@@ -33,12 +33,5 @@ int main(int argc, char** argv) {
     return 2;
   }
   QApplication app(argc, argv);
-  int result = 0;
-  {
-    TComposedEditor editor;
-    editor.start();
-    result = app.exec();
-    editor.shutdown();
-  }
-  return result;
+  return runComposedEditor();
 }

@@ -102,14 +102,7 @@ int runFirstPaint(int argc, char** argv) {
   QApplication app(argc, argv);
   FirstPaint watcher;
   app.installEventFilter(&watcher);
-  int result = 0;
-  {
-    TComposedEditor editor;
-    editor.start();
-    result = app.exec();
-    editor.shutdown();
-  }
-  return result;
+  return runComposedEditor();
 }
 
 struct StartUp {
