@@ -28,8 +28,9 @@ if(VIREO_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "Fuzz targets need clang")
   endif()
-  # Coverage instrumentation for every library so the fuzzers see inside them.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  # The fuzzers' coverage instrumentation goes to the libraries they link
+  # (vireo_finish_fuzz_coverage), not to the windows and tests, which would
+  # only compile it (about a tenth of their compile time) and run it.
 endif()
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
@@ -357,7 +358,9 @@ function(vireo_add_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY VIREO_FUZZ_TARGETS ${name})
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/corpus-new/${name})
   file(MAKE_DIRECTORY ${scratch})
@@ -366,6 +369,36 @@ function(vireo_add_fuzzer name)
   set_tests_properties(${name} PROPERTIES LABELS fuzz
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
     TIMEOUT 300)
+endfunction()
+
+# vireo_finish_fuzz_coverage()
+# Gives every library of the project that a fuzz target links, directly or
+# through other libraries, the fuzzers' coverage instrumentation, so that the
+# fuzzers see inside all the code they run.
+function(vireo_finish_fuzz_coverage)
+  get_property(todo GLOBAL PROPERTY VIREO_FUZZ_TARGETS)
+  set(seen)
+  while(todo)
+    list(POP_FRONT todo name)
+    get_target_property(deps ${name} LINK_LIBRARIES)
+    if(NOT deps)
+      continue()
+    endif()
+    foreach(dep IN LISTS deps)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
+      if(dep IN_LIST seen OR NOT TARGET ${dep})
+        continue()
+      endif()
+      list(APPEND seen ${dep})
+      get_target_property(imported ${dep} IMPORTED)
+      get_target_property(type ${dep} TYPE)
+      if(imported OR NOT type MATCHES "^(STATIC|OBJECT)_LIBRARY$")
+        continue()
+      endif()
+      target_compile_options(${dep} PRIVATE -fsanitize=fuzzer-no-link)
+      list(APPEND todo ${dep})
+    endforeach()
+  endwhile()
 endfunction()
 
 # vireo_add_layout_tests(<folders>)
