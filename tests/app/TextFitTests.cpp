@@ -176,10 +176,6 @@ class TextFit : public EditorJourney {
 };
 
 TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
-  // Value pictures of the generic editor's tables that the artwork does not
-  // draw yet (types 0 and 45): the values show no picture, and say so.
-  for (const char* name : {"020.png", "244.png", "300.png"})
-    warnings.expect(QLatin1String(name) + QLatin1Char('"'));
   startEditor();
   // Every window of the menu, each as it opens (the Library entries open
   // the window on their tab).
