@@ -38,7 +38,10 @@ enum : int {
   kAddOnElement = 346,
   kSurroundElement = 19,
   kRemoteElement = 150,
-  kInputFaderElement = 27
+  kInputFaderElement = 27,
+  kChannelNameElement = 108,
+  kChannelLongName = 4,
+  kLongNameLength = 16
 };
 
 // The effect types the unit editors are shown with: the generic editor's
@@ -195,6 +198,13 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
   for (int channel = 0; channel < 16; ++channel)
     consoleWrites(kInputFaderElement, 0, channel, 120 + (channel * 37) % 120);
   checkAll(QStringLiteral("faders at varied levels"));
+
+  // Input channel 1 named with its longest name, in the widest letters (the
+  // patch editor's and library's name columns show it whole).
+  for (int k = 0; k < kLongNameLength; ++k)
+    consoleWrites(kChannelNameElement, kChannelLongName + k, 0, 'W');
+  checkAll(QStringLiteral("channel 1 named with sixteen W"));
+  checkEveryTab(QStringLiteral("channel 1 named with sixteen W"));
 
   // The layer windows on each layer (the remote one aimed at a DAW), and the
   // Selected Channel windows on each channel type.
