@@ -25,6 +25,7 @@
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/TextFit.h"
 #include "windows/channel/SelectedChannel.h"
+#include "windows/library/LibraryList.h"
 #include "windows/mixer/MainMixerLayerWindow.h"
 #include "windows/mixer/VireoMeterWindow.h"
 
@@ -205,6 +206,12 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
     consoleWrites(kChannelNameElement, kChannelLongName + k, 0, 'W');
   checkAll(QStringLiteral("channel 1 named with sixteen W"));
   checkEveryTab(QStringLiteral("channel 1 named with sixteen W"));
+
+  // The library lists scrolled to their last rows (the longest numbers).
+  for (QWidget* w : shownWindows())
+    for (CLibraryList* list : w->findChildren<CLibraryList*>()) list->scrollToBottom();
+  checkAll(QStringLiteral("library lists at their last rows"));
+  checkEveryTab(QStringLiteral("library lists at their last rows"));
 
   // The layer windows on each layer (the remote one aimed at a DAW), and the
   // Selected Channel windows on each channel type.
