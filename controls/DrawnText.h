@@ -25,6 +25,11 @@ struct TDrawnText {
 // painter's pen).
 void drawListedText(QPainter& painter, const TDrawnText& text);
 
+// The face for a text set right in a field of the given width: f when the
+// ink of the text fits, else f condensed as the console's display does
+// (the space after the last glyph counted, as setting right keeps it).
+QFont faceSetRightToFit(const QFont& f, const QString& text, int width);
+
 // A widget that paints texts of its own: every text it draws in its present
 // state.
 class TDrawnTextSource {

@@ -256,7 +256,7 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out) {
         (digit && !digit->digitImage().isNull()) ||
         (pan && !pan->centerImage().isNull() && qint64(pan->value()) + pan->rangeOffset() == 0);
     if (!picture)
-      checkText(where, edit->font(), edit->textRect(), Qt::AlignRight | Qt::AlignVCenter,
+      checkText(where, edit->drawingFont(), edit->textRect(), Qt::AlignRight | Qt::AlignVCenter,
                 edit->displayText(), edit->rect(), out);
   } else if (auto* digits = qobject_cast<CShowDigit*>(w)) {
     if (digits->digitImage().isNull())
