@@ -29,6 +29,8 @@ void drawListedText(QPainter& painter, const TDrawnText& text);
 // ink of the text fits, else f condensed as the console's display does
 // (the space after the last glyph counted, as setting right keeps it).
 QFont faceSetRightToFit(const QFont& f, const QString& text, int width);
+// The same for a text centred in its field.
+QFont faceCentredToFit(const QFont& f, const QString& text, int width);
 
 // A widget that paints texts of its own: every text it draws in its present
 // state.

@@ -51,16 +51,22 @@ const int kEffectTypes[] = {0,  7,  41, 43, 45, 49, 50, 52, 53, 54, 55,
                             56, 57, 58, 59, 60, 62, 63, 64, 65, 66, 67};
 
 // Texts the windows cannot yet draw whole, each with the reason: the window
-// (object name), the end of the widget path and the text of the miss. None
-// at present; a miss listed here is still reported as known, never hidden by
-// a tolerance.
+// (object name), the end of the widget path and the text of the miss; a
+// miss listed here is still reported as known, never hidden by a tolerance.
 struct KnownMiss {
   const char* window;
   const char* widget;
   const char* text;
   const char* reason;
 };
-const std::vector<KnownMiss> kKnownMisses = {};
+const char* const kRawDiffusion =
+    "the reverb diffusion stored at the parameter's raw top, far beyond the console's 0-10: "
+    "its value table has no text for it, and five digits cannot be condensed into the "
+    "handle's 12-pixel field";
+const std::vector<KnownMiss> kKnownMisses = {
+    {"Tamarin;18", "largeHallReverbGraph", "16383", kRawDiffusion},
+    {"Tamarin;19", "warmRoomReverbGraph", "16383", kRawDiffusion},
+    {"Tamarin;20", "plate1ReverbGraph", "16383", kRawDiffusion}};
 
 bool isKnown(const QString& window, const QString& widget, const QString& text) {
   for (const KnownMiss& k : kKnownMisses) {
