@@ -1,5 +1,7 @@
 #include "controls/DrawnText.h"
 
+#include "shell/Fonts.h"
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <cmath>
@@ -16,17 +18,16 @@ void drawListedText(QPainter& painter, const TDrawnText& text) {
 }
 
 namespace {
-// f condensed (never widened), in the steps of EditorFonts::stretchToFit and
-// down to its floor (60 percent), until the whole advance of the text takes
-// at most `room` pixels. A condensed advance is fractional and the glyphs
-// snap to whole pixels: the advance is rounded up.
+// f condensed (never widened; EditorFonts' steps, down to 60 percent) until
+// the whole advance of the text takes at most `room` pixels. A condensed
+// advance is fractional and the glyphs snap to whole pixels: the advance is
+// rounded up.
 QFont condensedAdvance(const QFont& f, const QString& text, int room) {
   const int own = f.stretch() > 0 ? qMin(f.stretch(), 100) : 100;
   QFont g = f;
-  for (int stretch = own - 2; stretch >= qMin(60, own); stretch -= 2) {
-    g.setStretch(stretch);
-    if (std::ceil(QFontMetricsF(g).horizontalAdvance(text)) <= room) return g;
-  }
+  g.setStretch(EditorFonts::stretchWhere(f, [&](const QFont& c) {
+    return c.stretch() < own && std::ceil(QFontMetricsF(c).horizontalAdvance(text)) <= room;
+  }));
   return g;
 }
 }  // namespace
