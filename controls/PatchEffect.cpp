@@ -112,14 +112,31 @@ void CPatchEffect::paintEvent(QPaintEvent*) {
     p.drawLine(0, y, W - 1, y);
     p.drawLine(0, y + 1, W - 1, y + 1);
   }
-  p.setPen(m_titleFG);
-  p.drawText(QRect(QPoint(t + 4, 2), QPoint(W - 3, h + 1)), Qt::AlignCenter, m_itemTitle);
-  for (int r = 0; r < n; ++r) {
-    p.setPen(m_titleFG);
-    p.drawText(QRect(QPoint(2, cellTop(r)), QPoint(t + 1, cellBottom(r))), Qt::AlignCenter,
-               QString::number(r + 1));
-    p.setPen(m_itemFG);
-    p.drawText(QRect(QPoint(cellLeft(), cellTop(r)), QPoint(cellRight(), cellBottom(r))),
-               Qt::AlignCenter, m_items[r]);
+  const QVector<TDrawnText> texts = drawnTexts();
+  for (int k = 0; k < texts.size(); ++k) {
+    p.setPen(k > 0 && k % 2 == 0 ? m_itemFG : m_titleFG);
+    drawListedText(p, texts[k]);
   }
+}
+
+QVector<TDrawnText> CPatchEffect::drawnTexts() const {
+  const int h = m_itemHeight, t = m_titleWidth;
+  QVector<TDrawnText> texts{{m_itemTitle,
+                             font(),
+                             QRect(QPoint(t + 4, 2), QPoint(width() - 3, h + 1)),
+                             Qt::AlignCenter,
+                             {}}};
+  for (int r = 0; r < m_items.size(); ++r) {
+    texts.append({QString::number(r + 1),
+                  font(),
+                  QRect(QPoint(2, cellTop(r)), QPoint(t + 1, cellBottom(r))),
+                  Qt::AlignCenter,
+                  {}});
+    texts.append({m_items[r],
+                  font(),
+                  QRect(QPoint(cellLeft(), cellTop(r)), QPoint(cellRight(), cellBottom(r))),
+                  Qt::AlignCenter,
+                  {}});
+  }
+  return texts;
 }

@@ -6,10 +6,12 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "controls/DrawnText.h"
+
 class QAction;
 class QMenu;
 
-class CPatchEffect : public QWidget {
+class CPatchEffect : public QWidget, public TDrawnTextSource {
   Q_OBJECT
   Q_PROPERTY(QColor titleFGColor READ titleFGColor WRITE setTitleFGColor)
   Q_PROPERTY(QColor titleBGColor READ titleBGColor WRITE setTitleBGColor)
@@ -44,6 +46,8 @@ class CPatchEffect : public QWidget {
   int cellWidth() const { return width() - m_titleWidth - 6; }
   int cellTop(int r) const { return (m_itemHeight + 2) * (r + 1) + 2; }
   int cellBottom(int r) const { return (m_itemHeight + 2) * (r + 2) - 1; }
+  // The title, then each row's number and item, as painted.
+  QVector<TDrawnText> drawnTexts() const override;
 
   // Opens the choice menu for presses; replaceable so tests need no modal loop.
   typedef void (*MenuRunner)(QMenu* menu, const QPoint& globalPos);

@@ -226,6 +226,53 @@ void CColTitleCanvas::reverseTitle(QPainter& painter, int column) {
   painter.fillRect(QRect(QPoint(l, 2 * cell + 6), QPoint(l + cell - 1, H + 2 * cell + 5)), h);
 }
 
+TDrawnText CColTitleCanvas::numberText(const TTitleGroup& g, int j, int i) const {
+  const CPatchCommon& c = *m_common;
+  const int l = c.cellLeft(i), cell = c.cellSize;
+  const QString number = g.style == eStyleLR
+                             ? (j % 2 == 0 ? QStringLiteral("L") : QStringLiteral("R"))
+                             : QString::number(itemNumber(g, j));
+  return {number,
+          font(),
+          QRect(QPoint(l, cell + 4), QPoint(l + cell - 1, 2 * cell + 3)),
+          Qt::AlignCenter,
+          {}};
+}
+
+TDrawnText CColTitleCanvas::groupText(const TTitleGroup& g, int first, int last) const {
+  const CPatchCommon& c = *m_common;
+  return {g.label,
+          font(),
+          QRect(QPoint(c.cellLeft(first), 2), QPoint(c.cellRight(last) - 1, c.cellSize + 1)),
+          Qt::AlignCenter,
+          {}};
+}
+
+TDrawnText CColTitleCanvas::nameText(int column) const {
+  const CPatchCommon& c = *m_common;
+  const int cell = c.cellSize, H = c.colTitleHeight;
+  QTransform upwards;
+  upwards.translate(c.cellLeft(column), H + 2 * cell + 5);
+  upwards.rotate(270);
+  return {GetColTitle(unsigned(column)), font(), QRect(0, 0, H, cell), Qt::AlignCenter, upwards};
+}
+
+QVector<TDrawnText> CColTitleCanvas::drawnTexts() const {
+  QVector<TDrawnText> texts;
+  int i = 0;
+  for (const TTitleGroup& g : m_groups) {
+    if (g.count <= 0) continue;
+    const int first = i;
+    for (int j = 0; j < g.count; ++j, ++i) texts << numberText(g, j, i);
+    texts << groupText(g, first, i - 1);
+  }
+  for (int col = 0; col < m_common->columns; ++col) {
+    const TDrawnText name = nameText(col);
+    if (!name.text.isEmpty()) texts << name;
+  }
+  return texts;
+}
+
 void CColTitleCanvas::paintTitles(QPainter& painter, const QRect& visible) {
   const CPatchCommon& c = *m_common;
   const int cell = c.cellSize, H = c.colTitleHeight, mw = c.matrixWidth();
@@ -242,12 +289,8 @@ void CColTitleCanvas::paintTitles(QPainter& painter, const QRect& visible) {
     for (int j = 0; j < g.count; ++j, ++i) {
       const int l = c.cellLeft(i);
       if (l > visible.right() + cell) continue;
-      const QString number = g.style == eStyleLR
-                                 ? (j % 2 == 0 ? QStringLiteral("L") : QStringLiteral("R"))
-                                 : QString::number(itemNumber(g, j));
       painter.setPen(m_text);
-      painter.drawText(QRect(QPoint(l, cell + 4), QPoint(l + cell - 1, 2 * cell + 3)),
-                       Qt::AlignCenter, number);
+      drawListedText(painter, numberText(g, j, i));
       painter.setPen(line);
       const int x = c.cellRight(i);
       painter.drawLine(x, cell + 4, x, H + 2 * cell + 8);
@@ -257,21 +300,16 @@ void CColTitleCanvas::paintTitles(QPainter& painter, const QRect& visible) {
     painter.drawLine(x, 2, x, 2 * cell + 4);
     if (i % 2 == 0) painter.drawLine(x + 1, 2, x + 1, 2 * cell + 4);
     painter.setPen(m_text);
-    painter.drawText(QRect(QPoint(c.cellLeft(first), 2), QPoint(x - 1, cell + 1)), Qt::AlignCenter,
-                     g.label);
+    drawListedText(painter, groupText(g, first, i - 1));
   }
   // Names, reading upwards.
   painter.setPen(m_text);
   for (int col = 0; col < c.columns; ++col) {
     const int l = c.cellLeft(col);
     if (l > visible.right() || l + cell < visible.left()) continue;
-    const QString name = GetColTitle(unsigned(col));
-    if (name.isEmpty()) continue;
-    painter.save();
-    painter.translate(l, H + 2 * cell + 5);
-    painter.rotate(270);
-    painter.drawText(QRect(0, 0, H, cell), Qt::AlignCenter, name);
-    painter.restore();
+    const TDrawnText name = nameText(col);
+    if (name.text.isEmpty()) continue;
+    drawListedText(painter, name);
   }
   reverseTitle(painter, c.cursorColumn);
 }
@@ -357,6 +395,37 @@ void CRowTitleCanvas::reverseTitle(QPainter& painter, int row) {
                    highlightOf(m_colors[3]));
 }
 
+TDrawnText CRowTitleCanvas::labelTextOf(const TTitleGroup& g, int j, int i) const {
+  const CPatchCommon& c = *m_common;
+  const int t = c.cellTop(i);
+  return {rowLabel(g, j, itemNumber(g, j)),
+          font(),
+          QRect(QPoint(1, t), QPoint(c.rowTitle1Width, t + c.cellSize - 1)),
+          Qt::AlignCenter,
+          {}};
+}
+
+TDrawnText CRowTitleCanvas::nameTextOf(int i) const {
+  const CPatchCommon& c = *m_common;
+  const int t = c.cellTop(i), w1 = c.rowTitle1Width;
+  return {GetRowTitle(unsigned(i)),
+          font(),
+          QRect(QPoint(w1 + 2, t), QPoint(w1 + c.rowTitle2Width + 1, t + c.cellSize - 1)),
+          Qt::AlignCenter,
+          {}};
+}
+
+QVector<TDrawnText> CRowTitleCanvas::drawnTexts() const {
+  QVector<TDrawnText> texts;
+  int i = 0;
+  for (const TTitleGroup& g : m_groups)
+    for (int j = 0; j < g.count; ++j, ++i) {
+      if (m_common->rowTitle1Width > 0) texts << labelTextOf(g, j, i);
+      if (g.hasName() && m_common->rowTitle2Width > 0) texts << nameTextOf(i);
+    }
+  return texts;
+}
+
 void CRowTitleCanvas::paintTitles(QPainter& painter, const QRect& visible) {
   const CPatchCommon& c = *m_common;
   const int w1 = c.rowTitle1Width, w2 = c.rowTitle2Width, cell = c.cellSize, h = height();
@@ -371,13 +440,13 @@ void CRowTitleCanvas::paintTitles(QPainter& painter, const QRect& visible) {
     for (int j = 0; j < g.count; ++j, ++i) {
       const int t = c.cellTop(i);
       if (t > visible.bottom() || t + cell + 4 < visible.top()) continue;
+      // A column of no width (rows titled by a neighbouring matrix) shows
+      // no text.
       painter.setPen(m_colors[0]);
-      painter.drawText(QRect(QPoint(1, t), QPoint(w1, t + cell - 1)), Qt::AlignCenter,
-                       rowLabel(g, j, itemNumber(g, j)));
-      if (g.hasName()) {
+      if (w1 > 0) drawListedText(painter, labelTextOf(g, j, i));
+      if (g.hasName() && w2 > 0) {
         painter.setPen(m_colors[2]);
-        painter.drawText(QRect(QPoint(w1 + 2, t), QPoint(w1 + w2 + 1, t + cell - 1)),
-                         Qt::AlignCenter, GetRowTitle(unsigned(i)));
+        drawListedText(painter, nameTextOf(i));
       }
       painter.setPen(line);
       const int b = c.cellBottom(i);

@@ -11,6 +11,7 @@
 
 class QTimer;
 
+#include "controls/DrawnText.h"
 #include "controls/PatchCommon.h"
 #include "server/MemProxy.h"
 
@@ -97,7 +98,7 @@ class CTitleCanvasBase : public QWidget, public TMemProxy {
   QTimer* m_repaint;
 };
 
-class CColTitleCanvas : public CTitleCanvasBase {
+class CColTitleCanvas : public CTitleCanvasBase, public TDrawnTextSource {
   Q_OBJECT
  public:
   CColTitleCanvas(CPatchCommon* common, QWidget* parent, const char* name);
@@ -111,6 +112,8 @@ class CColTitleCanvas : public CTitleCanvasBase {
   QColor backgroundColor() const { return m_background; }
   void setTextColor(const QColor& c);
   void setBackgroundColor(const QColor& c);
+  // Group labels, item numbers and names (written upwards), as painted.
+  QVector<TDrawnText> drawnTexts() const override;
 
  public slots:
   void sltHorScroll(int value);
@@ -125,11 +128,16 @@ class CColTitleCanvas : public CTitleCanvasBase {
   void applyTitles(const QString& text) override { setColTitles(text); }
 
  private:
+  // Item i, the j-th of group g; the label of the group of items first to last.
+  TDrawnText numberText(const NS_PatchLayout::TTitleGroup& g, int j, int i) const;
+  TDrawnText groupText(const NS_PatchLayout::TTitleGroup& g, int first, int last) const;
+  TDrawnText nameText(int column) const;
+
   QColor m_text = QColor(0xDE, 0xDF, 0xDE);
   QColor m_background = QColor(0x39, 0x38, 0x39);
 };
 
-class CRowTitleCanvas : public CTitleCanvasBase {
+class CRowTitleCanvas : public CTitleCanvasBase, public TDrawnTextSource {
   Q_OBJECT
  public:
   CRowTitleCanvas(CPatchCommon* common, QWidget* parent, const char* name);
@@ -144,6 +152,8 @@ class CRowTitleCanvas : public CTitleCanvasBase {
   QColor color(int which) const { return m_colors[which]; }
   // 0 label text, 1 label background, 2 name text, 3 name background.
   void setColor(int which, const QColor& c);
+  // Each row's label and name, as painted.
+  QVector<TDrawnText> drawnTexts() const override;
 
  public slots:
   void sltVerScroll(int value);
@@ -156,6 +166,10 @@ class CRowTitleCanvas : public CTitleCanvasBase {
   void applyTitles(const QString& text) override { setRowTitles(text); }
 
  private:
+  // Row i, the j-th of group g.
+  TDrawnText labelTextOf(const NS_PatchLayout::TTitleGroup& g, int j, int i) const;
+  TDrawnText nameTextOf(int i) const;
+
   QColor m_colors[4] = {QColor(0xC6, 0x82, 0x00), QColor(0x18, 0x1C, 0x21),
                         QColor(0xA5, 0xD3, 0xDE), QColor(0x31, 0x30, 0x73)};
 };

@@ -133,21 +133,33 @@ void CTimeDisplay::updateIfNeeded() {
 
 // ----------------------------------------------------------------- painting
 
-void CTimeDisplay::paintEvent(QPaintEvent*) {
-  m_unpainted.store(0);
+TDrawnText CTimeDisplay::counter() const {
   quint8 b[5];
   unpack(m_bytes.load(), b);
   int x = 5;
+  QString text = m_text;
   if (b[0] != 0) {
-    m_text = counterText(b, 0);
+    text = counterText(b, 0);
     x = m_musicalOffset + 5;
   } else if (m_server) {
-    m_text = counterText(b, m_server->getIndParam(elem::kSetupTimeReference, 4, 0));
+    text = counterText(b, m_server->getIndParam(elem::kSetupTimeReference, 4, 0));
   }
+  const QFontMetrics fm(font());
+  return {text,
+          font(),
+          QRect(x, m_baseline + 7 - fm.ascent(), width() - x, fm.height()),
+          Qt::AlignLeft | Qt::AlignTop,
+          {}};
+}
+
+void CTimeDisplay::paintEvent(QPaintEvent*) {
+  m_unpainted.store(0);
+  const TDrawnText shown = counter();
+  m_text = shown.text;
   QPainter painter(this);
   painter.eraseRect(rect());
   painter.setPen(palette().color(foregroundRole()));
-  painter.drawText(x, m_baseline + 7, m_text);
+  drawListedText(painter, shown);
   m_repaintStart = now();
 }
 

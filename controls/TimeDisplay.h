@@ -11,9 +11,10 @@
 #include <atomic>
 #include <functional>
 
+#include "controls/DrawnText.h"
 #include "server/MemProxy.h"
 
-class CTimeDisplay : public QWidget, public TMemProxy {
+class CTimeDisplay : public QWidget, public TMemProxy, public TDrawnTextSource {
   Q_OBJECT
   Q_PROPERTY(int updateFrequency READ updateFrequency WRITE setUpdateFrequency)
   Q_PROPERTY(QString namedAddress READ namedAddress WRITE setNamedAddress)
@@ -44,6 +45,11 @@ class CTimeDisplay : public QWidget, public TMemProxy {
 
   void reqTimeCodeCounter(bool on);
   QSize sizeHint() const override;
+  // The counter as it is painted now: from the left margin (a musical
+  // position moved right to end where a time code ends), on the baseline
+  // the size hint set.
+  TDrawnText counter() const;
+  QVector<TDrawnText> drawnTexts() const override { return {counter()}; }
 
   // TMemProxy
   void connectMemAPI() override {}

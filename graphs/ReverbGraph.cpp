@@ -449,9 +449,18 @@ void ReverbKnob::DrawPrimitive(QPainter* p) {
       frame = 1;
     p->drawPixmap(0, 0, m_image, 0, frame * m_height, m_width, m_height);
   }
-  p->setPen(m_dragging ? kMarkerColour : (enabled ? QColor(Qt::white) : kDisabledText));
-  p->drawText(QRect(m_textPos.x(), m_textPos.y(), m_textWidth, 9), Qt::AlignCenter, valueText());
   p->restore();
+  p->save();
+  p->setPen(m_dragging ? kMarkerColour : (enabled ? QColor(Qt::white) : kDisabledText));
+  drawListedText(*p, drawnValue(p->font()));
+  p->restore();
+}
+
+TDrawnText ReverbKnob::drawnValue(const QFont& font) const {
+  // A value too wide for its field is condensed, never cut.
+  const QString text = valueText();
+  const QRect field(knobRect().topLeft() + m_textPos, QSize(m_textWidth, 9));
+  return {text, faceCentredToFit(font, text, m_textWidth), field, Qt::AlignCenter, {}};
 }
 
 void ReverbKnob::mousePressEvent(QMouseEvent* e) {
@@ -982,11 +991,21 @@ void CReverbGraph::paintEvent(QPaintEvent*) {
   p.setPen(QPen(kCurveColour, 1));
   p.drawPolyline(m_rtPoints);
   p.drawPolyline(m_filterPoints);
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(9);
-  p.setFont(font);
+  p.setFont(valueFont());
   for (ReverbKnob* k : m_knobs) k->DrawPrimitive(&p);
   if (m_held && m_held->isDragging() && m_held->IsEnabled()) drawEditMarker(p, *m_held);
+}
+
+QFont CReverbGraph::valueFont() {
+  QFont font(QStringLiteral("Arial"));
+  font.setPixelSize(9);
+  return font;
+}
+
+QVector<TDrawnText> CReverbGraph::drawnTexts() const {
+  QVector<TDrawnText> texts;
+  for (const ReverbKnob* k : m_knobs) texts << k->drawnValue(valueFont());
+  return texts;
 }
 
 // ------------------------------------------------------------ mouse

@@ -13,6 +13,7 @@
 #include <memory>
 #include <vector>
 
+#include "controls/DrawnText.h"
 #include "graphs/RevShape.h"
 #include "graphs/ReverbUtils.h"
 #include "server/MemProxy.h"
@@ -75,6 +76,9 @@ class ReverbKnob : public QObject, public TMemProxy {
   // the graph's value stands for, the one the editor's value field shows;
   // unbound, its formatter on the graph's value; "None" without a server.
   QString valueText() const;
+  // The value text as drawn in the given face: centred in its field beside
+  // the handle, in the graph's coordinates.
+  TDrawnText drawnValue(const QFont& font) const;
   // The value the knob's edit writes for the console, and back.
   int toConsole(float value) const;
   float fromConsole(int value) const;
@@ -120,7 +124,7 @@ class ReverbKnob : public QObject, public TMemProxy {
   ReverbTextFormatter m_formatter = nullptr;
 };
 
-class CReverbGraph : public QWidget, public TMemProxy {
+class CReverbGraph : public QWidget, public TMemProxy, public TDrawnTextSource {
   Q_OBJECT
   Q_PROPERTY(QString namedAddress READ namedAddress WRITE setNamedAddress)
   Q_PROPERTY(revType reverbType READ reverbType WRITE setReverbType)
@@ -180,6 +184,9 @@ class CReverbGraph : public QWidget, public TMemProxy {
   ReverbKnob* heldKnob() const { return m_held; }
   RevShape* shape() const { return m_shape.get(); }
   const QList<ReverbKnob*>& knobs() const { return m_knobs; }
+  // The face of the handles' values, and each handle's value as drawn.
+  static QFont valueFont();
+  QVector<TDrawnText> drawnTexts() const override;
   ReverbKnob* knob(long id) const;
   // The last knob in creation order whose rectangle holds p.
   ReverbKnob* knobAt(const QPoint& p) const;

@@ -874,6 +874,13 @@ bool TMemAPI::getDisplayStringForValue(int channel, int type, QString& text, QPi
   return true;
 }
 
+QString TMemAPI::effectValuePictureName(int result, int value, int minimum, int maximum) {
+  if (!(result & 0xE0)) return QString();
+  if (minimum < maximum) value = qBound(minimum, value, maximum);
+  const int n = (result & 0x40) ? value + 100 : (result & 0x80) ? value + 200 : value;
+  return QString::asprintf("%03d.png", n);
+}
+
 bool TMemAPI::getDisplayStringForEffectValue(int unit, int position, QString& text,
                                              QPixmap& picture, int value) const {
   std::lock_guard<std::recursive_mutex> g(m_mutex);
@@ -888,8 +895,7 @@ bool TMemAPI::getDisplayStringForEffectValue(int unit, int position, QString& te
                                        IEffectDisplay::kReqVisible,
                                    info);
   if (result & 0xE0) {
-    const int n = (result & 0x40) ? value + 100 : (result & 0x80) ? value + 200 : value;
-    text = QString::asprintf("%03d.png", n);
+    text = effectValuePictureName(result, value, info.minimum, info.maximum);
     const QString folder = QStringLiteral("images/");
     picture = NS_Utilities::loadPixmap(text, &folder);
   } else if (result == 1) {

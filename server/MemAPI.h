@@ -51,6 +51,11 @@ class TMemAPI : public TMemAPIBasic {
                                       int value) const override;
   bool getDisplayStringForEffectValue(unsigned int element, unsigned int param, int channel,
                                       QString& text, QPixmap& picture, int value) const override;
+  // Name of the value picture ("%03d.png") of an effect display result that marks a note or
+  // image value (bits 0x20, 0x40, 0x80), or an empty text for any other result. The value is
+  // limited to the position's range first, as its text would be: a value outside it (one the
+  // knob still holds from the unit's previous type) names the nearest picture there is.
+  static QString effectValuePictureName(int result, int value, int minimum, int maximum);
   int translateElementIndex(int kind, int index) const override;
   bool getLibBaseInfo(unsigned int element, unsigned int param,
                       NS_LookupUtility::element_s& out) const override;

@@ -61,19 +61,28 @@ void raiseWindowFonts(QWidget* window) {
 
 void setFormFonts(QWidget* root) { changeFontSize(0, 0, root); }
 
-int stretchToFit(const QFont& f, const QStringList& texts, int width, int minStretch) {
+int stretchWhere(const QFont& f, const std::function<bool(const QFont&)>& fits, int minStretch) {
   // From the face's own stretch down: a face condensed already is never widened.
   const int own = f.stretch() > 0 ? qMin(f.stretch(), 100) : 100;
   const int floor = qBound(1, minStretch, own);
   for (int stretch = own; stretch > floor; stretch -= 2) {
     QFont g = f;
     g.setStretch(stretch);
-    const QFontMetrics fm(g);
-    bool fits = true;
-    for (const QString& t : texts) fits = fits && fm.tightBoundingRect(t).width() <= width;
-    if (fits) return stretch;
+    if (fits(g)) return stretch;
   }
   return floor;
+}
+
+int stretchToFit(const QFont& f, const QStringList& texts, int width, int minStretch) {
+  return stretchWhere(
+      f,
+      [&](const QFont& g) {
+        const QFontMetrics fm(g);
+        for (const QString& t : texts)
+          if (fm.tightBoundingRect(t).width() > width) return false;
+        return true;
+      },
+      minStretch);
 }
 
 QFont condensedToFit(const QFont& f, const QStringList& texts, int width) {

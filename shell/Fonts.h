@@ -10,6 +10,7 @@
 // the screen's dpi, and no readout grows out of the field it was sized for.
 // Qt's own dialogs and menus keep the desktop's font.
 #include <QFont>
+#include <functional>
 
 class QString;
 class QStringList;
@@ -51,6 +52,10 @@ void setFormFonts(QWidget* root);
 // face) down to minStretch, at which the ink of every text is at most width
 // pixels wide; minStretch when none is. A condensed face is never widened.
 int stretchToFit(const QFont& f, const QStringList& texts, int width, int minStretch = 60);
+// The same steps (2 percent from the face's own stretch down to minStretch)
+// for any test of fit: the first stretch whose face fits, else minStretch.
+int stretchWhere(const QFont& f, const std::function<bool(const QFont&)>& fits,
+                 int minStretch = 60);
 // f condensed so that every text fits width (f itself when they all fit).
 QFont condensedToFit(const QFont& f, const QStringList& texts, int width);
 

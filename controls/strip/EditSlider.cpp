@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "controls/BoundControl.h"
+#include "controls/DrawnText.h"
 #include "controls/strip/Indicator.h"
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
@@ -446,7 +447,12 @@ void CEditSlider::drawEditor(QPainter& p) {
 
 // -------------------------------------------------------------- painting
 
+QFont CEditSlider::drawingFont() const {
+  return faceSetRightToFit(font(), m_displayText, textRect().width());
+}
+
 void CEditSlider::valuePaint(QPainter& p) {
+  p.setFont(drawingFont());
   p.drawText(textRect(), Qt::AlignRight | Qt::AlignVCenter, m_displayText);
 }
 

@@ -119,6 +119,9 @@ class CEditSlider : public QAbstractSlider, public TMemProxy {
   virtual void drawEditor(QPainter& p);
   // The rectangle the text is drawn in.
   QRect textRect() const;
+  // The face the value is drawn in: the slider's font, condensed when the
+  // value is too wide for the text rectangle.
+  QFont drawingFont() const;
 
  signals:
   void valueChanged(int);

@@ -25,6 +25,7 @@
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/TextFit.h"
 #include "windows/channel/SelectedChannel.h"
+#include "windows/library/LibraryList.h"
 #include "windows/mixer/MainMixerLayerWindow.h"
 #include "windows/mixer/VireoMeterWindow.h"
 
@@ -38,7 +39,10 @@ enum : int {
   kAddOnElement = 346,
   kSurroundElement = 19,
   kRemoteElement = 150,
-  kInputFaderElement = 27
+  kInputFaderElement = 27,
+  kChannelNameElement = 108,
+  kChannelLongName = 4,
+  kLongNameLength = 16
 };
 
 // The effect types the unit editors are shown with: the generic editor's
@@ -47,16 +51,22 @@ const int kEffectTypes[] = {0,  7,  41, 43, 45, 49, 50, 52, 53, 54, 55,
                             56, 57, 58, 59, 60, 62, 63, 64, 65, 66, 67};
 
 // Texts the windows cannot yet draw whole, each with the reason: the window
-// (object name), the end of the widget path and the text of the miss. None
-// at present; a miss listed here is still reported as known, never hidden by
-// a tolerance.
+// (object name), the end of the widget path and the text of the miss; a
+// miss listed here is still reported as known, never hidden by a tolerance.
 struct KnownMiss {
   const char* window;
   const char* widget;
   const char* text;
   const char* reason;
 };
-const std::vector<KnownMiss> kKnownMisses = {};
+const char* const kRawDiffusion =
+    "the reverb diffusion stored at the parameter's raw top, far beyond the console's 0-10: "
+    "its value table has no text for it, and five digits cannot be condensed into the "
+    "handle's 12-pixel field";
+const std::vector<KnownMiss> kKnownMisses = {
+    {"Tamarin;18", "largeHallReverbGraph", "16383", kRawDiffusion},
+    {"Tamarin;19", "warmRoomReverbGraph", "16383", kRawDiffusion},
+    {"Tamarin;20", "plate1ReverbGraph", "16383", kRawDiffusion}};
 
 bool isKnown(const QString& window, const QString& widget, const QString& text) {
   for (const KnownMiss& k : kKnownMisses) {
@@ -176,10 +186,6 @@ class TextFit : public EditorJourney {
 };
 
 TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
-  // Value pictures of the generic editor's tables that the artwork does not
-  // draw yet (types 0 and 45): the values show no picture, and say so.
-  for (const char* name : {"020.png", "244.png", "300.png"})
-    warnings.expect(QLatin1String(name) + QLatin1Char('"'));
   startEditor();
   // Every window of the menu, each as it opens (the Library entries open
   // the window on their tab).
@@ -195,6 +201,19 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
   for (int channel = 0; channel < 16; ++channel)
     consoleWrites(kInputFaderElement, 0, channel, 120 + (channel * 37) % 120);
   checkAll(QStringLiteral("faders at varied levels"));
+
+  // Input channel 1 named with its longest name, in the widest letters (the
+  // patch editor's and library's name columns show it whole).
+  for (int k = 0; k < kLongNameLength; ++k)
+    consoleWrites(kChannelNameElement, kChannelLongName + k, 0, 'W');
+  checkAll(QStringLiteral("channel 1 named with sixteen W"));
+  checkEveryTab(QStringLiteral("channel 1 named with sixteen W"));
+
+  // The library lists scrolled to their last rows (the longest numbers).
+  for (QWidget* w : shownWindows())
+    for (CLibraryList* list : w->findChildren<CLibraryList*>()) list->scrollToBottom();
+  checkAll(QStringLiteral("library lists at their last rows"));
+  checkEveryTab(QStringLiteral("library lists at their last rows"));
 
   // The layer windows on each layer (the remote one aimed at a DAW), and the
   // Selected Channel windows on each channel type.

@@ -256,6 +256,34 @@ TEST_F(Matrix, InputPatchTitlesAndNames) {
   }));
 }
 
+// The texts the title canvases list are the ones painted: each row's label
+// and name in its cell of the two title columns; a matrix whose rows are
+// titled by its neighbour gives those columns no width and lists none.
+TEST_F(Matrix, TitleCanvasesListTheirTexts) {
+  CPatchMatrix* m = make(140, 150, 160, CPatchMatrix::ColToRow);
+  CRowTitleCanvas* rows = m->rowTitleCanvas();
+  const CPatchCommon& c = *m->common();
+  const QVector<TDrawnText> texts = rows->drawnTexts();
+  ASSERT_GE(texts.size(), 2);
+  EXPECT_EQ(QStringLiteral("CH1"), texts[0].text);
+  EXPECT_EQ(QRect(QPoint(1, c.cellTop(0)), QPoint(c.rowTitle1Width, c.cellBottom(0) - 1)),
+            texts[0].field);
+  EXPECT_EQ(rows->GetRowTitle(0), texts[1].text);
+  EXPECT_EQ(c.rowTitle1Width + 2, texts[1].field.left());
+  // Names written upwards: the field turned back onto the column.
+  const QVector<TDrawnText> columns = m->colTitleCanvas()->drawnTexts();
+  bool upwards = false;
+  for (const TDrawnText& t : columns)
+    if (!t.transform.isIdentity()) {
+      upwards = true;
+      EXPECT_EQ(c.cellSize, t.transform.mapRect(t.field).width()) << t.text.toStdString();
+    }
+  EXPECT_TRUE(upwards);
+  m->setRowTitle1Width(0);
+  m->setRowTitle2Width(0);
+  EXPECT_TRUE(rows->drawnTexts().isEmpty());
+}
+
 TEST_F(Matrix, QuestionsOnClicksAndKeys) {
   CPatchMatrix* m = make(140, 150, 160, CPatchMatrix::ColToRow);
   server->preferences().setProperty(6, 1);

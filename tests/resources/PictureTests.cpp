@@ -4,7 +4,14 @@
 
 #include <QMovie>
 #include <QPixmap>
+#include <map>
 
+#include "model/MixerMemory.h"
+#include "resources/generator/ArtCaptions.h"
+#include "rules/fx/EffectDisp.h"
+#include "rules/fx/EffectMemory.h"
+#include "rules/fx/EffectTables.h"
+#include "server/MemAPI.h"
 #include "server/Utilities.h"
 #include "tests/resources/ResourceFixture.h"
 
@@ -74,4 +81,58 @@ TEST(Pictures, TheTapeAnimationsPlayInAMovie) {
     EXPECT_NE(movie.currentImage(), first);
   }
   EXPECT_EQ(animations, 2);
+}
+
+TEST(Pictures, EveryValuePictureTheEffectTablesNameIsDrawnAtTheValueLabelsSize) {
+  // Every effect type on one unit, every display position and every value of its range: the
+  // positions the display library marks as note or image values name their pictures the way
+  // the server does.
+  CMixerMemory memory;
+  memory.Initialize();
+  memory.PowerOnReset();
+  const ElementTable table = memory.GetElementTable();
+  CEffectDisp display(table);
+  std::map<QString, QString> named;  // picture name -> the first type and position naming it
+  for (int type = 0; type < fx::kNumTypes; ++type) {
+    table[elem::kEffect]->SetIndParam(0, fx::kPrmEffectType, type, kDirtyAll);
+    ASSERT_EQ(table[elem::kEffect]->GetIndParam(0, fx::kPrmEffectType), type);
+    for (int pos = 0; pos < 256; ++pos) {
+      FX_PRMINFO info{};
+      const int r = display.GetParam(0, pos, &info, kFxValue | kFxMax | kFxMin | kFxText);
+      if (!(r & 0xE0)) continue;
+      ASSERT_LT(info.max, 100) << "type " << type << " position " << pos;
+      for (int v = int(info.min); v <= int(info.max); ++v)
+        named.emplace(TMemAPI::effectValuePictureName(r, v, info.min, info.max),
+                      QStringLiteral("type %1 position %2 value %3").arg(type).arg(pos).arg(v));
+    }
+  }
+  // Delay notes, modulation notes and ratios.
+  for (const char* name : {"000.png", "014.png", "100.png", "112.png", "200.png", "215.png"})
+    EXPECT_EQ(named.count(QLatin1String(name)), 1u) << name;
+
+  // The generic effect editor shows them in its value labels.
+  QHash<QString, QRect> rects;
+  QString error;
+  ASSERT_TRUE(
+      artgen::formRects(restest::readSourceFile(QStringLiteral("windows/effects/genericEditor.ui")),
+                        QStringLiteral("valueLabel_1"), &rects, &error))
+      << error.toStdString();
+  const QSize labelSize = rects.value(QStringLiteral("valueLabel_1")).size();
+  ASSERT_FALSE(labelSize.isEmpty());
+  for (auto it = rects.cbegin(); it != rects.cend(); ++it)
+    if (it.key().startsWith(QLatin1String("valueLabel_")))
+      EXPECT_EQ(it.value().size(), labelSize) << it.key().toStdString();
+
+  QHash<QString, const artgen::ArtRow*> rows;
+  for (const artgen::ArtRow& row : manifestRows()) rows.insert(row.name, &row);
+  const QString folder = QStringLiteral("images/");
+  for (const auto& [name, where] : named) {
+    SCOPED_TRACE((name + QStringLiteral(" of ") + where).toStdString());
+    const artgen::ArtRow* row = rows.value(name);
+    ASSERT_NE(row, nullptr);
+    EXPECT_EQ(row->role, QStringLiteral("value-picture"));
+    const QPixmap pm = NS_Utilities::loadPixmap(name, &folder);
+    ASSERT_FALSE(pm.isNull());
+    EXPECT_EQ(pm.size(), labelSize);
+  }
 }

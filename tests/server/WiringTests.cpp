@@ -9,6 +9,7 @@
 #include "model/Library.h"
 #include "model/MemUtil.h"
 #include "model/MixerMemory.h"
+#include "resources/Resources.h"
 #include "rules/fx/EffectDisp.h"
 #include "rules/fx/EffectRules.h"
 #include "server/StoreSeams.h"
@@ -101,6 +102,45 @@ TEST_F(ServerWiring, EffectValuesAndTextsComeThroughTheDisplayLibrary) {
   QPixmap pic;
   server->getDisplayStringForEffectValue(87u, 0u, 0, text, pic, 0);
   EXPECT_EQ(QStringLiteral("None"), text);
+}
+
+TEST_F(ServerWiring, EffectValuePicturesAreNamedWithinThePositionsRange) {
+  // A knob may still hold a value of the unit's previous effect type when the display asks for
+  // its picture: the name is that of the nearest value of the position's range, as its text
+  // would be, never a picture that no value of the position has.
+  NS_Resources::initEditorArtwork();
+  CEffectDisp direct(server->memory()->GetElementTable());
+  int checked = 0;
+  for (int type : {9, 49}) {
+    edit(87, 49, 0, type);
+    settle();
+    ASSERT_EQ(type, get(87, 49, 0));
+    for (int pos = 0; pos < 32; ++pos) {
+      FX_PRMINFO info{};
+      const int r = direct.GetParam(0, pos, &info, kFxValue | kFxMax | kFxMin | kFxText);
+      if (!(r & 0xE0)) continue;
+      const int base = (r & 0x40) ? 100 : (r & 0x80) ? 200 : 0;
+      const int mid = int(info.max) / 2;
+      const struct {
+        int value, shown;
+      } cases[] = {{mid, mid},
+                   {int(info.min), int(info.min)},
+                   {int(info.max), int(info.max)},
+                   {int(info.max) + 6, int(info.max)},
+                   {int(info.max) + 230, int(info.max)},
+                   {-3, int(info.min)}};
+      for (const auto& c : cases) {
+        QString text;
+        QPixmap pic;
+        server->getDisplayStringForValue(0, 0x1000 | pos, text, pic, c.value, 0);
+        EXPECT_EQ(QString::asprintf("%03d.png", base + c.shown).toStdString(), text.toStdString())
+            << "type " << type << " position " << pos << " value " << c.value;
+        EXPECT_FALSE(pic.isNull()) << text.toStdString();
+      }
+      ++checked;
+    }
+  }
+  EXPECT_GE(checked, 4);  // delay and modulation notes, ratios to 14 and to 15
 }
 
 TEST_F(ServerWiring, ChannelLibraryStoreAndRecallReachObservers) {

@@ -17,6 +17,7 @@
 #include <QTextLayout>
 #include <QWidget>
 
+#include "controls/DrawnText.h"
 #include "controls/LabelDisplay.h"
 #include "controls/OrrTabWidget.h"
 #include "controls/Popup.h"
@@ -145,6 +146,23 @@ void checkText(const QString& where, const QFont& font, const QRect& field, int 
   if (!ink.isNull() && !inside.contains(ink)) out.push_back({where, text, inside, ink});
 }
 
+// The texts a widget paints itself, each in its field, and the widget's
+// rectangle (both in the text's own coordinates, a name written upwards
+// turned back); a miss is reported in the widget's coordinates.
+void checkDrawnTexts(const TDrawnTextSource& source, const QWidget& w, const QString& where,
+                     std::vector<TextFitMiss>& out) {
+  for (const TDrawnText& t : source.drawnTexts()) {
+    std::vector<TextFitMiss> misses;
+    checkText(where, t.font, t.field, t.align, t.text, t.transform.inverted().mapRect(w.rect()),
+              misses);
+    for (TextFitMiss m : misses) {
+      m.field = t.transform.mapRect(m.field);
+      m.ink = t.transform.mapRect(m.ink);
+      out.push_back(m);
+    }
+  }
+}
+
 // A class exactly, not a subclass that paints itself.
 template <typename T>
 bool exactly(const QWidget* w) {
@@ -238,7 +256,7 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out) {
         (digit && !digit->digitImage().isNull()) ||
         (pan && !pan->centerImage().isNull() && qint64(pan->value()) + pan->rangeOffset() == 0);
     if (!picture)
-      checkText(where, edit->font(), edit->textRect(), Qt::AlignRight | Qt::AlignVCenter,
+      checkText(where, edit->drawingFont(), edit->textRect(), Qt::AlignRight | Qt::AlignVCenter,
                 edit->displayText(), edit->rect(), out);
   } else if (auto* digits = qobject_cast<CShowDigit*>(w)) {
     if (digits->digitImage().isNull())
@@ -276,6 +294,8 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out) {
     checkStyledButton(*static_cast<QAbstractButton*>(w), where, out);
   }
   if (!ink.isNull() && !field.contains(ink)) out.push_back({where, text, field, ink});
+  if (auto* source = dynamic_cast<const TDrawnTextSource*>(w))
+    checkDrawnTexts(*source, *w, where, out);
   for (QObject* c : w->children())
     if (c->isWidgetType()) check(static_cast<QWidget*>(c), root, out);
 }

@@ -112,6 +112,35 @@ int CLibListItem::height(const QListWidget* list) const {
   return list ? list->fontMetrics().height() + 2 : 0;
 }
 
+QVector<TDrawnText> CLibListItem::drawnTexts(int slot) const {
+  const CLibraryList* list = m_owner;
+  if (!list) return {};
+  CLibOperatorBasic* op = list->libOperator();
+  const int row = list->row(this);
+  const int h = height(list);
+  const int a = slot * h;
+  const int iw = list->m_indexWidth;
+  const QFont font = list->font();
+  const QRect number = QRect(QPoint(0, a), QPoint(iw - 1, a + h - 1)).adjusted(1, 1, -1, -1);
+  const QRect title =
+      QRect(QPoint(iw, a), QPoint(width(list) - 1, a + h - 1)).adjusted(1, 1, -1, -1);
+  const int entry = op ? op->libraryRowToNumber(row) : 0;
+  const QString shown = op ? NS_Library::displayTitle(op->getTitle(entry)) : QString();
+  QVector<TDrawnText> texts{
+      {QString::number(row + list->m_indexOrigin), font, number, Qt::AlignCenter, {}},
+      {QLatin1Char(' ') + shown, font, title, Qt::AlignLeft | Qt::AlignVCenter, {}}};
+  if (list->m_patchLinkShow) {
+    auto linkText = [](int k) { return k == 0 ? QStringLiteral("-") : QString::number(k - 1); };
+    const int in = op ? op->getPatchLinkIn(entry) : 0;
+    const int out = op ? op->getPatchLinkOut(entry) : 0;
+    texts.append(
+        {linkText(in), font, QRect(QPoint(258, a), QPoint(287, a + h - 1)), Qt::AlignCenter, {}});
+    texts.append(
+        {linkText(out), font, QRect(QPoint(308, a), QPoint(337, a + h - 1)), Qt::AlignCenter, {}});
+  }
+  return texts;
+}
+
 void CLibListItem::paint(QPainter* painter, int slot) {
   CLibraryList* list = m_owner;
   if (!list || !painter) return;
@@ -129,28 +158,20 @@ void CLibListItem::paint(QPainter* painter, int slot) {
   painter->setBrush(pal.color(QPalette::Base));
   painter->drawRect(number.adjusted(0, 0, -1, -1));
   painter->drawRect(title.adjusted(0, 0, -1, -1));
-  number.adjust(1, 1, -1, -1);
   title.adjust(1, 1, -1, -1);
   painter->setBrush(Qt::NoBrush);
   painter->setPen(pal.color(QPalette::Text));
-  painter->drawText(number, Qt::AlignCenter, QString::number(row + list->m_indexOrigin));
+  const QVector<TDrawnText> texts = drawnTexts(slot);
+  drawListedText(*painter, texts[0]);
+  drawListedText(*painter, texts[1]);
   const int entry = op ? op->libraryRowToNumber(row) : 0;
-  const QString shown = op ? NS_Library::displayTitle(op->getTitle(entry)) : QString();
-  painter->drawText(title, Qt::AlignLeft | Qt::AlignVCenter, QLatin1Char(' ') + shown);
   if (op && op->hasValidData(entry)) {
     if (op->isReadOnly(entry))
       painter->drawPixmap(214, a + 1, NS_Library::readOnlyMark());
     else if (op->getProtect(entry))
       painter->drawPixmap(214, a + 1, NS_Library::protectMark());
   }
-  if (list->m_patchLinkShow) {
-    auto linkText = [](int k) { return k == 0 ? QStringLiteral("-") : QString::number(k - 1); };
-    const int in = op ? op->getPatchLinkIn(entry) : 0;
-    const int out = op ? op->getPatchLinkOut(entry) : 0;
-    painter->drawText(QRect(QPoint(258, a), QPoint(287, a + h - 1)), Qt::AlignCenter, linkText(in));
-    painter->drawText(QRect(QPoint(308, a), QPoint(337, a + h - 1)), Qt::AlignCenter,
-                      linkText(out));
-  }
+  for (int i = 2; i < texts.size(); ++i) drawListedText(*painter, texts[i]);
   if (painter->device() == list->viewport() && isSelected() && list->hasFocus()) {
     const QRgb x = pal.color(QPalette::Text).rgb() ^ pal.color(QPalette::Base).rgb();
     QColor fill(x);
@@ -881,6 +902,20 @@ void CLibraryList::paintEvent(QPaintEvent*) {
   const int bottom = viewport()->height();
   for (int j = 0; v + j < count() && j * h < bottom; ++j)
     static_cast<CLibListItem*>(item(v + j))->paint(&painter, j);
+}
+
+QVector<TDrawnText> CLibraryList::drawnTexts() const {
+  // The rows the viewport shows whole, in the list's coordinates.
+  QVector<TDrawnText> texts;
+  const int v = std::max(0, verticalScrollBar()->value());
+  const int h = rowHeight();
+  const QTransform toList = QTransform::fromTranslate(viewport()->x(), viewport()->y());
+  for (int j = 0; v + j < count() && (j + 1) * h <= viewport()->height(); ++j)
+    for (TDrawnText t : static_cast<const CLibListItem*>(item(v + j))->drawnTexts(j)) {
+      t.transform = toList;
+      texts << t;
+    }
+  return texts;
 }
 
 void CLibraryList::resizeEvent(QResizeEvent* e) {

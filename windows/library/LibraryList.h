@@ -16,6 +16,7 @@
 #include <functional>
 #include <memory>
 
+#include "controls/DrawnText.h"
 #include "server/DocuSaveLoad.h"
 
 class CLibOperatorBasic;
@@ -38,6 +39,9 @@ class CLibListItem : public QListWidgetItem {
   virtual int height(const QListWidget* list) const;
   // Draws the row in visible slot `slot`.
   void paint(class QPainter* painter, int slot);
+  // The row's texts in visible slot `slot`, in the viewport's coordinates:
+  // number, title, then the patch links when shown.
+  QVector<TDrawnText> drawnTexts(int slot) const;
   CLibraryList* owner() const { return m_owner; }
 
  private:
@@ -45,7 +49,9 @@ class CLibListItem : public QListWidgetItem {
   QString m_text;
 };
 
-class CLibraryList : public QListWidget, public NS_Utilities::TDocuSaveLoad {
+class CLibraryList : public QListWidget,
+                     public NS_Utilities::TDocuSaveLoad,
+                     public TDrawnTextSource {
   Q_OBJECT
   Q_PROPERTY(int rowNumber READ rowNumber WRITE setRowNumber)
   Q_PROPERTY(int indexWidth READ indexWidth WRITE setIndexWidth)
@@ -93,6 +99,8 @@ class CLibraryList : public QListWidget, public NS_Utilities::TDocuSaveLoad {
   QListWidgetItem* clickedItem() const { return m_clicked; }
   // Row height: the font's line height + 2.
   int rowHeight() const;
+  // The texts of the rows shown whole, as painted.
+  QVector<TDrawnText> drawnTexts() const override;
   // The row under a viewport position, -1 for none (matches the painting).
   int rowAtViewport(const QPoint& p) const;
   // Injectable keyboard modifier source (default: the modifiers held now).

@@ -171,20 +171,11 @@ void CLibraryPanel::paintEvent(QPaintEvent*) {
   p.drawPoint(2, h - 3);
   p.drawPoint(w - 3, 2);
 
-  const int Y = m_listY;
-  auto box = [](int x0, int y0, int x1, int y1) { return QRect(QPoint(x0, y0), QPoint(x1, y1)); };
   p.setPen(Qt::white);
-  p.setFont(font());
-  p.drawText(box(5, Y - 16, 22, Y - 3), Qt::AlignCenter, QStringLiteral("No."));
-  p.drawText(box(25, Y - 14, 159, Y - 1), Qt::AlignCenter, QStringLiteral("TITLE"));
-  if (m_protectShow)
-    p.drawText(box(197, Y - 14, 251, Y - 1), Qt::AlignCenter, QStringLiteral("PROTECT"));
-  if (m_patchLinkShow) {
-    p.drawText(box(253, Y - 14, 302, Y - 1), Qt::AlignCenter, QStringLiteral("INPUT"));
-    p.drawText(box(304, Y - 14, 353, Y - 1), Qt::AlignCenter, QStringLiteral("OUTPUT"));
-    p.drawText(box(253, Y - 28, 353, Y - 15), Qt::AlignCenter, QStringLiteral("PATCH LINK"));
-  }
+  const QVector<TDrawnText> texts = drawnTexts();
+  for (int i = 0; i + 1 < texts.size(); ++i) drawListedText(p, texts[i]);
   if (m_fileInfoShow) {
+    auto box = [](int x0, int y0, int x1, int y1) { return QRect(QPoint(x0, y0), QPoint(x1, y1)); };
     p.fillRect(box(4, 4, 205, 45), QColor("#524D4A"));
     p.setPen(Qt::white);
     p.drawPoint(4, 4);
@@ -200,8 +191,27 @@ void CLibraryPanel::paintEvent(QPaintEvent*) {
     }
   }
   p.setPen(Qt::white);
+  drawListedText(p, texts.last());
+}
+
+QVector<TDrawnText> CLibraryPanel::drawnTexts() const {
+  const int Y = m_listY;
+  const QFont f = font();
+  auto text = [&](int x0, int y0, int x1, int y1, const QString& t) {
+    return TDrawnText{t, f, QRect(QPoint(x0, y0), QPoint(x1, y1)), Qt::AlignCenter, {}};
+  };
+  QVector<TDrawnText> texts{text(5, Y - 16, 22, Y - 3, QStringLiteral("No.")),
+                            text(25, Y - 14, 159, Y - 1, QStringLiteral("TITLE"))};
+  if (m_protectShow) texts << text(197, Y - 14, 251, Y - 1, QStringLiteral("PROTECT"));
+  if (m_patchLinkShow) {
+    texts << text(253, Y - 14, 302, Y - 1, QStringLiteral("INPUT"))
+          << text(304, Y - 14, 353, Y - 1, QStringLiteral("OUTPUT"))
+          << text(253, Y - 28, 353, Y - 15, QStringLiteral("PATCH LINK"));
+  }
+  // The library's title under the list, last.
   const int bottom = m_list->geometry().bottom() + 1;
-  p.drawText(box(2, bottom, w + 1, h - 1), Qt::AlignCenter, m_title);
+  texts << text(2, bottom, width() + 1, height() - 1, m_title);
+  return texts;
 }
 
 // ---------------------------------------------------------- protect state

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QWidget>
 
+#include "controls/DrawnText.h"
 #include "controls/NameEditor.h"
 
 class CLibraryList;
@@ -40,7 +41,7 @@ class TLibPnlEater : public QObject {
   CLibraryPanel* m_panel;
 };
 
-class CLibraryPanel : public QWidget {
+class CLibraryPanel : public QWidget, public TDrawnTextSource {
   Q_OBJECT
   Q_PROPERTY(bool fileInfoShow READ fileInfoShow WRITE setFileInfoShow)
   Q_PROPERTY(bool protectShow READ protectShow WRITE setProtectShow)
@@ -64,6 +65,8 @@ class CLibraryPanel : public QWidget {
   void setServer(TMemAPIBasic* server) { m_server = server; }
   TMemAPIBasic* server() const { return m_server; }
   int tabIndex() const { return m_tab; }
+  // The column headers, then the library's title under the list, as painted.
+  QVector<TDrawnText> drawnTexts() const override;
 
   bool fileInfoShow() const { return m_fileInfoShow; }
   bool protectShow() const { return m_protectShow; }

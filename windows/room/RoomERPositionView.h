@@ -20,11 +20,12 @@
 #include <QVector>
 #include <array>
 
+#include "controls/DrawnText.h"
 #include "server/MemProxy.h"
 
 class CSimpleNotifier;
 
-class CRoomERPositionView : public QFrame, public TMemProxy {
+class CRoomERPositionView : public QFrame, public TMemProxy, public TDrawnTextSource {
   Q_OBJECT
  public:
   enum ViewObject {
@@ -128,6 +129,10 @@ class CRoomERPositionView : public QFrame, public TMemProxy {
   QPoint trajectoryHandle(int k) const { return m_trajectoryHandles[qBound(0, k, 2)]; }
   // The header's compared objects and texts (left angle, distance, right angle).
   void headerTexts(ViewObject& left, ViewObject& right, QString texts[3]) const;
+  // The face of the header's and the labels' texts.
+  QFont textFont() const;
+  // The header's three numbers as painted, each set right in its field.
+  QVector<TDrawnText> drawnTexts() const override;
   // Selects exactly the given points (gallery and tests).
   void selectOnly(const QList<int>& points);
   // Draw timer interval in ms (tests shorten it).

@@ -132,10 +132,7 @@ void CRoomERPositionView::repaintScreenPrimitive(QPainter& p) {
   p.drawRect(l, t, r - l, b - t);
 
   p.setPen(QColor(174, 207, 255));
-  QFont f = font();
-  // Twelve form points, so the texts fit their 11-pixel rows.
-  EditorFonts::setFormSize(f, 12);
-  p.setFont(f);
+  p.setFont(textFont());
   drawHeader(p);
   for (int i = 0; i < 3; ++i) {
     const bool lit = m_flags & (kShiftKey << i);
@@ -189,16 +186,31 @@ void CRoomERPositionView::headerTexts(ViewObject& left, ViewObject& right, QStri
   texts[2] = angle(right, left);
 }
 
+QFont CRoomERPositionView::textFont() const {
+  QFont f = font();
+  // Twelve form points, so the texts fit their 11-pixel rows.
+  EditorFonts::setFormSize(f, 12);
+  return f;
+}
+
+QVector<TDrawnText> CRoomERPositionView::drawnTexts() const {
+  ViewObject left, right;
+  QString texts[3];
+  headerTexts(left, right, texts);
+  const QFont f = textFont();
+  const int a = Qt::AlignRight | Qt::AlignBottom;
+  return {{texts[0], f, QRect(QPoint(64, 5), QPoint(99, 15)), a, {}},
+          {texts[1], f, QRect(QPoint(129, 5), QPoint(164, 15)), a, {}},
+          {texts[2], f, QRect(QPoint(173, 5), QPoint(208, 15)), a, {}}};
+}
+
 void CRoomERPositionView::drawHeader(QPainter& p) {
   ViewObject left, right;
   QString texts[3];
   headerTexts(left, right, texts);
   if (!m_names[0].isNull()) p.drawPixmap(21, 3, m_names[0], 0, 18 * left, 46, 18);
   if (!m_names[1].isNull()) p.drawPixmap(256, 3, m_names[1], 0, 18 * right, 46, 18);
-  const Qt::Alignment a = Qt::AlignRight | Qt::AlignBottom;
-  p.drawText(QRect(QPoint(64, 5), QPoint(99, 15)), int(a), texts[0]);
-  p.drawText(QRect(QPoint(129, 5), QPoint(164, 15)), int(a), texts[1]);
-  p.drawText(QRect(QPoint(173, 5), QPoint(208, 15)), int(a), texts[2]);
+  for (const TDrawnText& t : drawnTexts()) drawListedText(p, t);
 }
 
 // ------------------------------------------------------------------ objects

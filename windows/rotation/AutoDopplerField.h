@@ -23,13 +23,16 @@
 #include <utility>
 #include <vector>
 
+#include "controls/DrawnText.h"
 #include "windows/rotation/AutoDopplerHelpers.h"
 #include "windows/rotation/OverlayAnimation.h"
 
 class CSimpleNotifier;
 class QPainter;
 
-class CAutoDopplerField : public QWidget, public AutoDopplerHelpers::CATDPMemProxy {
+class CAutoDopplerField : public QWidget,
+                          public AutoDopplerHelpers::CATDPMemProxy,
+                          public TDrawnTextSource {
   Q_OBJECT
  public:
   using Point = AutoDopplerHelpers::Point;
@@ -96,6 +99,10 @@ class CAutoDopplerField : public QWidget, public AutoDopplerHelpers::CATDPMemPro
   // ---- texts of the transit (bearing and distance) ----
   static QString bearingText(int bearing, int distance);
   static QString distanceText(int distance);
+  // The bearing and the distance as painted: each set right against the
+  // picture's unit ("DEG", "m"), in the space the picture leaves between
+  // its labels.
+  QVector<TDrawnText> drawnTexts() const override;
   // The curve code a drag to the local point (u, v) writes, with the dead
   // zone t; inside the dead zone along the axis the stored code stays.
   static int curveCodeFor(double u, double v, double t, int storedCode);

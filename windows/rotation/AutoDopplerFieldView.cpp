@@ -215,22 +215,30 @@ void CAutoDopplerField::drawUnit(QPainter* p) const {
   p->drawPixmap(UnitPixmapDrawPos, getUnitPixmap(ZoomRange[m_zoomLevel].gridInterval));
 }
 
+QVector<TDrawnText> CAutoDopplerField::drawnTexts() const {
+  QFont f = font();
+  EditorFonts::setFormSize(f, FontSize_Mac);
+  const QFontMetrics fm(f);
+  // On the baseline 17, the bearing between the picture's "TRANSIT" (which
+  // ends at 90) and "DEG", the distance between "DEG" and "m"; a number too
+  // wide for its space ("-179") is condensed, as the console's display does.
+  const int top = 17 - fm.ascent(), bottom = top + fm.height() - 1;
+  auto number = [&](const QString& text, int left, int right) {
+    const QRect field(QPoint(left, top), QPoint(right, bottom));
+    return TDrawnText{text,
+                      faceSetRightToFit(f, text, field.width()),
+                      field,
+                      Qt::AlignRight | Qt::AlignBottom,
+                      {}};
+  };
+  return {number(bearingText(m_transitBearing, m_transitDistance), 93, 118),
+          number(distanceText(m_transitDistance), 142, 179)};
+}
+
 void CAutoDopplerField::drawText(QPainter* p) const {
   check(p);
   p->setPen(TextColor);
-  QFont f = font();
-  EditorFonts::setFormSize(f, FontSize_Mac);
-  p->setFont(f);
-  const QFontMetrics fm(f);
-  const QString t1 = bearingText(m_transitBearing, m_transitDistance);
-  const QString t2 = distanceText(m_transitDistance);
-  auto put = [&](const QString& t, int right) {
-    const QSize sz = fm.size(0, t);
-    p->drawText(QRect(right - sz.width() + 1, 17 - fm.ascent(), sz.width(), sz.height()),
-                Qt::AlignRight | Qt::AlignBottom, t);
-  };
-  put(t1, 118);
-  put(t2, 179);
+  for (const TDrawnText& t : drawnTexts()) drawListedText(*p, t);
 }
 
 void CAutoDopplerField::drawListener(QPainter* p) const {

@@ -1,8 +1,10 @@
 // The three reverb editors on the real server, opened through the shell:
 // starting state, zoom group and opening auto zoom, the drawer with its
-// title and saved state, the room-size re-read, value fields, meters.
+// title and saved state, the room-size re-read, value fields, meters, the
+// handles' values drawn whole.
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 #include <cmath>
@@ -18,6 +20,7 @@
 #include "graphs/ReverbGraph.h"
 #include "server/Notifiers.h"
 #include "shell/Frame.h"
+#include "tests/support/TextFit.h"
 #include "tests/windows/addons/AddonsFixture.h"
 #include "windows/addons/ReverbHelpers.h"
 
@@ -472,4 +475,28 @@ TEST(ReverbEditors, TypeChangeClosesTheEditor) {
   f.consoleWrite(kEffectElement, kUtilityParam, 0, 1);
   EXPECT_FALSE(room->warmRoomPage->isHidden());
   EXPECT_FALSE(room->warmRoomParams->isHidden());
+}
+
+// Every handle's value, over the handle's whole range, is drawn whole in
+// its field beside the handle.
+TEST(ReverbEditors, HandleValuesAreWholeOverTheirRanges) {
+  AddonsFixture f;
+  for (const Twin& t : kTwins) {
+    SCOPED_TRACE(t.type);
+    ReverbEditor* e = openTwin(f, t.type, 0);
+    ASSERT_TRUE(e);
+    CReverbGraph* graph = e->parts().graph;
+    ASSERT_FALSE(graph->knobs().isEmpty());
+    for (ReverbKnob* k : graph->knobs()) {
+      QSet<QString> shown;
+      for (int step = 0; step <= 50; ++step) {
+        k->setValue(k->low() + (k->high() - k->low()) * float(step) / 50);
+        f.settle();
+        shown.insert(k->valueText());
+        ASSERT_EQ("", describe(textFitMisses(graph)).toStdString())
+            << "handle " << k->id() << " step " << step;
+      }
+      EXPECT_GT(shown.size(), 2) << "handle " << k->id();
+    }
+  }
 }

@@ -1,13 +1,14 @@
 // The time-code counter window on the real server: its fixed size and
 // title, the counter requested while shown (also when bound after showing)
 // and stopped when hidden or deleted, and the frame setting repainting the
-// counter at once.
+// counter at once; the counter drawn whole in its widest texts.
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 #include "protocol/SysExMessages.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "tests/support/TextFit.h"
 #include "windows/aux/TimeDisplay.h"
 
 namespace {
@@ -92,6 +93,35 @@ TEST_F(CounterWindow, FrameSettingRepaintsAtOnce) {
   settle();
   EXPECT_GE(paints.take(), 1);
   EXPECT_EQ(QStringLiteral("01:02:03.04."), w.cTimeDisplay1->text());
+}
+
+// Every digit in every place, as a time code with its stop-frame mark and
+// as a musical position with four-digit bars: the counter lies inside the
+// window.
+TEST_F(CounterWindow, TheCounterIsWholeInItsWidestTexts) {
+  TimeDisplay w(nullptr, "TimeDisplay");
+  w.postInitialize(*server);
+  w.show();
+  consoleWrite(210, 4, 0, 3);
+  for (int d = 0; d <= 9; ++d) {
+    const int two = 11 * d, bars = 1111 * d;
+    counter(0, two, two, two, two);
+    settle();
+    EXPECT_EQ(QString(12, QLatin1Char('0' + d))
+                  .replace(2, 1, ':')
+                  .replace(5, 1, ':')
+                  .replace(8, 1, '.')
+                  .replace(11, 1, '.'),
+              w.cTimeDisplay1->counter().text);
+    EXPECT_EQ("", describe(textFitMisses(&w)).toStdString()) << d;
+    counter(1, bars / 128, bars % 128, two, two);
+    settle();
+    EXPECT_EQ(QStringLiteral("%1.%2.%2")
+                  .arg(bars, 4, 10, QLatin1Char('0'))
+                  .arg(two, 2, 10, QLatin1Char('0')),
+              w.cTimeDisplay1->counter().text);
+    EXPECT_EQ("", describe(textFitMisses(&w)).toStdString()) << d;
+  }
 }
 
 }  // namespace

@@ -5,11 +5,13 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QSet>
 #include <QMouseEvent>
 #include <QTest>
 
 #include "documents/UndoStore.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/TextFit.h"
 #include "tests/windows/room/RoomFixture.h"
 #include "windows/room/RoomER.h"
 #include "windows/room/RoomERPositionView.h"
@@ -235,6 +237,26 @@ TEST_F(RoomView, HeaderTexts) {
   setFx(22, 280);
   view->headerTexts(l, r, t);
   EXPECT_EQ(QStringLiteral("170"), t[0]);
+}
+
+// The header's numbers at their widest: the two points in opposite corners
+// of the largest room, facing every way (the angles run through "-180"),
+// each drawn whole in its field.
+TEST_F(RoomView, HeaderNumbersAreWholeAtTheirWidest) {
+  setFx(24, server->getIndParamMax(87, 24, 0));
+  openSquareRoom(0, 0, 127, 127);
+  QSet<QString> shown;
+  for (int facing = 0; facing < 360; ++facing) {
+    setFx(18, facing);
+    setFx(22, facing);
+    const QVector<TDrawnText> texts = view->drawnTexts();
+    ASSERT_EQ(3, texts.size());
+    for (const TDrawnText& t : texts) shown.insert(t.text);
+    ASSERT_EQ("", describe(textFitMisses(view)).toStdString()) << "facing " << facing;
+  }
+  EXPECT_TRUE(shown.contains(QStringLiteral("-180")));
+  // The distance across the largest room takes two digits of metres.
+  EXPECT_GE(view->drawnTexts()[1].text.size(), 5) << view->drawnTexts()[1].text.toStdString();
 }
 
 TEST_F(RoomView, GridAndSpeakersFollowTheScale) {

@@ -6,6 +6,7 @@
 
 #include <QSignalSpy>
 
+#include "tests/support/TextFit.h"
 #include "tests/windows/rotation/DopplerFixture.h"
 #include "windows/rotation/AutoDoppler.h"
 #include "windows/rotation/AutoDopplerField.h"
@@ -207,6 +208,29 @@ TEST_F(DopplerModel, TransitTexts) {
   w->cAutoDopplerField1->calcFieldArea();
   EXPECT_EQ(-45, w->cAutoDopplerField1->transitBearing());
   EXPECT_EQ(141, w->cAutoDopplerField1->transitDistance());
+}
+
+// The transit's numbers at their widest (the bearing's minus and three
+// digits, the farthest distance), each drawn whole beside its unit, apart
+// from the picture's labels ("-179" is condensed to keep clear of
+// "TRANSIT").
+TEST_F(DopplerModel, TransitNumbersAreWholeAtTheirWidest) {
+  AutoDoppler* w = open(0);
+  ASSERT_TRUE(w);
+  CAutoDopplerField* f = w->cAutoDopplerField1;
+  const int high = server->getIndParamMax(87, 42, 0), low = server->getIndParamMin(87, 42, 0);
+  QStringList shown;
+  const int across[] = {low, (low + 6400) / 2, 6399, 6400, 6401, (high + 6400) / 2, high};
+  for (int x : across)
+    for (int y : across) {
+      setFx(42, x);
+      setFx(43, y);
+      f->calcFieldArea();
+      for (const TDrawnText& t : f->drawnTexts()) shown << t.text;
+      EXPECT_EQ("", describe(textFitMisses(f)).toStdString()) << x << "," << y;
+    }
+  EXPECT_TRUE(shown.contains(QStringLiteral("-179"))) << shown.join(' ').toStdString();
+  EXPECT_TRUE(shown.contains(QStringLiteral("---"))) << shown.join(' ').toStdString();
 }
 
 TEST_F(DopplerModel, PitchOfAnApproachingSource) {

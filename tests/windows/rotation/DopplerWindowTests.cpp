@@ -12,6 +12,7 @@
 #include "documents/UndoStore.h"
 #include "server/Notifiers.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/TextFit.h"
 #include "tests/windows/rotation/DopplerFixture.h"
 #include "windows/rotation/AutoDoppler.h"
 #include "windows/rotation/AutoDopplerField.h"
@@ -230,6 +231,26 @@ TEST_F(DopplerWindow, SpeedTextsInThreeUnits) {
   w->cComboBoxImages_SpeedUnit->setCurrentItem(2);
   w->comboChanged();
   EXPECT_EQ(QStringLiteral("26.1"), w->SPEED->displayText());
+}
+
+// Every speed in every unit is shown whole in the speed field ("55.56" m/s
+// and "124.3" mph at 200 km/h among them).
+TEST_F(DopplerWindow, EverySpeedIsWholeInEveryUnit) {
+  AutoDoppler* w = open(0);
+  ASSERT_TRUE(w);
+  QStringList shown;
+  for (int unit = 0; unit < 3; ++unit) {
+    w->cComboBoxImages_SpeedUnit->setCurrentItem(unit);
+    w->comboChanged();
+    for (int index = 0; index <= w->cFaderImages_SPEED->maximum(); ++index) {
+      setFx(16, index);
+      shown << w->SPEED->displayText();
+      ASSERT_EQ("", describe(textFitMisses(w->SPEED)).toStdString())
+          << "unit " << unit << " index " << index;
+    }
+  }
+  EXPECT_TRUE(shown.contains(QStringLiteral("55.56")));
+  EXPECT_TRUE(shown.contains(QStringLiteral("124.3")));
 }
 
 TEST_F(DopplerWindow, CapturePicturesAndSurroundMode) {

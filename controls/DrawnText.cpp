@@ -1,0 +1,50 @@
+#include "controls/DrawnText.h"
+
+#include "shell/Fonts.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <cmath>
+
+void drawListedText(QPainter& painter, const TDrawnText& text) {
+  const bool moved = !text.transform.isIdentity();
+  if (moved) {
+    painter.save();
+    painter.setTransform(text.transform, true);
+  }
+  painter.setFont(text.font);
+  painter.drawText(text.field, text.align, text.text);
+  if (moved) painter.restore();
+}
+
+namespace {
+// f condensed (never widened; EditorFonts' steps, down to 60 percent) until
+// the whole advance of the text takes at most `room` pixels. A condensed
+// advance is fractional and the glyphs snap to whole pixels: the advance is
+// rounded up.
+QFont condensedAdvance(const QFont& f, const QString& text, int room) {
+  const int own = f.stretch() > 0 ? qMin(f.stretch(), 100) : 100;
+  QFont g = f;
+  g.setStretch(EditorFonts::stretchWhere(f, [&](const QFont& c) {
+    return c.stretch() < own && std::ceil(QFontMetricsF(c).horizontalAdvance(text)) <= room;
+  }));
+  return g;
+}
+}  // namespace
+
+QFont faceSetRightToFit(const QFont& f, const QString& text, int width) {
+  // Set right, the ink starts the advance less its left bearing before the
+  // field's right edge.
+  const QFontMetrics fm(f);
+  if (fm.horizontalAdvance(text) - fm.tightBoundingRect(text).x() <= width) return f;
+  // A pixel is kept free.
+  return condensedAdvance(f, text, width - 1);
+}
+
+QFont faceCentredToFit(const QFont& f, const QString& text, int width) {
+  if (QFontMetrics(f).tightBoundingRect(text).width() <= width) return f;
+  // Condensed, the ink may land a pixel either way of its exact place, and
+  // an antialiased face spreads a pixel further: that much room is kept
+  // free.
+  return condensedAdvance(f, text, width - 2);
+}

@@ -1,0 +1,41 @@
+#pragma once
+// A text a widget paints itself: the text, its face, the rectangle it is
+// drawn into and the alignment there. A widget that paints texts of its own
+// lists them through TDrawnTextSource, and its paint code draws each one
+// from the same description, so what a check reads is what is drawn.
+#include <QFont>
+#include <QRect>
+#include <QString>
+#include <QTransform>
+#include <QVector>
+
+class QPainter;
+
+struct TDrawnText {
+  QString text;
+  QFont font;
+  QRect field;  // in the coordinates of the transform below
+  int align = Qt::AlignCenter;
+  // From the field's coordinates to the widget's (a name written upwards);
+  // the identity for most texts.
+  QTransform transform;
+};
+
+// Draws one listed text in its face, field and alignment (with the
+// painter's pen).
+void drawListedText(QPainter& painter, const TDrawnText& text);
+
+// The face for a text set right in a field of the given width: f when the
+// ink of the text fits, else f condensed as the console's display does
+// (the space after the last glyph counted, as setting right keeps it).
+QFont faceSetRightToFit(const QFont& f, const QString& text, int width);
+// The same for a text centred in its field.
+QFont faceCentredToFit(const QFont& f, const QString& text, int width);
+
+// A widget that paints texts of its own: every text it draws in its present
+// state.
+class TDrawnTextSource {
+ public:
+  virtual ~TDrawnTextSource() = default;
+  virtual QVector<TDrawnText> drawnTexts() const = 0;
+};
