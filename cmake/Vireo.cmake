@@ -416,9 +416,9 @@ function(vireo_add_layout_tests folders)
       ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/compile_commands.json ${folders})
   set_tests_properties(layout_include_order layout_headers_alone PROPERTIES
     LABELS layout TIMEOUT 900)
-  # The header check keeps several compilers busy: alone, so that it does not
-  # slow the timing-sensitive tests around it.
-  set_tests_properties(layout_headers_alone PROPERTIES RUN_SERIAL TRUE)
+  # The header check keeps several compilers busy for minutes: it starts
+  # first, and the tests run beside it (none depends on getting a core).
+  set_tests_properties(layout_headers_alone PROPERTIES COST 1000)
 endfunction()
 
 # vireo_link_bench_support(<benchmark>)
