@@ -28,8 +28,9 @@ if(VIREO_FUZZ)
   if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
     message(FATAL_ERROR "Fuzz targets need clang")
   endif()
-  # Coverage instrumentation for every library so the fuzzers see inside them.
-  add_compile_options(-fsanitize=fuzzer-no-link)
+  # The fuzzers' coverage instrumentation goes to the libraries they link
+  # (vireo_finish_fuzz_coverage), not to the windows and tests, which would
+  # only compile it (about a tenth of their compile time) and run it.
 endif()
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
@@ -143,6 +144,81 @@ function(vireo_finish_sources)
   endforeach()
 endfunction()
 
+# Every target of <dir> and the folders below it.
+function(_vireo_targets_below dir out)
+  get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(sub IN LISTS subdirs)
+    _vireo_targets_below(${sub} more)
+    list(APPEND found ${more})
+  endforeach()
+  set(${out} ${found} PARENT_SCOPE)
+endfunction()
+
+# vireo_trim_autogen()
+# Turns moc and uic off for the targets that have nothing for them: most
+# libraries and tests hold no Q_OBJECT class and include no form, yet each
+# would run an autogen step and compile an empty moc file (about a tenth of a
+# sanitizer build's steps). moc looks at a target's sources, the headers it
+# lists and each source's header of the same name; the same files are read
+# here. A target with a source that does not exist yet (generated) keeps both.
+function(vireo_trim_autogen)
+  _vireo_targets_below(${PROJECT_SOURCE_DIR} targets)
+  foreach(name IN LISTS targets)
+    get_target_property(type ${name} TYPE)
+    get_target_property(automoc ${name} AUTOMOC)
+    if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY" OR NOT automoc)
+      continue()
+    endif()
+    get_target_property(dir ${name} SOURCE_DIR)
+    get_target_property(sources ${name} SOURCES)
+    set(moc OFF)
+    set(uic OFF)
+    foreach(src IN LISTS sources)
+      if(src MATCHES "\\$<")
+        set(moc ON)
+        set(uic ON)
+        break()
+      endif()
+      get_filename_component(path ${src} ABSOLUTE BASE_DIR ${dir})
+      if(NOT EXISTS ${path})
+        set(moc ON)
+        set(uic ON)
+        break()
+      endif()
+      if(path MATCHES "\\.ui$")
+        set(uic ON)
+        continue()
+      endif()
+      set(files ${path})
+      if(path MATCHES "\\.(cpp|cc|cxx)$")
+        string(REGEX REPLACE "\\.[^.]+$" "" stem ${path})
+        foreach(header ${stem}.h ${stem}_p.h)
+          if(EXISTS ${header})
+            list(APPEND files ${header})
+          endif()
+        endforeach()
+      endif()
+      foreach(file IN LISTS files)
+        file(READ ${file} text)
+        if(text MATCHES "Q_OBJECT|Q_GADGET|Q_NAMESPACE|Q_PLUGIN_METADATA|#include *[\"<][^\">]*(\\.moc|moc_[^\">]*)[\">]")
+          set(moc ON)
+        endif()
+        if(text MATCHES "#include *[\"<]ui_")
+          set(uic ON)
+        endif()
+      endforeach()
+    endforeach()
+    set_target_properties(${name} PROPERTIES AUTOMOC ${moc} AUTOUIC ${uic})
+    if(moc)
+      set_property(GLOBAL APPEND PROPERTY VIREO_AUTOMOC_TARGETS ${name})
+    endif()
+  endforeach()
+  get_property(kept GLOBAL PROPERTY VIREO_AUTOMOC_TARGETS)
+  list(LENGTH kept kept_count)
+  message(STATUS "moc runs for ${kept_count} targets")
+endfunction()
+
 # vireo_share_precompiled_headers()
 # Builds each distinct precompiled header once: the first target of a group
 # with the same headers, target type and compile signature builds it, the
@@ -233,6 +309,12 @@ function(vireo_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main Qt5::Test)
+  # Under the sanitizers the test sources compile unoptimised (a third to a
+  # half less CPU): they are GoogleTest assertions and fixtures around the
+  # libraries, which stay optimised, and are instrumented alike.
+  if(VIREO_SANITIZE)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   vireo_use_precompiled_headers(${name} ${VIREO_PCH_HEADERS} <gtest/gtest.h>)
   if(VIREO_UNITY_TESTS AND NOT name IN_LIST VIREO_UNITY_EXCLUDED)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
@@ -276,7 +358,9 @@ function(vireo_add_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
   target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  set_property(GLOBAL APPEND PROPERTY VIREO_FUZZ_TARGETS ${name})
   set(corpus ${CMAKE_CURRENT_SOURCE_DIR}/corpus/${name})
   set(scratch ${CMAKE_CURRENT_BINARY_DIR}/corpus-new/${name})
   file(MAKE_DIRECTORY ${scratch})
@@ -285,6 +369,36 @@ function(vireo_add_fuzzer name)
   set_tests_properties(${name} PROPERTIES LABELS fuzz
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
     TIMEOUT 300)
+endfunction()
+
+# vireo_finish_fuzz_coverage()
+# Gives every library of the project that a fuzz target links, directly or
+# through other libraries, the fuzzers' coverage instrumentation, so that the
+# fuzzers see inside all the code they run.
+function(vireo_finish_fuzz_coverage)
+  get_property(todo GLOBAL PROPERTY VIREO_FUZZ_TARGETS)
+  set(seen)
+  while(todo)
+    list(POP_FRONT todo name)
+    get_target_property(deps ${name} LINK_LIBRARIES)
+    if(NOT deps)
+      continue()
+    endif()
+    foreach(dep IN LISTS deps)
+      string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" dep "${dep}")
+      if(dep IN_LIST seen OR NOT TARGET ${dep})
+        continue()
+      endif()
+      list(APPEND seen ${dep})
+      get_target_property(imported ${dep} IMPORTED)
+      get_target_property(type ${dep} TYPE)
+      if(imported OR NOT type MATCHES "^(STATIC|OBJECT)_LIBRARY$")
+        continue()
+      endif()
+      target_compile_options(${dep} PRIVATE -fsanitize=fuzzer-no-link)
+      list(APPEND todo ${dep})
+    endforeach()
+  endwhile()
 endfunction()
 
 # vireo_add_layout_tests(<folders>)
@@ -302,9 +416,9 @@ function(vireo_add_layout_tests folders)
       ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/compile_commands.json ${folders})
   set_tests_properties(layout_include_order layout_headers_alone PROPERTIES
     LABELS layout TIMEOUT 900)
-  # The header check keeps several compilers busy: alone, so that it does not
-  # slow the timing-sensitive tests around it.
-  set_tests_properties(layout_headers_alone PROPERTIES RUN_SERIAL TRUE)
+  # The header check keeps several compilers busy for minutes: it starts
+  # first, and the tests run beside it (none depends on getting a core).
+  set_tests_properties(layout_headers_alone PROPERTIES COST 1000)
 endfunction()
 
 # vireo_link_bench_support(<benchmark>)
