@@ -12,7 +12,8 @@ every known row comes out exactly:
   * a row with a formatter table takes its maximum from the table length
     minus its index shift and display offset; a formula row with a stated
     range takes the range (the surround-field types 62, 63 and 64 take the
-    ranges of their editors' controls, and the WREN601 levels the EQ model's
+    ranges of their editors' controls, the LUMEN reverbs 58-60 the ranges
+    their graph keeps, and the WREN601 levels the EQ model's
     -18 .. +18 dB in the gain formatter's 0.5 dB steps); a plain numeric row
     takes the full stored range;
   * layouts show the used offsets in address order (second words hidden),
@@ -177,6 +178,15 @@ FIXED = {  # row number -> (name, kind)
 UNUSED = set(range(291, 299))
 
 S = '2nd'  # second word of a two-word value (entry 65535)
+
+# stated ranges of the LUMEN reverbs' parameters (types 58-60): the values the
+# reverb graph keeps its model clamped to, as stored (the low ratio one less)
+K.update({
+    'lumlor':   ('  ', 13, 0, 0x0060, 255),     # low ratio 1..14
+    'lumdiff':  ('  ', 10, 0, 0x0060, 255),     # diffusion 0..10
+    'lumroom':  ('  ', 31, 0, 0x0060, 255),     # room size 0..31
+    'lumdecay': ('  ', 63, 0, 0x0060, 255),     # decay 0..63
+})
 
 # stated ranges of the auto-doppler editor's path controls
 K.update({
@@ -372,8 +382,8 @@ SETS = [
      ('REPR DEC', 'tpdeck'), ('REPR LVL', 'plain'), ('REPR HI', 'plain'), ('REPR LO', 'plain'),
      ('TP SPEED', 'tpspeed'), ('TP KIND', 'oldnew'), ('MAKE UP', 'onoff')],
     # 54 types 58-60
-    [('REV TIME', 'lumrt'), ('INI.DLY', 'inidly'), ('HI.RATIO', 'hiratio'), ('LO.RATIO', 'plain'),
-     ('DIFF.', 'plain'), ('ROOMSIZE', 'plain'), ('DECAY', 'plain'), ('LO.FREQ.', 'lfreq'),
+    [('REV TIME', 'lumrt'), ('INI.DLY', 'inidly'), ('HI.RATIO', 'hiratio'), ('LO.RATIO', 'lumlor'),
+     ('DIFF.', 'lumdiff'), ('ROOMSIZE', 'lumroom'), ('DECAY', 'lumdecay'), ('LO.FREQ.', 'lfreq'),
      ('HPF', 'lhpf'), ('LPF', 'llpf')],
     # 55 type 61: no rows
     [],

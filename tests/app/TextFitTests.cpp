@@ -11,8 +11,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSet>
-#include <iostream>
-#include <vector>
 
 #include "controls/OrrTabWidget.h"
 #include "controls/TextSlider.h"
@@ -50,33 +48,6 @@ enum : int {
 const int kEffectTypes[] = {0,  7,  41, 43, 45, 49, 50, 52, 53, 54, 55,
                             56, 57, 58, 59, 60, 62, 63, 64, 65, 66, 67};
 
-// Texts the windows cannot yet draw whole, each with the reason: the window
-// (object name), the end of the widget path and the text of the miss; a
-// miss listed here is still reported as known, never hidden by a tolerance.
-struct KnownMiss {
-  const char* window;
-  const char* widget;
-  const char* text;
-  const char* reason;
-};
-const char* const kRawDiffusion =
-    "the reverb diffusion stored at the parameter's raw top, far beyond the console's 0-10: "
-    "its value table has no text for it, and five digits cannot be condensed into the "
-    "handle's 12-pixel field";
-const std::vector<KnownMiss> kKnownMisses = {
-    {"Tamarin;18", "largeHallReverbGraph", "16383", kRawDiffusion},
-    {"Tamarin;19", "warmRoomReverbGraph", "16383", kRawDiffusion},
-    {"Tamarin;20", "plate1ReverbGraph", "16383", kRawDiffusion}};
-
-bool isKnown(const QString& window, const QString& widget, const QString& text) {
-  for (const KnownMiss& k : kKnownMisses) {
-    if (window == QLatin1String(k.window) && widget.endsWith(QLatin1String(k.widget)) &&
-        text == QLatin1String(k.text))
-      return true;
-  }
-  return false;
-}
-
 class TextFit : public EditorJourney {
  protected:
   static QString nameOf(QWidget* w) {
@@ -84,7 +55,7 @@ class TextFit : public EditorJourney {
     return title.isEmpty() ? w->objectName()
                            : w->objectName() + QStringLiteral(" \"") + title + QLatin1Char('"');
   }
-  // Keeps a miss of a widget inside window w once (known ones apart).
+  // Keeps a miss of a widget inside window w once.
   void record(QWidget* w, QWidget* inner, TextFitMiss m, const QString& state) {
     if (inner != w) {
       QStringList parts;
@@ -94,12 +65,7 @@ class TextFit : public EditorJourney {
       if (!m.widget.isEmpty()) parts << m.widget;
       m.widget = parts.join(QLatin1Char('/'));
     }
-    const QString window = w->objectName();
-    const QString key = window + QLatin1Char('|') + m.widget + QLatin1Char('|') + m.text;
-    if (isKnown(window, m.widget, m.text)) {
-      known.insert(key);
-      return;
-    }
+    const QString key = w->objectName() + QLatin1Char('|') + m.widget + QLatin1Char('|') + m.text;
     if (misses.contains(key)) return;
     misses.insert(key, QStringLiteral("%1 [%2]: %3").arg(nameOf(w), state, describe({m})));
   }
@@ -180,7 +146,6 @@ class TextFit : public EditorJourney {
   }
 
   QMap<QString, QString> misses;
-  QSet<QString> known;
   // What each effect editor showed when its ranges were last checked.
   QMap<QWidget*, QString> lastShown;
 };
@@ -276,7 +241,6 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
     }
   }
 
-  for (const QString& k : known) std::cout << "known miss: " << k.toStdString() << "\n";
   EXPECT_TRUE(misses.isEmpty()) << misses.size() << " texts not whole:\n" << report().toStdString();
   for (const ShownBox& b : boxes) ADD_FAILURE() << b.text.toStdString();
 }

@@ -500,3 +500,45 @@ TEST(ReverbEditors, HandleValuesAreWholeOverTheirRanges) {
     }
   }
 }
+
+// The value fields bound to the low ratio, diffusion, room size and decay
+// stop at the tops the graph keeps its model to: a field turned to its top
+// stores no value the graph would have to clamp, and the handle reads what
+// is stored.
+TEST(ReverbEditors, FieldsStopAtTheTopsTheGraphKeeps) {
+  const char* const prefixes[] = {"largeHall", "warmRoom", "plate1"};
+  const struct {
+    const char* field;
+    int param;
+    int top;
+    long knob;
+  } cases[] = {
+      {"ParamLowRatio", kParam1 + 3, 13, CReverbGraph::kLowRatio},
+      {"ParamDiffusion", kDiffusionParam, 10, CReverbGraph::kDiffusion},
+      {"ParamRoomSize", kRoomSizeParam, 31, CReverbGraph::kRoomSize},
+      {"ParamDecay", kDecayParam, 63, CReverbGraph::kDecay},
+  };
+  AddonsFixture f;
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(kTwins[i].type);
+    ReverbEditor* e = openTwin(f, kTwins[i].type, 0);
+    ASSERT_TRUE(e);
+    CReverbGraph* graph = e->parts().graph;
+    for (const auto& c : cases) {
+      const QString name = QLatin1String(prefixes[i]) + QLatin1String(c.field);
+      auto* field = e->findChild<CTextSlider*>(name);
+      ASSERT_TRUE(field) << name.toStdString();
+      EXPECT_EQ(field->maximum(), c.top) << name.toStdString();
+      f.consoleWrite(kEffectElement, c.param, 0, 0);
+      field->setValue(field->maximum());
+      f.settle();
+      EXPECT_EQ(f.server->getIndParam(kEffectElement, c.param, 0), c.top) << name.toStdString();
+      ReverbKnob* knob = nullptr;
+      for (ReverbKnob* k : graph->knobs())
+        if (k->id() == c.knob) knob = k;
+      ASSERT_TRUE(knob);
+      EXPECT_EQ(knob->valueText(), QString::number(c.top)) << name.toStdString();
+    }
+    EXPECT_EQ("", describe(textFitMisses(graph)).toStdString());
+  }
+}
