@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSlider>
+#include <QFontMetrics>
 #include <QPointer>
 #include <QMap>
 #include <QMdiSubWindow>
@@ -16,6 +17,7 @@
 
 #include "controls/OrrTabWidget.h"
 #include "controls/TextSlider.h"
+#include "controls/strip/Indicator.h"
 #include "model/ElementDesc.h"
 #include "server/MemAPI.h"
 #include "server/MemProxy.h"
@@ -112,22 +114,61 @@ class TextFit : public EditorJourney {
   }
   // Every bound knob, fader and slider of a window turned to its lowest
   // value, then to its highest, as a user turns them (the readouts show the
-  // ends of their ranges); then each is given its value back.
+  // ends of their ranges, and so do the value pop-ups beside the controls,
+  // shown as the pointer over a control shows its own); then each pop-up at
+  // the widest text between its control's ends; then each control is given
+  // its value back.
   void checkRangeEnds(QWidget* w, const QString& state) {
     QList<QPair<QPointer<QAbstractSlider>, int>> was;
     for (QAbstractSlider* s : w->findChildren<QAbstractSlider*>())
       if (s->isVisibleTo(w) && s->isEnabled() && dynamic_cast<TMemProxy*>(s))
         was << qMakePair(QPointer<QAbstractSlider>(s), s->value());
+    struct Popup {
+      QPointer<CIndicator> popup;
+      int ends[2];
+    };
+    QList<Popup> popups;
+    for (CIndicator* p : w->findChildren<CIndicator*>())
+      if (p->parentWidget()->isVisibleTo(w) && p->isEnabled()) popups.append({p, {0, 0}});
+    const auto checkWithPopups = [&](const QString& what) {
+      for (const Popup& p : popups)
+        if (p.popup) p.popup->absDisplayBegin();
+      checkWindow(w, state + what);
+      for (const Popup& p : popups)
+        if (p.popup) p.popup->absDisplayEnd();
+    };
     for (bool high : {false, true}) {
       for (const auto& s : was)
         if (s.first) s.first->setValue(high ? s.first->maximum() : s.first->minimum());
       settle();
-      checkWindow(w, state + (high ? QStringLiteral(", every control at its highest")
-                                   : QStringLiteral(", every control at its lowest")));
+      for (Popup& p : popups)
+        if (p.popup) p.ends[high] = p.popup->value();
+      checkWithPopups(high ? QStringLiteral(", every control at its highest")
+                           : QStringLiteral(", every control at its lowest"));
     }
+    for (const Popup& p : popups)
+      if (p.popup) p.popup->setValue(widestValue(*p.popup, p.ends[0], p.ends[1]));
+    checkWithPopups(QStringLiteral(", value pop-ups at their widest texts"));
     for (auto it = was.crbegin(); it != was.crend(); ++it)
       if (it->first) it->first->setValue(it->second);
     settle();
+  }
+  // The value between a and b whose text takes the pop-up's widest room
+  // (bitmap-font characters all take one cell).
+  static int widestValue(const CIndicator& popup, int a, int b) {
+    const QFontMetrics fm(popup.font());
+    const int cell = popup.fontImage().width();
+    int best = a, widest = -1;
+    for (int v = qMin(a, b); v <= qMax(a, b); ++v) {
+      const QString text = popup.textOf(v);
+      const int width =
+          popup.fontImage().isNull() ? fm.horizontalAdvance(text) : text.size() * cell;
+      if (width > widest) {
+        widest = width;
+        best = v;
+      }
+    }
+    return best;
   }
   // Every tab strip of the shown windows on each of its tabs, and the meter
   // window on each of its pages.
