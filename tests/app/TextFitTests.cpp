@@ -12,10 +12,12 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSet>
+#include <array>
 #include <iostream>
 #include <vector>
 
 #include "controls/OrrTabWidget.h"
+#include "controls/PatchTitles.h"
 #include "controls/TextSlider.h"
 #include "controls/strip/Indicator.h"
 #include "model/ElementDesc.h"
@@ -206,6 +208,65 @@ class TextFit : public EditorJourney {
         << element << "/" << param << "/" << channel << " = " << value;
     settle();
   }
+  // The console reports many values at once, and the editor follows them
+  // all: each write is {element, parameter, channel, value}.
+  void consoleWritesAll(const QList<std::array<int, 4>>& writes) {
+    for (const auto& w : writes) {
+      uint8_t kind = 0;
+      uint16_t index = 0;
+      ASSERT_TRUE(mem_KindFromElement(uint32_t(w[0]), &kind, &index)) << w[0];
+      sim.sendParamChange(kind, index, w[1], w[2], {w[3]});
+    }
+    ASSERT_TRUE(sim.flush());
+    ASSERT_TRUE(waitFor([&] {
+      for (const auto& w : writes)
+        if (server()->getIndParam(w[0], w[1], w[2]) != w[3]) return false;
+      return true;
+    })) << writes.size()
+        << " writes";
+    settle();
+  }
+  // The letter of printable ASCII that takes the most room in a face.
+  static QChar widestLetter(const QFont& font) {
+    const QFontMetrics fm(font);
+    QChar widest(QLatin1Char('W'));
+    for (char c = '!'; c <= '~'; ++c)
+      if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(widest))
+        widest = QLatin1Char(c);
+    return widest;
+  }
+  // The first item of every named group of the patch matrices' titles (the
+  // port names above the grids, the channel, bus and output names beside
+  // them) named with its longest name, in the widest letter of the titles'
+  // face.
+  void nameTitlesWidest() {
+    QList<std::array<int, 4>> writes;
+    QList<QPair<QPointer<CTitleCanvasBase>, QPair<int, QString>>> named;
+    QSet<QPair<int, int>> written;
+    for (QWidget* w : shownWindows())
+      for (CTitleCanvasBase* titles : w->findChildren<CTitleCanvasBase*>()) {
+        const QChar letter = widestLetter(titles->font());
+        int item = 0;
+        for (const NS_PatchLayout::TTitleGroup& g : titles->groups()) {
+          const int channel = titles->nameChannel(unsigned(item));
+          if (channel >= 0) {
+            named.append({titles, {item, QString(g.nameLength, letter)}});
+            if (!written.contains({g.nameElement, channel})) {
+              written.insert({g.nameElement, channel});
+              for (int k = 0; k < g.nameLength; ++k)
+                writes.append({g.nameElement, g.nameParam + k, channel, letter.unicode()});
+            }
+          }
+          item += g.count;
+        }
+      }
+    ASSERT_FALSE(named.isEmpty());
+    consoleWritesAll(writes);
+    for (const auto& n : named)
+      if (n.first)
+        EXPECT_EQ(n.first->readTitle(unsigned(n.second.first), false), n.second.second)
+            << n.first->objectName().toStdString() << " item " << n.second.first;
+  }
   // The entry of unit 1 in the Effect Editor menu (its text names the type).
   QStringList unitEntry() {
     const QStringList effect{kWindows, QStringLiteral("Effect Editor")};
@@ -249,6 +310,11 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
     consoleWrites(kChannelNameElement, kChannelLongName + k, 0, 'W');
   checkAll(QStringLiteral("channel 1 named with sixteen W"));
   checkEveryTab(QStringLiteral("channel 1 named with sixteen W"));
+
+  // Every name the patch matrices' titles show at its widest, on every tab.
+  nameTitlesWidest();
+  checkAll(QStringLiteral("patch titles named in their widest letters"));
+  checkEveryTab(QStringLiteral("patch titles named in their widest letters"));
 
   // The library lists scrolled to their last rows (the longest numbers).
   for (QWidget* w : shownWindows())
