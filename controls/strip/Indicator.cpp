@@ -194,11 +194,9 @@ void CIndicator::repaintScreenPrimitive(QPainter& p) {
                  m_image.width(), fh);
     return;
   }
-  for (const TGlyphCell& g : bitmapGlyphs()) {
-    const int cw = m_fontImage.width();
-    const int ch = m_fontImage.height() / m_fontLetter.size();
-    p.drawPixmap(g.cell.topLeft(), m_fontImage, QRect(0, g.row * ch, cw, ch));
-  }
+  for (const TGlyphCell& g : bitmapGlyphs())
+    p.drawPixmap(g.cell.topLeft(), m_fontImage,
+                 QRect(QPoint(0, g.row * g.cell.height()), g.cell.size()));
   for (const TDrawnText& t : drawnTexts()) drawListedText(p, t);
 }
 
@@ -207,16 +205,19 @@ bool CIndicator::showsBitmapText() const {
          m_fontImage.height() >= m_fontLetter.size();
 }
 
+QRect CIndicator::cellOf(int i) const {
+  const int cw = m_fontImage.width();
+  const int ch = m_fontImage.height() / m_fontLetter.size();
+  return QRect(m_fontOffset.x() + i * cw, m_fontOffset.y(), cw, ch);
+}
+
 QVector<CIndicator::TGlyphCell> CIndicator::bitmapGlyphs() const {
   QVector<TGlyphCell> cells;
   if (!showsBitmapText()) return cells;
   const QString text = displayText();
-  const int cw = m_fontImage.width();
-  const int ch = m_fontImage.height() / m_fontLetter.size();
   for (int i = 0; i < text.size(); ++i) {
     const int k = m_fontLetter.indexOf(text[i]);
-    if (k >= 0)
-      cells.append({text[i], QRect(m_fontOffset.x() + i * cw, m_fontOffset.y(), cw, ch), k});
+    if (k >= 0) cells.append({text[i], cellOf(i), k});
   }
   return cells;
 }
@@ -226,15 +227,9 @@ QVector<TDrawnText> CIndicator::drawnTexts() const {
   const QString text = displayText();
   if (text.isEmpty()) return texts;
   if (showsBitmapText()) {
-    const int cw = m_fontImage.width();
-    const int ch = m_fontImage.height() / m_fontLetter.size();
     for (int i = 0; i < text.size(); ++i)
       if (!m_fontLetter.contains(text[i]))
-        texts.append({QString(text[i]),
-                      font(),
-                      QRect(m_fontOffset.x() + i * cw, m_fontOffset.y(), cw, ch),
-                      Qt::AlignCenter,
-                      {}});
+        texts.append({QString(text[i]), font(), cellOf(i), Qt::AlignCenter, {}});
     return texts;
   }
   if (!m_fontOffsetRight)

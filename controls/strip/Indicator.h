@@ -100,6 +100,8 @@ class CIndicator : public QFrame, public TDrawnTextSource {
  private:
   // True when the text is drawn from a usable bitmap font strip.
   bool showsBitmapText() const;
+  // The cell of the i-th character of a bitmap-font text.
+  QRect cellOf(int i) const;
   void updateInternal();
   void startDisplayTimer();
 

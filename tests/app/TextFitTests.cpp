@@ -7,6 +7,7 @@
 
 #include <QAbstractSlider>
 #include <QFontMetrics>
+#include <QHash>
 #include <QPointer>
 #include <QMap>
 #include <QMdiSubWindow>
@@ -242,20 +243,22 @@ class TextFit : public EditorJourney {
   void nameTitlesWidest() {
     QList<std::array<int, 4>> writes;
     QList<QPair<QPointer<CTitleCanvasBase>, QPair<int, QString>>> named;
-    QSet<QPair<int, int>> written;
+    // A name two canvases show is written once, in the first one's letter.
+    QHash<QPair<int, int>, QChar> written;
     for (QWidget* w : shownWindows())
       for (CTitleCanvasBase* titles : w->findChildren<CTitleCanvasBase*>()) {
-        const QChar letter = widestLetter(titles->font());
+        const QChar widest = widestLetter(titles->font());
         int item = 0;
         for (const NS_PatchLayout::TTitleGroup& g : titles->groups()) {
           const int channel = titles->nameChannel(unsigned(item));
           if (channel >= 0) {
-            named.append({titles, {item, QString(g.nameLength, letter)}});
-            if (!written.contains({g.nameElement, channel})) {
-              written.insert({g.nameElement, channel});
+            const QPair<int, int> name(g.nameElement, channel);
+            if (!written.contains(name)) {
+              written.insert(name, widest);
               for (int k = 0; k < g.nameLength; ++k)
-                writes.append({g.nameElement, g.nameParam + k, channel, letter.unicode()});
+                writes.append({g.nameElement, g.nameParam + k, channel, widest.unicode()});
             }
+            named.append({titles, {item, QString(g.nameLength, written.value(name))}});
           }
           item += g.count;
         }
