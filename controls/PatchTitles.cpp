@@ -123,11 +123,17 @@ int CTitleCanvasBase::itemNumber(const TTitleGroup& g, int j) const {
 }
 
 namespace {
-int nameChannel(const TTitleGroup& g, int j) {
+int groupNameChannel(const TTitleGroup& g, int j) {
   const int c = g.firstChannel + j;
   return g.nameElement == 121 || g.nameElement == 122 || g.nameElement == 127 ? c / 2 : c;
 }
 }  // namespace
+
+int CTitleCanvasBase::nameChannel(unsigned item) const {
+  int j = 0;
+  const TTitleGroup* g = groupOf(m_groups, int(qMin<unsigned>(item, 0x7FFFFFFF)), j);
+  return g && g->hasName() && g->nameLength > 0 ? groupNameChannel(*g, j) : -1;
+}
 
 QString CTitleCanvasBase::readTitle(unsigned item, bool useFormat) const {
   int j = 0;
@@ -136,7 +142,7 @@ QString CTitleCanvasBase::readTitle(unsigned item, bool useFormat) const {
   if (g->hasName() && g->nameLength > 0) {
     if (!m_server) return QString();
     QByteArray bytes;
-    const int channel = nameChannel(*g, j);
+    const int channel = groupNameChannel(*g, j);
     for (int k = 0; k < g->nameLength; ++k)
       bytes.append(char(
           m_server->getIndParam(unsigned(g->nameElement), unsigned(g->nameParam + k), channel) &
@@ -157,7 +163,7 @@ void CTitleCanvasBase::writeTitle(unsigned item, const QString& text) {
   int j = 0;
   const TTitleGroup* g = groupOf(m_groups, int(qMin<unsigned>(item, 0x7FFFFFFF)), j);
   if (!g || !g->hasName() || !m_server) return;
-  const int channel = nameChannel(*g, j);
+  const int channel = groupNameChannel(*g, j);
   for (int k = 0; k < g->nameLength; ++k) {
     int code = 32;
     if (k < text.size()) code = text[k].unicode() > 255 ? 0 : text[k].unicode();

@@ -56,6 +56,9 @@ class CTitleCanvasBase : public QWidget, public TMemProxy {
 
   // Name of item i; the format text of a nameless column group when asked.
   QString readTitle(unsigned item, bool useFormat) const;
+  // The console channel whose name item i shows (-1 for an item without a
+  // name; a stereo pair's two items share one name).
+  int nameChannel(unsigned item) const;
   void writeTitle(unsigned item, const QString& text);
   // The item number text of a group's item j (pair order when the group asks).
   int itemNumber(const NS_PatchLayout::TTitleGroup& group, int j) const;

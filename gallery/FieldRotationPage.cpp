@@ -1,9 +1,12 @@
 // The field-rotation editor over the generated artwork, built by the real window on a real
 // server: the whole window, the scope in the Edit, Key 1 and CLV states, with a handle hovered
-// and the offset held, in surround modes 1 and 3, and the preview on its path.
+// and the offset held, in surround modes 1 and 3, the speed pop-ups at both ends, and the
+// preview on its path.
 #include <QApplication>
 #include <memory>
 
+#include "controls/strip/FaderImages.h"
+#include "controls/strip/Indicator.h"
 #include "gallery/Gallery.h"
 #include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
@@ -45,6 +48,33 @@ void renderFieldRotationPages(GalleryContext& context) {
     auto w = openEditor<FieldRotation>(server);
     sheet.tile(grabbed(w.get()), QStringLiteral("FieldRotation [Unit 1]"),
                QStringLiteral("Edit set, 5.1, speeds running"));
+  }
+
+  sheet.section(QStringLiteral("Speed pop-ups"));
+  {
+    auto w = openEditor<FieldRotation>(server);
+    const std::pair<CFaderImages*, CIndicator*> speeds[] = {
+        {w->radiusSpSlider, w->radiusSpIndicator},
+        {w->rratioSpSlider, w->rratioSpIndicator},
+        {w->offsetSpSlider, w->offsetSpIndicator},
+        {w->degreeSpSlider, w->degreeSpIndicator}};
+    for (bool high : {false, true}) {
+      for (const auto& s : speeds) {
+        s.first->setValue(high ? s.first->maximum() : s.first->minimum());
+        s.second->absDisplayBegin();
+      }
+      // The pop-ups follow their handles.
+      QApplication::processEvents();
+      QRect shown;
+      for (const auto& s : speeds)
+        shown |= QRect(s.first->mapTo(w.get(), QPoint()), s.first->size()) |
+                 QRect(s.second->mapTo(w.get(), QPoint()), s.second->size());
+      sheet.tile(grabbed(w.get()).copy(shown.adjusted(-8, -8, 8, 8)),
+                 high ? QStringLiteral("speeds at their highest")
+                      : QStringLiteral("speeds at their lowest"),
+                 QStringLiteral("pop-ups shown as on hover"));
+      for (const auto& s : speeds) s.second->absDisplayEnd();
+    }
   }
 
   sheet.section(QStringLiteral("Scope"));

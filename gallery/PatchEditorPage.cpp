@@ -1,11 +1,13 @@
 // The patch editor over the generated artwork, built by the real window on a
 // real server: each of its five pages with some patching in place, the
-// effect page naming the loaded effects and showing the effect routing.
+// effect page naming the loaded effects and showing the effect routing; the
+// input and output pages with the longest names.
 #include <QApplication>
 #include <QWidget>
 #include <memory>
 
 #include "controls/OrrTabWidget.h"
+#include "controls/PatchTitles.h"
 #include "gallery/Gallery.h"
 #include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
@@ -44,6 +46,24 @@ void renderPatchEditorPages(GalleryContext& context) {
     settle(3);
     sheet.tile(w->grab().toImage(), QString::fromLatin1(titles[tab]),
                QString::fromLatin1(details[tab]));
+  }
+  // The first name of every named title group (port names above the grids,
+  // channel, bus and output names beside them) at its longest, in W.
+  for (CTitleCanvasBase* t : w->findChildren<CTitleCanvasBase*>()) {
+    int item = 0;
+    for (const NS_PatchLayout::TTitleGroup& g : t->groups()) {
+      const int channel = t->nameChannel(unsigned(item));
+      for (int k = 0; channel >= 0 && k < g.nameLength; ++k)
+        write(server, g.nameElement, g.nameParam + k, channel, 'W');
+      item += g.count;
+    }
+  }
+  sheet.section(QStringLiteral("Longest names"));
+  for (int tab : {0, 1}) {
+    w->cOrrTabWidget1->changeTab(tab);
+    settle(3);
+    sheet.tile(w->grab().toImage(), QString::fromLatin1(titles[tab]),
+               QStringLiteral("the first name of each group: sixteen W"));
   }
   // The effect page opened to the full size of the window.
   w->cOrrTabWidget1->changeTab(3);

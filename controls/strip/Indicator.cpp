@@ -163,12 +163,14 @@ void CIndicator::setPosition(QPoint p) {
 
 // ----------------------------------------------------------------- drawing
 
-QString CIndicator::displayText() const {
-  if (!m_image.isNull() && m_value >= 0 && m_value < m_nSubImages) return QString();
+QString CIndicator::displayText() const { return textOf(m_value); }
+
+QString CIndicator::textOf(int value) const {
+  if (!m_image.isNull() && value >= 0 && value < m_nSubImages) return QString();
   QString text;
-  if (m_lookup && m_lookup(text, m_value)) return text;
-  const double x = m_valueDiv != 0 ? double(m_value) / m_valueDiv + m_valueOffset
-                                   : double(m_value) + m_valueOffset;
+  if (m_lookup && m_lookup(text, value)) return text;
+  const double x =
+      m_valueDiv != 0 ? double(value) / m_valueDiv + m_valueOffset : double(value) + m_valueOffset;
   return QString::asprintf(m_valueFormat.toUtf8().constData(), x);
 }
 
@@ -192,26 +194,58 @@ void CIndicator::repaintScreenPrimitive(QPainter& p) {
                  m_image.width(), fh);
     return;
   }
+  for (const TGlyphCell& g : bitmapGlyphs())
+    p.drawPixmap(g.cell.topLeft(), m_fontImage,
+                 QRect(QPoint(0, g.row * g.cell.height()), g.cell.size()));
+  for (const TDrawnText& t : drawnTexts()) drawListedText(p, t);
+}
+
+bool CIndicator::showsBitmapText() const {
+  return !m_fontImage.isNull() && !m_fontLetter.isEmpty() &&
+         m_fontImage.height() >= m_fontLetter.size();
+}
+
+QRect CIndicator::cellOf(int i) const {
+  const int cw = m_fontImage.width();
+  const int ch = m_fontImage.height() / m_fontLetter.size();
+  return QRect(m_fontOffset.x() + i * cw, m_fontOffset.y(), cw, ch);
+}
+
+QVector<CIndicator::TGlyphCell> CIndicator::bitmapGlyphs() const {
+  QVector<TGlyphCell> cells;
+  if (!showsBitmapText()) return cells;
   const QString text = displayText();
-  if (!m_fontImage.isNull() && !m_fontLetter.isEmpty()) {
-    const int cw = m_fontImage.width();
-    const int ch = m_fontImage.height() / m_fontLetter.size();
-    for (int i = 0; i < text.size(); ++i) {
-      const QRect cell(m_fontOffset.x() + i * cw, m_fontOffset.y(), cw, ch);
-      const int k = m_fontLetter.indexOf(text[i]);
-      if (k >= 0)
-        p.drawPixmap(cell.topLeft(), m_fontImage, QRect(0, k * ch, cw, ch));
-      else
-        p.drawText(cell, Qt::AlignCenter, QString(text[i]));
-    }
-    return;
+  for (int i = 0; i < text.size(); ++i) {
+    const int k = m_fontLetter.indexOf(text[i]);
+    if (k >= 0) cells.append({text[i], cellOf(i), k});
+  }
+  return cells;
+}
+
+QVector<TDrawnText> CIndicator::drawnTexts() const {
+  QVector<TDrawnText> texts;
+  const QString text = displayText();
+  if (text.isEmpty()) return texts;
+  if (showsBitmapText()) {
+    for (int i = 0; i < text.size(); ++i)
+      if (!m_fontLetter.contains(text[i]))
+        texts.append({QString(text[i]), font(), cellOf(i), Qt::AlignCenter, {}});
+    return texts;
   }
   if (!m_fontOffsetRight)
-    p.drawText(QRect(m_fontOffset, rect().bottomRight()), Qt::AlignLeft | Qt::AlignTop, text);
+    texts.append({text,
+                  font(),
+                  QRect(m_fontOffset, rect().bottomRight()),
+                  Qt::AlignLeft | Qt::AlignTop,
+                  {}});
   else
-    p.drawText(
-        QRect(QPoint(0, m_fontOffset.y()), QPoint(width() - m_fontOffset.x() - 1, height() - 1)),
-        Qt::AlignRight | Qt::AlignTop, text);
+    texts.append(
+        {text,
+         font(),
+         QRect(QPoint(0, m_fontOffset.y()), QPoint(width() - m_fontOffset.x() - 1, height() - 1)),
+         Qt::AlignRight | Qt::AlignTop,
+         {}});
+  return texts;
 }
 
 void CIndicator::paintEvent(QPaintEvent* e) {

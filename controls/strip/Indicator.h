@@ -6,8 +6,11 @@
 #include <QFrame>
 #include <QPixmap>
 #include <QPoint>
+#include <QVector>
 
-class CIndicator : public QFrame {
+#include "controls/DrawnText.h"
+
+class CIndicator : public QFrame, public TDrawnTextSource {
   Q_OBJECT
   Q_PROPERTY(QPixmap image READ image WRITE setImage)
   Q_PROPERTY(int nSubImages READ nSubImages WRITE setnSubImages)
@@ -57,6 +60,20 @@ class CIndicator : public QFrame {
 
   // The text shown for the current value (empty when a picture is shown).
   QString displayText() const;
+  // The text shown for a value (empty when a picture is shown).
+  QString textOf(int value) const;
+  // A character of the text drawn from the bitmap font: its cell in the
+  // pop-up and the row of the font strip it is copied from.
+  struct TGlyphCell {
+    QChar letter;
+    QRect cell;
+    int row;
+  };
+  // The characters of the text drawn from the bitmap font, as painted.
+  QVector<TGlyphCell> bitmapGlyphs() const;
+  // The texts drawn in a face, as painted: the value in the widget's font,
+  // or each character the bitmap font lacks, centred in its cell.
+  QVector<TDrawnText> drawnTexts() const override;
   // Checks a printf format for one floating conversion (and nothing else
   // taking an argument).
   static bool isOneFloatFormat(const QString& format);
@@ -81,6 +98,10 @@ class CIndicator : public QFrame {
   void paintEvent(QPaintEvent* e) override;
 
  private:
+  // True when the text is drawn from a usable bitmap font strip.
+  bool showsBitmapText() const;
+  // The cell of the i-th character of a bitmap-font text.
+  QRect cellOf(int i) const;
   void updateInternal();
   void startDisplayTimer();
 

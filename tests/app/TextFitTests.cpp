@@ -6,14 +6,19 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractSlider>
+#include <QFontMetrics>
+#include <QHash>
 #include <QPointer>
 #include <QMap>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QSet>
+#include <array>
 
 #include "controls/OrrTabWidget.h"
+#include "controls/PatchTitles.h"
 #include "controls/TextSlider.h"
+#include "controls/strip/Indicator.h"
 #include "model/ElementDesc.h"
 #include "server/MemAPI.h"
 #include "server/MemProxy.h"
@@ -78,22 +83,61 @@ class TextFit : public EditorJourney {
   }
   // Every bound knob, fader and slider of a window turned to its lowest
   // value, then to its highest, as a user turns them (the readouts show the
-  // ends of their ranges); then each is given its value back.
+  // ends of their ranges, and so do the value pop-ups beside the controls,
+  // shown as the pointer over a control shows its own); then each pop-up at
+  // the widest text between its control's ends; then each control is given
+  // its value back.
   void checkRangeEnds(QWidget* w, const QString& state) {
     QList<QPair<QPointer<QAbstractSlider>, int>> was;
     for (QAbstractSlider* s : w->findChildren<QAbstractSlider*>())
       if (s->isVisibleTo(w) && s->isEnabled() && dynamic_cast<TMemProxy*>(s))
         was << qMakePair(QPointer<QAbstractSlider>(s), s->value());
+    struct Popup {
+      QPointer<CIndicator> popup;
+      int ends[2];
+    };
+    QList<Popup> popups;
+    for (CIndicator* p : w->findChildren<CIndicator*>())
+      if (p->parentWidget()->isVisibleTo(w) && p->isEnabled()) popups.append({p, {0, 0}});
+    const auto checkWithPopups = [&](const QString& what) {
+      for (const Popup& p : popups)
+        if (p.popup) p.popup->absDisplayBegin();
+      checkWindow(w, state + what);
+      for (const Popup& p : popups)
+        if (p.popup) p.popup->absDisplayEnd();
+    };
     for (bool high : {false, true}) {
       for (const auto& s : was)
         if (s.first) s.first->setValue(high ? s.first->maximum() : s.first->minimum());
       settle();
-      checkWindow(w, state + (high ? QStringLiteral(", every control at its highest")
-                                   : QStringLiteral(", every control at its lowest")));
+      for (Popup& p : popups)
+        if (p.popup) p.ends[high] = p.popup->value();
+      checkWithPopups(high ? QStringLiteral(", every control at its highest")
+                           : QStringLiteral(", every control at its lowest"));
     }
+    for (const Popup& p : popups)
+      if (p.popup) p.popup->setValue(widestValue(*p.popup, p.ends[0], p.ends[1]));
+    checkWithPopups(QStringLiteral(", value pop-ups at their widest texts"));
     for (auto it = was.crbegin(); it != was.crend(); ++it)
       if (it->first) it->first->setValue(it->second);
     settle();
+  }
+  // The value between a and b whose text takes the pop-up's widest room
+  // (bitmap-font characters all take one cell).
+  static int widestValue(const CIndicator& popup, int a, int b) {
+    const QFontMetrics fm(popup.font());
+    const int cell = popup.fontImage().width();
+    int best = a, widest = -1;
+    for (int v = qMin(a, b); v <= qMax(a, b); ++v) {
+      const QString text = popup.textOf(v);
+      const int width =
+          popup.fontImage().isNull() ? fm.horizontalAdvance(text) : text.size() * cell;
+      if (width > widest) {
+        widest = width;
+        best = v;
+      }
+    }
+    return best;
   }
   // Every tab strip of the shown windows on each of its tabs, and the meter
   // window on each of its pages.
@@ -130,6 +174,67 @@ class TextFit : public EditorJourney {
     ASSERT_TRUE(waitFor([&] { return server()->getIndParam(element, param, channel) == value; }))
         << element << "/" << param << "/" << channel << " = " << value;
     settle();
+  }
+  // The console reports many values at once, and the editor follows them
+  // all: each write is {element, parameter, channel, value}.
+  void consoleWritesAll(const QList<std::array<int, 4>>& writes) {
+    for (const auto& w : writes) {
+      uint8_t kind = 0;
+      uint16_t index = 0;
+      ASSERT_TRUE(mem_KindFromElement(uint32_t(w[0]), &kind, &index)) << w[0];
+      sim.sendParamChange(kind, index, w[1], w[2], {w[3]});
+    }
+    ASSERT_TRUE(sim.flush());
+    ASSERT_TRUE(waitFor([&] {
+      for (const auto& w : writes)
+        if (server()->getIndParam(w[0], w[1], w[2]) != w[3]) return false;
+      return true;
+    })) << writes.size()
+        << " writes";
+    settle();
+  }
+  // The letter of printable ASCII that takes the most room in a face.
+  static QChar widestLetter(const QFont& font) {
+    const QFontMetrics fm(font);
+    QChar widest(QLatin1Char('W'));
+    for (char c = '!'; c <= '~'; ++c)
+      if (fm.horizontalAdvance(QLatin1Char(c)) > fm.horizontalAdvance(widest))
+        widest = QLatin1Char(c);
+    return widest;
+  }
+  // The first item of every named group of the patch matrices' titles (the
+  // port names above the grids, the channel, bus and output names beside
+  // them) named with its longest name, in the widest letter of the titles'
+  // face.
+  void nameTitlesWidest() {
+    QList<std::array<int, 4>> writes;
+    QList<QPair<QPointer<CTitleCanvasBase>, QPair<int, QString>>> named;
+    // A name two canvases show is written once, in the first one's letter.
+    QHash<QPair<int, int>, QChar> written;
+    for (QWidget* w : shownWindows())
+      for (CTitleCanvasBase* titles : w->findChildren<CTitleCanvasBase*>()) {
+        const QChar widest = widestLetter(titles->font());
+        int item = 0;
+        for (const NS_PatchLayout::TTitleGroup& g : titles->groups()) {
+          const int channel = titles->nameChannel(unsigned(item));
+          if (channel >= 0) {
+            const QPair<int, int> name(g.nameElement, channel);
+            if (!written.contains(name)) {
+              written.insert(name, widest);
+              for (int k = 0; k < g.nameLength; ++k)
+                writes.append({g.nameElement, g.nameParam + k, channel, widest.unicode()});
+            }
+            named.append({titles, {item, QString(g.nameLength, written.value(name))}});
+          }
+          item += g.count;
+        }
+      }
+    ASSERT_FALSE(named.isEmpty());
+    consoleWritesAll(writes);
+    for (const auto& n : named)
+      if (n.first)
+        EXPECT_EQ(n.first->readTitle(unsigned(n.second.first), false), n.second.second)
+            << n.first->objectName().toStdString() << " item " << n.second.first;
   }
   // The entry of unit 1 in the Effect Editor menu (its text names the type).
   QStringList unitEntry() {
@@ -173,6 +278,11 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
     consoleWrites(kChannelNameElement, kChannelLongName + k, 0, 'W');
   checkAll(QStringLiteral("channel 1 named with sixteen W"));
   checkEveryTab(QStringLiteral("channel 1 named with sixteen W"));
+
+  // Every name the patch matrices' titles show at its widest, on every tab.
+  nameTitlesWidest();
+  checkAll(QStringLiteral("patch titles named in their widest letters"));
+  checkEveryTab(QStringLiteral("patch titles named in their widest letters"));
 
   // The library lists scrolled to their last rows (the longest numbers).
   for (QWidget* w : shownWindows())

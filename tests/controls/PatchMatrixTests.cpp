@@ -237,6 +237,14 @@ TEST_F(Matrix, InputPatchTitlesAndNames) {
   // Cascade rows have no name and are not written.
   rows->SetRowTitle(50, QStringLiteral("X"));
   EXPECT_EQ(0, sent());
+  // The channel each name is read from: a stereo pair's two rows share one,
+  // a format-titled column and a cascade row have none.
+  EXPECT_EQ(2, rows->nameChannel(2));
+  EXPECT_EQ(rows->nameChannel(34), rows->nameChannel(35));
+  EXPECT_NE(rows->nameChannel(34), rows->nameChannel(36));
+  EXPECT_EQ(-1, rows->nameChannel(50));
+  EXPECT_EQ(3, m->colTitleCanvas()->nameChannel(3));
+  EXPECT_EQ(-1, m->colTitleCanvas()->nameChannel(18));
   // Pair mode renumbers the channels; the names stay with their channels.
   m->handlePairModeChange(1, 0);
   EXPECT_EQ(QStringLiteral("CH17"), rows->labelText(1));

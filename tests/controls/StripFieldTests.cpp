@@ -15,6 +15,7 @@
 #include "tests/controls/Controls2TestSupport.h"
 #include "tests/controls/StripTestSupport.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "tests/support/TextFit.h"
 
 namespace {
 
@@ -55,6 +56,59 @@ TEST_F(StripFields, PopUpTextsAndPosition) {
   pop.setFontImage(makeStrip(5, 9, 20));
   EXPECT_EQ(QStringLiteral("1.5k"), pop.displayText());
   pop.grab();
+}
+
+// The pop-up lists what it draws: the characters it copies from its bitmap
+// font, each in its cell, and a character the font lacks as a text centred
+// in its cell; the text-fit check reads the same cells.
+TEST_F(StripFields, PopUpListsTheCellsAndTextsItDraws) {
+  CIndicator pop(window.get(), "pop");
+  pop.setLookupFunc(lookupK);
+  pop.setFontImage(makeStrip(5, 9, 20));
+  pop.setFontOffset(QPoint(4, 2));
+  pop.setGeometry(0, 0, 44, 13);
+  QFont small = pop.font();
+  small.setPixelSize(8);
+  pop.setFont(small);
+  pop.setValue(1);
+  const QVector<CIndicator::TGlyphCell> cells = pop.bitmapGlyphs();
+  ASSERT_EQ(3, cells.size());
+  const QString letters = pop.fontLetter();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(QStringLiteral("1.5")[i], cells[i].letter);
+    EXPECT_EQ(QRect(4 + 5 * i, 2, 5, 9), cells[i].cell);
+    EXPECT_EQ(letters.indexOf(cells[i].letter), cells[i].row);
+  }
+  const QVector<TDrawnText> texts = pop.drawnTexts();
+  ASSERT_EQ(1, texts.size());
+  EXPECT_EQ(QStringLiteral("k"), texts[0].text);
+  EXPECT_EQ(QRect(19, 2, 5, 9), texts[0].field);
+  const QImage shot = pop.grab().toImage();
+  for (const CIndicator::TGlyphCell& c : cells)
+    EXPECT_EQ(stripRgb(c.row), shot.pixel(c.cell.center())) << c.cell.x();
+  // The frame narrowed below the text: the cells and the text outside it
+  // are named.
+  const struct {
+    int width;
+    QStringList misses;
+  } cases[] = {{44, {}},
+               {19, {QStringLiteral("")}},
+               {18, {QStringLiteral("/cell '5'"), QStringLiteral("")}}};
+  for (const auto& c : cases) {
+    pop.resize(c.width, 13);
+    QStringList named;
+    for (const TextFitMiss& m : textFitMisses(&pop)) named << m.widget;
+    named.sort();
+    QStringList expected = c.misses;
+    expected.sort();
+    EXPECT_EQ(expected, named) << c.width << ": " << describe(textFitMisses(&pop)).toStdString();
+  }
+  // A picture frame lists nothing.
+  pop.setImage(makeStrip(20, 10, 4));
+  pop.setnSubImages(4);
+  pop.setValue(2);
+  EXPECT_TRUE(pop.bitmapGlyphs().isEmpty());
+  EXPECT_TRUE(pop.drawnTexts().isEmpty());
 }
 
 TEST_F(StripFields, PopUpPendingCount) {

@@ -24,6 +24,7 @@
 #include "controls/TextSlider.h"
 #include "controls/strip/ComboBoxImages.h"
 #include "controls/strip/EditSlider.h"
+#include "controls/strip/Indicator.h"
 #include "controls/strip/ShowDigit.h"
 
 namespace {
@@ -296,6 +297,15 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out) {
   if (!ink.isNull() && !field.contains(ink)) out.push_back({where, text, field, ink});
   if (auto* source = dynamic_cast<const TDrawnTextSource*>(w))
     checkDrawnTexts(*source, *w, where, out);
+  if (auto* pop = qobject_cast<CIndicator*>(w)) {
+    // A character copied from a bitmap font is whole when its cell lies
+    // inside the frame.
+    const QRect frame = pop->contentsRect();
+    for (const CIndicator::TGlyphCell& g : pop->bitmapGlyphs())
+      if (!frame.contains(g.cell))
+        out.push_back({where + QStringLiteral("/cell '%1'").arg(g.letter), pop->displayText(),
+                       frame, g.cell});
+  }
   for (QObject* c : w->children())
     if (c->isWidgetType()) check(static_cast<QWidget*>(c), root, out);
 }

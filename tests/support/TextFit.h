@@ -30,7 +30,8 @@ bool inkFits(const QFont& font, const QRect& field, int align, const QString& te
 // selected and as a lower tab), the picture combo box's list items, the
 // items of a QComboBox in its edit field, and plain push buttons, check
 // boxes and radio buttons with text; and every text a widget paints itself
-// and lists as a TDrawnTextSource.
+// and lists as a TDrawnTextSource; and the cells of the characters a value
+// pop-up copies from its bitmap font, each inside the pop-up's frame.
 std::vector<TextFitMiss> textFitMisses(QWidget* root);
 // One line a miss: "widget 'text' ink (x,y wxh) outside field (...)".
 QString describe(const std::vector<TextFitMiss>& misses);
