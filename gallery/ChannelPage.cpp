@@ -41,8 +41,8 @@ std::unique_ptr<SelectedChannel> open(TMemAPI& server, int channel, bool pinned)
   return w;
 }
 
-QImage shot(QWidget* w) {
-  settle(4);
+QImage shot(TMemAPI& server, QWidget* w) {
+  deliver(server);
   return w->grab().toImage();
 }
 
@@ -76,13 +76,14 @@ void renderChannelPages(GalleryContext& context) {
       w->handleChannelChange(t.channel);
       w->handleChannelAssignment();
     }
-    sheet.tile(shot(w.get()), QString::fromLatin1(t.caption), QString::fromLatin1(t.detail));
+    sheet.tile(shot(server, w.get()), QString::fromLatin1(t.caption),
+               QString::fromLatin1(t.detail));
   }
 
   sheet.section(QStringLiteral("Pinned views (\" [Locked]\"): library buttons give way to labels"));
   for (int channel : {12, 50}) {
     auto w = open(server, channel, true);
-    sheet.tile(shot(w.get()), QStringLiteral("pinned on channel %1").arg(channel),
+    sheet.tile(shot(server, w.get()), QStringLiteral("pinned on channel %1").arg(channel),
                QStringLiteral("channelId %1").arg(w->property("channelId").toInt()));
   }
 
@@ -104,7 +105,7 @@ void renderChannelPages(GalleryContext& context) {
       write(server, "kAUXType", "", 1, r.type2);
       write(server, "kAUXPair", "kPair", 1, r.pair);
       w->handle_auxSendObjChanged(0);
-      sheet.tile(shot(w->faderPanel), QString::fromLatin1(r.caption),
+      sheet.tile(shot(server, w->faderPanel), QString::fromLatin1(r.caption),
                  QStringLiteral("AUX 3 switched off: \"Off\""));
     }
   }
@@ -118,11 +119,11 @@ void renderChannelPages(GalleryContext& context) {
     write(server, "kBackupSolo", "kSoloInOutGlobal", 0, 0);
     write(server, "kBackupSolo", "kSoloGlobal", 0, 1);
     w->handle_soloStatusChanged();
-    sheet.tile(shot(w->faderPanel), QStringLiteral("input 1, solo elsewhere"),
+    sheet.tile(shot(server, w->faderPanel), QStringLiteral("input 1, solo elsewhere"),
                QStringLiteral("grey on picture"));
     write(server, "kSetupSoloChOn", "kSoloChSafe", 0, 1);
     w->handle_soloStatusChanged();
-    sheet.tile(shot(w->faderPanel), QStringLiteral("input 1 solo-safe"),
+    sheet.tile(shot(server, w->faderPanel), QStringLiteral("input 1 solo-safe"),
                QStringLiteral("normal on picture"));
   }
   sheet.finish();

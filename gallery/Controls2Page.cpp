@@ -18,6 +18,7 @@
 #include "controls/TimeDisplay.h"
 #include "controls/ToggleControl.h"
 #include "gallery/ControlsPageKit.h"
+#include "shell/Fonts.h"
 
 namespace {
 
@@ -306,9 +307,7 @@ void timePage(TMemAPI& server, gallery::GalleryContext& context) {
   for (const State& s : states) {
     write(server, 210, 4, 0, s.frames);
     auto* d = new CTimeDisplay(nullptr, "timeDisplay");
-    QFont f(QStringLiteral("Orrery Dot Font 3"));
-    f.setPointSize(s.points);
-    d->setFont(f);
+    d->setFont(EditorFonts::formFont(QStringLiteral("Orrery Dot Font 3"), s.points));
     QPalette pal = d->palette();
     pal.setColor(QPalette::Window, QColor(0x0c, 0x0d, 0x0e));
     pal.setColor(QPalette::WindowText, kOn);

@@ -19,6 +19,7 @@
 #include "gallery/Gallery.h"
 #include "resources/Resources.h"
 #include "server/MemAPI.h"
+#include "shell/Fonts.h"
 
 namespace NS_Gallery {
 
@@ -117,14 +118,14 @@ struct Cell {
     pal.setColor(QPalette::Window, kPanel);
     pal.setColor(QPalette::WindowText, QColor(0x7c, 0xf0, 0xa0));
     widget->setPalette(pal);
+    // The editor's window font, as the windows give their controls: pixels, whatever the dpi.
+    widget->setFont(
+        EditorFonts::formFont(QString::fromLatin1(NS_Resources::kWindowFontFamily), 10));
   }
   CLabelDisplay* label(int y, int w) {
     auto* l = new CLabelDisplay(widget.get(), "value");
+    // In the cell's window font, whose U+20AC glyph is the infinity sign.
     l->setGeometry((widget->width() - w) / 2, y, w, 12);
-    // The editor's window font, whose U+20AC glyph is the infinity sign.
-    QFont f(QString::fromLatin1(NS_Resources::kWindowFontFamily));
-    f.setPixelSize(10);
-    l->setFont(f);
     return l;
   }
   std::unique_ptr<QWidget> widget;

@@ -22,7 +22,9 @@
 #include "controls/strip/SurroundPanel2.h"
 #include "controls/strip/ToggleControlImages.h"
 #include "gallery/Gallery.h"
+#include "resources/Resources.h"
 #include "server/Utilities.h"
+#include "shell/Fonts.h"
 
 namespace gallery {
 
@@ -45,6 +47,9 @@ class Host {
     pal.setColor(QPalette::Text, kText);
     m_host->setPalette(pal);
     m_host->setAutoFillBackground(true);
+    // The editor's window font, as the windows give their controls: pixels, whatever the dpi.
+    m_host->setFont(
+        EditorFonts::formFont(QString::fromLatin1(NS_Resources::kWindowFontFamily), 10));
   }
   QWidget* widget() const { return m_host.get(); }
   QImage grab(QWidget* control, const QSize& extra = QSize()) {
@@ -311,9 +316,7 @@ void fields(ContactSheet& sheet) {
     QPalette pal = e->palette();
     pal.setColor(QPalette::WindowText, kText);
     e->setPalette(pal);
-    QFont font(QStringLiteral("Orrery Dot Font 1"));
-    font.setPointSize(10);
-    e->setFont(font);
+    e->setFont(EditorFonts::formFont(QStringLiteral("Orrery Dot Font 1"), 10));
     e->resize(52, 14);
   };
   {

@@ -1,6 +1,8 @@
 #include "gallery/PageSupport.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
 #include <QMouseEvent>
 #include <QRect>
 #include <QWidget>
@@ -11,6 +13,7 @@
 #include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
 #include "protocol/SysExProtocol.h"
+#include "server/MemAPITask.h"
 #include "windows/addons/AddOnEditorFrame.h"
 
 namespace gallery {
@@ -63,6 +66,25 @@ void settle(int turns) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
   }
+}
+
+void deliver(TMemAPI& server) {
+  // The task starts with the server's first turn of the event loop; a task that never starts or
+  // never scans gives up after a few seconds rather than hang the gallery.
+  QElapsedTimer waited;
+  waited.start();
+  while (!server.memTask() && waited.elapsed() < 3000) settle();
+  if (MemAPITask* task = server.memTask()) {
+    for (int scan = 0; scan < 2; ++scan) {
+      const unsigned start = task->scanCount();
+      task->wake();
+      while (task->scanCount() == start && waited.elapsed() < 6000) {
+        settle();
+        QThread::msleep(1);
+      }
+    }
+  }
+  settle(4);
 }
 
 void enlargeFonts(QWidget* window) { EditorFonts::raiseWindowFonts(window); }

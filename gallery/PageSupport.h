@@ -51,6 +51,10 @@ void loadAddOn(TMemAPI& server, int type, Origin origin = Origin::Editor);
 
 // Delivers the posted events and runs the event loop, as many turns as asked.
 void settle(int turns = 1);
+// Lets the server's memory task scan every element twice, so that what link rules changed beside
+// a write reaches the controls too, then settles: a page grabbed after it shows the same state
+// on every run.
+void deliver(TMemAPI& server);
 
 // Enlarges the fonts of a window as the window manager does when it opens one.
 void enlargeFonts(QWidget* window);
