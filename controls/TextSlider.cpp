@@ -1,10 +1,12 @@
 #include "controls/TextSlider.h"
 
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpression>
 #include <QStyleOption>
 #include <QWheelEvent>
+#include <QtMath>
 #include <QtDebug>
 
 #include "controls/BoundControl.h"
@@ -277,10 +279,18 @@ QFont CTextSlider::drawingFont() const {
   return EditorFonts::condensedToFit(font(), {m_text}, width() - 2);
 }
 
+QRect CTextSlider::textRect() const {
+  // Centred by its advance from a whole pixel: half a pixel of room left over would set the
+  // text between two pixels, and every dot of the dot faces would show as two half-bright ones.
+  const QRect r = rect();
+  const int advance = qCeil(QFontMetricsF(drawingFont()).horizontalAdvance(m_text));
+  return QRect(r.left() + qFloor((r.width() - advance) / 2.0), r.top(), advance, r.height());
+}
+
 void CTextSlider::repaintScreenPrimitive(QPainter& painter, const QRect*) const {
   painter.setFont(drawingFont());
   painter.setPen(palette().color(foregroundRole()));
-  painter.drawText(rect(), Qt::AlignCenter, m_text);
+  painter.drawText(textRect(), kTextAlignment, m_text);
 }
 
 void CTextSlider::paintEvent(QPaintEvent*) {

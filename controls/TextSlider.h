@@ -50,6 +50,10 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
   // The face the value is drawn in: the slider's font, condensed when the
   // text is wider than the field, so that a value is never cut.
   QFont drawingFont() const;
+  // The rectangle the value is drawn in, with kTextAlignment: as wide as the text's advance and
+  // centred in the slider from a whole pixel.
+  QRect textRect() const;
+  static constexpr int kTextAlignment = Qt::AlignLeft | Qt::AlignVCenter;
   bool isPressed() const { return m_pressed; }
   // True for a format of exactly one floating-point conversion ("%0.1f"),
   // with at most two digits of width and precision; literal "%%" allowed.

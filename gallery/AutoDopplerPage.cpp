@@ -1,7 +1,8 @@
 // The auto-doppler editor over the generated artwork, built by the real window on a real
 // server: the whole window, the field at zoom levels 0, 3 and 6, hovered with the curve
-// handles' guides, while the console plays (source marker), the pitch graph, and the speed
-// field in its three units.
+// handles' guides, while the console plays (source marker), the pitch graph, the speed field in
+// its three units, and the widest texts: speeds of 100 m/s and more, the transit's "-179" and
+// its farthest distance.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QEnterEvent>
@@ -50,8 +51,9 @@ void renderAutoDopplerPages(GalleryContext& context) {
   CoreServices services;
   TMemAPI server(nullptr, services);
   scene(server);
-  ContactSheet sheet(context, QStringLiteral("autodoppler"),
-                     QStringLiteral("Auto-doppler editor: window, field, pitch graph"));
+  ContactSheet sheet(
+      context, QStringLiteral("autodoppler"),
+      QStringLiteral("Auto-doppler editor: window, field, pitch graph, widest texts"));
 
   sheet.section(QStringLiteral("AutoDoppler window"));
   {
@@ -107,9 +109,51 @@ void renderAutoDopplerPages(GalleryContext& context) {
     for (int u = 0; u < 3; ++u) {
       w->cComboBoxImages_SpeedUnit->setCurrentItem(u);
       w->comboChanged();
-      sheet.tile(settled(w->background).copy(300, 60, 230, 60), QLatin1String(units[u]),
+      sheet.tile(settled(w->background).copy(300, 60, 230, 66), QLatin1String(units[u]),
                  QStringLiteral("speed index 93"));
     }
+  }
+
+  // The texts too wide for their fields, drawn condensed: speeds of 100 m/s and more (the m/s
+  // field's six characters), beside the same speeds in the other units, and the transit
+  // bearing's minus and three digits between "TRANSIT" and "DEG".
+  sheet.section(QStringLiteral("Widest texts"));
+  {
+    auto w = openEditor<AutoDoppler>(server);
+    const int speeds[] = {106, 127};
+    const char* units[] = {"km/h", "m/s", "mph"};
+    for (int index : speeds) {
+      writeEffect(server, 16, index);
+      for (int u = 0; u < 3; ++u) {
+        w->cComboBoxImages_SpeedUnit->setCurrentItem(u);
+        w->comboChanged();
+        const QImage speed = settled(w->background).copy(300, 60, 230, 66);
+        sheet.tile(speed, QStringLiteral("%1 %2").arg(w->SPEED->displayText(), units[u]),
+                   QStringLiteral("speed index %1").arg(index));
+      }
+    }
+    writeEffect(server, 16, 93);
+    w->cComboBoxImages_SpeedUnit->setCurrentItem(0);
+    w->comboChanged();
+  }
+  {
+    // The transit a hair left of the listener and as far behind as it goes (raw 0 is the
+    // unset transit): the bearing reads "-179"; then at the field's far corner, the farthest
+    // distance.
+    const struct { int x, y; } transits[] = {{6399, 1}, {16383, 16383}};
+    for (const auto& t : transits) {
+      writeEffect(server, 42, t.x);
+      writeEffect(server, 43, t.y);
+      auto w = openEditor<AutoDoppler>(server);
+      CAutoDopplerField* f = w->cAutoDopplerField1;
+      sheet.tile(settled(f),
+                 QStringLiteral("transit %1 DEG %2 m")
+                     .arg(CAutoDopplerField::bearingText(f->transitBearing(), f->transitDistance()),
+                          CAutoDopplerField::distanceText(f->transitDistance())),
+                 QStringLiteral("transit raw %1, %2").arg(t.x).arg(t.y));
+    }
+    writeEffect(server, 42, 6400);
+    writeEffect(server, 43, 6550);
   }
   sheet.finish();
 }

@@ -73,7 +73,8 @@ const std::vector<GalleryPage>& galleryPages() {
        QStringLiteral("the vintage EQ editor: open, folded, greyed, outer bands cut"),
        renderVeqPages},
       {QStringLiteral("reverbs"),
-       QStringLiteral("the reverb editors: drawer open and closed, sliding, zoomed, greyed"),
+       QStringLiteral("the reverb editors: drawer open and closed, widest values, sliding, "
+                      "zoomed, greyed"),
        renderReverbPages},
       {QStringLiteral("patcheditor"),
        QStringLiteral("the patch editor: its five pages, the effect routing page resized"),
@@ -85,7 +86,8 @@ const std::vector<GalleryPage>& galleryPages() {
        QStringLiteral("the editor as users start it: main window, then every Windows-menu window"),
        renderAppPages},
       {QStringLiteral("autodoppler"),
-       QStringLiteral("the auto-doppler editor: window, field zooms, hover, play, pitch graph"),
+       QStringLiteral("the auto-doppler editor: window, field zooms, hover, play, pitch graph, "
+                      "widest texts"),
        renderAutoDopplerPages},
   };
   return pages;

@@ -1,6 +1,6 @@
 // The three reverb editors over the generated artwork, built by the real windows on a real
 // server (unit 1) as the window manager opens them: each with its drawer open (as opened) and
-// closed, the hall also mid-slide, zoomed in and greyed.
+// closed and with every value at its widest text, the hall also mid-slide, zoomed in and greyed.
 #include <QApplication>
 #include <QWidget>
 #include <memory>
@@ -48,17 +48,46 @@ void openAndClosed(ContactSheet& sheet, ReverbEditor* w, const QString& name) {
   w->setMenuStatus(1);
 }
 
+// Every handle's value at its widest text, as the console may report it: the longest reverb
+// time index (its text longer still in the largest room), the longest initial delay
+// ("500.0ms"), the largest room size, decay, diffusion and ratios, and the filters at their top
+// frequencies ("20.0kHz", "18.0kHz"), which the handles' 36-pixel fields draw condensed; the
+// drawer's fields show the same texts. The editor zooms for them as it does when it opens; the
+// unit's setting is restored afterwards.
+template <typename T>
+void widest(ContactSheet& sheet, TMemAPI& server, T* w, void (T::*openingZoom)(),
+            const QString& name) {
+  const int values[][2] = {{kParam1, 69},     {kParam1 + 1, 5000}, {kParam1 + 2, 9},
+                           {kParam1 + 3, 13}, {kParam1 + 4, 10},   {kParam1 + 5, 31},
+                           {kParam1 + 6, 63}, {kParam1 + 7, 60},   {kParam1 + 8, 60},
+                           {kParam1 + 9, 59}};
+  int saved[10];
+  for (int i = 0; i < 10; ++i) {
+    saved[i] = server.getIndParam(kEffect, unsigned(values[i][0]), 0);
+    writeEffect(server, values[i][0], values[i][1]);
+  }
+  (w->*openingZoom)();
+  sheet.tile(shot(w), name + QStringLiteral(": widest values"),
+             QStringLiteral("HPF and low shelf 20.0kHz, LPF 18.0kHz, span ") +
+                 ReverbEditor::zoomLabel(w->zoomStep()));
+  for (int i = 0; i < 10; ++i) writeEffect(server, values[i][0], saved[i]);
+  (w->*openingZoom)();
+  settle();
+}
+
 }  // namespace
 
 void renderReverbPages(GalleryContext& context) {
   TMemAPI server(nullptr);
   const AnyFxType anyType;
-  ContactSheet sheet(context, QStringLiteral("reverbs"),
-                     QStringLiteral("Reverb editors: drawer open and closed, zoom, greyed"), 1120);
+  ContactSheet sheet(
+      context, QStringLiteral("reverbs"),
+      QStringLiteral("Reverb editors: drawer open and closed, widest values, zoom, greyed"), 1120);
   {
     sheet.section(QStringLiteral("Lumen Hall (type 58)"));
     auto h = open(server, 58, &ReverbHallHelper::HallOpeningAutoZoom);
     openAndClosed(sheet, h.get(), QStringLiteral("Hall"));
+    widest(sheet, server, h.get(), &ReverbHallHelper::HallOpeningAutoZoom, QStringLiteral("Hall"));
     // Half-way through the slide: the dial's press starts it, a few steps move it.
     h->setMenuStatus(0);
     h->parts().drawer->startAnimation();
@@ -75,11 +104,14 @@ void renderReverbPages(GalleryContext& context) {
     sheet.section(QStringLiteral("Lumen Room (type 59)"));
     auto r = open(server, 59, &ReverbRoomHelper::RoomOpeningAutoZoom);
     openAndClosed(sheet, r.get(), QStringLiteral("Room"));
+    widest(sheet, server, r.get(), &ReverbRoomHelper::RoomOpeningAutoZoom, QStringLiteral("Room"));
   }
   {
     sheet.section(QStringLiteral("Lumen Plate (type 60)"));
     auto p = open(server, 60, &ReverbPlateHelper::PlateOpeningAutoZoom);
     openAndClosed(sheet, p.get(), QStringLiteral("Plate"));
+    widest(sheet, server, p.get(), &ReverbPlateHelper::PlateOpeningAutoZoom,
+           QStringLiteral("Plate"));
   }
   sheet.finish();
 }

@@ -3,11 +3,14 @@
 // table or a lookup, the refused format, and the binding.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPainter>
 #include <QSignalSpy>
 #include <climits>
 
 #include "controls/TextSlider.h"
 #include "model/MixerMemory.h"
+#include "resources/Resources.h"
 #include "tests/support/ControlsTestSupport.h"
 
 namespace {
@@ -219,6 +222,46 @@ TEST_F(TextSlider, RefusedWriteKeepsTheModelValue) {
   consoleWrite(347, 0, 3, 1);
   server->memory()->SetGroupPairEnable(1);
   EXPECT_EQ(1, s->value());
+}
+
+// A value of the one-pixel-a-dot face, centred in its field, lands on whole pixels whether the
+// room beside it is odd or even: each dot is one bright pixel, never two half-bright ones.
+TEST_F(TextSlider, CentredValueLandsOnWholePixels) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  CTextSlider* s = make(0, 3, 0);
+  s->resize(42, 9);
+  QFont dots(QString::fromLatin1(NS_Resources::kWindowFontFamily));
+  dots.setPixelSize(10);
+  s->setFont(dots);
+  QPalette palette = s->palette();
+  palette.setColor(QPalette::WindowText, Qt::white);
+  s->setPalette(palette);
+  s->setLookupFunc([](QString& text, int v) {
+    static const char* const texts[] = {"20.0kHz", "500.0ms", "Thru", "1.0"};
+    text = QLatin1String(texts[qBound(0, v, 3)]);
+    return true;
+  });
+  for (int v : {1, 0, 2, 3}) {
+    s->setValue(v);
+    const QString text = s->valueText();
+    QImage image(s->size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    {
+      QPainter p(&image);
+      s->repaintScreenPrimitive(p, nullptr);
+    }
+    int bright = 0, half = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const int level = qGray(image.pixel(x, y));
+        if (level >= 160)
+          ++bright;
+        else if (level > 48)
+          ++half;
+      }
+    EXPECT_GT(bright, 10) << text.toStdString();
+    EXPECT_EQ(0, half) << text.toStdString();
+  }
 }
 
 }  // namespace

@@ -247,7 +247,8 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out) {
     text = slider->valueText();
     if (oneLine(text)) {
       field = slider->rect();
-      ink = inkOfDrawnText(slider->drawingFont(), field, Qt::AlignCenter, text);
+      ink = inkOfDrawnText(slider->drawingFont(), slider->textRect(), CTextSlider::kTextAlignment,
+                           text);
     }
   } else if (auto* edit = qobject_cast<CEditSlider*>(w)) {
     // The value as painted (a digit or centre picture draws no text).
