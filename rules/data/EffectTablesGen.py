@@ -182,7 +182,7 @@ S = '2nd'  # second word of a two-word value (entry 65535)
 # stated ranges of the LUMEN reverbs' parameters (types 58-60): the values the
 # reverb graph keeps its model clamped to, as stored (the low ratio one less)
 K.update({
-    'lumlor':   ('  ', 13, 0, 0x0060, 255),     # low ratio 1..14
+    'lumlor':   ('  ', 13, 1, 0x0160, 255),     # low ratio 1..14, shown as the high ratio is
     'lumdiff':  ('  ', 10, 0, 0x0060, 255),     # diffusion 0..10
     'lumroom':  ('  ', 31, 0, 0x0060, 255),     # room size 0..31
     'lumdecay': ('  ', 63, 0, 0x0060, 255),     # decay 0..63

@@ -420,7 +420,7 @@ TEST(ReverbEditors, ValueFieldsShowTheirParametersInTheirFormats) {
       {plate->plate1ParamLPF, kParam1 + 9, 60, "Thru"},
       {plate->plate1ParamLowFreq, kParam1 + 7, 0, "20.0 Hz"},
       {plate->plate1ParamHiRatio, kParam1 + 2, 3, "0.4"},
-      {plate->plate1ParamLowRatio, kParam1 + 3, 13, "13"},
+      {plate->plate1ParamLowRatio, kParam1 + 3, 13, "1.4"},
   };
   for (const auto& c : tableCases) {
     f.consoleWrite(kEffectElement, c.param, 3, c.value);
@@ -504,7 +504,8 @@ TEST(ReverbEditors, HandleValuesAreWholeOverTheirRanges) {
 // The value fields bound to the low ratio, diffusion, room size and decay
 // stop at the tops the graph keeps its model to: a field turned to its top
 // stores no value the graph would have to clamp, and the handle reads what
-// is stored.
+// is stored (the low ratio in tenths, as the high ratio and the handle's own
+// format show it).
 TEST(ReverbEditors, FieldsStopAtTheTopsTheGraphKeeps) {
   const char* const prefixes[] = {"largeHall", "warmRoom", "plate1"};
   const struct {
@@ -512,11 +513,12 @@ TEST(ReverbEditors, FieldsStopAtTheTopsTheGraphKeeps) {
     int param;
     int top;
     long knob;
+    const char* text;
   } cases[] = {
-      {"ParamLowRatio", kParam1 + 3, 13, CReverbGraph::kLowRatio},
-      {"ParamDiffusion", kDiffusionParam, 10, CReverbGraph::kDiffusion},
-      {"ParamRoomSize", kRoomSizeParam, 31, CReverbGraph::kRoomSize},
-      {"ParamDecay", kDecayParam, 63, CReverbGraph::kDecay},
+      {"ParamLowRatio", kParam1 + 3, 13, CReverbGraph::kLowRatio, "1.4"},  // shown as a ratio
+      {"ParamDiffusion", kDiffusionParam, 10, CReverbGraph::kDiffusion, "10"},
+      {"ParamRoomSize", kRoomSizeParam, 31, CReverbGraph::kRoomSize, "31"},
+      {"ParamDecay", kDecayParam, 63, CReverbGraph::kDecay, "63"},
   };
   AddonsFixture f;
   for (int i = 0; i < 3; ++i) {
@@ -537,7 +539,7 @@ TEST(ReverbEditors, FieldsStopAtTheTopsTheGraphKeeps) {
       for (ReverbKnob* k : graph->knobs())
         if (k->id() == c.knob) knob = k;
       ASSERT_TRUE(knob);
-      EXPECT_EQ(knob->valueText(), QString::number(c.top)) << name.toStdString();
+      EXPECT_EQ(knob->valueText(), QLatin1String(c.text)) << name.toStdString();
     }
     EXPECT_EQ("", describe(textFitMisses(graph)).toStdString());
   }
