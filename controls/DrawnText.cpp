@@ -6,6 +6,14 @@
 #include <QPainter>
 #include <cmath>
 
+QRect wholePixelField(const QRect& field, int align, const QFont& font, const QString& text) {
+  if ((align & Qt::AlignHorizontal_Mask) != Qt::AlignHCenter) return field;
+  // The advance rounded up: the text keeps its centre within half a pixel.
+  const int advance = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
+  const int left = field.left() + int(std::floor((field.width() - advance) / 2.0));
+  return QRect(left, field.top(), advance, field.height());
+}
+
 void drawListedText(QPainter& painter, const TDrawnText& text) {
   const bool moved = !text.transform.isIdentity();
   if (moved) {
@@ -13,7 +21,8 @@ void drawListedText(QPainter& painter, const TDrawnText& text) {
     painter.setTransform(text.transform, true);
   }
   painter.setFont(text.font);
-  painter.drawText(text.field, text.align, text.text);
+  painter.drawText(wholePixelField(text.field, text.align, text.font, text.text), text.align,
+                   text.text);
   if (moved) painter.restore();
 }
 

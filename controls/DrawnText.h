@@ -21,8 +21,14 @@ struct TDrawnText {
   QTransform transform;
 };
 
+// The rectangle a text is drawn into to take its alignment in field: the
+// field itself, except that a text centred across it starts on a whole
+// pixel. Half a pixel of room left over would set the text between two
+// pixels, and every dot of the dot faces would show as two half-bright ones.
+QRect wholePixelField(const QRect& field, int align, const QFont& font, const QString& text);
+
 // Draws one listed text in its face, field and alignment (with the
-// painter's pen).
+// painter's pen), centred on a whole pixel.
 void drawListedText(QPainter& painter, const TDrawnText& text);
 
 // The face for a text set right in a field of the given width: f when the

@@ -1,5 +1,7 @@
 #include "controls/TextSlider.h"
 
+#include "controls/DrawnText.h"
+
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
@@ -280,11 +282,8 @@ QFont CTextSlider::drawingFont() const {
 }
 
 QRect CTextSlider::textRect() const {
-  // Centred by its advance from a whole pixel: half a pixel of room left over would set the
-  // text between two pixels, and every dot of the dot faces would show as two half-bright ones.
-  const QRect r = rect();
-  const int advance = qCeil(QFontMetricsF(drawingFont()).horizontalAdvance(m_text));
-  return QRect(r.left() + qFloor((r.width() - advance) / 2.0), r.top(), advance, r.height());
+  // Centred by its advance from a whole pixel, then drawn from its left.
+  return wholePixelField(rect(), Qt::AlignCenter, drawingFont(), m_text);
 }
 
 void CTextSlider::repaintScreenPrimitive(QPainter& painter, const QRect*) const {

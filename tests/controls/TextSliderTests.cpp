@@ -8,6 +8,7 @@
 #include <QSignalSpy>
 #include <climits>
 
+#include "controls/DrawnText.h"
 #include "controls/TextSlider.h"
 #include "model/MixerMemory.h"
 #include "resources/Resources.h"
@@ -261,6 +262,37 @@ TEST_F(TextSlider, CentredValueLandsOnWholePixels) {
       }
     EXPECT_GT(bright, 10) << text.toStdString();
     EXPECT_EQ(0, half) << text.toStdString();
+  }
+}
+
+// Every listed text centred across its field is drawn from a whole pixel too,
+// whether the room left over is even or odd.
+TEST_F(TextSlider, ListedCentredTextsLandOnWholePixels) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  QFont dots(QString::fromLatin1(NS_Resources::kWindowFontFamily));
+  dots.setPixelSize(10);
+  for (const char* text : {"20.0kHz", "1", "PROTECT"}) {
+    for (int width : {40, 41, 42, 43}) {
+      QImage image(width + 4, 14, QImage::Format_RGB32);
+      image.fill(Qt::black);
+      {
+        QPainter p(&image);
+        p.setPen(Qt::white);
+        drawListedText(
+            p, TDrawnText{QLatin1String(text), dots, QRect(2, 2, width, 10), Qt::AlignCenter, {}});
+      }
+      int bright = 0, half = 0;
+      for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+          const int level = qGray(image.pixel(x, y));
+          if (level >= 160)
+            ++bright;
+          else if (level > 48)
+            ++half;
+        }
+      EXPECT_GT(bright, 3) << text << " in " << width;
+      EXPECT_EQ(0, half) << text << " in " << width;
+    }
   }
 }
 

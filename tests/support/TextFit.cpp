@@ -139,10 +139,12 @@ bool labelDisplayInk(const CLabelDisplay& l, QRect& field, QRect& ink) {
 }
 
 // One text drawn with drawText(field, align, text) in font, checked.
+// (drawn into `drawnInto` when the painter's rectangle is not the field).
 void checkText(const QString& where, const QFont& font, const QRect& field, int align,
-               const QString& text, const QRect& clip, std::vector<TextFitMiss>& out) {
+               const QString& text, const QRect& clip, std::vector<TextFitMiss>& out,
+               const QRect& drawnInto = QRect()) {
   if (!oneLine(text)) return;
-  const QRect ink = inkOfDrawnText(font, field, align, text);
+  const QRect ink = inkOfDrawnText(font, drawnInto.isNull() ? field : drawnInto, align, text);
   const QRect inside = field & clip;
   if (!ink.isNull() && !inside.contains(ink)) out.push_back({where, text, inside, ink});
 }
@@ -155,7 +157,7 @@ void checkDrawnTexts(const TDrawnTextSource& source, const QWidget& w, const QSt
   for (const TDrawnText& t : source.drawnTexts()) {
     std::vector<TextFitMiss> misses;
     checkText(where, t.font, t.field, t.align, t.text, t.transform.inverted().mapRect(w.rect()),
-              misses);
+              misses, wholePixelField(t.field, t.align, t.font, t.text));
     for (TextFitMiss m : misses) {
       m.field = t.transform.mapRect(m.field);
       m.ink = t.transform.mapRect(m.ink);
