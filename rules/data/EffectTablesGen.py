@@ -13,8 +13,9 @@ every known row comes out exactly:
     minus its index shift and display offset; a formula row with a stated
     range takes the range (the surround-field types 62, 63 and 64 take the
     ranges of their editors' controls, the LUMEN reverbs 58-60 the ranges
-    their graph keeps, and the WREN601 levels the EQ model's
-    -18 .. +18 dB in the gain formatter's 0.5 dB steps); a plain numeric row
+    their graph keeps, the ZUD100 mode its four positions, and the WREN601
+    levels the EQ model's -18 .. +18 dB in the gain formatter's 0.5 dB
+    steps); a plain numeric row
     takes the full stored range;
   * layouts show the used offsets in address order (second words hidden),
     except the layouts fixed for types 0-3, 41, 43 and 56;
@@ -187,6 +188,9 @@ K.update({
     'lumroom':  ('  ', 31, 0, 0x0060, 255),     # room size 0..31
     'lumdecay': ('  ', 63, 0, 0x0060, 255),     # decay 0..63
 })
+
+# the ZUD100's four-position mode knob (its editor's knob and pop-up show four frames)
+K['zmode'] = ('  ', 3, 0, 0x0060, 255)
 
 # stated ranges of the auto-doppler editor's path controls
 K.update({
@@ -410,7 +414,7 @@ SETS = [
      ('YOFS KY2', 'rf'), ('OFS  IP', 'ofsip'), ('DIV F', 'pct100'), ('DIV R', 'pct100'),
      ('F/R LINK', 'onoff')],
     # 59 type 65
-    [('MODE', 'plain'), ('SPEED', 'zspeed')],
+    [('MODE', 'zmode'), ('SPEED', 'zspeed')],
     # 60 type 66
     [('SPEED', 'vspeed'), ('MANUAL', 'ten'), ('DEPTH', 'ten'), ('FEEDBACK', 'ten'), ('COLOR', 'ten'),
      ('MODE', 'plain'), ('STAGE', 'stage88')],

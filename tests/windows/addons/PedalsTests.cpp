@@ -360,6 +360,17 @@ TEST(Zud100, SpeedAndModePopupsFollowTheConsole) {
   f.consoleWrite(kEffectElement, kParam1, 0, 3);
   EXPECT_EQ(z->cIndicator_MODE->value(), 3);
   EXPECT_TRUE(z->cIndicator_MODE->displayText().isEmpty());
+  // The mode knob spans the four positions, one frame each: turned to its
+  // end it stores the fourth mode, not a value beyond them.
+  for (int mode : {0, 1, 2, 3}) {
+    f.consoleWrite(kEffectElement, kParam1, 0, mode);
+    EXPECT_EQ(z->cDialHighPrecision_MODE->currentIndex(), mode);
+  }
+  f.consoleWrite(kEffectElement, kParam1, 0, 0);
+  EXPECT_EQ(z->cDialHighPrecision_MODE->maximum(), 3);
+  z->cDialHighPrecision_MODE->setValue(z->cDialHighPrecision_MODE->maximum());
+  f.settle();
+  EXPECT_EQ(f.server->getIndParam(kEffectElement, kParam1, 0), 3);
 }
 
 TEST(Phasers, PopupTextsFollowTheConsole) {
