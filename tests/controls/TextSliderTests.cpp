@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QSignalSpy>
 #include <climits>
+#include <utility>
 
 #include "controls/DrawnText.h"
 #include "controls/TextSlider.h"
@@ -227,6 +228,21 @@ TEST_F(TextSlider, RefusedWriteKeepsTheModelValue) {
 
 // A value of the one-pixel-a-dot face, centred in its field, lands on whole pixels whether the
 // room beside it is odd or even: each dot is one bright pixel, never two half-bright ones.
+// White text drawn on black: the number of fully lit pixels and of
+// half-bright ones (a dot set between two pixels).
+std::pair<int, int> dotLevels(const QImage& image) {
+  int bright = 0, half = 0;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const int level = qGray(image.pixel(x, y));
+      if (level >= 160)
+        ++bright;
+      else if (level > 48)
+        ++half;
+    }
+  return {bright, half};
+}
+
 TEST_F(TextSlider, CentredValueLandsOnWholePixels) {
   ASSERT_TRUE(NS_Resources::registerEditorFonts());
   CTextSlider* s = make(0, 3, 0);
@@ -251,15 +267,7 @@ TEST_F(TextSlider, CentredValueLandsOnWholePixels) {
       QPainter p(&image);
       s->repaintScreenPrimitive(p, nullptr);
     }
-    int bright = 0, half = 0;
-    for (int y = 0; y < image.height(); ++y)
-      for (int x = 0; x < image.width(); ++x) {
-        const int level = qGray(image.pixel(x, y));
-        if (level >= 160)
-          ++bright;
-        else if (level > 48)
-          ++half;
-      }
+    const auto [bright, half] = dotLevels(image);
     EXPECT_GT(bright, 10) << text.toStdString();
     EXPECT_EQ(0, half) << text.toStdString();
   }
@@ -281,15 +289,7 @@ TEST_F(TextSlider, ListedCentredTextsLandOnWholePixels) {
         drawListedText(
             p, TDrawnText{QLatin1String(text), dots, QRect(2, 2, width, 10), Qt::AlignCenter, {}});
       }
-      int bright = 0, half = 0;
-      for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x) {
-          const int level = qGray(image.pixel(x, y));
-          if (level >= 160)
-            ++bright;
-          else if (level > 48)
-            ++half;
-        }
+      const auto [bright, half] = dotLevels(image);
       EXPECT_GT(bright, 3) << text << " in " << width;
       EXPECT_EQ(0, half) << text << " in " << width;
     }
