@@ -138,8 +138,9 @@ bool labelDisplayInk(const CLabelDisplay& l, QRect& field, QRect& ink) {
   return true;
 }
 
-// One text drawn with drawText(field, align, text) in font, checked.
-// (drawn into `drawnInto` when the painter's rectangle is not the field).
+// One text drawn with drawText(field, align, text) in font, checked; the
+// painter's rectangle is `drawnInto` when it is given and differs from the
+// field (a centred text set on a whole pixel).
 void checkText(const QString& where, const QFont& font, const QRect& field, int align,
                const QString& text, const QRect& clip, std::vector<TextFitMiss>& out,
                const QRect& drawnInto = QRect()) {
