@@ -43,15 +43,16 @@ std::unique_ptr<genericEditor> open(TMemAPI& server, int unit, bool pinned) {
   return w;
 }
 
-QImage shot(genericEditor* w) {
+// Silent: every meter at rest (level 0, no gain reduction), so only the panels' beds show.
+QImage shot(genericEditor* w, bool silent = false) {
   int level = 2600;
   for (CMeter* m : w->levelMeters()) {
-    feed(m, level);
+    feed(m, silent ? 0 : level);
     level += 300;
   }
   for (CMeter* m : {w->effect_GR_meter_1, w->effect_GR_meter_2, w->effect_GR_meter_3,
                     w->effect_GR51_meter_1, w->effect_GR51_meter_2, w->effect_GR51_meter_3})
-    feed(m, 3200);
+    feed(m, silent ? 4095 : 3200);
   settle();
   return w->grab().toImage();
 }
@@ -79,6 +80,8 @@ void renderEffectsPages(GalleryContext& context) {
     w->handle_FxMeterInOutChanged(0);
     sheet.tile(shot(w.get()), QStringLiteral("type 0, meters on the inputs"),
                QStringLiteral("In selected: one input channel label"));
+    sheet.tile(shot(w.get(), true), QStringLiteral("type 0, silence"),
+               QStringLiteral("meters at rest: beds and scale"));
   }
 
   sheet.section(QStringLiteral("Pinned windows (\" [Locked]\"): one per type"));
@@ -96,6 +99,9 @@ void renderEffectsPages(GalleryContext& context) {
     QCoreApplication::sendPostedEvents();
     sheet.tile(shot(w.get()), QString::fromLatin1(t.name) + QStringLiteral(", pinned to unit 2"),
                w->effectLabel1->text() + QStringLiteral("  ") + w->effectLabel2->text());
+    if (t.type == 49 || t.type == 50)
+      sheet.tile(shot(w.get(), true), QString::fromLatin1(t.name) + QStringLiteral(", silence"),
+                 QStringLiteral("level and gain-reduction meters at rest"));
   }
 
   sheet.section(QStringLiteral("Messages of an unusable unit"));

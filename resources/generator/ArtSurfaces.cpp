@@ -188,7 +188,9 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       surroundBackground(p, r, stem, th, art);
       return;
     }
-    if (drawMeterWindowPage(p, r, stem, th, art) || drawMasterSection(p, r, stem, th, art)) return;
+    if (drawMeterWindowPage(p, r, stem, th, art) || drawMasterSection(p, r, stem, th, art) ||
+        drawEffectMeterPanel(p, r, stem, th, art))
+      return;
     if (row.role == QLatin1String("background")) {
       faceplate(p, r, th, th.hardware);
       if (stem == QLatin1String("rmer_bak_all")) {
@@ -209,7 +211,9 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       const QRegularExpressionMatch m = section.match(stem);
       if (m.hasMatch()) {
         const QString cap = wordsOf(m.captured(1));
-        header(p, r, cap == QLatin1String("PAIRS") ? QStringLiteral("PAIR") : cap, th, art);
+        drawChannelSectionHeader(
+            p, r, stem, cap == QLatin1String("PAIRS") ? QStringLiteral("PAIR") : cap, th, art);
+        drawChannelSectionMeters(p, stem, th, art);
       } else if (th.hardware && !th.brand.isEmpty()) {
         const TextStyle st = art.text.mainStyle(1);
         const int w = art.text.width(th.brand, st);

@@ -15,6 +15,16 @@ bool drawMeterWindowPage(QPainter& p, const QRect& r, const QString& stem, const
 // other stem.
 bool drawMasterSection(QPainter& p, const QRect& r, const QString& stem, const Theme& th,
                        const Art& art);
+// The effect editor's level and gain-reduction panels (by picture stem); false for any other
+// stem.
+bool drawEffectMeterPanel(QPainter& p, const QRect& r, const QString& stem, const Theme& th,
+                          const Art& art);
+// The meter beds and scales of the Selected Channel's gate and compressor backgrounds (by
+// picture stem); nothing for any other stem.
+void drawChannelSectionMeters(QPainter& p, const QString& stem, const Theme& th, const Art& art);
+// The header band of a Selected Channel section with its caption.
+void drawChannelSectionHeader(QPainter& p, const QRect& r, const QString& stem,
+                              const QString& caption, const Theme& th, const Art& art);
 // The meter window's tab strip with tab i (0..4) shown.
 void drawMeterWindowTabs(QPainter& p, const QRect& r, const QString& stem, const Theme& th,
                          const Art& art);

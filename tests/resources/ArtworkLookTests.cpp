@@ -333,3 +333,107 @@ TEST(MasterSectionPictures, StackedLayerKeysLeaveTheirLastRowClear) {
     }
   }
 }
+
+TEST(MeterBedPictures, EveryMeterOfASectionShowsEmptyAndScaledAtItsFormPlace) {
+  // A meter paints only its lit part over its parent's picture: the picture gives every meter a
+  // dark bed with twelve unlit segments where the form puts it, and a dB scale beside it.
+  const struct {
+    const char* picture;
+    const char* form;
+    const char* origin;
+    const char* meter;
+    bool reduction;
+    int scaleSide;  // -1 left of the meter, +1 right of it, 0 none of its own
+  } cases[] = {
+      {"SC_GateBG_2.png", "windows/channel/SelectedChannel.ui", "gate", "cMeter1", true, -1},
+      {"SC_GateBG_2.png", "windows/channel/SelectedChannel.ui", "gate", "cMeter_gateout", false, 1},
+      {"SC_CompBG.png", "windows/channel/SelectedChannel.ui", "compressor", "cMeter1_2", true, -1},
+      {"SC_CompBG.png", "windows/channel/SelectedChannel.ui", "compressor", "cMeter3", false, 1},
+      {"15005_EE_02.png", "windows/effects/genericEditor.ui", "smallMeter", "effect_small_meter_1",
+       false, -1},
+      {"15005_EE_02.png", "windows/effects/genericEditor.ui", "smallMeter", "effect_small_meter_2",
+       false, 0},
+      {"15005_EE_08.png", "windows/effects/genericEditor.ui", "largeMeter", "effect_large_meter_1",
+       false, -1},
+      {"15005_EE_08.png", "windows/effects/genericEditor.ui", "largeMeter", "effect_large_meter_8",
+       false, 0},
+      {"15054_EE_104.png", "windows/effects/genericEditor.ui", "GR", "effect_GR_meter_1", true, -1},
+      {"15054_EE_104.png", "windows/effects/genericEditor.ui", "GR", "effect_GR_meter_3", true, 0},
+      {"15061_EE_110.png", "windows/effects/genericEditor.ui", "GR_51_Frame", "effect_GR51_meter_1",
+       true, -1},
+      {"15061_EE_110.png", "windows/effects/genericEditor.ui", "GR_51_Frame", "effect_GR51_meter_3",
+       true, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("%1 %2").arg(c.picture, c.meter).toStdString());
+    QHash<QString, QRect> rects;
+    QString error;
+    ASSERT_TRUE(artgen::formRects(restest::readSourceFile(QString::fromLatin1(c.form)),
+                                  QString::fromLatin1(c.origin), &rects, &error))
+        << error.toStdString();
+    const QRect meter = rects.value(QString::fromLatin1(c.meter));
+    ASSERT_FALSE(meter.isEmpty());
+    const QImage img = picture(c.picture);
+    // Each segment a tinted cell with a dark row before the next, as the meter pictures cut
+    // them: the length shared out in twelve.
+    for (int s = 0; s < 12; ++s) {
+      const int a = s * meter.height() / 12, b = (s + 1) * meter.height() / 12 - 1;
+      const int cell = c.reduction ? meter.top() + (a + b) / 2 : meter.bottom() - (a + b) / 2;
+      const int gap = c.reduction ? meter.top() + b : meter.bottom() - b;
+      EXPECT_GT(brightness(img.pixel(meter.center().x(), cell)),
+                brightness(img.pixel(meter.center().x(), gap)) + 30)
+          << "segment " << s;
+    }
+    // The bed's edge is dark.
+    EXPECT_LT(brightness(img.pixel(meter.left() - 1, meter.center().y())), 3 * 20);
+    if (c.scaleSide == 0) continue;
+    // Scale marks: light ink in the strip beside the meter.
+    const QRect strip = c.scaleSide < 0 ? QRect(meter.left() - 16, meter.top(), 14, meter.height())
+                                        : QRect(meter.right() + 3, meter.top(), 14, meter.height());
+    int ink = 0;
+    for (int y = strip.top(); y <= strip.bottom(); ++y)
+      for (int x = strip.left(); x <= strip.right(); ++x)
+        ink += brightness(img.pixel(x, y)) > 3 * 100;
+    EXPECT_GE(ink, 40) << "no scale beside the meter";
+  }
+}
+
+TEST(ChannelSectionPictures, ACoverHidesTheSectionCaptionWholeOrLeavesItWhole) {
+  // The window covers these sections, or the pair indicator in them, with a shield: the
+  // caption in the header band lies wholly under the shield or wholly outside it, never cut.
+  const struct {
+    const char* picture;
+    const char* origin;
+    const char* covered;
+    int inset;
+  } cases[] = {
+      {"SC_GateBG_2.png", "gate", "gateBlankGroup", 5},
+      {"SC_CompBG.png", "compressor", "compBlankGroup", 5},
+      {"SC_insertBG.png", "insert_out_in", "insBlankGroup", 5},
+      {"SC_PairsBG.png", "inputGroupA_P", "pairBlank01", 0},
+      {"SC_PairsBGAux.png", "faderMuteGroupQX", "pairBlank", 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    QHash<QString, QRect> rects;
+    QString error;
+    ASSERT_TRUE(artgen::formRects(
+        restest::readSourceFile(QStringLiteral("windows/channel/SelectedChannel.ui")),
+        QString::fromLatin1(c.origin), &rects, &error))
+        << error.toStdString();
+    const QRect cover =
+        rects.value(QString::fromLatin1(c.covered)).adjusted(c.inset, c.inset, -c.inset, -c.inset);
+    ASSERT_FALSE(cover.isEmpty());
+    const QImage img = picture(c.picture);
+    ASSERT_FALSE(img.isNull());
+    // The caption's ink: what differs from the band's own colour at its right end, row by row.
+    int inside = 0, outside = 0;
+    for (int y = 2; y < 14; ++y)
+      for (int x = 2; x < img.width() - 5; ++x)
+        if (img.pixel(x, y) != img.pixel(img.width() - 5, y))
+          ++(cover.contains(x, y) ? inside : outside);
+    EXPECT_GT(inside + outside, 0) << "no caption";
+    EXPECT_TRUE(inside == 0 || outside == 0)
+        << inside << " under the cover, " << outside << " beside it";
+  }
+}

@@ -1,0 +1,154 @@
+// Meter beds and scales drawn into the backgrounds the meters lie on: the Selected Channel's gate
+// and compressor sections and the effect editor's level and gain-reduction panels. A meter
+// draws only its lit part over its parent's picture, so the picture gives it a dark bed with
+// every segment unlit in place (a meter at rest still shows) and a dB scale level with the
+// segments. Also the header band of the Selected Channel's sections. Every place below is where
+// the window's form puts the meter.
+#include "resources/generator/ArtDraw.h"
+#include "resources/generator/ArtWindows.h"
+
+namespace artgen {
+
+namespace {
+
+constexpr int kSegments = 12;
+
+QColor bedColour() { return QColor(0x07, 0x08, 0x0a); }
+
+struct Meter {
+  QRect rect;
+  bool reduction;
+};
+
+// Top and height of segment s (0 at the bottom for a level meter, at the top for gain
+// reduction), as the meter pictures cut them: the meter's length shared out in twelve, one
+// dark row between segments.
+QRect segmentRect(const Meter& m, int s) {
+  const int len = m.rect.height();
+  const int a = s * len / kSegments;
+  const int b = (s + 1) * len / kSegments - 1;
+  const int top = m.reduction ? m.rect.top() + a : m.rect.bottom() - b + 1;
+  return QRect(m.rect.left() + 1, top, m.rect.width() - 2, b - a);
+}
+
+void meterBed(QPainter& p, const Meter& m) {
+  p.fillRect(m.rect.adjusted(-1, -1, 1, 1), bedColour());
+  for (int s = 0; s < kSegments; ++s) {
+    const double f = (s + 0.5) / kSegments;
+    const QColor c = m.reduction ? pal::orange()
+                     : f >= 0.88 ? pal::meterRed()
+                     : f >= 0.70 ? pal::meterYellow()
+                                 : pal::meterGreen();
+    p.fillRect(segmentRect(m, s), mix(c, bedColour(), 0.8));
+  }
+}
+
+struct Mark {
+  int segment;
+  const char* text;
+};
+
+// The level table lights segment 0 at -48 dB, 2 at -30, 4 at -18, 6 at -12, 8 at -6, 10 at 0
+// and 11 over the top.
+const Mark kLevelMarks[] = {{11, "OVER"}, {10, "0"},  {8, "-6"}, {6, "-12"},
+                            {4, "-18"},   {2, "-30"}, {0, "-48"}};
+// Gain reduction hangs from the top: the bar reaches segment k at about k dB, then 12 and
+// 18 dB in the last steps.
+const Mark kReductionMarks[] = {{0, "0"}, {2, "-2"}, {4, "-4"}, {6, "-6"}, {8, "-8"}, {10, "-18"}};
+
+// A column of marks level with the segments of m: right-aligned to end 3 pixels before x
+// (leftSide), or starting 3 pixels after it.
+void scale(QPainter& p, const Meter& m, int x, bool leftSide, const Theme& th, const Art& art) {
+  const TextStyle st = art.text.microStyle();
+  const auto draw = [&](const Mark& mark) {
+    const QRect seg = segmentRect(m, mark.segment);
+    const QString t = QString::fromLatin1(mark.text);
+    const int w = art.text.width(t, st);
+    const bool over = t == QLatin1String("OVER");
+    const QColor ink = over                      ? pal::meterRed().darker(115)
+                       : t == QLatin1String("0") ? th.ink
+                                                 : th.inkDim;
+    art.text.draw(p, leftSide ? x - 3 - w : x + 3,
+                  seg.top() + (seg.height() - art.text.capHeight(st)) / 2, t, ink, st);
+  };
+  if (m.reduction)
+    for (const Mark& mark : kReductionMarks) draw(mark);
+  else
+    for (const Mark& mark : kLevelMarks) draw(mark);
+}
+
+// The gate and the compressor: the gain-reduction meter at x 153 and the output meter at
+// x 167, the reduction scale before the first, the level scale after the second, and their
+// names under them.
+void dynamicsMeters(QPainter& p, bool gate, const Theme& th, const Art& art) {
+  const Meter gr{gate ? QRect(153, 45, 8, 85) : QRect(153, 47, 8, 85), true};
+  const Meter out{gate ? QRect(167, 46, 8, 84) : QRect(167, 48, 8, 84), false};
+  meterBed(p, gr);
+  meterBed(p, out);
+  scale(p, gr, gr.rect.left() - 1, true, th, art);
+  scale(p, out, out.rect.right() + 1, false, th, art);
+  const TextStyle micro = art.text.microStyle();
+  const int y = out.rect.bottom() + 4;
+  art.text.drawCentred(p, QRect(gr.rect.left() - 4, y, gr.rect.width() + 8, 5),
+                       QStringLiteral("GR"), th.inkDim, micro);
+  art.text.drawCentred(p, QRect(out.rect.left() - 4, y, out.rect.width() + 8, 5),
+                       QStringLiteral("OUT"), th.inkDim, micro);
+}
+
+// The effect editor's panels: level meters at x 54, 70, ... from y 19 (84 high), gain
+// reduction meters from y 20 (85 high); the scale before the first meter.
+void effectMeterPanel(QPainter& p, const QRect& r, int count, bool reduction, const Theme& th,
+                      const Art& art) {
+  panel(p, r, th);
+  const QRect inner = r.adjusted(4, 4, -4, -4);
+  p.fillRect(inner, mix(th.surface, th.base, 0.45));
+  bevel(p, inner, mix(th.base, th.edgeLo, 0.6), mix(th.surface, th.edgeHi, 0.5));
+  QVector<Meter> meters;
+  for (int i = 0; i < count; ++i)
+    meters.append(
+        {reduction ? QRect(54 + 16 * i, 20, 8, 85) : QRect(54 + 16 * i, 19, 8, 84), reduction});
+  for (const Meter& m : meters) meterBed(p, m);
+  scale(p, meters.first(), meters.first().rect.left() - 1, true, th, art);
+  // The scale's unit over it, right-aligned with its marks.
+  const QString unit = QStringLiteral("dB");
+  const TextStyle st = art.text.mainStyle();
+  art.text.draw(p, meters.first().rect.left() - 4 - art.text.width(unit, st), 9, unit, th.inkDim,
+                st);
+}
+
+}  // namespace
+
+bool drawEffectMeterPanel(QPainter& p, const QRect& r, const QString& stem, const Theme& th,
+                          const Art& art) {
+  if (stem == QLatin1String("15005_EE_02"))
+    effectMeterPanel(p, r, 2, false, th, art);
+  else if (stem == QLatin1String("15005_EE_08"))
+    effectMeterPanel(p, r, 8, false, th, art);
+  else if (stem == QLatin1String("15054_EE_104") || stem == QLatin1String("15061_EE_110"))
+    effectMeterPanel(p, r, 3, true, th, art);
+  else
+    return false;
+  return true;
+}
+
+void drawChannelSectionMeters(QPainter& p, const QString& stem, const Theme& th, const Art& art) {
+  if (stem == QLatin1String("SC_GateBG_2"))
+    dynamicsMeters(p, true, th, art);
+  else if (stem == QLatin1String("SC_CompBG"))
+    dynamicsMeters(p, false, th, art);
+}
+
+void drawChannelSectionHeader(QPainter& p, const QRect& r, const QString& stem,
+                              const QString& caption, const Theme& th, const Art& art) {
+  // Sections that the window covers leave a 5-pixel margin uncovered: the band reaches into
+  // it, its caption starts below and right of it, so a cover hides the caption whole. The
+  // pair sections' pair indicator (38 x 46 at 7, 8) has a cover of its own: their caption
+  // starts past it, over the pair keys.
+  const QRect band(r.left() + 2, r.top() + 2, r.width() - 4, 12);
+  fillVertical(p, band, th.raised.lighter(110), th.raised);
+  p.fillRect(QRect(band.left(), band.bottom() + 1, band.width(), 1), th.edgeLo);
+  const int x = stem.startsWith(QLatin1String("SC_PairsBG")) ? 50 : 6;
+  art.text.draw(p, r.left() + x, r.top() + 5, caption, th.ink, art.text.mainStyle());
+}
+
+}  // namespace artgen
