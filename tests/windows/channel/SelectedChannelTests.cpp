@@ -311,6 +311,14 @@ TEST_F(ChannelTest, EqFilterModesAndAttenuator) {
   EXPECT_EQ(w->g_low_display->text(), QStringLiteral("OFF"));
   f.consoleWrite(f.param("kInputAttenuator", "kAtt"), 0, -960);
   EXPECT_EQ(w->att_display->text(), QStringLiteral("-96.0dB"));
+  // The attenuator knob is a list of 31 whole pictures, one per position: it keeps its
+  // 27 x 27 and draws one of them.
+  EXPECT_EQ(w->att->size(), QSize(27, 27));
+  const QImage knob = w->att->grab().toImage();
+  int drawn = 0;
+  for (int y = 0; y < knob.height(); ++y)
+    for (int x = 0; x < knob.width(); ++x) drawn += qAlpha(knob.pixel(x, y)) > 0;
+  EXPECT_GT(drawn, 27 * 27 / 2);
 }
 
 TEST_F(ChannelTest, CompressorTypeKneeAndOrder) {
