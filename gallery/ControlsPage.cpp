@@ -301,8 +301,17 @@ void routerPage(TMemAPI& server, gallery::GalleryContext& context) {
   };
   const QStringList plain =
       lists("CS_Routing%1%2.png", {"1", "2", "3", "4", "5", "6", "7", "8"}, {"Off", "On", "track"});
-  const QStringList surround =
-      lists("LY_R%1%2.png", {"L", "R", "Ls", "Rs", "C", "Bs", "Lfe", "S"}, {"Off", "On", "Down"});
+  // The surround lists as the strip's form gives them (L's lit picture is "LY_RLON.png").
+  const QStringList surround = {
+      QStringLiteral(":/images/LY_RLOff.png;:/images/LY_RROff.png;:/images/LY_RLsOff.png;"
+                     ":/images/LY_RRsOff.png;:/images/LY_RCOff.png;:/images/LY_RBsOff.png;"
+                     ":/images/LY_RLfeOff.png;:/images/LY_RSOff.png"),
+      QStringLiteral(":/images/LY_RLON.png;:/images/LY_RROn.png;:/images/LY_RLsOn.png;"
+                     ":/images/LY_RRsOn.png;:/images/LY_RCOn.png;:/images/LY_RBsOn.png;"
+                     ":/images/LY_RLfeOn.png;:/images/LY_RSOn.png"),
+      QStringLiteral(":/images/LY_RLDown.png;:/images/LY_RRDown.png;:/images/LY_RLsDown.png;"
+                     ":/images/LY_RRsDown.png;:/images/LY_RCDown.png;:/images/LY_RBsDown.png;"
+                     ":/images/LY_RLfeDown.png;:/images/LY_RSDown.png")};
   auto makeRouter = [&](QWidget* parent, int channel) {
     auto* r = new CCompositeRouter(parent, "routing");
     r->setNumChildren(8);
