@@ -341,9 +341,9 @@ TEST(SurroundEditorPictures, TheSpeakerLabelsStandClearOfEveryDrawnEdge) {
   // through it. Around each box lies one pixel of plain face, the face's colour of its row.
   QHash<QString, QRect> rects;
   QString error;
-  ASSERT_TRUE(artgen::formRects(
-      restest::readSourceFile(QStringLiteral("windows/mixer/SurroundEditor.ui")),
-      QStringLiteral("se_surroundPanel"), &rects, &error))
+  ASSERT_TRUE(
+      artgen::formRects(restest::readSourceFile(QStringLiteral("windows/mixer/SurroundEditor.ui")),
+                        QStringLiteral("se_surroundPanel"), &rects, &error))
       << error.toStdString();
   for (const char* name : {"13202_31.png", "13203_51.png", "13204_61.png"}) {
     SCOPED_TRACE(name);

@@ -138,12 +138,16 @@ TEST(DotText, TheMicroSetKeepsSmallLettersOnlyWhenItHasEveryOne) {
     const char* text;
     const char* capitals;
     bool same;
-  } cases[] = {{"Ls", "LS", false}, {"Rs", "RS", false}, {"Bs", "BS", false},
-               {"Bass", "BASS", true},  {"dB", "DB", true}};
+  } cases[] = {{"Ls", "LS", false},
+               {"Rs", "RS", false},
+               {"Bs", "BS", false},
+               {"Bass", "BASS", true},
+               {"dB", "DB", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ink(QLatin1String(c.text)) == ink(QLatin1String(c.capitals)), c.same);
-    EXPECT_EQ(text.width(QLatin1String(c.text), micro), text.width(QLatin1String(c.capitals), micro));
+    EXPECT_EQ(text.width(QLatin1String(c.text), micro),
+              text.width(QLatin1String(c.capitals), micro));
   }
 }
 

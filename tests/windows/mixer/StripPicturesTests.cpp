@@ -69,8 +69,8 @@ TEST_F(StripPictures, FaderScaleKeepsToTheFadersTravel) {
   const struct {
     int layer, position;
     const char* kind;
-  } strips[] = {{0, 0, "input"}, {0, 16, "stereo input"}, {2, 0, "AUX"},
-                {2, 8, "bus"},   {3, 0, "remote"}};
+  } strips[] = {
+      {0, 0, "input"}, {0, 16, "stereo input"}, {2, 0, "AUX"}, {2, 8, "bus"}, {3, 0, "remote"}};
   for (const auto& c : strips) {
     SCOPED_TRACE(c.kind);
     setLayer(*w, c.layer);
