@@ -301,26 +301,56 @@ void routerPage(TMemAPI& server, gallery::GalleryContext& context) {
   };
   const QStringList plain =
       lists("CS_Routing%1%2.png", {"1", "2", "3", "4", "5", "6", "7", "8"}, {"Off", "On", "track"});
-  const QStringList surround =
-      lists("LY_R%1%2.png", {"L", "R", "Ls", "Rs", "C", "Bs", "Lfe", "S"}, {"Off", "On", "Down"});
-  auto makeRouter = [&](QWidget* parent, int channel) {
+  // The surround lists as the strip's form gives them (L's lit picture is "LY_RLON.png").
+  const QStringList surround = {
+      QStringLiteral(":/images/LY_RLOff.png;:/images/LY_RROff.png;:/images/LY_RLsOff.png;"
+                     ":/images/LY_RRsOff.png;:/images/LY_RCOff.png;:/images/LY_RBsOff.png;"
+                     ":/images/LY_RLfeOff.png;:/images/LY_RSOff.png"),
+      QStringLiteral(":/images/LY_RLON.png;:/images/LY_RROn.png;:/images/LY_RLsOn.png;"
+                     ":/images/LY_RRsOn.png;:/images/LY_RCOn.png;:/images/LY_RBsOn.png;"
+                     ":/images/LY_RLfeOn.png;:/images/LY_RSOn.png"),
+      QStringLiteral(":/images/LY_RLDown.png;:/images/LY_RRDown.png;:/images/LY_RLsDown.png;"
+                     ":/images/LY_RRsDown.png;:/images/LY_RCDown.png;:/images/LY_RBsDown.png;"
+                     ":/images/LY_RLfeDown.png;:/images/LY_RSDown.png")};
+  // The Selected Channel's router: 13 x 12 pictures, wider gaps.
+  const auto joined = [](const char* const* names) {
+    QStringList out;
+    for (int i = 0; i < 8; ++i)
+      out << QStringLiteral(":/images/%1.png").arg(QLatin1String(names[i]));
+    return out.join(';');
+  };
+  const char* const bigOff[] = {"4120_CH_6-1",  "4130_CH_7-1",  "4140_CH_8-1",  "4150_CH_9-1",
+                                "4160_CH_10-1", "4170_CH_11-1", "4180_CH_12-1", "4190_CH_13-1"};
+  const char* const bigOn[] = {"4122_CH_6-3",  "4132_CH_7-3",  "4142_CH_8-3",  "4152_CH_9-3",
+                               "4162_CH_10-3", "4172_CH_11-3", "4182_CH_12-3", "4192_CH_13-3"};
+  const char* const bigDown[] = {"4121_CH_6-2",  "4131_CH_7-2",  "4141_CH_8-2",  "4151_CH_9-2",
+                                 "4161_CH_10-2", "4171_CH_11-2", "4181_CH_12-2", "4191_CH_13-2"};
+  const QStringList bigPlain = {joined(bigOff), joined(bigOn), joined(bigDown)};
+  QStringList bigSurround;
+  for (const QString& list : surround)
+    bigSurround << QString(list).replace(QStringLiteral(".png"), QStringLiteral("_big.png"));
+  // On buses 1, 4 and 7, or on every bus.
+  auto makeRouter = [&](QWidget* parent, int channel, bool big = false, bool allOn = false) {
     auto* r = new CCompositeRouter(parent, "routing");
     r->setNumChildren(8);
     r->setNumColumns(2);
     r->setHeaderSpace(1);
     r->setMargin(5);
-    r->setPaddingH(9);
-    r->setPaddingV(1);
-    r->setOffImageList(plain[0]);
-    r->setOnImageList(plain[1]);
-    r->setTrackingImageList(plain[2]);
-    r->setOffImageList2(surround[0]);
-    r->setOnImageList2(surround[1]);
-    r->setTrackingImageList2(surround[2]);
+    r->setPaddingH(big ? 12 : 9);
+    r->setPaddingV(big ? 2 : 1);
+    const QStringList& p = big ? bigPlain : plain;
+    const QStringList& s = big ? bigSurround : surround;
+    r->setOffImageList(p[0]);
+    r->setOnImageList(p[1]);
+    r->setTrackingImageList(p[2]);
+    r->setOffImageList2(s[0]);
+    r->setOnImageList2(s[1]);
+    r->setTrackingImageList2(s[2]);
     r->setChildNamedAddressPrefix(QStringLiteral("kRoutingBus%1"));
     r->setNamedAddress(QStringLiteral("FEkInputRouting/"));
     r->move(4, 4);
-    for (int bus = 0; bus < 8; ++bus) write(server, 33, 3 + bus, channel, bus % 3 == 0 ? 1 : 0);
+    for (int bus = 0; bus < 8; ++bus)
+      write(server, 33, 3 + bus, channel, allOn || bus % 3 == 0 ? 1 : 0);
     server.assignServerChannel(parent, channel);
     return r;
   };
@@ -359,7 +389,29 @@ void routerPage(TMemAPI& server, gallery::GalleryContext& context) {
     makeRouter(cell.widget.get(), channel + 2);
     page.add(cell.widget.get(), QStringLiteral("5.1"));
   }
+  {
+    Cell cell(45, 44);
+    makeRouter(cell.widget.get(), channel + 3, false, true);
+    page.add(cell.widget.get(), QStringLiteral("5.1, all on"));
+  }
+  write(server, 19, 0, 0, 3);  // 6.1: buses 1-7 carry L R Ls Rs C Bs LFE
+  for (int bus = 0; bus < 8; ++bus) write(server, 219, 2, bus, bus < 7 ? bus : 0);
+  {
+    Cell cell(45, 44);
+    makeRouter(cell.widget.get(), channel + 4, false, true);
+    page.add(cell.widget.get(), QStringLiteral("6.1, all on"));
+  }
+  {
+    Cell cell(60, 68);
+    makeRouter(cell.widget.get(), channel + 5, true, true);
+    page.add(cell.widget.get(), QStringLiteral("Sel. Ch. 6.1"));
+  }
   write(server, 19, 0, 0, 0);
+  {
+    Cell cell(60, 68);
+    makeRouter(cell.widget.get(), channel + 6, true, true);
+    page.add(cell.widget.get(), QStringLiteral("Sel. Ch. stereo"));
+  }
   page.save(context, QStringLiteral("controls-router.png"));
 }
 

@@ -77,12 +77,14 @@ void meterFrame(QPainter& p, const QRect& r, QChar kind, const Theme& th, const 
     meters = {{8, 4, "L"}, {17, 4, "C"}, {26, 4, "R"}, {35, 4, "S"}};
   else if (kind == 'c')
     meters = {{3, 4, "L"},   {11, 4, "C"},  {19, 4, "R"},
-              {27, 4, "LS"}, {35, 4, "RS"}, {43, 4, "LFE"}};
+              {27, 4, "Ls"}, {35, 4, "Rs"}, {43, 4, "LFE"}};
   else
-    meters = {{2, 4, "L"},   {9, 4, "C"},   {16, 4, "R"},  {23, 4, "LS"},
-              {30, 4, "BS"}, {37, 4, "RS"}, {44, 4, "LFE"}};
+    meters = {{2, 4, "L"},   {9, 4, "C"},   {16, 4, "R"},  {23, 4, "Ls"},
+              {30, 4, "Bs"}, {37, 4, "Rs"}, {44, 4, "LFE"}};
   const int y = 7, h = 224, seg = 7;
-  well(p, QRect(1, 2, r.width() - 2, h + 10), wellColour());
+  // The well starts 6 rows above the meters: room for a row of text over their tops.
+  const int wellTop = 1;
+  well(p, QRect(1, wellTop, r.width() - 2, h + 11), wellColour());
   for (const FrameMeter& m : meters) {
     for (int s = 0; s < 32; ++s) {
       const double f = (s + 0.5) / 32;
@@ -123,11 +125,19 @@ void meterFrame(QPainter& p, const QRect& r, QChar kind, const Theme& th, const 
     const int x = between ? left + (room - w) / 2 : left + 1 + (room - 1 - w) / 2;
     art.text.draw(p, x, cy - 2, t, m.segment == 30 ? th.ink : th.inkDim, micro);
   }
-  const int overY = y + h - 31 * seg - seg / 2 - 1;
-  const QString over = between ? QStringLiteral("OVER") : QStringLiteral("OV");
+  // OVER names the top segment, beside it where the scale's column leaves a clear pixel on
+  // either side of the word; where it does not (5.1, 6.1), the word stands whole above the
+  // meters' tops, right-aligned in the well, with a clear row between it and the segments.
+  const QString over = QStringLiteral("OVER");
   const int ow = art.text.width(over, micro);
-  art.text.draw(p, between ? left + (room - ow) / 2 : left + 1 + (room - 1 - ow) / 2, overY - 2,
-                over, pal::meterRed().darker(110), micro);
+  const QColor overInk = pal::meterRed().darker(110);
+  if (room - 2 >= ow) {
+    const int overY = y + h - 31 * seg - seg / 2 - 1;
+    art.text.draw(p, between ? left + (room - ow) / 2 : left + 1 + (room - 1 - ow) / 2, overY - 2,
+                  over, overInk, micro);
+  } else {
+    art.text.draw(p, r.width() - 3 - ow, wellTop + 1, over, overInk, micro);
+  }
 }
 
 }  // namespace

@@ -172,7 +172,9 @@ QRect key(QPainter& p, const QRect& r, KeyState s, const Theme& th, const QColor
   }
   p.restore();
   QRect box = tiny ? r : face.adjusted(1, 1, -1, -1);
-  if (s == KeyState::Down) box.translate(0, 1);
+  // Pressed, the label sinks a pixel, but never out of the key: a tiny key's label that fills
+  // its height keeps its place.
+  if (s == KeyState::Down) box = box.translated(0, 1) & r;
   return box;
 }
 

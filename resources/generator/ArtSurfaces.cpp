@@ -54,9 +54,10 @@ QColor stripTone(const QString& stem) {
 
 // The surround editor's mode pictures. The pad (268 x 268 at 47, 114) sits in a recessed frame;
 // each preset key of the mode (20 x 13, with its speaker drawn on it) gets a socket, so every
-// speaker shows once, on its key. The bus labels' boxes (55 x 16 above and below the pad,
-// 59 x 16 for LFE) are the window's: nothing is drawn into them. Stereo has no keys, so its
-// picture draws the two front speakers itself.
+// speaker shows once, on its key. The bus labels' boxes (55 x 16 at y 95 above the pad and at
+// y 384 below it, 59 x 16 for LFE) are the window's: nothing is drawn into them, and the frame
+// and the sockets keep a pixel of plain face between themselves and a box. Stereo has no keys,
+// so its picture draws the two front speakers itself.
 void surroundBackground(QPainter& p, const QRect& r, const QString& stem, const Theme& th,
                         const Art& art) {
   faceplate(p, r, th, false);
@@ -67,12 +68,14 @@ void surroundBackground(QPainter& p, const QRect& r, const QString& stem, const 
                                                       : QStringLiteral("6.1");
   header(p, r, QStringLiteral("SURROUND  ") + title, th, art);
   const QRect pad(47, 114, 268, 268);
-  well(p, pad.adjusted(-4, -4, 4, 4), th.base.darker(120));
+  well(p, pad.adjusted(-4, -2, 4, 1), th.base.darker(120));
   // Preset key places: top left, centre, right at y 81; bottom ones at y 401.
   const QPoint topKeys[3] = {{44, 81}, {170, 81}, {296, 81}};
   const QPoint rearKeys[3] = {{44, 401}, {170, 401}, {296, 401}};
+  // A socket opens away from the labels: above a front key, below a rear one.
   const auto socket = [&](const QPoint& at) {
-    well(p, QRect(at.x() - 2, at.y() - 2, 24, 17), th.base.darker(140));
+    const bool front = at.y() < pad.top();
+    well(p, QRect(at.x() - 2, front ? at.y() - 3 : at.y(), 24, 16), th.base.darker(140));
   };
   if (mode == QLatin1String("St")) {
     p.save();
@@ -269,10 +272,15 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       Theme t = th;
       t.surface = mix(th.surface, stripTone(stem.mid(5)), 0.12);
       panel(p, r, t);
-      const QRect slotRect(r.center().x() + 2, 12, 4, r.height() - 24);
+      // The strip's fader is 20 x 186 at (11, 96) with a 39-pixel cap: the slot and its ticks
+      // run along the cap centre's travel only, clear of the pan, the keys and the name field
+      // above the fader and of the level field below it.
+      constexpr int kFaderX = 11, kFaderY = 96, kFaderW = 20, kFaderH = 186, kCapH = 39;
+      const int top = kFaderY + kCapH / 2, bottom = kFaderY + kFaderH - 1 - kCapH / 2;
+      const QRect slotRect(kFaderX + kFaderW / 2 - 1, top - 3, 4, bottom - top + 7);
       well(p, slotRect, QColor(0x05, 0x06, 0x07));
       for (int k = 0; k <= 12; ++k) {
-        const int y = slotRect.top() + 6 + k * (slotRect.height() - 12) / 12;
+        const int y = top + k * (bottom - top) / 12;
         p.fillRect(QRect(slotRect.left() - (k % 3 == 0 ? 7 : 4), y, k % 3 == 0 ? 5 : 2, 1),
                    th.inkDim);
       }

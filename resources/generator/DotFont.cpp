@@ -87,10 +87,19 @@ static QVector<uint> codePoints(const QString& text) {
   return out;
 }
 
+QString DotText::casedFor(const QString& text, const GlyphSet& set) const {
+  // The micro set has few small letters: a text keeps its small letters only when the set has
+  // every one of them, so a word is never set half in capitals.
+  if (&set != &m_table.micro()) return text;
+  for (uint cp : codePoints(text))
+    if (cp >= 'a' && cp <= 'z' && !set.has(cp)) return text.toUpper();
+  return text;
+}
+
 int DotText::width(const QString& text, const TextStyle& style) const {
   int w = 0;
   bool first = true;
-  for (uint cp : codePoints(text)) {
+  for (uint cp : codePoints(casedFor(text, *style.set))) {
     const Glyph* g = glyph(*style.set, cp);
     if (!g) continue;
     if (!first) w += style.spacing;
@@ -151,7 +160,7 @@ void DotText::draw(QPainter& p, int x, int y, const QString& text, const QColor&
   p.setRenderHint(QPainter::Antialiasing, style.shape == DotShape::Round && sc > 1);
   int cx = x;
   bool first = true;
-  for (uint cp : codePoints(text)) {
+  for (uint cp : codePoints(casedFor(text, set))) {
     const Glyph* g = glyph(style.set == &m_table.micro() ? m_table.micro() : set, cp);
     if (!g) continue;
     if (!first) cx += style.spacing * sc;

@@ -77,6 +77,8 @@ class DotText {
 
  private:
   const Glyph* glyph(const GlyphSet& set, uint cp) const;
+  // The text as the set draws it: in capitals when it has a small letter the set lacks.
+  QString casedFor(const QString& text, const GlyphSet& set) const;
   const GlyphTable& m_table;
 };
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QPainter>
 #include <QPixmap>
 #include <QtMath>
 #include <algorithm>
@@ -435,5 +436,91 @@ TEST(ChannelSectionPictures, ACoverHidesTheSectionCaptionWholeOrLeavesItWhole) {
     EXPECT_GT(inside + outside, 0) << "no caption";
     EXPECT_TRUE(inside == 0 || outside == 0)
         << inside << " under the cover, " << outside << " beside it";
+  }
+}
+
+TEST(SurroundEditorPictures, TheSpeakerLabelsStandClearOfEveryDrawnEdge) {
+  // The speaker labels fill their boxes black over the mode picture: nothing the picture draws
+  // (the pad's frame, the preset keys' sockets) may reach up to a box, or it reads as running
+  // through it. Around each box lies one pixel of plain face, the face's colour of its row.
+  QHash<QString, QRect> rects;
+  QString error;
+  ASSERT_TRUE(
+      artgen::formRects(restest::readSourceFile(QStringLiteral("windows/mixer/SurroundEditor.ui")),
+                        QStringLiteral("se_surroundPanel"), &rects, &error))
+      << error.toStdString();
+  for (const char* name : {"13202_31.png", "13203_51.png", "13204_61.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(430, 482));
+    for (const char* label : {"txt_L", "txt_C", "txt_R", "txt_Ls", "txt_Bs", "txt_Rs"}) {
+      SCOPED_TRACE(label);
+      ASSERT_TRUE(rects.contains(QLatin1String(label)));
+      const QRect ring = rects.value(QLatin1String(label)).adjusted(-1, -1, 1, 1);
+      for (int y = ring.top(); y <= ring.bottom(); ++y) {
+        const QRgb face = img.pixel(10, y);
+        for (int x = ring.left(); x <= ring.right(); ++x) {
+          if (y != ring.top() && y != ring.bottom() && x != ring.left() && x != ring.right())
+            continue;
+          EXPECT_EQ(img.pixel(x, y), face) << x << "," << y;
+        }
+      }
+    }
+  }
+}
+
+TEST(MasterSectionPictures, EveryMeterFrameSpellsOverWhole) {
+  // The top segment's caption reads OVER in every sound mode's meter frame, however close the
+  // meters stand: the word's dots in one ink, nothing else of that ink in its box.
+  const artgen::DotText text(restest::glyphTable());
+  const artgen::TextStyle micro = text.microStyle();
+  const QString word = QStringLiteral("OVER");
+  QImage mask(text.width(word, micro), text.capHeight(micro), QImage::Format_ARGB32);
+  mask.fill(Qt::transparent);
+  {
+    QPainter p(&mask);
+    text.draw(p, 0, 0, word, Qt::black, micro);
+  }
+  const auto spelt = [&](const QImage& img, int x0, int y0) {
+    QVector<QRgb> ink, rest;
+    for (int y = 0; y < mask.height(); ++y)
+      for (int x = 0; x < mask.width(); ++x)
+        (qAlpha(mask.pixel(x, y)) ? ink : rest).append(img.pixel(x0 + x, y0 + y));
+    return std::all_of(ink.begin(), ink.end(), [&](QRgb c) { return c == ink.first(); }) &&
+           std::none_of(rest.begin(), rest.end(), [&](QRgb c) { return c == ink.first(); });
+  };
+  for (const char* name : {"Tmm_110-a.png", "Tmm_110-b.png", "Tmm_110-c.png", "Tmm_110-d.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(64, 260));
+    bool found = false;
+    for (int y = 0; !found && y + mask.height() <= img.height(); ++y)
+      for (int x = 0; !found && x + mask.width() <= img.width(); ++x) found = spelt(img, x, y);
+    EXPECT_TRUE(found);
+  }
+}
+
+TEST(RouterPictures, APressedKeyShowsItsWholeLabel) {
+  // The router's tiny keys (9 x 8) carry labels as high as the key: pressed, the label keeps
+  // every dot it shows off.
+  const auto labelDots = [](const QImage& img) {
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) > 110;
+    return n;
+  };
+  QStringList keys;
+  for (int bus = 1; bus <= 8; ++bus)
+    keys << QStringLiteral("CS_Routing%1Off.png|CS_Routing%1track.png").arg(bus);
+  for (const char* s : {"L", "R", "Ls", "Rs", "C", "Bs", "Lfe", "S"})
+    keys << QStringLiteral("LY_R%1Off.png|LY_R%1Down.png").arg(QLatin1String(s));
+  for (const QString& pair : keys) {
+    SCOPED_TRACE(pair.toStdString());
+    const QImage off = picture(pair.section('|', 0, 0).toLatin1().constData());
+    const QImage down = picture(pair.section('|', 1, 1).toLatin1().constData());
+    ASSERT_EQ(off.size(), QSize(9, 8));
+    ASSERT_EQ(down.size(), off.size());
+    EXPECT_GT(labelDots(off), 0);
+    EXPECT_EQ(labelDots(down), labelDots(off));
   }
 }

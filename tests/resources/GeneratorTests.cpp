@@ -5,6 +5,8 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QPainter>
 #include <QProcess>
 #include <QTemporaryDir>
 
@@ -115,6 +117,37 @@ TEST(GlyphTable, RefusesAMalformedGlyphNamingItsLine) {
     EXPECT_FALSE(t.parse(c.text, QStringLiteral("glyphs.txt"), &error));
     EXPECT_TRUE(error.startsWith(QLatin1String("glyphs.txt"))) << error.toStdString();
     EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+  }
+}
+
+TEST(DotText, TheMicroSetKeepsSmallLettersOnlyWhenItHasEveryOne) {
+  // The surround channels' names keep their small s in the tiny router keys; a word with a
+  // small letter the set lacks is set all in capitals, never half.
+  const artgen::DotText text(restest::glyphTable());
+  const artgen::TextStyle micro = text.microStyle();
+  const auto ink = [&](const QString& t) {
+    QImage img(40, 8, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    {
+      QPainter p(&img);
+      text.draw(p, 1, 1, t, Qt::black, micro);
+    }
+    return img;
+  };
+  const struct {
+    const char* text;
+    const char* capitals;
+    bool same;
+  } cases[] = {{"Ls", "LS", false},
+               {"Rs", "RS", false},
+               {"Bs", "BS", false},
+               {"Bass", "BASS", true},
+               {"dB", "DB", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(ink(QLatin1String(c.text)) == ink(QLatin1String(c.capitals)), c.same);
+    EXPECT_EQ(text.width(QLatin1String(c.text), micro),
+              text.width(QLatin1String(c.capitals), micro));
   }
 }
 

@@ -1,5 +1,6 @@
 // The channel strips' pictures with the editor's artwork: the EQ thumbnail
-// draws its curve over the strip's EQ section picture.
+// draws its curve over the strip's EQ section picture; the fader frame's scale
+// keeps to the fader.
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -56,6 +57,35 @@ TEST_F(StripPictures, EqThumbnailsDrawOverTheSectionPicture) {
     }
     // Not the input strips' picture.
     EXPECT_NE(eqBackgroundOf(*strip(*w, 0)), QImage(eqInput));
+  }
+}
+
+// The fader frame's slot and ticks run along the fader's travel, as the fader
+// sits in the frame: above the fader (behind the pan, the keys and the name
+// field, where the remote layer's "DAW" stands) and below it the fader's
+// columns show the plain panel, on every strip type.
+TEST_F(StripPictures, FaderScaleKeepsToTheFadersTravel) {
+  auto w = open();
+  const struct {
+    int layer, position;
+    const char* kind;
+  } strips[] = {
+      {0, 0, "input"}, {0, 16, "stereo input"}, {2, 0, "AUX"}, {2, 8, "bus"}, {3, 0, "remote"}};
+  for (const auto& c : strips) {
+    SCOPED_TRACE(c.kind);
+    setLayer(*w, c.layer);
+    ChannelStrip* s = strip(*w, c.position);
+    const QImage frame = s->Fader->lookupPixmapInCache().toImage();
+    ASSERT_EQ(frame.size(), s->Fader->size());
+    const QRect fader = s->fader->geometry();
+    // The slot is there, darker than the panel beside the fader.
+    const QPoint middle = fader.center();
+    EXPECT_LT(qGray(frame.pixel(middle)), qGray(frame.pixel(2, middle.y())));
+    for (int y = 0; y < frame.height(); ++y) {
+      if (y >= fader.top() && y <= fader.bottom()) continue;
+      for (int x = fader.left(); x <= fader.right(); ++x)
+        ASSERT_EQ(frame.pixel(x, y), frame.pixel(2, y)) << x << "," << y;
+    }
   }
 }
 
