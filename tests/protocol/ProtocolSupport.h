@@ -4,8 +4,12 @@
 #include <QByteArray>
 #include <QMap>
 #include <QVector>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "protocol/BulkCategories.h"
 #include "server/MemAPI.h"
@@ -53,6 +57,30 @@ class FakeSceneOps : public ISceneStoreOps {
                                      uint32_t* length) override;
   MemStatus deliverCurrentCompressed(uint16_t, uint16_t, const uint8_t*, uint32_t,
                                      uint32_t) override;
+};
+
+// A clock the test drives, for the protocol's waits and the simulator's
+// wire. Time moves only while everything waits for it: a wait of the
+// protocol moves it on to its own deadline once the simulator has nothing
+// due before that, and the simulator moves it on to its next message once no
+// wait ends before. So timing rules run with the values that ship, in no
+// time and whatever the scheduler does.
+class ManualClock : public TProtocolClock, public ConsoleSimulator::Clock {
+ public:
+  explicit ManualClock(ConsoleSimulator* sim) : m_sim(sim) {}
+  int64_t nowMs() override { return m_now.load(); }
+  bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                 int64_t deadlineMs, const std::function<bool()>& pred) override;
+  long long now() override { return m_now.load(); }
+  void advanceTo(long long ms) override;
+  long long earliestWait() override;
+  void advance(long long ms) { advanceTo(m_now.load() + ms); }
+
+ private:
+  ConsoleSimulator* m_sim;
+  std::atomic<long long> m_now{1000000};
+  std::mutex m_mutex;
+  std::multiset<long long> m_waits;  // deadlines of the waits under way
 };
 
 struct SimServer {
