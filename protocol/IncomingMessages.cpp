@@ -320,7 +320,7 @@ void TConsoleProtocol::processBulkChunk(const uint8_t* m, int length) {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
     TLibraryInfo* info = libMapper(false)->find(letter);
     if (!info || info->number < 0 || !info->accessor) return;
-    const qint64 now = m_clock->nowMs();
+    const qint64 now = clock()->nowMs();
     if (info->takeChunk(c.entry, c.chunkIndex, c.chunkCount, now)) {
       // A held answer met a chunk of another one: the waiting task fails it.
       if (m_bulkTask) m_bulkTask->nudge();

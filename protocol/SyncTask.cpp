@@ -108,8 +108,8 @@ inline bool letterHasIndexTable(QChar l) { return l == QLatin1Char('m') || l == 
 int TProtocolTiming::quietMs() const {
   // The longest dump chunk: the longest heading, the packed data of a full
   // chunk, the checksum and F7.
-  const int64_t bytes = NS_SysEx::kMaxHeaderLength +
-                        NS_SysEx::packedLength(NS_SysEx::kBulkChunkBytes) + 2;
+  const int64_t bytes =
+      NS_SysEx::kMaxHeaderLength + NS_SysEx::packedLength(NS_SysEx::kBulkChunkBytes) + 2;
   const int64_t rate = qMax(1, wireBytesPerSecond);
   return int(2 * ((bytes * 1000 + rate - 1) / rate));
 }
@@ -565,7 +565,7 @@ int TConsoleProtocol::prepareForBulkTransfer(bool toConsole, bool prologue, bool
       uint8_t m[12];
       const int n = NS_SysEx::buildParamRequest(m, dev, addr.kind, addr.index, pw, cw);
       auto waiter = installWaiter(row.element, pw, cw, TParamChangeResponeHandler::kModeParam);
-      const int r = waiter->wait(m_server, m, n, m_timing.requestTimeoutMs, m_clock);
+      const int r = waiter->wait(m_server, m, n, m_timing.requestTimeoutMs, clock());
       removeWaiter(waiter);
       if (r != 0) return r;
     } else {

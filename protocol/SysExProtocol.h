@@ -116,8 +116,8 @@ class TConsoleProtocol : public QObject, public IServerProtocol {
   TProtocolTiming& timing() { return m_timing; }
   // The clock of the protocol's waits and stamps (the steady clock unless a
   // test sets another; set before any transfer, not owned).
-  TProtocolClock* clock() const { return m_clock; }
-  void setClock(TProtocolClock* clock) { m_clock = clock ? clock : TProtocolClock::steady(); }
+  TProtocolClock* clock() const { return m_clock.load(); }
+  void setClock(TProtocolClock* clock) { m_clock.store(clock ? clock : TProtocolClock::steady()); }
   QByteArray* pluginCardData() { return &m_pluginCard; }
   ISceneStoreOps* sceneOps() const { return m_sceneOps.get(); }
   IAutomixProtocolOps* automixOps() const;
@@ -234,7 +234,7 @@ class TConsoleProtocol : public QObject, public IServerProtocol {
 
   TMemAPI* m_server;
   TProtocolTiming m_timing;
-  TProtocolClock* m_clock = TProtocolClock::steady();
+  std::atomic<TProtocolClock*> m_clock{TProtocolClock::steady()};
   QByteArray m_pluginCard;
   std::unique_ptr<ISceneStoreOps> m_sceneOps;
   TBulkCategoryTable* m_categories = nullptr;

@@ -793,8 +793,8 @@ TEST(Synchronisation, ALateChunkNeverJoinsTheRetriedEntry) {
     int wire, local;
     int pauseMs;  // between the late chunk and the retry's own chunk 1
   };
-  const Case cases[] = {{'m', 1, 2, 0},   {'m', 1, 2, 250},   {'C', 256, 256, 0},
-                        {'C', 256, 256, 300}, {'N', 0, 0, 0}, {'N', 0, 0, 300}};
+  const Case cases[] = {{'m', 1, 2, 0},       {'m', 1, 2, 250}, {'C', 256, 256, 0},
+                        {'C', 256, 256, 300}, {'N', 0, 0, 0},   {'N', 0, 0, 300}};
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.letter << " " << k.wire << " pause " << k.pauseMs);
     SimServer s;
