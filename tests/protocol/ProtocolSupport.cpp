@@ -160,9 +160,19 @@ void SimServer::replaceServer() {
   t.requestTimeoutMs = 60000;
   t.resyncDelayMs = 30;
   t.pauseMs = 0;
+  if (m_clock) protocol()->setClock(m_clock.get());
   TMemAPI* s = server.get();
   sim.setSink([s](const QByteArray& m) { s->read(m.size(), m.constData()); });
   QCoreApplication::sendPostedEvents();
+}
+
+ManualClock& SimServer::drivenClock() {
+  if (!m_clock) {
+    m_clock = std::make_unique<ManualClock>(&sim);
+    sim.setClock(m_clock.get());
+    protocol()->setClock(m_clock.get());
+  }
+  return *m_clock;
 }
 
 SimServer::~SimServer() {

@@ -96,6 +96,9 @@ struct SimServer {
   void heartbeat();
   // A fresh editor on the same simulator.
   void replaceServer();
+  // Runs the protocol and the simulator on a clock the test drives from now
+  // on (made on first use; a replaced server keeps it).
+  ManualClock& drivenClock();
 
   ConsoleSimulator sim;
   // The shell's roles, recording; the server is made with them.
@@ -105,6 +108,7 @@ struct SimServer {
   bool m_sceneOps;
   AutomixLibraryFactory m_automix;
   bool m_createdStores = false;
+  std::unique_ptr<ManualClock> m_clock;
 
  private:
   void dropServer();

@@ -730,13 +730,13 @@ TEST(Synchronisation, CancelEndsWith1223AndAppliesOnlyWholeEntries) {
 
 // A collection dump loses its chunk 1 and the wait for it ends. A retry
 // started at once (the user presses Re-Synchronize again) takes every entry
-// the console sends, once each held answer stayed quiet (on a driven clock).
+// the console sends at the wire's pace, once each held answer stayed quiet
+// (on a driven clock).
 TEST(Synchronisation, ARetryAtOnceAfterALostChunkTakesEveryEntry) {
   SimServer s;
-  ManualClock clock(&s.sim);
-  s.sim.setClock(&clock);
+  s.drivenClock();
+  s.sim.setBaud(31250);
   TConsoleProtocol* p = s.protocol();
-  p->setClock(&clock);
   auto editorEntry = [&](char letter, int local) {
     return editorBulkEntry(*s.server, letter, local).value();
   };
@@ -756,7 +756,6 @@ TEST(Synchronisation, ARetryAtOnceAfterALostChunkTakesEveryEntry) {
   ASSERT_EQ(p->syncConsoleWithPc(false, nullptr, nullptr), 0);
   s.replaceServer();
   p = s.protocol();
-  p->setClock(&clock);
   int differ = 0;
   for (const auto& e : entries)
     differ += editorEntry(e.first, e.second) != s.sim.payload(e.first, e.second);
@@ -798,11 +797,9 @@ TEST(Synchronisation, ALateChunkNeverJoinsTheRetriedEntry) {
   for (const Case& k : cases) {
     SCOPED_TRACE(testing::Message() << k.letter << " " << k.wire << " pause " << k.pauseMs);
     SimServer s;
-    ManualClock clock(&s.sim);
-    s.sim.setClock(&clock);
+    s.drivenClock();
     s.sim.setBaud(31250);
     TConsoleProtocol* p = s.protocol();
-    p->setClock(&clock);
     const TProtocolTiming shipped;
     p->timing().requestTimeoutMs = shipped.requestTimeoutMs;
     p->timing().settleMs = shipped.settleMs;
@@ -853,12 +850,10 @@ TEST(Synchronisation, ALateChunkNeverJoinsTheRetriedEntry) {
 // is applied as it comes, without waiting for a quiet interval.
 TEST(Synchronisation, AfterTheSettleIntervalAnswersAreAppliedAtOnce) {
   SimServer s;
-  ManualClock clock(&s.sim);
-  s.sim.setClock(&clock);
+  ManualClock& clock = s.drivenClock();
   auto* scenes = new ByteStoreAccessor(s.server.get());
   s.protocol()->libMapper(false)->replaceAccessor('m', scenes);
   TConsoleProtocol* p = s.protocol();
-  p->setClock(&clock);
   auto* once = new TSelectiveDesc;
   (*once)['m'][2] = true;
   s.sim.setPayload('m', 1, QByteArray(6000, 'n'));
