@@ -315,6 +315,12 @@ bool TLibraryInfo::takeChunk(int entry, int index, int count, qint64 nowMs) {
   answerNext = qMax(answerNext, index + 1);
   if (guardEntry >= 0 && nowMs >= guardUntil && heldEntry != guardEntry) guardEntry = -1;
   if (entry != heldEntry) return false;
+  // The held answer stayed quiet for its whole interval and stands, however
+  // late the task applies it; a chunk after that is of no answer waited for.
+  if (!heldDiscarded && nowMs >= heldDue) {
+    resetAssembly();
+    return true;
+  }
   // The held answer was whole: any further chunk of its entry, surplus or
   // repeated, belongs to another answer, so the held one may be a mix.
   if (!heldDiscarded) {

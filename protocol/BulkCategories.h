@@ -100,7 +100,8 @@ struct TLibraryInfo {
   void arguments(int index, bool& current, int& first, int& second) const;
   void resetAssembly();
   // Records a chunk of an answer as seen; true when it must be dropped: a
-  // chunk of the entry whose answer is held (which discards that answer).
+  // chunk of the entry whose answer is held (which discards that answer when
+  // it comes before the answer's quiet interval ended).
   bool takeChunk(int entry, int index, int count, qint64 nowMs);
   // True while chunks an abandoned answer of entry owed may still arrive.
   bool guarded(int entry, qint64 nowMs) const;

@@ -1,6 +1,5 @@
 // What the console sends: the server's read entry and everything it applies.
 #include <QtDebug>
-#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -321,9 +320,7 @@ void TConsoleProtocol::processBulkChunk(const uint8_t* m, int length) {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());
     TLibraryInfo* info = libMapper(false)->find(letter);
     if (!info || info->number < 0 || !info->accessor) return;
-    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                           std::chrono::steady_clock::now().time_since_epoch())
-                           .count();
+    const qint64 now = clock()->nowMs();
     if (info->takeChunk(c.entry, c.chunkIndex, c.chunkCount, now)) {
       // A held answer met a chunk of another one: the waiting task fails it.
       if (m_bulkTask) m_bulkTask->nudge();
@@ -380,7 +377,7 @@ void TConsoleProtocol::processBulkChunk(const uint8_t* m, int length) {
           // Late chunks of an abandoned answer of this entry may still come:
           // the waiting task applies the answer once it stayed quiet. Without
           // a task to wait it out, the answer is not taken.
-          info->holdAnswer(c.entry, whole, now, m_timing.quietMs);
+          info->holdAnswer(c.entry, whole, now, m_timing.quietMs());
           release = true;
         }
       }

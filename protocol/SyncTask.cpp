@@ -2,7 +2,6 @@
 
 #include <QCoreApplication>
 #include <QStringList>
-#include <chrono>
 
 #include "model/ElementIds.h"
 #include "model/NameTable.h"
@@ -106,6 +105,15 @@ inline bool letterHasIndexTable(QChar l) { return l == QLatin1Char('m') || l == 
 
 }  // namespace
 
+int TProtocolTiming::quietMs() const {
+  // The longest dump chunk: the longest heading, the packed data of a full
+  // chunk, the checksum and F7.
+  const int64_t bytes =
+      NS_SysEx::kMaxHeaderLength + NS_SysEx::packedLength(NS_SysEx::kBulkChunkBytes) + 2;
+  const int64_t rate = qMax(1, wireBytesPerSecond);
+  return int(2 * ((bytes * 1000 + rate - 1) / rate));
+}
+
 QString syncFailureText(int result, const TRefusedEntries& refused) {
   if (result == 0 || result == kResultCancelled) return QString();
   if (result == kResultEntriesRefused) {
@@ -143,13 +151,14 @@ TParamChangeResponeHandler::TParamChangeResponeHandler(int element, int param, i
     : m_element(element), m_param(param), m_channel(channel), m_mode(mode), m_lock(m_mutex) {}
 
 int TParamChangeResponeHandler::wait(TMemAPIBasic* server, const uint8_t* message, int length,
-                                     int timeoutMs) {
+                                     int timeoutMs, TProtocolClock* clock) {
   m_result = kResultTimeout;
   if (!server->writeMidi(message, length)) {
     m_lock.unlock();
     return kResultWriteFailed;
   }
-  m_cv.wait_for(m_lock, std::chrono::milliseconds(timeoutMs), [this] { return m_done; });
+  if (!clock) clock = TProtocolClock::steady();
+  clock->waitUntil(m_lock, m_cv, clock->nowMs() + timeoutMs, [this] { return m_done; });
   const int r = m_done ? m_result : kResultTimeout;
   m_lock.unlock();
   return r;
@@ -276,9 +285,10 @@ bool TBulkTaskThread::terminate(int code) {
 
 void TBulkTaskThread::sleepMs(int ms) {
   if (ms <= 0) return;
+  TProtocolClock* clock = m_protocol->clock();
   std::unique_lock<std::mutex> lock(m_sleepMutex);
-  m_sleepCv.wait_for(lock, std::chrono::milliseconds(ms),
-                     [this] { return m_cancel.load() || m_terminate.load(); });
+  clock->waitUntil(lock, m_sleepCv, clock->nowMs() + ms,
+                   [this] { return m_cancel.load() || m_terminate.load(); });
 }
 
 void TBulkTaskThread::nudge() {
@@ -296,7 +306,8 @@ int TBulkTaskThread::awaitHeld(TLibraryInfo* cat, int local, int w) {
       std::lock_guard<std::mutex> g(m_sleepMutex);
       m_nudged = false;
     }
-    qint64 left;
+    TProtocolClock* clock = m_protocol->clock();
+    qint64 due;
     {
       std::lock_guard<std::recursive_mutex> g(server->mutex());
       if (cat->heldEntry != w) return 0;  // applied as it came
@@ -308,11 +319,8 @@ int TBulkTaskThread::awaitHeld(TLibraryInfo* cat, int local, int w) {
         cat->clearHeld();
         return kResultCancelled;
       }
-      const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now().time_since_epoch())
-                             .count();
-      left = cat->heldDue - now;
-      if (left <= 0) {
+      due = cat->heldDue;
+      if (clock->nowMs() >= due) {
         const QByteArray data = cat->held;
         cat->clearHeld();
         m_protocol->applyHeldAnswer(cat, local, w, data);
@@ -320,8 +328,8 @@ int TBulkTaskThread::awaitHeld(TLibraryInfo* cat, int local, int w) {
       }
     }
     std::unique_lock<std::mutex> lock(m_sleepMutex);
-    m_sleepCv.wait_for(lock, std::chrono::milliseconds(left),
-                       [this] { return m_nudged || m_cancel.load() || m_terminate.load(); });
+    clock->waitUntil(lock, m_sleepCv, due,
+                     [this] { return m_nudged || m_cancel.load() || m_terminate.load(); });
   }
 }
 
@@ -451,7 +459,7 @@ bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int
       const int n = NS_SysEx::buildIndexTableRequest(req, dev, cat->position);
       auto waiter = m_protocol->installWaiter(cat->position, 0, 0,
                                               TParamChangeResponeHandler::kModeIndexTable);
-      const int r = waiter->wait(server, req, n, timeout);
+      const int r = waiter->wait(server, req, n, timeout, m_protocol->clock());
       m_protocol->removeWaiter(waiter);
       if (r != 0) return fail(r);
     } else if (pass == 1) {
@@ -470,15 +478,13 @@ bool TBulkTaskThread::runEntry(TBulkCategoryTable* table, int categoryIndex, int
     const int n = NS_SysEx::buildBulkRequestMsg(req, dev, l, w);
     auto waiter = m_protocol->installWaiter(int(letter.unicode()), w, 0,
                                             TParamChangeResponeHandler::kModeBulk);
-    int r = waiter->wait(server, req, n, timeout);
+    int r = waiter->wait(server, req, n, timeout, m_protocol->clock());
     m_protocol->removeWaiter(waiter);
     if (r == 0) r = awaitHeld(cat, i, w);
     if (r == 0) return true;
     {
       // Chunks of this answer may still come: they must not join the next one.
-      const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
-                             std::chrono::steady_clock::now().time_since_epoch())
-                             .count();
+      const qint64 now = m_protocol->clock()->nowMs();
       std::lock_guard<std::recursive_mutex> g(server->mutex());
       cat->abandonAnswer(w, now, m_protocol->timing().settleMs);
     }
@@ -559,7 +565,7 @@ int TConsoleProtocol::prepareForBulkTransfer(bool toConsole, bool prologue, bool
       uint8_t m[12];
       const int n = NS_SysEx::buildParamRequest(m, dev, addr.kind, addr.index, pw, cw);
       auto waiter = installWaiter(row.element, pw, cw, TParamChangeResponeHandler::kModeParam);
-      const int r = waiter->wait(m_server, m, n, m_timing.requestTimeoutMs);
+      const int r = waiter->wait(m_server, m, n, m_timing.requestTimeoutMs, clock());
       removeWaiter(waiter);
       if (r != 0) return r;
     } else {

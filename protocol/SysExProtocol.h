@@ -18,6 +18,7 @@
 #include <mutex>
 #include <vector>
 
+#include "protocol/ProtocolClock.h"
 #include "server/CoreServices.h"
 #include "server/MemAPIBasic.h"
 
@@ -57,10 +58,14 @@ struct TProtocolTiming {
   // After a wait for an entry ended without its whole answer, how long the
   // chunks it still owes may arrive late.
   int settleMs = 5000;
+  // The console's MIDI rate in bytes per second: 31,250 baud at ten bits a
+  // byte.
+  int wireBytesPerSecond = 3125;
   // An answer of that entry taken meanwhile is applied only after this long
-  // without a further chunk of the entry (longer than the console's gap
-  // between two chunks of one answer).
-  int quietMs = 1000;
+  // without a further chunk of the entry: twice the time the largest dump
+  // chunk takes on the wire, so that the next chunk of any answer, which
+  // needs that long to arrive, always comes within it.
+  int quietMs() const;
 };
 
 // Entries refused by kind (category name, count), in the order they came.
@@ -77,7 +82,8 @@ class TParamChangeResponeHandler {
   TParamChangeResponeHandler(int element, int param, int channel, int mode);
   // Writes the message and waits; 0 answered, 1460 no answer in time,
   // 0x80000008 refused write, or the code a termination passed.
-  int wait(TMemAPIBasic* server, const uint8_t* message, int length, int timeoutMs);
+  int wait(TMemAPIBasic* server, const uint8_t* message, int length, int timeoutMs,
+           TProtocolClock* clock = TProtocolClock::steady());
   void msgReceived(int code);
   bool expects(int mode, int element, int param, int channel) const {
     return m_mode == mode && m_element == element && m_param == param && m_channel == channel;
@@ -108,6 +114,10 @@ class TConsoleProtocol : public QObject, public IServerProtocol {
 
   TMemAPI* server() const { return m_server; }
   TProtocolTiming& timing() { return m_timing; }
+  // The clock of the protocol's waits and stamps (the steady clock unless a
+  // test sets another; set before any transfer, not owned).
+  TProtocolClock* clock() const { return m_clock.load(); }
+  void setClock(TProtocolClock* clock) { m_clock.store(clock ? clock : TProtocolClock::steady()); }
   QByteArray* pluginCardData() { return &m_pluginCard; }
   ISceneStoreOps* sceneOps() const { return m_sceneOps.get(); }
   IAutomixProtocolOps* automixOps() const;
@@ -224,6 +234,7 @@ class TConsoleProtocol : public QObject, public IServerProtocol {
 
   TMemAPI* m_server;
   TProtocolTiming m_timing;
+  std::atomic<TProtocolClock*> m_clock{TProtocolClock::steady()};
   QByteArray m_pluginCard;
   std::unique_ptr<ISceneStoreOps> m_sceneOps;
   TBulkCategoryTable* m_categories = nullptr;

@@ -82,9 +82,19 @@ TEST(ControlsConcurrency, WorkerChangesReachEachControlOnce) {
 TEST(ControlsConcurrency, RebindAndDeleteWhileTheConsoleWrites) {
   ControlsFixture f;
   std::atomic<bool> stop{false};
+  // The value each channel was written last (-1: never); read after the join.
+  int last[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
+  int initial[8];
+  for (int c = 0; c < 8; ++c) initial[c] = f.server->getIndParam(27, 0, c);
   std::thread worker([&] {
-    for (int i = 0; !stop.load(); ++i) readChange(f.server.get(), 27, 0, i % 8, i % 1024);
+    for (int i = 0; !stop.load(); ++i) {
+      readChange(f.server.get(), 27, 0, i % 8, i % 1024);
+      last[i % 8] = i % 1024;
+    }
   });
+  // The strip of the last round stays.
+  std::unique_ptr<QWidget> kept;
+  std::vector<CFader*> keptFaders;
   for (int round = 0; round < 40; ++round) {
     auto strip = std::make_unique<QWidget>();
     std::vector<CFader*> faders;
@@ -100,12 +110,21 @@ TEST(ControlsConcurrency, RebindAndDeleteWhileTheConsoleWrites) {
       QCoreApplication::processEvents();
     }
     delete faders[round % 8];
+    faders.erase(faders.begin() + round % 8);
     QCoreApplication::processEvents();
+    kept = std::move(strip);
+    keptFaders = faders;
   }
   stop.store(true);
   worker.join();
   f.settle();
-  SUCCEED();
+  QCoreApplication::sendPostedEvents();
+  // The model holds each channel's last write, and every fader still bound
+  // shows its channel's value (the strip was bound last to channel 46 % 8).
+  for (int c = 0; c < 8; ++c)
+    EXPECT_EQ(f.server->getIndParam(27, 0, c), last[c] >= 0 ? last[c] : initial[c]) << c;
+  ASSERT_EQ(keptFaders.size(), 7u);
+  for (CFader* fader : keptFaders) EXPECT_EQ(fader->value(), f.server->getIndParam(27, 0, 6));
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QBuffer>
 #include <QDataStream>
 #include <QImage>
+#include <algorithm>
 #include <map>
 
 #include "graphs/CompCurve.h"
@@ -396,14 +397,31 @@ TEST_F(GraphicEq, CopyPasteAndFlatCoverTheThirtyOneGains) {
   EXPECT_FALSE(c->isUndoEnable());
 }
 
+// Gains at both ends of what the model stores, under any limit type: the
+// curve stays within the type's limits (+-10240 below type 3, else -20480 to
+// 0), reaches the limit the gains push it to, and is drawn.
 TEST_F(GraphicEq, StoredGainsAnywhereInTheirRange) {
   CGEQCurve* c = curve();
-  for (int p = 4; p <= 34; ++p) set(p, p % 2 ? -32768 : 32767);
-  for (int type : {0, 3, -7, 99, 255}) {
-    set(35, type);
-    draw(c);
+  enum { kAlternate, kAllHigh, kAllLow };
+  for (int pattern : {kAlternate, kAllHigh, kAllLow}) {
+    for (int p = 4; p <= 34; ++p)
+      set(p, pattern == kAllHigh || (pattern == kAlternate && p % 2 == 0) ? 32767 : -32768);
+    for (int type : {0, 3, -7, 99, 255}) {
+      SCOPED_TRACE(testing::Message() << "pattern " << pattern << " type " << type);
+      set(35, type);
+      const QImage image = draw(c);
+      const int upper = type < 3 ? 10240 : 0, lower = type < 3 ? -10240 : -20480;
+      const qint16* curve = c->curve();
+      const int low = *std::min_element(curve, curve + NS_Curves::kGeqPoints);
+      const int high = *std::max_element(curve, curve + NS_Curves::kGeqPoints);
+      EXPECT_GE(low, lower);
+      EXPECT_LE(high, upper);
+      if (pattern == kAllHigh) EXPECT_EQ(high, upper);
+      if (pattern == kAllLow) EXPECT_EQ(low, lower);
+      // Drawn unless the curve lies flat at 0 dB (boosts in a cut-only type).
+      EXPECT_EQ(litIn(image, 0, 570) > 0, low != 0 || high != 0);
+    }
   }
-  SUCCEED();
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDataStream>
+#include <algorithm>
 
 #include "graphs/VEQGraph.h"
 #include "tests/graphs/GraphWidgetSupport.h"
@@ -287,11 +288,15 @@ TEST_F(VEQGraph, CopyPasteAndResetActOnTheTwelveFrequenciesAndLevels) {
   EXPECT_TRUE(sent().isEmpty());
 
   // Reset writes the server's default of each of the twelve, and nothing else.
+  // Each message names its own parameter, and the memory task sends them in
+  // the order its scans find them: compared as a set.
   graph->reset2defaults(0);
   QList<int> written;
   for (const auto& w : sent()) written << w.first;
-  EXPECT_EQ(written,
-            QList<int>(std::begin(CVEQGraph::kEditedParams), std::end(CVEQGraph::kEditedParams)));
+  QList<int> twelve(std::begin(CVEQGraph::kEditedParams), std::end(CVEQGraph::kEditedParams));
+  std::sort(written.begin(), written.end());
+  std::sort(twelve.begin(), twelve.end());
+  EXPECT_EQ(written, twelve);
   for (int b = 1; b <= 6; ++b) EXPECT_EQ(model(levelParam(b)), kMidLevel);
   EXPECT_EQ(model(20), 33);
 }

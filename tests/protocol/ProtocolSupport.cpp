@@ -1,5 +1,7 @@
 #include "tests/protocol/ProtocolSupport.h"
 
+#include <climits>
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -158,9 +160,19 @@ void SimServer::replaceServer() {
   t.requestTimeoutMs = 60000;
   t.resyncDelayMs = 30;
   t.pauseMs = 0;
+  if (m_clock) protocol()->setClock(m_clock.get());
   TMemAPI* s = server.get();
   sim.setSink([s](const QByteArray& m) { s->read(m.size(), m.constData()); });
   QCoreApplication::sendPostedEvents();
+}
+
+ManualClock& SimServer::drivenClock() {
+  if (!m_clock) {
+    m_clock = std::make_unique<ManualClock>(&sim);
+    sim.setClock(m_clock.get());
+    protocol()->setClock(m_clock.get());
+  }
+  return *m_clock;
 }
 
 SimServer::~SimServer() {
@@ -180,4 +192,39 @@ void SimServer::heartbeat() {
   sim.sendHeartbeat();
   sim.flush();
   QCoreApplication::sendPostedEvents();
+}
+
+// ------------------------------------------------------------ driven clock
+
+bool ManualClock::waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                            int64_t deadlineMs, const std::function<bool()>& pred) {
+  std::multiset<long long>::iterator mine;
+  {
+    std::lock_guard<std::mutex> g(m_mutex);
+    mine = m_waits.insert(deadlineMs);
+  }
+  bool done = pred();
+  while (!done && m_now.load() < deadlineMs) {
+    // Nothing on the wire before the deadline: nothing can happen before it.
+    if (m_sim->nextDue() >= deadlineMs) {
+      advanceTo(deadlineMs);
+    } else {
+      cv.wait_for(lock, std::chrono::milliseconds(1));
+    }
+    done = pred();
+  }
+  std::lock_guard<std::mutex> g(m_mutex);
+  m_waits.erase(mine);
+  return done;
+}
+
+void ManualClock::advanceTo(long long ms) {
+  long long now = m_now.load();
+  while (now < ms && !m_now.compare_exchange_weak(now, ms)) {
+  }
+}
+
+long long ManualClock::earliestWait() {
+  std::lock_guard<std::mutex> g(m_mutex);
+  return m_waits.empty() ? LLONG_MAX : *m_waits.begin();
 }

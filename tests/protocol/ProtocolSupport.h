@@ -4,8 +4,12 @@
 #include <QByteArray>
 #include <QMap>
 #include <QVector>
+#include <atomic>
+#include <condition_variable>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <set>
 
 #include "protocol/BulkCategories.h"
 #include "server/MemAPI.h"
@@ -55,6 +59,30 @@ class FakeSceneOps : public ISceneStoreOps {
                                      uint32_t) override;
 };
 
+// A clock the test drives, for the protocol's waits and the simulator's
+// wire. Time moves only while everything waits for it: a wait of the
+// protocol moves it on to its own deadline once the simulator has nothing
+// due before that, and the simulator moves it on to its next message once no
+// wait ends before. So timing rules run with the values that ship, in no
+// time and whatever the scheduler does.
+class ManualClock : public TProtocolClock, public ConsoleSimulator::Clock {
+ public:
+  explicit ManualClock(ConsoleSimulator* sim) : m_sim(sim) {}
+  int64_t nowMs() override { return m_now.load(); }
+  bool waitUntil(std::unique_lock<std::mutex>& lock, std::condition_variable& cv,
+                 int64_t deadlineMs, const std::function<bool()>& pred) override;
+  long long now() override { return m_now.load(); }
+  void advanceTo(long long ms) override;
+  long long earliestWait() override;
+  void advance(long long ms) { advanceTo(m_now.load() + ms); }
+
+ private:
+  ConsoleSimulator* m_sim;
+  std::atomic<long long> m_now{1000000};
+  std::mutex m_mutex;
+  std::multiset<long long> m_waits;  // deadlines of the waits under way
+};
+
 struct SimServer {
   // withSceneOps: the scene store double above; without it the protocol
   // runs on the real scene memory.
@@ -68,6 +96,9 @@ struct SimServer {
   void heartbeat();
   // A fresh editor on the same simulator.
   void replaceServer();
+  // Runs the protocol and the simulator on a clock the test drives from now
+  // on (made on first use; a replaced server keeps it).
+  ManualClock& drivenClock();
 
   ConsoleSimulator sim;
   // The shell's roles, recording; the server is made with them.
@@ -77,6 +108,7 @@ struct SimServer {
   bool m_sceneOps;
   AutomixLibraryFactory m_automix;
   bool m_createdStores = false;
+  std::unique_ptr<ManualClock> m_clock;
 
  private:
   void dropServer();

@@ -730,12 +730,13 @@ TEST(Synchronisation, CancelEndsWith1223AndAppliesOnlyWholeEntries) {
 
 // A collection dump loses its chunk 1 and the wait for it ends. A retry
 // started at once (the user presses Re-Synchronize again) takes every entry
-// the console sends.
+// the console sends at the wire's pace, once each held answer stayed quiet
+// (on a driven clock).
 TEST(Synchronisation, ARetryAtOnceAfterALostChunkTakesEveryEntry) {
   SimServer s;
+  s.drivenClock();
+  s.sim.setBaud(31250);
   TConsoleProtocol* p = s.protocol();
-  p->timing().settleMs = 600000;
-  p->timing().quietMs = 20;
   auto editorEntry = [&](char letter, int local) {
     return editorBulkEntry(*s.server, letter, local).value();
   };
@@ -755,8 +756,6 @@ TEST(Synchronisation, ARetryAtOnceAfterALostChunkTakesEveryEntry) {
   ASSERT_EQ(p->syncConsoleWithPc(false, nullptr, nullptr), 0);
   s.replaceServer();
   p = s.protocol();
-  p->timing().settleMs = 600000;
-  p->timing().quietMs = 20;
   int differ = 0;
   for (const auto& e : entries)
     differ += editorEntry(e.first, e.second) != s.sim.payload(e.first, e.second);
@@ -780,73 +779,81 @@ TEST(Synchronisation, ARetryAtOnceAfterALostChunkTakesEveryEntry) {
         << e.first << e.second;
 }
 
-// The console holds back chunk 1 of a scene past the end of the wait, and
-// sends it in its answer to the retry right after that answer's chunk 0; the
-// retry's own chunk 1 follows at once or 250 ms later. The entry is never
-// assembled from the two answers.
+// The console's answer to an entry loses its chunk 1 and the wait times out;
+// the console sends that chunk late, in its answer to the retry right after
+// that answer's chunk 0, and the retry's own chunk 1 follows on the wire at
+// 31,250 baud, at once or after a pause. With the timing that ships, on a
+// clock the test drives, the entry is never assembled from the two answers:
+// the retry fails and leaves the entry as it was, and the next answer is
+// taken whole.
 TEST(Synchronisation, ALateChunkNeverJoinsTheRetriedEntry) {
-  for (int gapMs : {0, 250}) {
-    SCOPED_TRACE(gapMs);
+  struct Case {
+    char letter;
+    int wire, local;
+    int pauseMs;  // between the late chunk and the retry's own chunk 1
+  };
+  const Case cases[] = {{'m', 1, 2, 0},       {'m', 1, 2, 250}, {'C', 256, 256, 0},
+                        {'C', 256, 256, 300}, {'N', 0, 0, 0},   {'N', 0, 0, 300}};
+  for (const Case& k : cases) {
+    SCOPED_TRACE(testing::Message() << k.letter << " " << k.wire << " pause " << k.pauseMs);
     SimServer s;
-    auto* scenes = new ByteStoreAccessor(s.server.get());
-    s.protocol()->libMapper(false)->replaceAccessor('m', scenes);
+    s.drivenClock();
+    s.sim.setBaud(31250);
     TConsoleProtocol* p = s.protocol();
-    p->timing().settleMs = 600000;
-    // Longer than any gap between two chunks of one answer here.
-    p->timing().quietMs = 600000;
-    auto scene1 = [] {
+    const TProtocolTiming shipped;
+    p->timing().requestTimeoutMs = shipped.requestTimeoutMs;
+    p->timing().settleMs = shipped.settleMs;
+    ByteStoreAccessor* store = nullptr;
+    if (k.letter != 'N') {
+      store = new ByteStoreAccessor(s.server.get());
+      p->libMapper(false)->replaceAccessor(QChar::fromLatin1(k.letter), store);
+    }
+    auto entry = [&] {
+      std::lock_guard<std::recursive_mutex> g(s.server->mutex());
+      return store ? store->entries.value(k.local - (k.letter == 'C' ? 256 : 0))
+                   : *p->pluginCardData();
+    };
+    auto once = [&] {
       auto* d = new TSelectiveDesc;
-      (*d)['m'][2] = true;  // wire entry 1
+      (*d)[QChar::fromLatin1(k.letter)][k.local] = true;
       return d;
     };
-    const QByteArray oldScene(6000, 'o'), newScene(6000, 'n');  // two chunks each
-    s.sim.setPayload('m', 1, oldScene);
+    const QByteArray oldData(6000, 'o'), newData(6000, 'n');  // two chunks each
+    s.sim.setPayload(k.letter, k.wire, oldData);
     s.sim.dropChunk(1);
-    s.sim.setChunkHook([p](int chunk) {
-      if (chunk == 0) p->terminateBulkTask(kResultTimeout);
-    });
-    EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), kResultTimeout);
-    s.sim.setChunkHook(nullptr);
+    EXPECT_EQ(p->syncPcWithConsole(true, nullptr, once()), kResultTimeout);
     s.sim.flush();
-    EXPECT_TRUE(scenes->writes.isEmpty());
+    EXPECT_TRUE(entry().isEmpty());
 
-    s.sim.setPayload('m', 1, newScene);
-    const QByteArray lateChunk = ConsoleSimulator::dumpChunks(0, 'm', 1, oldScene).at(1);
+    s.sim.setPayload(k.letter, k.wire, newData);
+    const QByteArray lateChunk = ConsoleSimulator::dumpChunks(0, k.letter, k.wire, oldData).at(1);
     s.sim.holdChunk(1);
-    std::thread later;
     s.sim.setChunkHook([&](int chunk) {
       if (chunk != 0) return;
       s.sim.send(lateChunk);
-      later = std::thread([&s, gapMs] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(gapMs));
-        s.sim.releaseHeld();
-      });
+      s.sim.releaseHeld(k.pauseMs);
     });
-    EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), kResultTimeout);
-    if (later.joinable()) later.join();
+    EXPECT_EQ(p->syncPcWithConsole(true, nullptr, once()), kResultTimeout);
     s.sim.setChunkHook(nullptr);
     s.sim.flush();
     // Neither the mix nor anything else was applied.
-    EXPECT_TRUE(scenes->writes.isEmpty());
-    EXPECT_FALSE(scenes->entries.contains(2));
+    EXPECT_TRUE(entry().isEmpty());
 
     // The next answer of the entry, quiet after its last chunk, is taken.
-    p->timing().quietMs = 20;
-    EXPECT_EQ(p->syncPcWithConsole(true, nullptr, scene1()), 0);
-    EXPECT_TRUE(scenes->entries.value(2) == newScene);
-    EXPECT_EQ(scenes->writes, QList<int>{6000});
+    EXPECT_EQ(p->syncPcWithConsole(true, nullptr, once()), 0);
+    EXPECT_TRUE(entry() == newData);
+    if (store) EXPECT_EQ(store->writes, QList<int>{6000});
   }
 }
 
 // Once the settle interval has passed, nothing is owed any more: the answer
-// is applied as it comes.
+// is applied as it comes, without waiting for a quiet interval.
 TEST(Synchronisation, AfterTheSettleIntervalAnswersAreAppliedAtOnce) {
   SimServer s;
+  ManualClock& clock = s.drivenClock();
   auto* scenes = new ByteStoreAccessor(s.server.get());
   s.protocol()->libMapper(false)->replaceAccessor('m', scenes);
   TConsoleProtocol* p = s.protocol();
-  p->timing().settleMs = 0;
-  p->timing().quietMs = 600000;
   auto* once = new TSelectiveDesc;
   (*once)['m'][2] = true;
   s.sim.setPayload('m', 1, QByteArray(6000, 'n'));
@@ -856,10 +863,13 @@ TEST(Synchronisation, AfterTheSettleIntervalAnswersAreAppliedAtOnce) {
   });
   EXPECT_EQ(p->syncPcWithConsole(true, nullptr, once), kResultTimeout);
   s.sim.setChunkHook(nullptr);
+  clock.advance(p->timing().settleMs);
+  const int64_t settled = clock.nowMs();
   auto* again = new TSelectiveDesc;
   (*again)['m'][2] = true;
   EXPECT_EQ(p->syncPcWithConsole(true, nullptr, again), 0);
   EXPECT_EQ(scenes->writes, QList<int>{6000});
+  EXPECT_EQ(clock.nowMs(), settled);
 }
 
 // A setup dump whose own blob is damaged is refused by the model: the

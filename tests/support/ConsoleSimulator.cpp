@@ -1,10 +1,11 @@
 #include "tests/support/ConsoleSimulator.h"
 
 #include <chrono>
+#include <climits>
 
 namespace {
 
-long long nowMs() {
+long long steadyMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
 }
@@ -28,6 +29,26 @@ void ConsoleSimulator::stop() {
   }
   m_cv.notify_all();
   if (m_thread.joinable()) m_thread.join();
+}
+
+void ConsoleSimulator::setClock(Clock* clock) {
+  std::lock_guard<std::mutex> g(m_mutex);
+  m_clock = clock;
+  m_wireFree = 0;
+}
+
+long long ConsoleSimulator::nowMs() const { return m_clock ? m_clock->now() : steadyMs(); }
+
+long long ConsoleSimulator::wireMs(int bytes) const {
+  const int baud = m_baud.load();
+  if (baud <= 0) return 0;
+  return (static_cast<long long>(bytes) * 10 * 1000 + baud - 1) / baud;
+}
+
+long long ConsoleSimulator::nextDue() const {
+  std::lock_guard<std::mutex> g(m_mutex);
+  if (m_busy) return nowMs();
+  return m_queue.empty() ? LLONG_MAX : m_queue.front().due;
 }
 
 void ConsoleSimulator::setSink(Sink sink) {
@@ -192,9 +213,20 @@ QByteArray ConsoleSimulator::encodeValue(int v) {
 void ConsoleSimulator::enqueue(const QByteArray& m, int delayMs, int chunk) {
   {
     std::lock_guard<std::mutex> g(m_mutex);
-    m_queue.push_back(Queued{m, nowMs() + delayMs, chunk});
+    enqueueLocked(m, delayMs, chunk);
   }
   m_cv.notify_all();
+}
+
+void ConsoleSimulator::enqueueLocked(const QByteArray& m, int delayMs, int chunk) {
+  long long due = nowMs() + delayMs;
+  if (m_baud.load() > 0) {
+    // One message after the other: this one starts when the wire is free
+    // and arrives whole once its last byte has crossed it.
+    due = qMax(due, m_wireFree) + wireMs(m.size());
+    m_wireFree = due;
+  }
+  m_queue.push_back(Queued{m, due, chunk});
 }
 
 void ConsoleSimulator::run() {
@@ -205,8 +237,16 @@ void ConsoleSimulator::run() {
     const long long due = m_queue.front().due;
     const long long now = nowMs();
     if (due > now) {
-      m_cv.wait_for(lock, std::chrono::milliseconds(due - now));
-      continue;
+      if (!m_clock) {
+        m_cv.wait_for(lock, std::chrono::milliseconds(due - now));
+        continue;
+      }
+      // A driven clock: what waits for an earlier time goes first.
+      if (m_clock->earliestWait() < due) {
+        m_cv.wait_for(lock, std::chrono::milliseconds(1));
+        continue;
+      }
+      m_clock->advanceTo(due);
     }
     const Queued q = m_queue.front();
     m_queue.pop_front();
@@ -305,11 +345,16 @@ void ConsoleSimulator::queueDump(char letter, int entry, const QByteArray& data)
   }
 }
 
-void ConsoleSimulator::releaseHeld() {
+void ConsoleSimulator::releaseHeld(int pauseMs) {
   {
     std::lock_guard<std::mutex> g(m_mutex);
     if (m_held.isEmpty()) return;
-    m_queue.push_front(Queued{m_held, nowMs(), -1});
+    if (m_baud.load() > 0) {
+      m_wireFree = qMax(m_wireFree, nowMs()) + pauseMs;
+      enqueueLocked(m_held, 0, -1);
+    } else {
+      m_queue.push_front(Queued{m_held, nowMs(), -1});
+    }
     m_held.clear();
   }
   m_cv.notify_all();

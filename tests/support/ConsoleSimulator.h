@@ -29,6 +29,18 @@ class ConsoleSimulator {
   // parameter, channel.
   typedef std::tuple<int, int, int, int> Address;
 
+  // A clock the wire runs on instead of the steady clock, for tests that
+  // drive time themselves: the simulator moves it on to the next message's
+  // time once nothing on the editor's side waits for an earlier one.
+  class Clock {
+   public:
+    virtual ~Clock() = default;
+    virtual long long now() = 0;
+    virtual void advanceTo(long long ms) = 0;
+    // The earliest time something waits for on the clock (none: LLONG_MAX).
+    virtual long long earliestWait() = 0;
+  };
+
   explicit ConsoleSimulator(int device = 0);
   ~ConsoleSimulator();
 
@@ -36,6 +48,16 @@ class ConsoleSimulator {
   void setSink(Sink sink);
   // Stops the delivery thread after the queued messages were delivered or dropped.
   void stop();
+  // Runs the wire on the clock (null: the steady clock); set while idle.
+  void setClock(Clock* clock);
+  // Paces messages to the editor at this rate in baud, ten bits a byte, one
+  // after the other on the wire (0: no pacing, every message at once).
+  void setBaud(int baud) { m_baud.store(baud); }
+  // The time the next queued message is due on the wire's clock, now while
+  // one is being delivered, LLONG_MAX when nothing is queued.
+  long long nextDue() const;
+  // Wire time of a message of n bytes at the set rate.
+  long long wireMs(int bytes) const;
 
   // ---- tables ----
   void setPayload(char letter, int wireEntry, const QByteArray& data);
@@ -68,9 +90,10 @@ class ConsoleSimulator {
   void dropChunk(int index) { m_dropChunk.store(index); }
   void corruptChunk(int index) { m_corruptChunk.store(index); }
   // The next dump holds back its chunk of this index until releaseHeld(),
-  // which sends it ahead of every message queued.
+  // which sends it ahead of every message queued, or, when pacing, after
+  // them with a pause of pauseMs before it.
   void holdChunk(int index) { m_holdChunk.store(index); }
-  void releaseHeld();
+  void releaseHeld(int pauseMs = 0);
   // Called (on the delivery thread) after each chunk of a dump to the editor.
   void setChunkHook(std::function<void(int index)> hook);
 
@@ -96,6 +119,9 @@ class ConsoleSimulator {
 
  private:
   void enqueue(const QByteArray& m, int delayMs, int chunk = -1);
+  // Under m_mutex.
+  void enqueueLocked(const QByteArray& m, int delayMs, int chunk);
+  long long nowMs() const;
   void run();
   void onParamRequest(const QByteArray& m);
   void onParamChange(const QByteArray& m);
@@ -139,6 +165,9 @@ class ConsoleSimulator {
   std::atomic<int> m_corruptChunk{-1};
   std::atomic<int> m_holdChunk{-1};
   QByteArray m_held;  // under m_mutex
+  Clock* m_clock = nullptr;
+  std::atomic<int> m_baud{0};
+  long long m_wireFree = 0;  // when the wire is free again (under m_mutex)
   std::atomic<long long> m_bytesIn{0};
   std::atomic<long long> m_bytesOut{0};
   std::atomic<int> m_badChunks{0};
