@@ -42,18 +42,24 @@ void COrrTabBar::mousePressEvent(QMouseEvent* e) {
 
 QFont COrrTabBar::captionFont() const {
   // The dot face at the window's raised size, one pixel a dot: a caption
-  // keeps its descenders inside a lower tab's 11 rows and twelve characters
-  // fit a 78-pixel tab.
+  // keeps its descenders inside a lower tab's 11 rows. Each dot is a whole
+  // pixel (smoothed, a round dot covers two thirds of its pixel and dark ink
+  // on the light page turns grey), and a word space is three dots instead of
+  // five, so that twelve characters keep clear of a 78-pixel tab's outline.
   QFont f = font();
   EditorFonts::setFormSize(f, kCaptionPoints);
+  f.setStyleStrategy(QFont::NoAntialias);
+  f.setWordSpacing(-2);
   return f;
 }
 
 QRect COrrTabBar::captionRect(int i, bool selected) const {
+  // Between the outline's inner edges (x o + 4 to o + w - 4), three clear
+  // pixels on either side.
   const int o = i * m_tabWidth;
   const int t = selected ? 0 : 4;
   const int fillHeight = selected ? 18 : 13;
-  return QRect(QPoint(o + 5, t + 4), QPoint(o + m_tabWidth - 3, t + 1 + fillHeight));
+  return QRect(QPoint(o + 7, t + 4), QPoint(o + m_tabWidth - 7, t + 1 + fillHeight));
 }
 
 void COrrTabBar::paintEvent(QPaintEvent*) {

@@ -102,6 +102,9 @@ void questionDialogs(QWidget* main, ContactSheet& sheet) {
     synchronization d(main, nullptr, true);
     d.setWindowTitle(QStringLiteral("Tamarin - Synchronization"));
     sheet.tile(shown(&d), QStringLiteral("Synchronization"), sizeText(&d));
+    d.allLibs_item->setChecked(false);
+    d.pc2console_item->setChecked(true);
+    sheet.tile(shown(&d), QStringLiteral("PC -> Console, without the libraries"), sizeText(&d));
   }
   {
     // The running synchronisation's progress, a report as the task gives it.

@@ -1,7 +1,8 @@
 // The Library window as the window manager builds it: on the Scene tab (a
 // plain, a protected and the read-only first scene, the Protect button and
-// the link columns) and on the Effect tab (read-only presets, user entries,
-// a protected one, the unit label), plus its buttons' pictures at 1:1.
+// the link columns), on each further tab as it opens, and on the Effect tab
+// (read-only presets, user entries, a protected one, the unit label), plus
+// its buttons' pictures at 1:1.
 #include <QApplication>
 #include <QScrollBar>
 #include <algorithm>
@@ -64,6 +65,15 @@ void renderLibraryWindowPages(GalleryContext& context) {
     w.resize(874, 310);
     sheet.tile(grab(w), QStringLiteral("Scene, minimum height"), QStringLiteral("874 x 310"));
     w.resize(874, 627);
+
+    // Every other tab as it opens.
+    sheet.section(QStringLiteral("Channel to Output Patch tabs"));
+    const char* const tabs[] = {"Channel",   "Gate",        "Compressor",
+                                "Equalizer", "Input Patch", "Output Patch"};
+    for (int tab = 1; tab <= 6; ++tab) {
+      w.changeTab(tab);
+      sheet.tile(grab(w), QString::fromLatin1(tabs[tab - 1]));
+    }
 
     w.changeTab(7);
     w.handle_unitChange(1);

@@ -4,6 +4,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QMdiArea>
+#include <QPainter>
 #include <QProxyStyle>
 #include <QStyle>
 #include <QStyleFactory>
@@ -64,6 +65,10 @@ class EditorStyle : public QProxyStyle {
       QProxyStyle::drawPrimitive(element, &frame, painter, widget);
       return;
     }
+    if ((element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) && option) {
+      drawIndicator(element == PE_IndicatorRadioButton, *option, painter);
+      return;
+    }
     AtDpi96 scope(option, widget);
     QProxyStyle::drawPrimitive(element, option, painter, widget);
   }
@@ -100,6 +105,52 @@ class EditorStyle : public QProxyStyle {
 
  private:
   static bool inPixels(const QWidget* widget) { return widget && widget->font().pixelSize() > 0; }
+
+  // Check boxes and radio buttons drawn so that off and on read apart on any
+  // background: off an empty well of the text background with an edge of
+  // half-bright ink, on the same well holding a mark in the full ink. Fusion's
+  // own indicators are a dark well with a dark edge, which on a dark palette
+  // is a black square or disc that reads as on.
+  static void drawIndicator(bool radio, const QStyleOption& option, QPainter* painter) {
+    const QPalette& pal = option.palette;
+    const QColor ink = pal.color(QPalette::Text);
+    const QColor well =
+        pal.color((option.state & State_Sunken) ? QPalette::Button : QPalette::Base);
+    const QColor edge = QColor::fromRgbF(ink.redF() * 0.6 + well.redF() * 0.4,
+                                         ink.greenF() * 0.6 + well.greenF() * 0.4,
+                                         ink.blueF() * 0.6 + well.blueF() * 0.4);
+    const bool on = option.state & State_On;
+    const bool partly = option.state & State_NoChange;
+    const int side = qMin(option.rect.width(), option.rect.height());
+    const QRectF box(option.rect.x() + (option.rect.width() - side) / 2,
+                     option.rect.y() + (option.rect.height() - side) / 2, side, side);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, radio);
+    painter->setPen(QPen(on || partly ? ink : edge, 1));
+    painter->setBrush(well);
+    const QRectF outline = box.adjusted(0.5, 0.5, -0.5, -0.5);
+    if (radio)
+      painter->drawEllipse(outline);
+    else
+      painter->drawRect(outline);
+    painter->setPen(Qt::NoPen);
+    painter->setBrush(ink);
+    if (radio && on) {
+      const double d = side * 0.5;
+      painter->drawEllipse(QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d));
+    } else if (!radio && partly) {
+      painter->drawRect(box.adjusted(3, side / 2 - 1, -3, -(side - side / 2 - 1)));
+    } else if (!radio && on) {
+      painter->setRenderHint(QPainter::Antialiasing, true);
+      painter->setPen(QPen(ink, qMax(1.5, side / 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      painter->setBrush(Qt::NoBrush);
+      const QPointF mark[] = {{box.left() + side * 0.24, box.top() + side * 0.52},
+                              {box.left() + side * 0.43, box.top() + side * 0.72},
+                              {box.left() + side * 0.76, box.top() + side * 0.28}};
+      painter->drawPolyline(mark, 3);
+    }
+    painter->restore();
+  }
 
   static QFontMetrics metrics96(const QFont& font) {
     // 3780 dots a metre: 96 dots an inch.

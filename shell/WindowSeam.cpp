@@ -74,3 +74,18 @@ bool resizeSubWindow(QWidget* editor) {
   editor->setEnabled(true);
   return true;
 }
+
+bool keepSubWindowInsideArea(QWidget* editor) {
+  auto* sub = editor ? qobject_cast<QMdiSubWindow*>(editor->parentWidget()) : nullptr;
+  QMdiArea* area = sub ? sub->mdiArea() : nullptr;
+  if (!area) return false;
+  const QRect room = area->viewport()->rect();
+  const QRect frame = sub->geometry();
+  auto inside = [](int at, int length, int first, int span) {
+    return length > span ? first : qBound(first, at, first + span - length);
+  };
+  const QPoint to(inside(frame.x(), frame.width(), room.x(), room.width()),
+                  inside(frame.y(), frame.height(), room.y(), room.height()));
+  if (to != frame.topLeft()) sub->move(to);
+  return true;
+}

@@ -73,6 +73,11 @@ enum EShellDialog {
 // frame when the editor has a fixed size, else the editor's limits plus the
 // frame. False when editor sits in no sub-window.
 bool resizeSubWindow(QWidget* editor);
+// Moves editor's sub-window, placed by its document area while it was still
+// small, so that it lies wholly inside the area's visible part; along an
+// axis where it does not fit it starts at the area's edge, so that its title
+// bar shows. False when editor sits in no sub-window of a document area.
+bool keepSubWindowInsideArea(QWidget* editor);
 
 class IEditorWindows : public TDocumentAreaWindows {
  public:

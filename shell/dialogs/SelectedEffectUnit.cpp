@@ -19,7 +19,14 @@ SelectedEffectUnit::SelectedEffectUnit(QWidget* parent, const char* name, bool m
                                        Qt::WindowFlags flags)
     : QDialog(parent, flags) {
   setupUi(this);
-  EditorFonts::setFormFonts(this);
+  // The form's 8 points shown as the editor windows and the setup dialogs
+  // show them, raised to 10 pixels: one pixel a dot. Each dot is drawn as a
+  // whole pixel; smoothed at 8 pixels (a dot smaller than a pixel) the round
+  // dots came out dim grey on the dark dialog.
+  EditorFonts::raiseWindowFonts(this);
+  QFont crisp = font();
+  crisp.setStyleStrategy(QFont::NoAntialias);
+  setFont(crisp);
   setObjectName(QString::fromLatin1(name ? name : ""));
   setModal(modal);
 }

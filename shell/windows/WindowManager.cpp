@@ -391,6 +391,7 @@ QWidget* TWindowManager::openOrRaise(const TEditorWindowEntry& entry, int* unit,
 
   broadcastSoundMode();
   resizeSubWindow(window);
+  keepSubWindowInsideArea(window);
   broadcastSoundMode();
   return raise(entry, window, identifier, unit, pinned, n, address, slot, dontShow);
 }

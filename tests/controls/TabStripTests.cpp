@@ -126,4 +126,44 @@ TEST_F(TabStrip, Painting) {
   EXPECT_EQ(COrrTabWidget::bgColor(), pixelOf(&tabs, QPoint(0, 99)));
 }
 
+// A caption is drawn in whole dots of its colour, on the selected tab (dark
+// ink on the page's grey) and on the lower ones alike: no pixel of its field
+// is a blend of ink and fill, which on the light page turns the ink grey.
+TEST_F(TabStrip, CaptionsAreWholeDotsOfTheirColour) {
+  COrrTabWidget tabs(&parent, "tabs");
+  QFont f = tabs.font();
+  f.setFamily(QStringLiteral("Orrery Dot Font 3"));
+  tabs.setFont(f);
+  tabs.setTitleString(QStringLiteral("Scene;Output Patch"));
+  tabs.setTabWidth(78);
+  tabs.setGeometry(0, 0, 400, 100);
+  QPalette pal = tabs.palette();
+  pal.setColor(QPalette::Window, QColor(170, 170, 170));
+  tabs.setPalette(pal);
+  tabs.changeTab(0);
+  COrrTabBar* bar = tabs.tabBar();
+  const QImage image = bar->grab().toImage();
+  const struct {
+    int tab;
+    bool selected;
+    QColor fill, ink;
+  } cases[] = {{0, true, QColor(170, 170, 170), tabs.enblFontColor()},
+               {1, false, QColor(49, 48, 49), tabs.disablFontColor()}};
+  for (const auto& c : cases) {
+    const QRect field = bar->captionRect(c.tab, c.selected);
+    int ink = 0;
+    QStringList blends;
+    for (int y = field.top(); y <= field.bottom(); ++y)
+      for (int x = field.left(); x <= field.right(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        if (pixel == c.ink)
+          ++ink;
+        else if (pixel != c.fill && blends.size() < 5)
+          blends << QStringLiteral("%1,%2 %3").arg(x).arg(y).arg(pixel.name());
+      }
+    EXPECT_GT(ink, 20) << "tab " << c.tab;
+    EXPECT_EQ(blends.join(QLatin1Char(' ')).toStdString(), "") << "tab " << c.tab;
+  }
+}
+
 }  // namespace

@@ -20,6 +20,7 @@
 #include "model/MixerMemory.h"
 #include "midi/MidiRuntime.h"
 #include "resources/Resources.h"
+#include "shell/Look.h"
 #include "shell/MessageBox.h"
 #include "shell/dialogs/About.h"
 #include "shell/dialogs/Legal.h"
@@ -671,6 +672,31 @@ TEST(Pairing, VerticalNamesCancelAndRefusedChannels) {
   WindowFixture::settle();
   EXPECT_FALSE(asked);
   delete watch.data();
+}
+
+// The pairing dialog's dot-font texts are drawn in whole dots of their ink
+// on the editor's dark palette, not in the dim grey of dots smaller than a
+// pixel.
+TEST(Pairing, TheDialogsTextsAreWholeDotsOfTheirInk) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  const QPalette before = QApplication::palette();
+  QApplication::setPalette(editorPalette());
+  {
+    SelectedEffectUnit d(nullptr, "pairing", false);
+    EXPECT_EQ(d.size(), QSize(287, 137));
+    const QImage image = d.grab().toImage();
+    const QColor title = d.palette().color(QPalette::WindowText);
+    const QColor button = d.palette().color(QPalette::ButtonText);
+    int ink = 0;
+    for (int y = 0; y < image.height(); ++y)
+      for (int x = 0; x < image.width(); ++x) {
+        const QColor pixel = image.pixelColor(x, y);
+        ink += pixel == title || pixel == button;
+      }
+    // The title and four button texts: well over a hundred dots.
+    EXPECT_GE(ink, 150);
+  }
+  QApplication::setPalette(before);
 }
 
 TEST(Pairing, APairNotFoundInOneElementIsOfferedButNeverPaired) {

@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
+#include <QRadioButton>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -114,6 +116,56 @@ TEST(EditorLook, DialogsMenusListsAndTheDocumentAreaTakeIt) {
   EXPECT_EQ(own.palette().color(QPalette::Window), QColor(82, 93, 115));
   EXPECT_EQ(own.palette().color(QPalette::Text), look.color(QPalette::Text));
   EXPECT_EQ(QApplication::style()->objectName().toLower(), QStringLiteral("fusion"));
+}
+
+// Check boxes and radio buttons read on or off at a glance under the look:
+// the indicator's edge stands out from the dialog's background; off, it holds
+// no pixel of the ink, on, a mark of it.
+TEST(EditorLook, CheckBoxesAndRadioButtonsReadOnOrOff) {
+  LookScope scope;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  applyEditorLook(*app);
+  const QPalette look = editorPalette();
+  QCheckBox check(QStringLiteral("Fader"));
+  QRadioButton radio(QStringLiteral("PC -> Console"));
+  QCheckBox disabled(QStringLiteral("Recall"));
+  disabled.setEnabled(false);
+  struct Case {
+    QAbstractButton* button;
+    QStyle::SubElement indicator;
+    QPalette::ColorGroup group;
+  } cases[] = {{&check, QStyle::SE_CheckBoxIndicator, QPalette::Active},
+               {&radio, QStyle::SE_RadioButtonIndicator, QPalette::Active},
+               {&disabled, QStyle::SE_CheckBoxIndicator, QPalette::Disabled}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.button->text().toStdString());
+    const QColor back = look.color(c.group, QPalette::Window);
+    const QColor mark = look.color(c.group, QPalette::Text);
+    c.button->ensurePolished();
+    c.button->resize(c.button->sizeHint());
+    QStyleOptionButton option;
+    option.initFrom(c.button);
+    const QRect r = QApplication::style()->subElementRect(c.indicator, &option, c.button);
+    ASSERT_GE(r.width(), 7);
+    for (bool on : {false, true}) {
+      c.button->setChecked(on);
+      const QImage picture = c.button->grab().toImage();
+      double edge = 0;
+      int inked = 0;
+      for (int x = r.left(); x <= r.right(); ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y) {
+          const QColor pixel = picture.pixelColor(x, y);
+          edge = std::max(edge, contrast(pixel, back));
+          inked += contrast(pixel, mark) < 1.5;
+        }
+      if (c.group == QPalette::Active) EXPECT_GE(edge, 3.0) << "on " << on;
+      if (on)
+        EXPECT_GE(inked, r.width()) << "on";
+      else
+        EXPECT_EQ(inked, 0) << "off";
+    }
+  }
 }
 
 // An option as a widget on a screen of `dpi` makes it: its font metrics

@@ -228,6 +228,27 @@ TEST(WindowManager, PlacementRulesOfTheMasterAndTheVintageEq) {
   EXPECT_NE(frameOf(master)->pos(), kGeometry.topLeft());
 }
 
+TEST(WindowManager, AWindowOpenedWithoutGeometryLiesInsideTheArea) {
+  // The area places a new sub-window while it is small; the editor's own
+  // size then comes in. Beside or below a window that takes one side of the
+  // area, the layer view still has to end inside it.
+  const QRect taken[] = {{0, 0, 560, 640}, {0, 0, 960, 300}, {0, 0, 560, 300}};
+  for (const QRect& occupied : taken) {
+    WindowFixture f;
+    ASSERT_NE(f.manager.open_any_editor(23, occupied, -1), nullptr);
+    int layer = 1;
+    QWidget* view = f.manager.editor_mixer_additionalView_helper(-1, &layer);
+    ASSERT_NE(view, nullptr);
+    WindowFixture::settle();
+    const QRect room = f.area->viewport()->rect();
+    ASSERT_TRUE(frameOf(view)->width() <= room.width() && frameOf(view)->height() <= room.height());
+    EXPECT_TRUE(room.contains(frameOf(view)->geometry()))
+        << "beside " << occupied.width() << " x " << occupied.height() << ": at "
+        << frameOf(view)->x() << ", " << frameOf(view)->y() << " in " << room.width() << " x "
+        << room.height();
+  }
+}
+
 TEST(WindowManager, LibraryIdentifiersShareOneWindow) {
   WindowFixture f;
   auto* lib = static_cast<TestLibrary*>(f.manager.open_any_editor(3, kGeometry, -1));

@@ -58,6 +58,10 @@ PatchMatrix::PatchMatrix(QWidget* parent, const char* name, Qt::WindowFlags flag
   }
   widgetUtl::setPaletteForegroundColor(*textLabel4_2, QColor(222, 223, 222));
   widgetUtl::setPaletteForegroundColor(*textLabel3_2, QColor(222, 223, 222));
+  // The captions on the grey page itself in black, as the selected tab's:
+  // the application's light ink would not read on it.
+  for (QLabel* caption : {textLabel1_2, textLabel2_2})
+    widgetUtl::setPaletteForegroundColor(*caption, Qt::black);
 }
 
 PatchMatrix::~PatchMatrix() = default;

@@ -3,15 +3,19 @@
 // the saved tab, the library buttons, window state and re-binding.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTest>
 #include <QWindowStateChangeEvent>
+#include <cmath>
 
 #include "controls/MatrixCanvas.h"
 #include "controls/OnOffButton.h"
 #include "controls/OrrTabWidget.h"
 #include "controls/PatchMatrix.h"
 #include "model/MixerMemory.h"
+#include "shell/Look.h"
 #include "tests/windows/patch/PatchFixture.h"
 #include "tests/support/FontChecks.h"
 
@@ -73,6 +77,39 @@ TEST(PatchEditor, FocusGoesToTheFirstMatrixOfEachPage) {
   w->initTabs(5);
   w->initTabs(-1);
   EXPECT_EQ(PatchFixture::focusOf(w), w->cPatchMatrix3);
+}
+
+// The INSERT page's captions on the page's grey read under the editor's
+// dark application palette: their ink stands out from the grey at 1:1.
+TEST(PatchEditor, InsertCaptionsReadOnThePage) {
+  const QPalette before = QApplication::palette();
+  QApplication::setPalette(editorPalette());
+  {
+    PatchFixture f;
+    PatchMatrixHelper* w = f.open();
+    w->cOrrTabWidget1->changeTab(2);
+    f.settle();
+    const QColor grey(170, 170, 170);
+    auto luminance = [](const QColor& c) {
+      auto channel = [](double v) {
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+      };
+      return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) +
+             0.0722 * channel(c.blueF());
+    };
+    for (QLabel* caption : {w->textLabel1_2, w->textLabel2_2}) {
+      const QImage picture =
+          w->grab(QRect(caption->mapTo(w, QPoint(0, 0)), caption->size())).toImage();
+      double best = 1;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+          const double a = luminance(picture.pixelColor(x, y)), b = luminance(grey);
+          best = std::max(best, (std::max(a, b) + 0.05) / (std::min(a, b) + 0.05));
+        }
+      EXPECT_GE(best, 4.5) << caption->text().toStdString();
+    }
+  }
+  QApplication::setPalette(before);
 }
 
 TEST(PatchEditor, AutoSetupIsAlwaysAskedAndWritesOnlyOnYes) {
