@@ -32,10 +32,6 @@ class TEditorShell;
 class TMemAPI;
 class TShellDialogs;
 
-// Makes the one parameter server over an accessor: the sampling frequency
-// set locally to 48 kHz (nothing sent), the session not modified.
-TMemAPI* MemAPIBasicInstance(IMIDIPortAccessor* accessor, const CoreServices& services);
-
 class TEditorApplication {
  public:
   // windows: the window manager (not owned); null: one with nothing built.
