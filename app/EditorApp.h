@@ -22,12 +22,10 @@
 #include <memory>
 
 #include "midi/MidiRuntime.h"
-#include "server/CoreServices.h"
 
 class CForeignWindowWrapper;
 class EditorMdiArea;
 class IEditorWindows;
-class IMIDIPortAccessor;
 class TEditorShell;
 class TMemAPI;
 class TShellDialogs;

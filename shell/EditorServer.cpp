@@ -15,8 +15,7 @@ CoreServices editorServices(TEditorShell& shell, IShellDialogs* dialogs, CoreSer
 
 TMemAPI* makeEditorServer(TEditorShell& shell, IMIDIPortAccessor* accessor, IShellDialogs* dialogs,
                           const CoreServices& lower, const ServerConstructor& construct) {
-  TMemAPI* server =
-      MemAPIBasicInstance(accessor, editorServices(shell, dialogs, lower), construct);
+  TMemAPI* server = MemAPIBasicInstance(accessor, editorServices(shell, dialogs, lower), construct);
   shell.setServer(server);
   return server;
 }

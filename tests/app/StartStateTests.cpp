@@ -30,8 +30,8 @@ struct StartState {
 };
 
 bool operator==(const StartState& a, const StartState& b) {
-  return a.sampleRate == b.sampleRate && a.modified == b.modified &&
-         a.shellRoles == b.shellRoles && a.protocol == b.protocol && a.document == b.document;
+  return a.sampleRate == b.sampleRate && a.modified == b.modified && a.shellRoles == b.shellRoles &&
+         a.protocol == b.protocol && a.document == b.document;
 }
 
 std::ostream& operator<<(std::ostream& os, const StartState& s) {

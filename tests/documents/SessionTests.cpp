@@ -336,8 +336,7 @@ class SessionMemoryTest : public SessionTest {
   // that rate and every other value as saved.
   void rateFromWordClock() {
     const int source = value("kSetupDIOParam", "kDIOWcMaster", 0);
-    server->setIndParam(293, 0, 0, source < 4 ? source : 1, server->dirtyAllWOsmFlags(),
-                        ePostNone);
+    server->setIndParam(293, 0, 0, source < 4 ? source : 1, server->dirtyAllWOsmFlags(), ePostNone);
   }
   void saveAs(const QString& file) {
     dialogs.saveAnswers << qMakePair(file, kSessionFilter);

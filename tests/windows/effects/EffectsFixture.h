@@ -1,8 +1,9 @@
 #pragma once
 // The fixture of the effect window tests: a shown main window whose document
-// area is the real window manager's, the real parameter server (with the
-// console protocol and the session document) made as the
-// application makes it (the shell over the manager), a capturing MIDI transport, and the effect windows registered.
+// area is the real window manager's, the real parameter server made as the
+// application makes it (the shell over the manager, the console protocol and
+// the session document), a capturing MIDI transport, and the effect windows
+// registered.
 #include "shell/windows/WindowManager.h"
 #include "tests/support/EditorWindowFixture.h"
 
