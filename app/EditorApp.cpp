@@ -3,23 +3,15 @@
 #include <QApplication>
 #include <QMenuBar>
 
-#include "documents/SessionDocument.h"
-#include "protocol/SysExProtocol.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
 #include "shell/EditorMdiArea.h"
+#include "shell/EditorServer.h"
 #include "shell/EditorShell.h"
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 #include "shell/ForeignWindowWrapper.h"
 #include "shell/ShellDialogs.h"
-
-TMemAPI* MemAPIBasicInstance(IMIDIPortAccessor* accessor, const CoreServices& services) {
-  auto* server = new TMemAPI(accessor, services);
-  server->setIndParam(293, 0, 0, 1, server->dirtyAllWOsmFlags(), ePostNone);
-  server->setModified(false);
-  return server;
-}
 
 TEditorApplication::TEditorApplication(IEditorWindows* windows)
     : m_shell(std::make_unique<TEditorShell>(windows)),
@@ -53,15 +45,8 @@ void TEditorApplication::start() {
   m_midi.start();
   TInputOutput_Editor* adapter = m_midi.adapter();
 
-  CoreServices services;
-  m_shell->fillServices(services);
   m_dialogs->setDocumentArea(area);
-  services.dialogs = m_dialogs.get();
-  services.protocol = &TConsoleProtocol::create;
-  services.documents = &TSessionDocument::create;
-  m_server = MemAPIBasicInstance(adapter, services);
-
-  m_shell->setServer(m_server);
+  m_server = makeEditorServer(*m_shell, adapter, m_dialogs.get());
   m_shell->assignContext(area);
   m_shell->insertMenuBarElements(area, window->menuBar());
   window->setServer(m_server);

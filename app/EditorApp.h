@@ -22,19 +22,13 @@
 #include <memory>
 
 #include "midi/MidiRuntime.h"
-#include "server/CoreServices.h"
 
 class CForeignWindowWrapper;
 class EditorMdiArea;
 class IEditorWindows;
-class IMIDIPortAccessor;
 class TEditorShell;
 class TMemAPI;
 class TShellDialogs;
-
-// Makes the one parameter server over an accessor: the sampling frequency
-// set locally to 48 kHz (nothing sent), the session not modified.
-TMemAPI* MemAPIBasicInstance(IMIDIPortAccessor* accessor, const CoreServices& services);
 
 class TEditorApplication {
  public:

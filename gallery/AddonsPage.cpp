@@ -34,7 +34,8 @@ QImage shot(QWidget* w, int level = 3500) {
 }  // namespace
 
 void renderAddonsPages(GalleryContext& context) {
-  TMemAPI server(nullptr);
+  gallery::PageServer pageServer;
+  TMemAPI& server = pageServer.server();
   const AnyFxType anyType;
   ContactSheet sheet(context, QStringLiteral("addons"),
                      QStringLiteral("Add-on effect editors: usable, greyed and their modes"), 1200);

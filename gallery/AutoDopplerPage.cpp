@@ -49,7 +49,8 @@ QImage settled(QWidget* w) {
 
 void renderAutoDopplerPages(GalleryContext& context) {
   CoreServices services;
-  TMemAPI server(nullptr, services);
+  gallery::PageServer pageServer(services);
+  TMemAPI& server = pageServer.server();
   scene(server);
   ContactSheet sheet(
       context, QStringLiteral("autodoppler"),

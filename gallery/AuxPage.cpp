@@ -45,7 +45,8 @@ void renderAuxPages(GalleryContext& context) {
   CoreServices services;
   services.protocol = &TConsoleProtocol::create;
   services.documents = &TSessionDocument::create;
-  TMemAPI server(nullptr, services);
+  gallery::PageServer pageServer(services);
+  TMemAPI& server = pageServer.server();
   ContactSheet sheet(context, QStringLiteral("aux"),
                      QStringLiteral("Auxiliary windows: graphic EQ, time-code counter and undo "
                                     "history"));
@@ -55,7 +56,8 @@ void renderAuxPages(GalleryContext& context) {
     GraphicEqStandIn units;
     CoreServices geqServices;
     geqServices.graphicEq = &units;
-    TMemAPI geqServer(nullptr, geqServices);
+    gallery::PageServer geqPage(geqServices);
+    TMemAPI& geqServer = geqPage.server();
     // Units 1 and 2 linked, so showing unit 3 hides their link buttons.
     units.store(2, 0, 3);
     units.store(2, 1, 3);

@@ -49,7 +49,8 @@ QImage shot(TMemAPI& server, QWidget* w) {
 }  // namespace
 
 void renderChannelPages(GalleryContext& context) {
-  TMemAPI server(nullptr);
+  gallery::PageServer pageServer;
+  TMemAPI& server = pageServer.server();
   write(server, "kInputChannelName", "kChannelNameLong1", 4, 'V');
   ContactSheet sheet(
       context, QStringLiteral("channel"),

@@ -18,6 +18,7 @@
 #include "controls/TimeDisplay.h"
 #include "controls/ToggleControl.h"
 #include "gallery/ControlsPageKit.h"
+#include "gallery/PageSupport.h"
 #include "shell/Fonts.h"
 
 namespace {
@@ -792,7 +793,8 @@ void textPage(TMemAPI& server, gallery::GalleryContext& context) {
 namespace gallery {
 
 void renderControls2Pages(GalleryContext& context) {
-  TMemAPI server(nullptr);
+  gallery::PageServer pageServer;
+  TMemAPI& server = pageServer.server();
   statePage(server, context);
   surroundPage(server, context);
   timePage(server, context);

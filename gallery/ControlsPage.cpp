@@ -20,6 +20,7 @@
 #include "controls/OnOffButton.h"
 #include "server/MemAPI.h"
 #include "gallery/ControlsPageKit.h"
+#include "gallery/PageSupport.h"
 
 namespace {
 
@@ -420,7 +421,8 @@ void routerPage(TMemAPI& server, gallery::GalleryContext& context) {
 namespace gallery {
 
 void renderControlsPages(GalleryContext& context) {
-  TMemAPI server(nullptr);
+  gallery::PageServer pageServer;
+  TMemAPI& server = pageServer.server();
   faderPage(server, context);
   knobPage(server, context);
   buttonPage(server, context);

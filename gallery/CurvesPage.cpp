@@ -11,6 +11,7 @@
 #include "controls/PixmapMeter.h"
 #include "controls/ThresholdMeter.h"
 #include "gallery/Gallery.h"
+#include "gallery/PageSupport.h"
 #include "graphs/CompCurve.h"
 #include "graphs/EqCurve.h"
 #include "graphs/GEQCurve.h"
@@ -153,7 +154,8 @@ void graphicEq(ContactSheet& sheet) {
   GraphicEqStandIn units;
   CoreServices services;
   services.graphicEq = &units;
-  TMemAPI server(nullptr, services);
+  gallery::PageServer pageServer(services);
+  TMemAPI& server = pageServer.server();
   units.store(4 + 15, 1, 60);
   const int shape[31] = {0,   20, 40, 60, 40, 0,   -30, -60, -90, -60, -30, 0,  10, 30, 60, 90,
                          120, 90, 60, 30, 0,  -20, -40, -60, -40, -20, 0,   30, 60, 90, 120};
@@ -252,7 +254,8 @@ void meters(TMemAPI& server, ContactSheet& sheet) {
 }  // namespace
 
 void renderCurvesPages(GalleryContext& context) {
-  TMemAPI server(nullptr);
+  gallery::PageServer pageServer;
+  TMemAPI& server = pageServer.server();
   {
     ContactSheet sheet(context, QStringLiteral("curves-dynamics"),
                        QStringLiteral("Compressor and gate curves"));

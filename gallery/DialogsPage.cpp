@@ -11,10 +11,12 @@
 
 #include "documents/SessionDocument.h"
 #include "gallery/Gallery.h"
+#include "gallery/PageSupport.h"
 #include "protocol/SysExProtocol.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
 #include "shell/EditorMdiArea.h"
+#include "shell/EditorShell.h"
 #include "shell/ProgressDialog.h"
 #include "shell/dialogs/About.h"
 #include "shell/dialogs/Legal.h"
@@ -153,15 +155,11 @@ void renderDialogsPages(GalleryContext& context) {
   main.setWindowTitle(QStringLiteral("Tamarin"));
   main.resize(1000, 700);
   TWindowManager manager;
-  CoreServices services;
-  services.windows = &manager;
-  services.protocol = &TConsoleProtocol::create;
-  services.documents = &TSessionDocument::create;
-  auto server = std::make_unique<TMemAPI>(nullptr, services);
+  gallery::PageServer pageServer(CoreServices(), &manager);
+  TMemAPI* server = &pageServer.server();
   auto* transport = new GalleryTransport;
   server->assignTransport(transport);
-  manager.setServer(server.get());
-  manager.assignContext(area);
+  pageServer.shell().assignContext(area);
   {
     ContactSheet sheet(context, QStringLiteral("dialogs-setup"),
                        QStringLiteral("The setup dialogs, on the real server"));
@@ -174,7 +172,7 @@ void renderDialogsPages(GalleryContext& context) {
     infoDialogs(&main, sheet);
   }
   manager.window_closeAll();
-  server.reset();
+  pageServer.reset();
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

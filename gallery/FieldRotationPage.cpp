@@ -38,7 +38,8 @@ QImage grabbed(QWidget* w) {
 
 void renderFieldRotationPages(GalleryContext& context) {
   CoreServices services;
-  TMemAPI server(nullptr, services);
+  gallery::PageServer pageServer(services);
+  TMemAPI& server = pageServer.server();
   scene(server);
   ContactSheet sheet(context, QStringLiteral("fieldrotation"),
                      QStringLiteral("Field-rotation editor: window, scope states and preview"));

@@ -232,7 +232,8 @@ void reverbSheets(TMemAPI& server, GalleryContext& context) {
 }  // namespace
 
 void renderGraphsPages(GalleryContext& context) {
-  TMemAPI server(nullptr);
+  gallery::PageServer pageServer;
+  TMemAPI& server = pageServer.server();
   // Writes reach the graphs once the server's memory task runs.
   QElapsedTimer started;
   started.start();

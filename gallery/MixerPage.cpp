@@ -9,6 +9,7 @@
 
 #include "shell/Fonts.h"
 #include "gallery/Gallery.h"
+#include "gallery/PageSupport.h"
 #include "model/ElementIds.h"
 #include "server/MemAPI.h"
 #include "windows/mixer/MainMixerLayerWindow.h"
@@ -158,7 +159,8 @@ void surroundPage(ContactSheet& sheet, TMemAPI& server) {
 }  // namespace
 
 void renderMixerPages(GalleryContext& context) {
-  TMemAPI server(nullptr);
+  gallery::PageServer pageServer;
+  TMemAPI& server = pageServer.server();
   dress(server);
   mixerPage(context, server);
   {

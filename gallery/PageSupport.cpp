@@ -8,6 +8,8 @@
 #include <QWidget>
 #include <mutex>
 
+#include "shell/EditorServer.h"
+#include "shell/EditorShell.h"
 #include "shell/Fonts.h"
 #include "controls/PixmapMeter.h"
 #include "model/MemoryRoot.h"
@@ -21,12 +23,6 @@ namespace gallery {
 namespace {
 
 int unitChannel(Origin origin) { return origin == Origin::Editor ? 0 : ~0; }
-
-CoreServices withConsoleProtocol() {
-  CoreServices services;
-  services.protocol = &TConsoleProtocol::create;
-  return services;
-}
 
 }  // namespace
 
@@ -120,15 +116,29 @@ void mouseAt(QWidget* view, QEvent::Type type, QPoint live, Qt::MouseButtons but
   QApplication::sendEvent(view, &e);
 }
 
-StoresServer::StoresServer() : m_services(withConsoleProtocol()), m_server(nullptr, m_services) {
+PageServer::PageServer(const CoreServices& lower, IEditorWindows* windows)
+    : m_shell(std::make_unique<TEditorShell>(windows)),
+      m_server(makeEditorServer(*m_shell, nullptr, nullptr, lower)) {}
+
+PageServer::~PageServer() { reset(); }
+
+void PageServer::reset() {
+  if (!m_server) return;
+  m_server.reset();
+  m_shell->setServer(nullptr);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+StoresServer::StoresServer() {
+  TMemAPI& s = server();
   {
-    std::lock_guard<std::recursive_mutex> g(m_server.mutex());
-    if (!m_server.memory()->GetLibraryTable()[0]) {
-      mem_CreateStores(*m_server.memory());
-      mem_PowerOnReset(*m_server.memory());
+    std::lock_guard<std::recursive_mutex> g(s.mutex());
+    if (!s.memory()->GetLibraryTable()[0]) {
+      mem_CreateStores(*s.memory());
+      mem_PowerOnReset(*s.memory());
     }
   }
-  m_server.setOnline(false);
+  s.setOnline(false);
   m_previous = NS_Shell::setMessageBoxFunction(
       [](QMessageBox::Icon, QWidget*, const QString&, const QString&, QMessageBox::StandardButtons,
          QMessageBox::StandardButton def, QMessageBox::StandardButton) { return def; });
@@ -136,9 +146,10 @@ StoresServer::StoresServer() : m_services(withConsoleProtocol()), m_server(nullp
 
 StoresServer::~StoresServer() {
   NS_Shell::setMessageBoxFunction(m_previous);
-  if (TConsoleProtocol* p = TConsoleProtocol::of(&m_server)) p->shutdown();
-  std::lock_guard<std::recursive_mutex> g(m_server.mutex());
-  mem_DestroyStores(*m_server.memory());
+  TMemAPI& s = server();
+  if (TConsoleProtocol* p = TConsoleProtocol::of(&s)) p->shutdown();
+  std::lock_guard<std::recursive_mutex> g(s.mutex());
+  mem_DestroyStores(*s.memory());
 }
 
 }  // namespace gallery

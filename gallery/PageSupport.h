@@ -15,7 +15,9 @@
 
 class AddOnEditorFrame;
 class CPixmapMeter;
+class IEditorWindows;
 class QWidget;
+class TEditorShell;
 
 namespace gallery {
 
@@ -112,6 +114,27 @@ QImage grabInWindow(QWidget* w);
 void mouseAt(QWidget* view, QEvent::Type type, QPoint live, Qt::MouseButtons buttons,
              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
+// The parameter server as the editor makes it (shell/EditorServer.h): a shell over windows
+// (null: a window manager that builds nothing) in the window, state and events roles, the
+// console protocol and the session document, the start state; lower names the layers below.
+// Questions are answered as when headless. The server goes before the shell.
+class PageServer {
+ public:
+  explicit PageServer(const CoreServices& lower = CoreServices(),
+                      IEditorWindows* windows = nullptr);
+  ~PageServer();
+  PageServer(const PageServer&) = delete;
+  PageServer& operator=(const PageServer&) = delete;
+  TMemAPI& server() { return *m_server; }
+  TEditorShell& shell() { return *m_shell; }
+  // Deletes the server now (the shell stays).
+  void reset();
+
+ private:
+  std::unique_ptr<TEditorShell> m_shell;
+  std::unique_ptr<TMemAPI> m_server;
+};
+
 // A server with the console protocol, offline, whose stores are made and reset as at power-on;
 // while it lives, questions answer their default button and messages are dropped, so that a
 // page is drawn without boxes. The protocol stops and the stores go with it.
@@ -121,11 +144,10 @@ class StoresServer {
   ~StoresServer();
   StoresServer(const StoresServer&) = delete;
   StoresServer& operator=(const StoresServer&) = delete;
-  TMemAPI& server() { return m_server; }
+  TMemAPI& server() { return m_page.server(); }
 
  private:
-  CoreServices m_services;
-  TMemAPI m_server;
+  PageServer m_page;
   NS_Shell::MessageBoxFunction m_previous;
 };
 

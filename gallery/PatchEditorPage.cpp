@@ -16,7 +16,8 @@
 namespace gallery {
 
 void renderPatchEditorPages(GalleryContext& context) {
-  TMemAPI server(nullptr);
+  gallery::PageServer pageServer;
+  TMemAPI& server = pageServer.server();
   // Some patching to see: inputs, outputs, inserts and the effect routing.
   for (int c = 0; c < 8; ++c) write(server, 105, 0, c, c + 1);
   write(server, 105, 0, 8, 121);  // unit 1 output 1 on channel 9

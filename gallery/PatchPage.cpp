@@ -14,6 +14,7 @@
 #include "controls/PatchTitles.h"
 #include "controls/Popup.h"
 #include "gallery/Gallery.h"
+#include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
 #include "server/Utilities.h"
 
@@ -184,7 +185,8 @@ void popups(TMemAPI& server, GalleryContext& context) {
 }  // namespace
 
 void renderPatchPages(GalleryContext& context) {
-  TMemAPI server(nullptr);
+  gallery::PageServer pageServer;
+  TMemAPI& server = pageServer.server();
   const char* names[] = {"KICK",  "SNARE", "HAT",    "TOM 1",  "TOM 2", "OH L", "OH R", "BASS DI",
                          "GTR 1", "GTR 2", "KEYS L", "KEYS R", "VOCAL", "BV 1", "BV 2"};
   for (int i = 0; i < 15; ++i) writeName(server, 108, 4, i, QLatin1String(names[i]));

@@ -36,7 +36,8 @@ QImage withPopups(TMemAPI& server, PedalEditorFrame* w,
 }  // namespace
 
 void renderPedalsPages(GalleryContext& context) {
-  TMemAPI server(nullptr);
+  gallery::PageServer pageServer;
+  TMemAPI& server = pageServer.server();
   const AnyFxType anyType;
   ContactSheet sheet(context, QStringLiteral("pedals"),
                      QStringLiteral("Modulation pedals: value pop-ups, colour knob, greyed"), 1200);

@@ -78,7 +78,8 @@ void widest(ContactSheet& sheet, TMemAPI& server, T* w, void (T::*openingZoom)()
 }  // namespace
 
 void renderReverbPages(GalleryContext& context) {
-  TMemAPI server(nullptr);
+  gallery::PageServer pageServer;
+  TMemAPI& server = pageServer.server();
   const AnyFxType anyType;
   ContactSheet sheet(
       context, QStringLiteral("reverbs"),

@@ -55,7 +55,8 @@ QImage settled(QWidget* w) {
 
 void renderRoomPages(GalleryContext& context) {
   CoreServices services;
-  TMemAPI server(nullptr, services);
+  gallery::PageServer pageServer(services);
+  TMemAPI& server = pageServer.server();
   CRoomERPositionMark::instance().clearAll();
   scene(server);
   ContactSheet sheet(

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "gallery/Gallery.h"
+#include "gallery/PageSupport.h"
 #include "server/CoreServices.h"
 #include "server/MemAPI.h"
 #include "shell/EditorMdiArea.h"
@@ -22,7 +23,7 @@ namespace gallery {
 namespace {
 
 // Lets pending layout and paint requests run.
-void settle() {
+void settleLayout() {
   for (int i = 0; i < 3; ++i) QApplication::processEvents();
 }
 
@@ -35,7 +36,7 @@ QImage withMenuOpen(CForeignWindowWrapper& window, QAction* title) {
   const QRect at = window.menuBar()->actionGeometry(title);
   const QPoint origin = window.menuBar()->mapTo(&window, at.bottomLeft() + QPoint(0, 1));
   menu->popup(window.mapToGlobal(origin));
-  settle();
+  settleLayout();
   const QImage popup = menu->grab().toImage();
   menu->hide();
   QPainter p(&image);
@@ -48,7 +49,7 @@ QImage withMenuOpen(CForeignWindowWrapper& window, QAction* title) {
 QImage menuAlone(QMenu* menu) {
   emit menu->aboutToShow();
   menu->popup(QPoint(0, 0));
-  settle();
+  settleLayout();
   const QImage image = menu->grab().toImage();
   menu->hide();
   return image;
@@ -59,7 +60,7 @@ QImage messageBoxImage(QMessageBox::Icon icon, QWidget* parent, const QString& t
                        const QString& text) {
   QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
   box.show();
-  settle();
+  settleLayout();
   const QImage image = box.grab().toImage();
   box.hide();
   return image;
@@ -101,7 +102,7 @@ void frames(ContactSheet& sheet) {
     f->setyRnd(unsigned(s.yRnd));
     if (s.picture) f->setPaletteBackgroundPixmap(picture);
     back.show();
-    settle();
+    settleLayout();
     sheet.tile(back.grab().toImage(), QLatin1String(s.caption), QLatin1String(s.detail));
   }
 }
@@ -109,11 +110,9 @@ void frames(ContactSheet& sheet) {
 }  // namespace
 
 void renderShellPages(GalleryContext& context) {
-  TEditorShell shell;
-  CoreServices services;
-  shell.fillServices(services);
-  TMemAPI server(nullptr, services);
-  shell.setServer(&server);
+  gallery::PageServer pageServer;
+  TEditorShell& shell = pageServer.shell();
+  TMemAPI& server = pageServer.server();
 
   // The main window as start-up makes it (nothing built: no editor window opens).
   auto window = std::make_unique<CForeignWindowWrapper>(0, 1000, 700);
@@ -128,7 +127,7 @@ void renderShellPages(GalleryContext& context) {
   shell.insertMenuBarElements(area, window->menuBar());
   window->setServer(&server);
   window->show();
-  settle();
+  settleLayout();
 
   {
     ContactSheet sheet(context, QStringLiteral("shell-window"),

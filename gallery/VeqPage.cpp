@@ -47,7 +47,8 @@ void spread(TMemAPI& server) {
 }  // namespace
 
 void renderVeqPages(GalleryContext& context) {
-  TMemAPI server(nullptr);
+  gallery::PageServer pageServer;
+  TMemAPI& server = pageServer.server();
   const AnyFxType anyType;
   ContactSheet sheet(context, QStringLiteral("veq"),
                      QStringLiteral("Vintage EQ (type 56): open, folded, greyed"), 1200);

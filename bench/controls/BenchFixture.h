@@ -17,6 +17,7 @@
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
 #include "server/MemAPITask.h"
+#include "shell/EditorServer.h"
 #include "tests/support/CoreComposition.h"
 
 namespace NS_ControlsBench {
@@ -31,7 +32,7 @@ class TNullTransport : public TMIDIProxyInOut {
 
 // A server with the core parts on a null transport, its start-up events delivered.
 inline std::unique_ptr<TMemAPI> makeServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
+  std::unique_ptr<TMemAPI> s(makeEditorServerWithShell(nullptr, nullptr, nullptr));
   s->assignTransport(new TNullTransport());
   QCoreApplication::sendPostedEvents();
   return s;

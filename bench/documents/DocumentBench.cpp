@@ -11,6 +11,7 @@
 #include "model/MixerMemory.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
+#include "server/MemAPIInstance.h"
 #include "server/MemProxy.h"
 #include "documents/SessionDocument.h"
 #include "protocol/SysExProtocol.h"
@@ -85,7 +86,7 @@ struct FullSession {
     services.dialogs = &dialogs;
     services.protocol = &TConsoleProtocol::create;
     services.documents = &TSessionDocument::create;
-    server = new TMemAPI(nullptr, services);
+    server = MemAPIBasicInstance(nullptr, services);
     session = TSessionDocument::of(server);
     session->timing() = TSessionTiming{0, 0, 0};
     fill();

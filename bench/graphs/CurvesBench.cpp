@@ -17,6 +17,7 @@
 #include "model/ElementIds.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
+#include "shell/EditorServer.h"
 #include "tests/support/CoreComposition.h"
 #include "tests/support/GraphicEqStandIn.h"
 
@@ -128,7 +129,7 @@ void BM_GraphicEqChange(benchmark::State& state) {
   GraphicEqStandIn units;
   CoreServices services;
   services.graphicEq = &units;
-  auto server = std::make_unique<TMemAPI>(nullptr, withCoreParts(services));
+  std::unique_ptr<TMemAPI> server(makeEditorServerWithShell(nullptr, nullptr, nullptr, services));
   QCoreApplication::sendPostedEvents();
   for (int b = 0; b < 31; ++b) units.store(4 + b, 0, (b * 37) % 300 - 150);
   QWidget window;

@@ -14,6 +14,7 @@
 #include "graphs/VEQGraph.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
+#include "server/MemAPIInstance.h"
 #include "server/MemAPITask.h"
 
 namespace {
@@ -31,7 +32,7 @@ class NullTransport : public TMIDIProxyInOut {
 };
 
 std::unique_ptr<TMemAPI> makeServer(int type) {
-  auto s = std::make_unique<TMemAPI>(nullptr);
+  std::unique_ptr<TMemAPI> s(MemAPIBasicInstance(nullptr, CoreServices()));
   s->assignTransport(new NullTransport());
   QElapsedTimer t;
   t.start();

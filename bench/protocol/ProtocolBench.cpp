@@ -15,6 +15,7 @@
 #include "model/MixerMemory.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
+#include "server/MemAPIInstance.h"
 #include "server/Notifiers.h"
 #include "protocol/SysExMessages.h"
 #include "protocol/SysExProtocol.h"
@@ -58,7 +59,8 @@ void fillSceneLibrary(TMemAPI* s) {
 
 void BM_IncomingParamChanges(benchmark::State& state) {
   CAppServer::Instance();
-  TMemAPI s(nullptr, protocolServices());
+  std::unique_ptr<TMemAPI> made(MemAPIBasicInstance(nullptr, protocolServices()));
+  TMemAPI& s = *made;
   withStores(&s);
   QObject owner;
   for (int ch = 0; ch < 8; ++ch)
@@ -83,7 +85,8 @@ void BM_FullSync(benchmark::State& state) {
   CAppServer::Instance();
   const bool toConsole = state.range(0) != 0;
   ConsoleSimulator sim;
-  TMemAPI s(nullptr, protocolServices());
+  std::unique_ptr<TMemAPI> made(MemAPIBasicInstance(nullptr, protocolServices()));
+  TMemAPI& s = *made;
   withStores(&s);
   fillSceneLibrary(&s);
   s.assignTransport(new SimulatorTransport(&sim));

@@ -7,6 +7,7 @@
 
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
+#include "server/MemAPIInstance.h"
 #include "server/MemAPITask.h"
 #include "server/Notifiers.h"
 
@@ -25,7 +26,7 @@ class NullTransport : public TMIDIProxyInOut {
 };
 
 TMemAPI* makeServer() {
-  auto* s = new TMemAPI(nullptr);
+  auto* s = MemAPIBasicInstance(nullptr, CoreServices());
   s->assignTransport(new NullTransport());
   QCoreApplication::sendPostedEvents();
   return s;

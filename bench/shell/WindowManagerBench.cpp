@@ -17,6 +17,8 @@
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
 #include "shell/EditorMdiArea.h"
+#include "shell/EditorServer.h"
+#include "shell/EditorShell.h"
 #include "shell/dialogs/SystemSetup.h"
 #include "shell/dialogs/consoleSetup.h"
 #include "shell/windows/WindowManager.h"
@@ -71,12 +73,11 @@ struct Bench {
     mainWindow->setCentralWidget(area);
     mainWindow->setGeometry(20, 20, 1000, 700);
     mainWindow->show();
-    CoreServices services;
-    services.windows = &manager;
-    server = std::make_unique<TMemAPI>(nullptr, withCoreParts(services));
+    auto* shell = new TEditorShell(&manager);
+    server.reset(makeEditorServer(*shell, nullptr, nullptr));
+    shell->setParent(server.get());
     server->assignTransport(new NS_WindowBench::TNullTransport);
-    manager.setServer(server.get());
-    manager.assignContext(area);
+    shell->assignContext(area);
     registerTestEditors(manager);
     TEditorWindowEntry fifty;
     fifty.windowClass = &Editor50::staticMetaObject;

@@ -19,13 +19,14 @@
 #include "server/Marshall.h"
 #include "server/MemAPITask.h"
 #include "server/Utilities.h"
+#include "shell/EditorServer.h"
 #include "shell/MessageBox.h"
 #include "tests/support/CoreComposition.h"
 
 namespace NS_WindowBench {
 
 std::unique_ptr<TMemAPI> newServer() {
-  auto s = std::make_unique<TMemAPI>(nullptr, withCoreParts());
+  std::unique_ptr<TMemAPI> s(makeEditorServerWithShell(nullptr, nullptr, nullptr));
   s->assignTransport(new TNullTransport());
   return s;
 }
@@ -105,7 +106,7 @@ bool TPaintCounter::eventFilter(QObject*, QEvent* e) {
 }
 
 TStoredServer::TStoredServer() {
-  server = std::make_unique<TMemAPI>(nullptr, withCoreParts());
+  server.reset(makeEditorServerWithShell(nullptr, nullptr, nullptr));
   {
     std::lock_guard<std::recursive_mutex> g(server->mutex());
     if (!server->memory()->GetLibraryTable()[0]) {

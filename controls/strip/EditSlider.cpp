@@ -307,6 +307,8 @@ void CEditSlider::process(const UINT8* data, int operation, UInt32) {
     return;
   }
   const int v = NS_Strip::processValue(*this, *this, data, operation, false);
+  // A copy (an undo snapshot) only reads: an entry in progress keeps its text.
+  if (operation == eProcessCopy) return;
   if (operation == eProcessChanged) raiseBusy();
   QAbstractSlider::setValue(v);
   valueChange();

@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "server/MemAPI.h"
+#include "server/MemAPIInstance.h"
 #include "server/MemProxy.h"
 
 namespace {
@@ -16,7 +17,8 @@ struct BoundWidget : QWidget, TMemProxy {
 };
 
 TEST(BoundWidget, UnresolvedAddressesHideAndBoundOnesShow) {
-  TMemAPI server(nullptr);
+  std::unique_ptr<TMemAPI> made(MemAPIBasicInstance(nullptr, CoreServices()));
+  TMemAPI& server = *made;
   // An unresolved address hides; an empty one stays visible.
   BoundWidget w, empty, bound;
   w.setNamedAddress(QStringLiteral("FEkNoSuchElement"));

@@ -8,6 +8,7 @@
 #include "binding/WidgetUtilities.h"
 #include "controls/Fader.h"
 #include "controls/HardwareWidget.h"
+#include "server/MemAPIInstance.h"
 #include "tests/support/ControlsTestSupport.h"
 
 // A window of the kind whose controls follow the hidden widget's channel.
@@ -61,8 +62,8 @@ TEST_F(Hardware, FollowsTheSelectionWithinItsRange) {
   EXPECT_EQ(13, h->widgetChannel());
 
   // A second server is ignored.
-  TMemAPI other(nullptr);
-  h->assignServer(&other, 3);
+  std::unique_ptr<TMemAPI> other(MemAPIBasicInstance(nullptr, CoreServices()));
+  h->assignServer(other.get(), 3);
   EXPECT_EQ(server.get(), h->server());
 }
 

@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "server/Marshall.h"
+#include "server/MemAPIInstance.h"
 #include "server/MemProxy.h"
 #include "tests/support/CoreComposition.h"
 #include "stores/SceneStores.h"
@@ -31,7 +32,7 @@ const QString DocumentFixture::kSessionFilter = QStringLiteral("Editor File( *.V
 const QString DocumentFixture::kConsoleFilter = QStringLiteral("Console File( *.TMF)");
 
 DocumentFixture::DocumentFixture() : dialogs(shell.dialogs), windows(shell.windows.get()) {
-  server = std::make_unique<TMemAPI>(nullptr, withCoreParts(shell.services()));
+  server.reset(MemAPIBasicInstance(nullptr, withCoreParts(shell.services())));
   midi = CapturingAdapter::make();
   server->assignTransport(midi);
   session = TSessionDocument::of(server.get());

@@ -4,10 +4,11 @@
 #include <QPainter>
 
 #include "server/MemAPITask.h"
+#include "server/MemAPIInstance.h"
 #include "tests/support/EventLoopWait.h"
 
 GraphFixture::GraphFixture(int type) {
-  server = std::make_unique<TMemAPI>(nullptr);
+  server.reset(MemAPIBasicInstance(nullptr, CoreServices()));
   midi = CapturingAdapter::make();
   server->assignTransport(midi);
   settle();

@@ -13,6 +13,7 @@
 #include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
 #include "server/Marshall.h"
+#include "server/MemAPIInstance.h"
 #include "tests/support/CoreComposition.h"
 
 namespace {
@@ -137,7 +138,7 @@ void SimServer::replaceServer() {
   services.documents = nullptr;
   services.sceneStoreOps = m_sceneOps ? &makeFakeScene : nullptr;
   services.automixLibrary = m_automix;
-  server = std::make_unique<TMemAPI>(nullptr, services);
+  server.reset(MemAPIBasicInstance(nullptr, services));
   {
     // The stores of the memory root, as the application has them.
     std::lock_guard<std::recursive_mutex> g(server->mutex());

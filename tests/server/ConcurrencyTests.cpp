@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "server/Marshall.h"
+#include "server/MemAPIInstance.h"
 #include "tests/server/ServerTestSupport.h"
 
 namespace {
@@ -68,7 +69,7 @@ TEST(Concurrency, WritesOffTheGuiThreadSendAndCoalesce) {
 }
 
 TEST(Concurrency, FirstEditOffTheGuiThreadCreatesTheTaskThere) {
-  auto server = std::make_unique<TMemAPI>(nullptr);
+  std::unique_ptr<TMemAPI> server(MemAPIBasicInstance(nullptr, CoreServices()));
   CapturingAdapter* midi = CapturingAdapter::make();
   server->assignTransport(midi);
   EXPECT_EQ(nullptr, server->memTask());

@@ -5,6 +5,7 @@
 #include <QThread>
 
 #include "server/Marshall.h"
+#include "server/MemAPIInstance.h"
 
 namespace {
 class QtEnvironment : public ::testing::Environment {
@@ -27,7 +28,7 @@ ServerFixture::ServerFixture() { remake(CoreServices()); }
 void ServerFixture::remake(const CoreServices& services) {
   server.reset();
   QCoreApplication::sendPostedEvents();
-  server = std::make_unique<TMemAPI>(nullptr, services);
+  server.reset(MemAPIBasicInstance(nullptr, services));
   midi = CapturingAdapter::make();
   server->assignTransport(midi);
   settle();

@@ -418,7 +418,9 @@ TEST_F(ServerWrite, SampleRateChangesStillEmptyUndoAfterAReset) {
       settle();
     }
     undo.kills = 0;
-    server->setIndParam(293, 0, 0, 1 + round, server->dirtyAllFlags(), ePostNone);  // sample rate
+    // Another sample rate than the present one (the server starts at 48 kHz).
+    const int rate = (server->getIndParam(293, 0, 0) + 1) % 3;
+    server->setIndParam(293, 0, 0, rate, server->dirtyAllFlags(), ePostNone);
     settle();
     EXPECT_GE(undo.kills, 1);
     undo.kills = 0;

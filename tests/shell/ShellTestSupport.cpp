@@ -8,6 +8,7 @@
 
 #include "server/MemAPITask.h"
 #include "server/ParamInfo.h"
+#include "shell/EditorServer.h"
 #include "tests/support/CoreComposition.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/MenuPaths.h"
@@ -154,13 +155,9 @@ ShellRig::ShellRig(bool withMenus, ServerFactory make) {
   window->setCentralWidget(a);
   main = window;
   area = a;
-  CoreServices services;
-  shell->fillServices(services);
-  services.dialogs = &dialogs;
-  services = withCoreParts(services);
-  server.reset(make ? make(services) : new TMemAPI(nullptr, services));
-  server->setModified(false);
-  shell->setServer(server.get());
+  ServerConstructor construct;
+  if (make) construct = [&make](IMIDIPortAccessor*, const CoreServices& s) { return make(s); };
+  server.reset(makeEditorServer(*shell, nullptr, &dialogs, CoreServices(), construct));
   shell->assignContext(a);
   if (withMenus) shell->insertMenuBarElements(a, window->menuBar());
   window->setServer(server.get());

@@ -8,6 +8,7 @@
 
 #include "model/NameTable.h"
 #include "server/Marshall.h"
+#include "server/MemAPIInstance.h"
 #include "server/MemProxy.h"
 #include "stores/SceneStores.h"
 #include "tests/shell/TestEditors.h"
@@ -40,7 +41,7 @@ WindowFixture::WindowFixture(bool registerEditors) : mainWindow(new QMainWindow)
   CoreServices services;
   services.windows = &manager;
   services.state = &state;
-  server = std::make_unique<TMemAPI>(nullptr, withCoreParts(services));
+  server.reset(MemAPIBasicInstance(nullptr, withCoreParts(services)));
   midi = CapturingAdapter::make();
   server->assignTransport(midi);
   manager.setServer(server.get());

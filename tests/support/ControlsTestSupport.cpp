@@ -11,6 +11,8 @@
 #include "server/Marshall.h"
 #include "server/MemProxy.h"
 #include "server/Notifiers.h"
+#include "shell/EditorServer.h"
+#include "shell/EditorShell.h"
 #include "tests/support/CoreComposition.h"
 
 namespace {
@@ -30,14 +32,18 @@ class QtEnvironment : public ::testing::Environment {
 }  // namespace
 
 ControlsFixture::ControlsFixture(bool graphicEqUnits) {
-  CoreServices services;
-  services.events = &events;
-  services.dialogs = &dialogs;
+  CoreServices lower;
   if (graphicEqUnits) {
     graphicEq = std::make_unique<GraphicEqStandIn>();
-    services.graphicEq = graphicEq.get();
+    lower.graphicEq = graphicEq.get();
   }
-  server = std::make_unique<TMemAPI>(nullptr, withCoreParts(services));
+  // The application's record, its event filter reached through the relay.
+  shell = std::make_unique<TEditorShell>();
+  CoreServices services = editorServices(*shell, &dialogs, lower);
+  events.target = shell.get();
+  services.events = &events;
+  server.reset(MemAPIBasicInstance(nullptr, services));
+  shell->setServer(server.get());
   midi = CapturingAdapter::make();
   server->assignTransport(midi);
   undo = std::make_unique<TUndoStore>(server.get());
@@ -54,6 +60,7 @@ ControlsFixture::~ControlsFixture() {
   undo.reset();
   server.reset();
   QCoreApplication::sendPostedEvents();
+  shell.reset();
 }
 
 void ControlsFixture::settle() {

@@ -1,8 +1,9 @@
 #pragma once
 // Shared fixtures of the control tests: the Qt application, a real parameter
-// server with a capturing transport and an undo store, input helpers and a
-// relays of the shell's event-filter and dialogs roles, so a test installs the
-// shell's own filter or dialogs after the server was made.
+// server made as the application makes it (the shell's roles, the start
+// state) with a capturing transport and an undo store, input helpers and
+// relays of the event-filter and dialogs roles, so a test installs another
+// filter or the shell's own dialogs after the server was made.
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QWidget>
@@ -15,6 +16,8 @@
 #include "tests/support/CapturingAdapter.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/GraphicEqStandIn.h"
+
+class TEditorShell;
 
 // Hands the server's event-filter calls to whichever filter a test installs.
 class EventsRelay : public IShellEvents {
@@ -49,6 +52,9 @@ class DialogsRelay : public IShellDialogs {
 };
 
 // A server with a capturing transport and an undo store, its memory task idle.
+// The shell (with a window manager that builds nothing) fills the window and
+// state roles and, through the relay until a test installs another, the
+// event-filter role.
 struct ControlsFixture {
   // With graphicEqUnits the server keeps six graphic-EQ units in a stand-in.
   explicit ControlsFixture(bool graphicEqUnits = false);
@@ -63,6 +69,7 @@ struct ControlsFixture {
 
   EventsRelay events;
   DialogsRelay dialogs;
+  std::unique_ptr<TEditorShell> shell;
   std::unique_ptr<GraphicEqStandIn> graphicEq;
   std::unique_ptr<TMemAPI> server;
   CapturingAdapter* midi = nullptr;

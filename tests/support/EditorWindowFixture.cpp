@@ -8,6 +8,7 @@
 
 #include "model/MemUtil.h"
 #include "server/Marshall.h"
+#include "shell/EditorServer.h"
 #include "shell/EditorShell.h"
 #include "shell/WindowSeam.h"
 #include "stores/SceneStores.h"
@@ -42,11 +43,6 @@ class EditorTestEnvironment : public ::testing::Environment {
       new EditorTestEnvironment(program, std::move(prepare)));
 }
 
-int PinnedUnitState::selectedEffectUnit() const {
-  const int pinned = manager.pinnedEffectUnit();
-  return pinned >= 0 ? pinned : consoleUnit();
-}
-
 EditorWindowFixture::EditorWindowFixture(int width) : mainWindow(new QMainWindow) {
   area = new EditorMdiArea(mainWindow.get());
   area->setObjectName(QStringLiteral("Tamarin"));
@@ -57,31 +53,16 @@ EditorWindowFixture::EditorWindowFixture(int width) : mainWindow(new QMainWindow
 
 EditorWindowFixture::~EditorWindowFixture() { endServer(); }
 
-void EditorWindowFixture::makeServer(const CoreServices& roles) {
-  server = std::make_unique<TMemAPI>(nullptr, withCoreParts(roles));
+void EditorWindowFixture::startServer(IEditorWindows& manager, IShellDialogs* dialogs) {
+  ownShell = std::make_unique<TEditorShell>(&manager);
+  startServerWithShell(*ownShell, dialogs);
+}
+
+void EditorWindowFixture::startServerWithShell(TEditorShell& shell, IShellDialogs* dialogs) {
+  server.reset(makeEditorServer(shell, nullptr, dialogs));
   midi = CapturingAdapter::make();
   server->assignTransport(midi);
-}
-
-void EditorWindowFixture::startServer(IEditorWindows& manager, IShellState* state,
-                                      IShellDialogs* dialogs) {
-  CoreServices roles;
-  roles.windows = &manager;
-  roles.state = state;
-  roles.dialogs = dialogs;
-  makeServer(roles);
-  manager.setServer(server.get());
-  manager.assignContext(area);
-}
-
-void EditorWindowFixture::startServerWithShell(IEditorWindows& manager, TEditorShell& shell,
-                                               IShellDialogs* dialogs) {
-  CoreServices roles;
-  shell.fillServices(roles);
-  if (dialogs) roles.dialogs = dialogs;
-  makeServer(roles);
-  shell.setServer(server.get());
-  manager.assignContext(area);
+  shell.assignContext(area);
 }
 
 void EditorWindowFixture::shutDown(const IEditorWindows& manager) {
@@ -99,6 +80,7 @@ void EditorWindowFixture::endServer() {
   runDeferredDeletes();
   server.reset();
   QCoreApplication::sendPostedEvents();
+  ownShell.reset();
 }
 
 void EditorWindowFixture::runDeferredDeletes() {

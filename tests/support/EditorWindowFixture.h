@@ -1,11 +1,12 @@
 #pragma once
 // The common part of the editor window fixtures: a shown main window whose
 // document area ("Tamarin") is a window manager's, the real parameter server
-// (with the console protocol and the session document) made on the roles a
-// fixture names, and a capturing MIDI transport. A fixture derives from
-// EditorWindowFixture, owns its window manager and roles, starts the server
-// in its constructor and shuts it down in its destructor while those roles
-// still exist.
+// made as the application makes it (the shell's roles over the manager, the
+// console protocol and the session document, the start state), and a
+// capturing MIDI transport. A fixture derives from EditorWindowFixture, owns
+// its window manager (and its shell, when it uses it), starts the server in
+// its constructor and shuts it down in its destructor while those still
+// exist.
 #include <QMainWindow>
 #include <functional>
 #include <memory>
@@ -26,17 +27,6 @@ class TEditorShell;
 // artwork or fonts a test program needs, shortened timers).
 ::testing::Environment* addEditorTestEnvironment(const char* program,
                                                  std::function<void()> prepare = nullptr);
-
-// The shell state for the server's selected-effect-unit question: the pinned
-// unit while a pinned view initialises, else the console's unit (unit 0
-// unless a fixture follows the console).
-class PinnedUnitState : public IShellState {
- public:
-  explicit PinnedUnitState(const IEditorWindows& m) : manager(m) {}
-  int selectedEffectUnit() const override;
-  virtual int consoleUnit() const { return 0; }
-  const IEditorWindows& manager;
-};
 
 struct EditorWindowFixture {
   // The main window at (20, 20), width by 800, shown.
@@ -74,20 +64,21 @@ struct EditorWindowFixture {
   CapturingAdapter* midi = nullptr;
 
  protected:
-  // Makes the server with the manager as its window role (and the state and
-  // dialogs roles given) and the capturing transport, and gives the manager
-  // the server and the document area.
-  void startServer(IEditorWindows& manager, IShellState* state, IShellDialogs* dialogs = nullptr);
-  // The same with the real shell over the manager as the server's window,
-  // state and events roles; dialogs, when given, replace the shell's.
-  void startServerWithShell(IEditorWindows& manager, TEditorShell& shell,
-                            IShellDialogs* dialogs = nullptr);
+  // The shell startServer makes; it goes after the server.
+  std::unique_ptr<TEditorShell> ownShell;
+
+  // Makes the server as the application does, on a shell of the fixture's
+  // own over the manager, with the dialogs role given (null: questions
+  // answered as when headless) and the capturing transport, and gives the
+  // shell and the manager the server and the document area.
+  void startServer(IEditorWindows& manager, IShellDialogs* dialogs = nullptr);
+  // The same on a shell the derived fixture owns (over its manager).
+  void startServerWithShell(TEditorShell& shell, IShellDialogs* dialogs = nullptr);
   // Deletes the manager's main and additional windows, then ends the server.
   void shutDown(const IEditorWindows& manager);
   // Deletes every sub-window of the document area, then ends the server.
   void shutDownSubWindows();
 
  private:
-  void makeServer(const CoreServices& roles);
   void endServer();
 };

@@ -19,6 +19,7 @@
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
 #include "server/Utilities.h"
+#include "shell/EditorServer.h"
 #include "tests/support/CapturingAdapter.h"
 #include "tests/support/CoreComposition.h"
 #include "windows/addons/TapeTwin.h"
@@ -37,7 +38,7 @@ double threadCpuSeconds() {
 
 // Arguments: 0 half speed, 1 full speed; 0 old reels, 1 new reels.
 void BM_ReelsCpuShare(benchmark::State& state) {
-  auto server = std::make_unique<TMemAPI>(nullptr, withCoreParts());
+  std::unique_ptr<TMemAPI> server(makeEditorServerWithShell(nullptr, nullptr, nullptr));
   CapturingAdapter* midi = CapturingAdapter::make();
   midi->setOnline(false);  // nothing kept
   server->assignTransport(midi);

@@ -16,6 +16,7 @@
 #include "model/ElementIds.h"
 #include "resources/Resources.h"
 #include "server/MemAPI.h"
+#include "shell/EditorServer.h"
 #include "tests/support/CoreComposition.h"
 #include "tests/support/GraphicEqStandIn.h"
 #include "windows/aux/GEQCurve.h"
@@ -29,7 +30,7 @@ struct GeqFixture {
     NS_Resources::registerEditorFonts();
     CoreServices services;
     services.graphicEq = &units;
-    server = std::make_unique<TMemAPI>(nullptr, withCoreParts(services));
+    server.reset(makeEditorServerWithShell(nullptr, nullptr, nullptr, services));
     QCoreApplication::sendPostedEvents();
     for (int u = 0; u < GraphicEqStandIn::kUnits; ++u)
       for (int b = 0; b < 31; ++b) units.store(4 + b, u, ((b + u) * 37) % 240 - 120);

@@ -12,7 +12,7 @@ namespace {
 
 AddonsFixture::AddonsFixture() : EditorWindowFixture(1100) {
   shell = std::make_unique<TEditorShell>(&manager);
-  startServerWithShell(manager, *shell);
+  startServerWithShell(*shell);
   registerAddonsWindows(manager.factories());
   settle();
   midi->clear();

@@ -8,6 +8,7 @@
 
 #include "model/MemUtil.h"
 #include "server/MemAPI.h"
+#include "server/MemAPIInstance.h"
 #include "tests/support/CapturingAdapter.h"
 #include "tests/support/CoreComposition.h"
 #include "tests/windows/addons/AddonsFixture.h"
@@ -19,7 +20,7 @@ namespace {
 // type with a high byte set, as a wider value from the console would carry it.
 class HighByteServer : public TMemAPI {
  public:
-  HighByteServer() : TMemAPI(nullptr, withCoreParts()) {}
+  using TMemAPI::TMemAPI;
   int getIndParam(unsigned element, unsigned param, int channel,
                   unsigned char flag = 0) const override {
     const int v = TMemAPI::getIndParam(element, param, channel, flag);
@@ -38,7 +39,10 @@ void write(TMemAPI& s, int element, int param, int channel, int value) {
 }  // namespace
 
 TEST(TapeTwinValues, TheTypesHighByteIsIgnored) {
-  HighByteServer server;
+  std::unique_ptr<HighByteServer> made(static_cast<HighByteServer*>(MemAPIBasicInstance(
+      nullptr, withCoreParts(),
+      [](IMIDIPortAccessor* a, const CoreServices& s) { return new HighByteServer(a, s); })));
+  HighByteServer& server = *made;
   server.assignTransport(CapturingAdapter::make());
   for (int type : {52, 57}) write(server, kAddOnElement, 0, type, 1);
   write(server, kEffectElement, kUtilityParam, 0, 1);

@@ -14,6 +14,7 @@
 #include "model/MixerMemory.h"
 #include "resources/Resources.h"
 #include "server/Notifiers.h"
+#include "server/MemAPIInstance.h"
 #include "tests/support/ControlsTestSupport.h"
 #include "windows/aux/GEQCurve.h"
 #include "windows/aux/History.h"
@@ -285,7 +286,8 @@ TEST(GeqWindowLibrary, LibraryButtonOpensTheLibraryOnlyWithAServer) {
   CoreServices services;
   services.windows = &windows;
   services.graphicEq = &units;
-  TMemAPI server(nullptr, services);
+  std::unique_ptr<TMemAPI> made(MemAPIBasicInstance(nullptr, services));
+  TMemAPI& server = *made;
   GEQCurve w(nullptr, "GEQCurve");
   w.geq_libraryButton->setClickDelay(0);
   click(w.geq_libraryButton, QPoint(4, 4));

@@ -16,7 +16,7 @@ namespace {
 }  // namespace
 
 ChannelFixture::ChannelFixture() : EditorWindowFixture(1100) {
-  startServer(manager, nullptr, &dialogs);
+  startServer(manager, &dialogs);
   registerChannelWindows(manager.factories());
   settle();
   midi->clear();

@@ -17,14 +17,8 @@ int effectUnitParam() {
   return param;
 }
 
-int EffectsShellState::consoleUnit() const {
-  if (!server) return 0;
-  return qBound(0, server->getIndParam(kKeySelectElement, unsigned(effectUnitParam()), 0), 3);
-}
-
 EffectsFixture::EffectsFixture() : EditorWindowFixture(1100) {
-  startServer(manager, &state);
-  state.server = server.get();
+  startServer(manager);
   registerEffectsWindows(manager.factories());
   settle();
   midi->clear();

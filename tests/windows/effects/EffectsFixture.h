@@ -1,21 +1,13 @@
 #pragma once
 // The fixture of the effect window tests: a shown main window whose document
-// area is the real window manager's, the real parameter server (with the
-// console protocol and the session document) made with the manager as its
-// window role, a capturing MIDI transport, and the effect windows registered.
+// area is the real window manager's, the real parameter server made as the
+// application makes it (the shell over the manager, the console protocol and
+// the session document), a capturing MIDI transport, and the effect windows
+// registered.
 #include "shell/windows/WindowManager.h"
 #include "tests/support/EditorWindowFixture.h"
 
 class genericEditor;
-
-// The shell state the server asks for the selected effect unit: the pinned
-// unit while a pinned view initialises, else the console's unit (clamped).
-class EffectsShellState : public PinnedUnitState {
- public:
-  using PinnedUnitState::PinnedUnitState;
-  int consoleUnit() const override;
-  TMemAPI* server = nullptr;
-};
 
 struct EffectsFixture : EditorWindowFixture {
   EffectsFixture();
@@ -28,7 +20,6 @@ struct EffectsFixture : EditorWindowFixture {
   genericEditor* openPinned(int unit);
 
   TWindowManager manager;
-  EffectsShellState state{manager};
 };
 
 // Element numbers and parameters the tests address.

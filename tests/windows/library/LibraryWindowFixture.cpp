@@ -123,7 +123,7 @@ void LibWindowFixture::copyToFile(int consoleRow, int fileRow) {
 LibManagerFixture::LibManagerFixture() : EditorWindowFixture(1100) {
   mem_InstallSceneStores();
   shell = std::make_unique<TEditorShell>(&manager);
-  startServerWithShell(manager, *shell, &dialogs);
+  startServerWithShell(*shell, &dialogs);
   registerLibraryWindows(manager.factories());
   boxes.server = server.get();
   settle();

@@ -13,7 +13,7 @@ namespace {
 
 PatchFixture::PatchFixture() : EditorWindowFixture(1100) {
   shell = std::make_unique<TEditorShell>(&manager);
-  startServerWithShell(manager, *shell);
+  startServerWithShell(*shell);
   registerPatchWindows(manager.factories());
   TEditorWindowEntry library = NS_EditorWindowEntry::of<StandInLibrary>();
   library.changeTab = NS_EditorWindowEntry::call(&StandInLibrary::changeTab);

@@ -17,7 +17,7 @@ namespace {
 
 RoomFixture::RoomFixture() : EditorWindowFixture(1200) {
   CRoomERPositionMark::instance().clearAll();
-  startServer(manager, &state);
+  startServer(manager);
   registerRoomWindows(manager.factories());
   settle();
   consoleWrite(346, 0, 62, 1);

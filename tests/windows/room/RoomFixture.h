@@ -1,9 +1,9 @@
 #pragma once
 // The fixture of the room editor tests: a shown main window whose document
-// area is the real window manager's, the real parameter server (console
-// protocol and session document) with the manager as its window role, a
-// capturing MIDI transport, and the room window group registered. Unit 0
-// holds type 62 as the console reports it.
+// area is the real window manager's, the real parameter server made as the
+// application makes it (the shell over the manager, the console protocol and
+// the session document), a capturing MIDI transport, and the room window group
+// registered. Unit 0 holds type 62 as the console reports it.
 #include "shell/windows/WindowManager.h"
 #include "tests/support/EditorWindowFixture.h"
 
@@ -18,5 +18,4 @@ struct RoomFixture : EditorWindowFixture {
   RoomER* open(int unit = 0);
 
   TWindowManager manager;
-  PinnedUnitState state{manager};
 };

@@ -10,7 +10,7 @@ namespace {
 }  // namespace
 
 DopplerFixture::DopplerFixture() : EditorWindowFixture(1200) {
-  startServer(manager, &state);
+  startServer(manager);
   registerRotationWindows(manager.factories());
   settle();
   consoleWrite(346, 0, 63, 1);

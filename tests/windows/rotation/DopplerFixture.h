@@ -1,9 +1,10 @@
 #pragma once
 // The fixture of the auto-doppler editor tests: a shown main window whose
-// document area is the real window manager's, the real parameter server with
-// the manager as its window role, a capturing MIDI transport, and the
-// rotation window group registered. Unit 0 holds type 63 as the console
-// reports it (a local type change to 63 is refused by the effect rules).
+// document area is the real window manager's, the real parameter server made
+// as the application makes it (the shell over the manager), a capturing MIDI
+// transport, and the rotation window group registered. Unit 0 holds type 63
+// as the console reports it (a local type change to 63 is refused by the
+// effect rules).
 #include "shell/windows/WindowManager.h"
 #include "tests/support/EditorWindowFixture.h"
 
@@ -26,5 +27,4 @@ struct DopplerFixture : EditorWindowFixture {
   void goOnline();
 
   TWindowManager manager;
-  PinnedUnitState state{manager};
 };

@@ -279,7 +279,6 @@ TEST_F(DopplerWindow, HandleDragsWriteThePathAndUndoInOneStep) {
   f->setZoom(100);
   f->calcFieldArea();
   // The curve handle at (37.25, 0) -> (190, 142), hit through (-1, -3).
-  server->pushUndoObject(TUndoStore::save4undo(f, 0), true, true, false);
   QTest::mousePress(f, Qt::LeftButton, Qt::NoModifier, QPoint(191, 145));
   EXPECT_EQ(CAutoDopplerField::CurveHandle2, f->pressedHandle());
   move(f, QPoint(268, 130));  // local (100, 10.5)
@@ -294,6 +293,10 @@ TEST_F(DopplerWindow, HandleDragsWriteThePathAndUndoInOneStep) {
   EXPECT_EQ(118, fx(23));
   QTest::mouseRelease(f, Qt::LeftButton, Qt::NoModifier, QPoint(230, 100));
   EXPECT_FALSE(f->keyEditing());
+  // The shell's filter recorded the press and, apart, the arrow key.
+  server->performUndoRedo(true);
+  settle();
+  EXPECT_EQ(117, fx(23));
   server->performUndoRedo(true);
   settle();
   EXPECT_EQ(64, fx(23));

@@ -17,7 +17,7 @@ namespace {
 }  // namespace
 
 FrotFixture::FrotFixture() : EditorWindowFixture(1200) {
-  startServer(manager, &state);
+  startServer(manager);
   registerRotationWindows(manager.factories());
   settle();
   consoleWrite(346, 0, 64, 1);

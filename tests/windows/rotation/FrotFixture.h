@@ -1,9 +1,9 @@
 #pragma once
 // The fixture of the field-rotation editor tests: a shown main window whose
-// document area is the real window manager's, the real parameter server
-// with the manager as its window role, a capturing MIDI transport, and the
-// rotation window group registered. Unit 0 holds type 64 as the console
-// reports it.
+// document area is the real window manager's, the real parameter server made
+// as the application makes it (the shell over the manager), a capturing MIDI
+// transport, and the rotation window group registered. Unit 0 holds type 64
+// as the console reports it.
 #include "shell/windows/WindowManager.h"
 #include "tests/support/EditorWindowFixture.h"
 
@@ -20,5 +20,4 @@ struct FrotFixture : EditorWindowFixture {
   FieldRotation* open(int unit = 0);
 
   TWindowManager manager;
-  PinnedUnitState state{manager};
 };
