@@ -30,7 +30,8 @@ void title(TMemAPI& server, int unit, const char* text) {
 // default of each parameter is the preset's value (0 for a type with no preset).
 void recallPreset(TMemAPI& server, int unit) {
   for (int a = 0; a < 32; ++a)
-    write(server, kEffect, kParam1 + a, unit, server.getIndParamDefault(kEffect, kParam1 + a, unit));
+    write(server, kEffect, kParam1 + a, unit,
+          server.getIndParamDefault(kEffect, kParam1 + a, unit));
 }
 
 // Meter data as the console delivers it: level and held peak.

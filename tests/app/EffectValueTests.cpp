@@ -44,8 +44,9 @@ const QString kWindows = QStringLiteral("&Windows");
 class AnyFxType {
  public:
   AnyFxType() : m_previous(mem_GetFxTypeValidityCheck()) {
-    mem_SetFxTypeValidityCheck(
-        [](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) { return MemStatus(kMemNoError); });
+    mem_SetFxTypeValidityCheck([](uint32_t, uint32_t, uint32_t, uint32_t, ElementTable) {
+      return MemStatus(kMemNoError);
+    });
   }
   ~AnyFxType() { mem_SetFxTypeValidityCheck(m_previous); }
 
@@ -110,8 +111,8 @@ class EffectValues : public EditorJourney {
   QString expectedText(int param, int value) {
     QString text;
     QPixmap picture;
-    server()->getDisplayStringForEffectValue(unsigned(kEffectElement), unsigned(param), kUnit,
-                                             text, picture, value);
+    server()->getDisplayStringForEffectValue(unsigned(kEffectElement), unsigned(param), kUnit, text,
+                                             picture, value);
     return text;
   }
   void mismatch(QWidget* window, const QString& control, const QString& field,
@@ -217,7 +218,8 @@ TEST_F(EffectValues, EveryReadOutShowsItsOwnParameter) {
     settle();
   }
   // The generic editor and every add-on editor were walked, with read-outs.
-  EXPECT_GE(editorsSeen.size(), 15) << QStringList(editorsSeen.values()).join(QLatin1Char(' ')).toStdString();
+  EXPECT_GE(editorsSeen.size(), 15)
+      << QStringList(editorsSeen.values()).join(QLatin1Char(' ')).toStdString();
   EXPECT_GT(readOuts, 0);
   EXPECT_TRUE(failures.isEmpty()) << failures.size() << " values not their own:\n"
                                   << failures.join(QLatin1Char('\n')).toStdString();

@@ -428,10 +428,9 @@ TEST(VeQ, DefaultsAreTheModelDefaultsThroughTheGraphsMappings) {
     const int model = NS_VEQ::memAPI2Effect(i);
     const NS_VEQ::RangeRow* row = NS_VEQ::rangeRow(model);
     ASSERT_TRUE(row) << i;
-    const auto mapping =
-        VEQParam::createParam(row->kind, s.getIndParamMin(kEffectElement, param, kUnit),
-                              s.getIndParamMax(kEffectElement, param, kUnit), row->minValue,
-                              row->maxValue);
+    const auto mapping = VEQParam::createParam(
+        row->kind, s.getIndParamMin(kEffectElement, param, kUnit),
+        s.getIndParamMax(kEffectElement, param, kUnit), row->minValue, row->maxValue);
     ASSERT_TRUE(mapping) << i;
     EXPECT_EQ(s.getIndParamDefault(kEffectElement, param, kUnit),
               mapping->valueToInt(NS_VEQ::kModelDefault[model]))
