@@ -11,10 +11,12 @@
 #include <QAbstractSlider>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QRegularExpression>
 
 #include "controls/Dial.h"
 #include "controls/LabelDisplay.h"
 #include "controls/TextSlider.h"
+#include "controls/strip/EditSlider.h"
 #include "controls/strip/Indicator.h"
 #include "model/MemUtil.h"
 #include "rules/fx/EffectRules.h"
@@ -36,6 +38,7 @@ enum : int {
   kAddOnElement = 346,
   kUnit = 0,
   kNoType = 61,  // has no describable parameters and is never loaded
+  kGenericEditor = 11,
 };
 
 const QString kWindows = QStringLiteral("&Windows");
@@ -61,12 +64,17 @@ int spreadValue(int a, int max) {
   return int((3 + 7 * qint64(a) + (span > 1000 ? 1000 : 0)) % span);
 }
 
-// The texts a shown text may be: the server's whole text, or the text
-// without its two-character unit (read-outs that leave the unit out).
+// Whether a shown text is the server's text: the same characters apart from
+// the blanks that pad the server's fields, or the same without the unit
+// (read-outs and fields that leave the unit to a caption of their own).
 bool sameText(const QString& shown, const QString& expected) {
-  const QString s = shown.simplified();
-  return s == expected.simplified() ||
-         (expected.size() > 2 && s == expected.left(expected.size() - 2).simplified());
+  static const QRegularExpression blanks(QStringLiteral("\\s"));
+  static const QRegularExpression unit(QStringLiteral("^[A-Za-z/%]+$"));
+  QString s = shown, e = expected;
+  s.remove(blanks);
+  e.remove(blanks);
+  if (s == e) return true;
+  return !s.isEmpty() && e.startsWith(s) && unit.match(e.mid(s.size())).hasMatch();
 }
 
 class EffectValues : public EditorJourney {
@@ -155,10 +163,18 @@ class EffectValues : public EditorJourney {
                    k == 1 ? QStringLiteral("parameter %1").arg(int(adr.param) - kFirstParam + 1)
                           : QStringLiteral("nothing"));
       }
-      if (auto* slider = qobject_cast<CTextSlider*>(s))
+      if (auto* slider = qobject_cast<CTextSlider*>(s)) {
+        ++fields;
         if (!sameText(slider->valueText(), expected))
           mismatch(w, name, QStringLiteral("value field"), expected, slider->valueText());
+      }
+      if (auto* edit = qobject_cast<CEditSlider*>(s)) {
+        ++fields;
+        if (!sameText(edit->displayText(), expected))
+          mismatch(w, name, QStringLiteral("value field"), expected, edit->displayText());
+      }
       if (CIndicator* popup = popups.value(s)) {
+        ++popupsChecked;
         const QString shown = popup->textOf(popup->value());
         if (!shown.isEmpty() && !sameText(shown, expected))
           mismatch(w, name, QStringLiteral("value pop-up"), expected, shown);
@@ -184,7 +200,7 @@ class EffectValues : public EditorJourney {
   }
 
   int type = 0;
-  int readOuts = 0;
+  int readOuts = 0, fields = 0, popupsChecked = 0;
   QStringList failures;
 };
 
@@ -192,20 +208,23 @@ TEST_F(EffectValues, EveryReadOutShowsItsOwnParameter) {
   startEditor(false);
   QWidget* generic = windows().editor_generic_helper(-1, kUnit);
   ASSERT_NE(generic, nullptr);
-  QSet<QString> editorsSeen;
   for (type = 0; type < fx::kNumTypes; ++type) {
     if (type == kNoType) continue;
     load(type);
     const QStringList entry = unitEntry();
     ASSERT_FALSE(entry.isEmpty()) << type;
     trigger(entry);
+    QSet<int> walked;
     for (QWidget* w : shownWindows()) {
-      if (!NS_EditorIdentifiers::isEffectEditor(
-              w->objectName().section(QLatin1Char(';'), 1).toInt()))
-        continue;
-      editorsSeen.insert(w->objectName());
+      const int id = w->objectName().section(QLatin1Char(';'), 1).toInt();
+      if (!NS_EditorIdentifiers::isEffectEditor(id)) continue;
+      walked.insert(id);
       checkWindow(w);
     }
+    // The generic editor, and the type's own editor where it has one.
+    EXPECT_TRUE(walked.contains(kGenericEditor)) << type;
+    const bool addOn = (type >= 52 && type <= 60) || type >= 62;
+    EXPECT_EQ(walked.size() > 1, addOn) << type;
     // The type's own editor closes; the generic editor follows the next type.
     for (QWidget* w : shownWindows()) {
       if (w == generic || !w->windowTitle().contains(QLatin1String("[Unit 1]"))) continue;
@@ -217,10 +236,9 @@ TEST_F(EffectValues, EveryReadOutShowsItsOwnParameter) {
     }
     settle();
   }
-  // The generic editor and every add-on editor were walked, with read-outs.
-  EXPECT_GE(editorsSeen.size(), 15)
-      << QStringList(editorsSeen.values()).join(QLatin1Char(' ')).toStdString();
   EXPECT_GT(readOuts, 0);
+  EXPECT_GT(fields, 0);
+  EXPECT_GT(popupsChecked, 0);
   EXPECT_TRUE(failures.isEmpty()) << failures.size() << " values not their own:\n"
                                   << failures.join(QLatin1Char('\n')).toStdString();
   for (const ShownBox& b : boxes) ADD_FAILURE() << b.text.toStdString();
