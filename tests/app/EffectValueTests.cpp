@@ -58,7 +58,8 @@ class AnyFxType {
 };
 
 // The value of address offset a: spread over the row's range, the offsets
-// apart, so that neighbours rarely share a text.
+// apart, so that neighbours rarely share a text; rows of the full stored
+// width start past the small values that short rows hold too.
 int spreadValue(int a, int max) {
   const qint64 span = qint64(max) + 1;
   return int((3 + 7 * qint64(a) + (span > 1000 ? 1000 : 0)) % span);
@@ -138,9 +139,11 @@ class EffectValues : public EditorJourney {
   }
   void checkWindow(QWidget* w) {
     const QList<CLabelDisplay*> labels = w->findChildren<CLabelDisplay*>();
-    auto* pedals = dynamic_cast<PedalEditorFrame*>(w);
-    QHash<QAbstractSlider*, CIndicator*> popups;
-    if (pedals)
+    const QList<CIndicator*> indicators = w->findChildren<CIndicator*>();
+    // The pop-ups the pedal editors pair with their knobs, and those a form
+    // connects to a control's value.
+    QMultiHash<QAbstractSlider*, CIndicator*> popups;
+    if (auto* pedals = dynamic_cast<PedalEditorFrame*>(w))
       for (CIndicator* p : pedals->popups())
         if (QAbstractSlider* k = pedals->knobOf(p)) popups.insert(k, p);
     for (QAbstractSlider* s : w->findChildren<QAbstractSlider*>()) {
@@ -173,11 +176,16 @@ class EffectValues : public EditorJourney {
         if (!sameText(edit->displayText(), expected))
           mismatch(w, name, QStringLiteral("value field"), expected, edit->displayText());
       }
-      if (CIndicator* popup = popups.value(s)) {
+      for (CIndicator* i : indicators)
+        if (QObject::disconnect(s, SIGNAL(valueChanged(int)), i, SLOT(setValue(int)))) {
+          QObject::connect(s, SIGNAL(valueChanged(int)), i, SLOT(setValue(int)));
+          if (!popups.contains(s, i)) popups.insert(s, i);
+        }
+      for (CIndicator* popup : popups.values(s)) {
         ++popupsChecked;
-        const QString shown = popup->textOf(popup->value());
+        const QString shown = popup->textOf(value);
         if (!shown.isEmpty() && !sameText(shown, expected))
-          mismatch(w, name, QStringLiteral("value pop-up"), expected, shown);
+          mismatch(w, name, QStringLiteral("value pop-up ") + popup->objectName(), expected, shown);
       }
       // Its read-outs: the labels its value text is connected to.
       for (CLabelDisplay* l : labels) {
