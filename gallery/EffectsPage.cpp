@@ -1,7 +1,8 @@
 // The generic effect editor over the generated artwork, built by the real window on a real
 // server: a following window and pinned windows on the built-in types with special groups
 // (reverb, delay, freeze, 5.1 reverb, auto-pan, compressor, 5.1 compressor, Wren601, field
-// rotation), and the two messages of an unusable unit.
+// rotation), each loaded with its factory preset as a library recall loads it, and the two
+// messages of an unusable unit.
 #include <QApplication>
 #include <QWidget>
 #include <memory>
@@ -23,6 +24,14 @@ void title(TMemAPI& server, int unit, const char* text) {
     const char c = i < int(qstrlen(text)) ? text[i] : ' ';
     write(server, kEffect, i, unit, c);
   }
+}
+
+// The unit's parameters as a recall of its type's factory preset leaves them: the server's
+// default of each parameter is the preset's value (0 for a type with no preset).
+void recallPreset(TMemAPI& server, int unit) {
+  for (int a = 0; a < 32; ++a)
+    write(server, kEffect, kParam1 + a, unit,
+          server.getIndParamDefault(kEffect, kParam1 + a, unit));
 }
 
 // Meter data as the console delivers it: level and held peak.
@@ -60,7 +69,8 @@ QImage shot(genericEditor* w, bool silent = false) {
 }  // namespace
 
 void renderEffectsPages(GalleryContext& context) {
-  TMemAPI server(nullptr);
+  gallery::PageServer pageServer;
+  TMemAPI& server = pageServer.server();
   // The console may hold types this editor never loads itself (the 5.1 and
   // surround types): the page shows them all.
   const AnyFxType anyType;
@@ -70,6 +80,7 @@ void renderEffectsPages(GalleryContext& context) {
 
   sheet.section(QStringLiteral("Following window (unit 1, the console's selection)"));
   write(server, kEffect, kType, 0, 0);
+  recallPreset(server, 0);
   title(server, 0, "Big Hall");
   {
     auto w = open(server, 0, false);
@@ -93,6 +104,7 @@ void renderEffectsPages(GalleryContext& context) {
   auto w = open(server, 1, true);
   for (const auto& t : types) {
     write(server, kEffect, kType, 1, t.type);
+    recallPreset(server, 1);
     write(server, kAddOn, 0, t.type, 1);
     write(server, kBackupEffect, 10, 1, 1);
     w->buildUI(1);

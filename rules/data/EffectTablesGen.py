@@ -13,21 +13,27 @@ every known row comes out exactly:
     minus its index shift and display offset; a formula row with a stated
     range takes the range (the surround-field types 62, 63 and 64 take the
     ranges of their editors' controls, the LUMEN reverbs 58-60 the ranges
-    their graph keeps, the ZUD100 mode its four positions, and the WREN601
+    their graph keeps, as do the diffusion, low ratio and room size rows of
+    every other reverb, the ZUD100 mode its four positions, and the WREN601
     levels the EQ model's -18 .. +18 dB in the gain formatter's 0.5 dB
     steps); a plain numeric row
     takes the full stored range;
   * layouts show the used offsets in address order (second words hidden),
-    except the layouts fixed for types 0-3, 41, 43 and 56;
+    except the layouts fixed for types 0-3, 41, 43 and 56 and the positions
+    the compressors' read-outs name (types 52-55), whose other offsets take
+    the free positions in address order;
   * tempo rows pair every note row with the time or frequency it names;
   * the effect library's factory presets hold, for each preset's type, the
     value of every used address offset that shows 0 brought inside its row's
-    limits (the stated values of the reverb set 0 are kept), 0 elsewhere.
+    limits (the stated values of the reverb set 0 are kept), 0 elsewhere;
+    the WREN601 preset holds the EQ model's defaults (bands at 100, 200, 400,
+    800, 1600 and 3200 Hz, Q 1, levels 0 dB, switches on, shelving kinds)
+    as the EQ graph's value mappings turn them into parameter values.
 Run: python3 rules/data/EffectTablesGen.py [--out DIR]
   rewrites the .cpp files in rules/data/ and model/data/EffectPresetValues.cpp,
   or writes them under DIR with the same relative paths (for comparison).
 """
-import argparse, math, os
+import argparse, math, os, struct
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
@@ -180,13 +186,16 @@ UNUSED = set(range(291, 299))
 
 S = '2nd'  # second word of a two-word value (entry 65535)
 
-# stated ranges of the LUMEN reverbs' parameters (types 58-60): the values the
-# reverb graph keeps its model clamped to, as stored (the low ratio one less)
+# stated ranges of the reverb parameters: the values the reverb graph keeps its
+# model clamped to, as stored (the low ratio one less). The LUMEN reverbs 58-60
+# take all four; every other reverb row of the same name takes the same range
+# (diffusion, low ratio, room size); the DECAY rows of the dynamic filters are
+# an envelope's decay, not a reverb's, and keep the full stored range.
 K.update({
-    'lumlor':   ('  ', 13, 1, 0x0160, 255),     # low ratio 1..14, shown as the high ratio is
-    'lumdiff':  ('  ', 10, 0, 0x0060, 255),     # diffusion 0..10
-    'lumroom':  ('  ', 31, 0, 0x0060, 255),     # room size 0..31
-    'lumdecay': ('  ', 63, 0, 0x0060, 255),     # decay 0..63
+    'revlor':   ('  ', 13, 1, 0x0160, 255),     # low ratio 1..14, shown as the high ratio is
+    'revdiff':  ('  ', 10, 0, 0x0060, 255),     # diffusion 0..10
+    'revroom':  ('  ', 31, 0, 0x0060, 255),     # room size 0..31
+    'revdecay': ('  ', 63, 0, 0x0060, 255),     # decay 0..63
 })
 
 # the ZUD100's four-position mode knob (its editor's knob and pop-up show four frames)
@@ -200,7 +209,7 @@ K.update({
 
 def rev_mod(bal, mod):
     return ([('INI.DLY', 'inidly'), ('REV TIME', 'revtime'), ('HI.RATIO', 'hiratio'),
-             ('DIFF.', 'plain'), ('DENSITY', 'plain'), ('HPF', 'hpf'), ('LPF', 'lpf'),
+             ('DIFF.', 'revdiff'), ('DENSITY', 'plain'), ('HPF', 'hpf'), ('LPF', 'lpf'),
              (bal, 'pct')] + mod + [('SYNC', 'sync'), ('NOTE', 'mnote')])
 
 CHO = [('FREQ.', 'freq'), ('AM DEPTH', 'pct'), ('PM DEPTH', 'pct'), ('MOD.DLY', 'ms1'), ('WAVE', 'wave')]
@@ -209,20 +218,20 @@ SYM = [('FREQ.', 'freq'), ('DEPTH', 'pct'), ('MOD.DLY', 'ms1'), ('WAVE', 'wave')
 EQ5 = [('LSH F', 'lshf'), ('LSH G', 'eqg'), ('EQ F', 'eqf'), ('EQ G', 'eqg'), ('EQ Q', 'eqq'),
        ('HSH F', 'hshf'), ('HSH G', 'eqg')]
 EQ4 = [('LSH F', 'lshf'), ('LSH G', 'eqg'), ('HSH F', 'hshf'), ('HSH G', 'eqg')]
-ER = [('TYPE', 'type14'), ('ROOMSIZE', 'plain'), ('LIVENESS', 'plain'), ('INI.DLY', 'inidly'),
-      ('DIFF.', 'plain'), ('DENSITY', 'plain'), ('ER NUM.', 'plain'), ('FB.GAIN', 'fbgain'),
+ER = [('TYPE', 'type14'), ('ROOMSIZE', 'revroom'), ('LIVENESS', 'plain'), ('INI.DLY', 'inidly'),
+      ('DIFF.', 'revdiff'), ('DENSITY', 'plain'), ('ER NUM.', 'plain'), ('FB.GAIN', 'fbgain'),
       ('HI.RATIO', 'hiratio'), ('HPF', 'hpf'), ('LPF', 'lpf')]
 DYN_EQ = [('LOW GAIN', 'dB1'), ('MID GAIN', 'dB1'), ('HI. GAIN', 'dB1'), ('PRESENCE', 'plain')]
 REV51 = [('REV TIME', 'revtime'), ('REV TYPE', 'revtype'), ('INI.DLY', 'inidly'),
-         ('HI.RATIO', 'hiratio'), ('LO.RATIO', 'plain'), ('DIFF.', 'plain'), ('DENSITY', 'plain'),
+         ('HI.RATIO', 'hiratio'), ('LO.RATIO', 'revlor'), ('DIFF.', 'revdiff'), ('DENSITY', 'plain'),
          ('HPF', 'hpf'), ('LPF', 'lpf'), ('E/R BAL.', 'pct')]
 MOD51_TAIL = [('WAVE', 'wave'), ('HPF', 'hpf'), ('LPF', 'lpf'), ('SYNC', 'sync'), ('NOTE', 'mnote')]
 DLY_ER_REV = [('DELAY L', 'ms1'), ('DELAY R', 'ms1'), ('FB.DLY', 'ms1'), ('FB.GAIN', 'fbgain')]
 
 SETS = [
     # 0 types 0-3
-    [('INI.DLY', 'inidly'), ('REV TIME', 'revtime'), ('HI.RATIO', 'hiratio'), ('LO.RATIO', 'plain'),
-     ('DIFF.', 'plain'), ('DENSITY', 'plain'), ('HPF', 'hpf'), ('LPF', 'lpf'), ('E/R DLY', 'ms1'),
+    [('INI.DLY', 'inidly'), ('REV TIME', 'revtime'), ('HI.RATIO', 'hiratio'), ('LO.RATIO', 'revlor'),
+     ('DIFF.', 'revdiff'), ('DENSITY', 'plain'), ('HPF', 'hpf'), ('LPF', 'lpf'), ('E/R DLY', 'ms1'),
      ('E/R BAL.', 'pct'), ('GATE LVL', 'gatelvl'), ('ATTACK', 'ms0'), ('HOLD', 'hold'), ('DECAY', 'decay')],
     # 1 type 4, 2 types 5-6
     ER,
@@ -292,25 +301,25 @@ SETS = [
     rev_mod('REV/CHO', CHO), rev_mod('REV.BAL', CHO), rev_mod('REV/FLG', FLG), rev_mod('REV.BAL', FLG),
     rev_mod('REV/SYM', SYM), rev_mod('REV.BAL', SYM),
     # 30 type 34
-    [('INI.DLY', 'inidly'), ('REV TIME', 'revtime'), ('HI.RATIO', 'hiratio'), ('DIFF.', 'plain'),
+    [('INI.DLY', 'inidly'), ('REV TIME', 'revtime'), ('HI.RATIO', 'hiratio'), ('DIFF.', 'revdiff'),
      ('DENSITY', 'plain'), ('HPF', 'hpf'), ('LPF', 'lpf'), ('REV.BAL', 'pct'), ('FREQ.', 'freq'),
      ('DEPTH', 'pct'), ('DIR.', 'pandir'), ('WAVE', 'wave'), ('SYNC', 'sync'), ('NOTE', 'mnote')],
     # 31, 32 types 35, 36
     DLY_ER_REV + [('HI.RATIO', 'hiratio'), ('HPF', 'hpf'), ('LPF', 'lpf'), ('DLY/ER', 'pct')]
-    + [('TYPE', 'type14'), ('ROOMSIZE', 'plain'), ('LIVENESS', 'plain'), ('INI.DLY', 'inidly'),
-       ('DIFF.', 'plain'), ('DENSITY', 'plain'), ('ER NUM.', 'plain')]
+    + [('TYPE', 'type14'), ('ROOMSIZE', 'revroom'), ('LIVENESS', 'plain'), ('INI.DLY', 'inidly'),
+       ('DIFF.', 'revdiff'), ('DENSITY', 'plain'), ('ER NUM.', 'plain')]
     + [('SYNC', 'sync'), ('NOTE L', 'dnote'), ('NOTE R', 'dnote'), ('NOTE FB', 'dnote')],
     DLY_ER_REV + [('HI.RATIO', 'hiratio'), ('HPF', 'hpf'), ('LPF', 'lpf'), ('DLY.BAL', 'pct')]
-    + [('TYPE', 'type14'), ('ROOMSIZE', 'plain'), ('LIVENESS', 'plain'), ('INI.DLY', 'inidly'),
-       ('DIFF.', 'plain'), ('DENSITY', 'plain'), ('ER NUM.', 'plain')]
+    + [('TYPE', 'type14'), ('ROOMSIZE', 'revroom'), ('LIVENESS', 'plain'), ('INI.DLY', 'inidly'),
+       ('DIFF.', 'revdiff'), ('DENSITY', 'plain'), ('ER NUM.', 'plain')]
     + [('SYNC', 'sync'), ('NOTE L', 'dnote'), ('NOTE R', 'dnote'), ('NOTE FB', 'dnote')],
     # 33, 34 types 37, 38
     DLY_ER_REV + [('DELAY HI', 'hiratio'), ('HPF', 'hpf'), ('LPF', 'lpf'), ('DLY/REV', 'pct'),
-                  ('INI.DLY', 'inidly'), ('REV TIME', 'revtime'), ('REV HI', 'hiratio'), ('DIFF.', 'plain'),
+                  ('INI.DLY', 'inidly'), ('REV TIME', 'revtime'), ('REV HI', 'hiratio'), ('DIFF.', 'revdiff'),
                   ('DENSITY', 'plain'), ('SYNC', 'sync'), ('NOTE L', 'dnote'), ('NOTE R', 'dnote'),
                   ('NOTE FB', 'dnote')],
     DLY_ER_REV + [('DELAY HI', 'hiratio'), ('HPF', 'hpf'), ('LPF', 'lpf'), ('DLY.BAL', 'pct'),
-                  ('INI.DLY', 'inidly'), ('REV TIME', 'revtime'), ('REV HI', 'hiratio'), ('DIFF.', 'plain'),
+                  ('INI.DLY', 'inidly'), ('REV TIME', 'revtime'), ('REV HI', 'hiratio'), ('DIFF.', 'revdiff'),
                   ('DENSITY', 'plain'), ('SYNC', 'sync'), ('NOTE L', 'dnote'), ('NOTE R', 'dnote'),
                   ('NOTE FB', 'dnote')],
     # 35 type 39
@@ -329,8 +338,8 @@ SETS = [
     # 38 type 42
     REV51,
     # 39 type 43
-    [('REV TIME', 'revtime'), ('REV TYPE', 'revtype'), ('HI.RATIO', 'hiratio'), ('DIFF.', 'plain'),
-     ('DENSITY', 'plain'), ('HPF', 'hpf'), ('LPF', 'lpf'), ('DIV.', 'plain'), ('ROOMSIZE', 'plain'),
+    [('REV TIME', 'revtime'), ('REV TYPE', 'revtype'), ('HI.RATIO', 'hiratio'), ('DIFF.', 'revdiff'),
+     ('DENSITY', 'plain'), ('HPF', 'hpf'), ('LPF', 'lpf'), ('DIV.', 'plain'), ('ROOMSIZE', 'revroom'),
      ('POS L/R', 'lr'), ('POS F/R', 'fr5'), ('POS CTRL', 'ctrl'), ('ER L/R', 'lr'), ('ER F/R', 'fr5'),
      ('ER LVL', 'plain'), ('ER CTRL', 'ctrl'), ('REV L/R', 'lr'), ('REV F/R', 'fr5'), ('REV LVL', 'plain'),
      ('REV CTRL', 'ctrl'), ('POS RAD.', 'plain'), ('ER RAD.', 'plain'), ('REV RAD.', 'plain')],
@@ -386,8 +395,8 @@ SETS = [
      ('REPR DEC', 'tpdeck'), ('REPR LVL', 'plain'), ('REPR HI', 'plain'), ('REPR LO', 'plain'),
      ('TP SPEED', 'tpspeed'), ('TP KIND', 'oldnew'), ('MAKE UP', 'onoff')],
     # 54 types 58-60
-    [('REV TIME', 'lumrt'), ('INI.DLY', 'inidly'), ('HI.RATIO', 'hiratio'), ('LO.RATIO', 'lumlor'),
-     ('DIFF.', 'lumdiff'), ('ROOMSIZE', 'lumroom'), ('DECAY', 'lumdecay'), ('LO.FREQ.', 'lfreq'),
+    [('REV TIME', 'lumrt'), ('INI.DLY', 'inidly'), ('HI.RATIO', 'hiratio'), ('LO.RATIO', 'revlor'),
+     ('DIFF.', 'revdiff'), ('ROOMSIZE', 'revroom'), ('DECAY', 'revdecay'), ('LO.FREQ.', 'lfreq'),
      ('HPF', 'lhpf'), ('LPF', 'llpf')],
     # 55 type 61: no rows
     [],
@@ -494,6 +503,31 @@ for t in (1, 2, 3):
 # (the four middle bands first, then the low and the high band, then the rest).
 FIXED_LAYOUT[56] = list(range(4, 20)) + [0, 1, 2, 3] + list(range(20, 27))
 assert [FIXED_LAYOUT[56][p] for p in (2, 6, 10, 14, 18, 19, 22, 23)] == [6, 10, 14, 18, 2, 3, 22, 23]
+
+# The compressors' read-outs name the positions of their knobs' parameters: REDE260 (54, 55)
+# threshold 0, output 1, attack 2, release 3, ratio 4 (channel 2 at 8-12); VUZE276 (52, 53)
+# input 0, output 1, attack 2, release 3 (channel 2 at 8-11). The offsets no editor places
+# take the free positions in address order.
+PLACED = {
+    54: {0: 0, 1: 5, 2: 2, 3: 3, 4: 4, 8: 6, 9: 11, 10: 8, 11: 9, 12: 10},
+    55: {0: 0, 1: 5, 2: 2, 3: 3, 4: 4},
+    52: {0: 0, 1: 4, 2: 2, 3: 3, 8: 7, 9: 11, 10: 9, 11: 10},
+    53: {0: 0, 1: 4, 2: 2, 3: 3},
+}
+for t, placed in PLACED.items():
+    s_, n_, _ = TYPES[t]
+    lay = [255] * 32
+    for p, a in placed.items():
+        lay[p] = a
+    free = [a for a in range(n_) if a not in placed.values() and set_rows[s_][a] not in (65535, 142)]
+    holes = [p for p in range(32) if lay[p] == 255]
+    for p, a in zip(holes, free):
+        lay[p] = a
+    while lay and lay[-1] == 255:
+        lay.pop()
+    FIXED_LAYOUT[t] = lay
+assert FIXED_LAYOUT[54] == [0, 5, 2, 3, 4, 1, 7, 12, 6, 11, 8, 9, 10]
+assert FIXED_LAYOUT[52] == [0, 4, 2, 3, 1, 5, 6, 8, 7, 11, 9, 10, 12, 13]
 disp = []
 rev = []
 for t, (s, n, _) in enumerate(TYPES):
@@ -588,7 +622,8 @@ o += ['};', '', '}  // namespace fx', '']
 write('EffectControlTable.cpp', '\n'.join(o))
 
 # EffectLayoutTable.cpp
-o = ['// Layouts of types 0-3, 41 and 43 and eight positions of type 56 are fixed; the others show the used',
+o = ['// Layouts of types 0-3, 41 and 43, eight positions of type 56 and the read-out positions of types 52-55',
+     '// are fixed; the others show the used',
      '// offsets in address order.',
      '#include "rules/fx/EffectTables.h"', '', 'namespace fx {', '',
      'const uint8_t fxDispToAdrOfsTbl[kNumTypes][kNumOffsets] = {']
@@ -865,10 +900,40 @@ assert len(PRESET_TYPES) == 56
 # The stated factory values of the effect element are those of the reverb set 0.
 REVERB_SET0 = [360, 29, 2, 13, 8, 100, 0, 85, 20, 44, 0, 4, 172, 12]
 
+# WREN601: the EQ model's defaults by parameter (band kinds, frequencies in Hz, levels and
+# gains in dB, Q, switches), turned into values as the EQ graph's mappings do over each row's
+# range: a frequency takes the first entry of the 40-per-decade table not below it, a level
+# or gain its linear place in -18 .. +18 dB, a Q its logarithmic place in 0.5 .. 16.
+def wren601_preset():
+    n = TYPES[56][1]
+    freq = [10 ** (1.2 + i / 40) for i in range(137)]
+    def f32(x):
+        return struct.unpack('f', struct.pack('f', x))[0]
+    def hz(v):
+        return next((i for i in range(136) if not f32(freq[i]) < v), 136)
+    def lin(v, lo, hi, mx):
+        return int(mx * ((v - lo) / (hi - lo)))
+    def q(v, mx):
+        return int(mx * (math.log(v / 0.5) / math.log(16 / 0.5)) + 1e-6)
+    gmax, qmax = K['weqg'][1], K['wq'][1]
+    vals = [0] * 32
+    bands = [(2, 100), (1, 200), (1, 400), (1, 800), (1, 1600), (2, 3200)]  # (kind or Q, Hz)
+    for b, (first, f) in enumerate(bands):
+        a = 4 * b
+        vals[a] = first if b in (0, 5) else q(first, qmax)
+        vals[a + 1] = hz(f)
+        vals[a + 2] = lin(0.0, -18.0, 18.0, gmax)
+        vals[a + 3] = 1
+    vals[24] = vals[25] = lin(0.0, -18.0, 18.0, gmax)
+    assert n == 27 and vals[1] == 32 and vals[4] == 12 and vals[2] == 36
+    return vals
+
 def preset_values(t):
     s, n, _ = TYPES[t]
     if s == 0:
         return REVERB_SET0 + [0] * (32 - len(REVERB_SET0))
+    if t == 56:
+        return wren601_preset()
     vals = [0] * 32
     for a in range(n):
         r = set_rows[s][a]
@@ -883,8 +948,9 @@ def preset_values(t):
     return vals
 
 o = ['// The 32 parameter values of each effect library preset, in preset order (types 0-42, 49,',
-     '// 52-60, 65-67). Reverb set 0 keeps the stated factory values; every other used parameter',
-     '// holds the value that shows 0, brought inside its row\'s limits; unused parameters are 0.',
+     '// 52-60, 65-67). Reverb set 0 keeps the stated factory values and the WREN601 the EQ model\'s',
+     '// defaults; every other used parameter holds the value that shows 0, brought inside its row\'s',
+     '// limits; unused parameters are 0.',
      '#include "model/data/LibraryPresets.h"', '',
      'const uint16_t gEffectPresetValues[56][32] = {']
 for i, t in enumerate(PRESET_TYPES):

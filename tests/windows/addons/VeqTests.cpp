@@ -13,6 +13,8 @@
 
 #include "controls/PixmapMeter.h"
 #include "documents/UndoStore.h"
+#include "graphs/VEQParam.h"
+#include "server/MemAPI.h"
 #include "tests/windows/addons/AddonsFixture.h"
 #include "windows/addons/VeQ.h"
 
@@ -412,6 +414,27 @@ TEST(VeQ, VolumeKnobsTurnThroughFiftyOneFramesOfTheirStrip) {
     EXPECT_EQ(d->currentIndex(), 0);
     // Frame 0 of the strip is what shows.
     EXPECT_EQ(ownPaint(d), premultiplied(strip.toImage().copy(0, 0, 43, 43)));
+  }
+}
+
+// The type's defaults (its factory preset) are the EQ model's defaults as the
+// graph's mappings store them over each parameter's range: bands at 100, 200,
+// 400, 800, 1600 and 3200 Hz with Q 1, levels and gains 0 dB, switches on.
+TEST(VeQ, DefaultsAreTheModelDefaultsThroughTheGraphsMappings) {
+  VeqFixture f;
+  TMemAPI& s = *f.server;
+  for (int i = 0; i < NS_VEQ::kConsoleParams; ++i) {
+    const unsigned param = unsigned(kParam1 + i);
+    const int model = NS_VEQ::memAPI2Effect(i);
+    const NS_VEQ::RangeRow* row = NS_VEQ::rangeRow(model);
+    ASSERT_TRUE(row) << i;
+    const auto mapping = VEQParam::createParam(
+        row->kind, s.getIndParamMin(kEffectElement, param, kUnit),
+        s.getIndParamMax(kEffectElement, param, kUnit), row->minValue, row->maxValue);
+    ASSERT_TRUE(mapping) << i;
+    EXPECT_EQ(s.getIndParamDefault(kEffectElement, param, kUnit),
+              mapping->valueToInt(NS_VEQ::kModelDefault[model]))
+        << "parameter " << i + 1;
   }
 }
 

@@ -19,6 +19,7 @@
 #include "controls/ToggleControl.h"
 #include "documents/UndoStore.h"
 #include "rules/fx/EffectRules.h"
+#include "rules/fx/EffectTables.h"
 #include "server/MemAPI.h"
 #include "server/Notifiers.h"
 #include "shell/EffectChangedEvent.h"
@@ -106,6 +107,49 @@ TEST(GenericEditor, ValueLabelsShowEachParametersTextForTypesWithoutAPreset) {
     }
     EXPECT_GT(checked, 1);
     EXPECT_GT(texts.size(), 1);
+    QWidget* sub = w;
+    while (sub && !qobject_cast<QMdiSubWindow*>(sub)) sub = sub->parentWidget();
+    ASSERT_TRUE(sub);
+    sub->close();
+    f.runDeferredDeletes();
+  }
+}
+
+// The reverb rows whose ranges the reverb graph keeps (diffusion 0-10, low
+// ratio 1-14 shown in tenths, room size 0-31) have those ranges in every
+// reverb type: the knob spans them, shows the value's text, and a turn past
+// the end writes the end.
+TEST(GenericEditor, ReverbRowsSpanTheReverbModelsRanges) {
+  const struct {
+    int type, offset, max, value;
+    const char* text;
+  } cases[] = {
+      {0, 3, 13, 13, "1.4"},  // REVERB HALL LO.RATIO
+      {0, 4, 10, 8, "8"},     // REVERB HALL DIFF.
+      {4, 1, 31, 20, "20"},   // EARLY REF. ROOMSIZE
+      {42, 4, 13, 0, "0.1"},  // ST REVERB LO.RATIO
+      {43, 3, 10, 10, "10"},  // REVERB 5.1 DIFF.
+  };
+  EffectsFixture f;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(QStringLiteral("type %1 offset %2").arg(c.type).arg(c.offset).toStdString());
+    f.loadType(0, c.type);
+    f.consoleWrite(kEffectElement, 16 + c.offset, 0, c.value);
+    genericEditor* w = f.openPinned(0);
+    ASSERT_TRUE(w);
+    f.settle();
+    const int position = fx::AdrOfsToPos(c.type, c.offset);
+    CDial* knob = w->knobOf(position);
+    ASSERT_TRUE(knob && knob->isConnected());
+    EXPECT_EQ(knob->minimum(), 0);
+    EXPECT_EQ(knob->maximum(), c.max);
+    EXPECT_EQ(knob->value(), c.value);
+    auto* label = w->findChild<CLabelDisplay*>(QStringLiteral("valueLabel_%1").arg(position + 1));
+    ASSERT_TRUE(label);
+    EXPECT_EQ(label->normalText().simplified(), QString::fromLatin1(c.text));
+    for (Qt::Key key : {Qt::Key_End, Qt::Key_PageUp, Qt::Key_Up}) QTest::keyClick(knob, key);
+    f.settle();
+    EXPECT_EQ(f.model(kEffectElement, 16 + c.offset, 0), c.max);
     QWidget* sub = w;
     while (sub && !qobject_cast<QMdiSubWindow*>(sub)) sub = sub->parentWidget();
     ASSERT_TRUE(sub);
