@@ -241,29 +241,43 @@ QFont condensedToFit(const QFont& f, const QStringList& texts, int width) {
 bool glyphsApart(const QFont& f, const QString& text) { return inkOf(f, text).apart; }
 
 QStringList shorterForms(const QString& text) {
-  // A number (sign, digits, a fraction) and a unit of letters after it.
-  static const QRegularExpression value(
-      QStringLiteral("^([+-]?\\d+)(\\.\\d*?)(0*)\\s*([A-Za-z]{1,3})$"));
-  static const QRegularExpression whole(QStringLiteral("^([+-]?\\d+)\\s*([A-Za-z]{1,3})$"));
-  QStringList forms;
+  // A number (sign, digits, a fraction) and a unit of letters after it; a
+  // unit that starts with a multiplier ("kHz") keeps the multiplier.
+  static const QRegularExpression value(QStringLiteral(
+      "^([+-]?\\d+)(?:(\\.\\d*?)(0*))?\\s*(?:([kM])(?=Hz))?([A-Za-z][A-Za-z/]{0,3})?$"));
   const QRegularExpressionMatch m = value.match(text);
-  if (m.hasMatch()) {
-    const QString number = m.captured(1) + m.captured(2) + m.captured(3);
-    forms << number;
-    QString shortest = m.captured(1) + m.captured(2);
-    if (shortest.endsWith(QLatin1Char('.'))) shortest.chop(1);
-    if (shortest != number) forms << shortest;
-    return forms;
-  }
-  const QRegularExpressionMatch w = whole.match(text);
-  if (w.hasMatch()) forms << w.captured(1);
+  if (!m.hasMatch()) return {};
+  const QString multiplier = m.captured(4);
+  const QString number = m.captured(1) + m.captured(2) + m.captured(3) + multiplier;
+  QString shortest = m.captured(1) + m.captured(2);
+  if (shortest.endsWith(QLatin1Char('.'))) shortest.chop(1);
+  shortest += multiplier;
+  QStringList forms;
+  for (const QString& form : {number, shortest})
+    if (form.size() < (forms.isEmpty() ? text.size() : forms.last().size())) forms << form;
+  return forms;
+}
+
+QStringList shorterNames(const QString& text) {
+  QStringList forms;
+  QString packed = text;
+  packed.remove(QLatin1Char(' '));
+  if (packed != text) forms << packed;
+  packed.remove(QLatin1Char('.'));
+  if (!packed.isEmpty() && packed != (forms.isEmpty() ? text : forms.last())) forms << packed;
+  // Then the vowels, from the last on, as the console abbreviates ("LVL",
+  // "DLY"); the first letter stays.
+  static const QString vowels = QStringLiteral("AEIOUaeiou");
+  for (int i = packed.size() - 1; i > 0; --i)
+    if (vowels.contains(packed[i])) {
+      packed.remove(i, 1);
+      forms << packed;
+    }
   return forms;
 }
 
 namespace {
-TFittedText fitValueTextNow(const QFont& f, const QString& text, int width) {
-  QStringList forms{text};
-  forms << shorterForms(text);
+TFittedText fitFormsNow(const QFont& f, const QStringList& forms, int width) {
   for (const QString& form : forms) {
     int stretch = 0;
     if (!legibleStretch(f, {form}, width, 60, stretch)) continue;
@@ -274,6 +288,10 @@ TFittedText fitValueTextNow(const QFont& f, const QString& text, int width) {
   return {forms.last(), f};
 }
 }  // namespace
+
+TFittedText fitNameText(const QFont& f, const QString& text, int width) {
+  return fitFormsNow(f, QStringList{text} + shorterNames(text), width);
+}
 
 TFittedText fitValueText(const QFont& f, const QString& text, int width) {
   // Remembered: a field asks for its face and text several times a paint.
@@ -291,7 +309,13 @@ TFittedText fitValueText(const QFont& f, const QString& text, int width) {
     auto it = known.constFind(key);
     if (it != known.constEnd()) return *it;
   }
-  const TFittedText fitted = fitValueTextNow(f, text, width);
+  TFittedText fitted = fitFormsNow(f, QStringList{text} + shorterForms(text), width);
+  // A word (no number) that does not fit even the whole field, a pixel more
+  // on each side, is abbreviated as a name is.
+  static const QRegularExpression digit(QStringLiteral("\\d"));
+  if (fitted.text == text && fitted.font == f && !text.contains(digit) &&
+      inkOf(f, text).width > width + 2)
+    fitted = fitFormsNow(f, QStringList{text} + shorterNames(text), width);
   QMutexLocker lock(&mutex);
   if (known.size() > 20000) known.clear();
   known.insert(key, fitted);

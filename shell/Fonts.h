@@ -69,19 +69,29 @@ QFont condensedToFit(const QFont& f, const QStringList& texts, int width);
 bool glyphsApart(const QFont& f, const QString& text);
 
 // The shorter forms of a value text, each shorter than the one before, that
-// show the same value: without its unit ("-108.90dB" gives "-108.90"), then
-// without the zeros that end its fraction ("-108.9"; "-10.00dB" gives
-// "-10"). None for a text that is not a number followed by a unit.
+// show the same value: without its unit ("-108.90dB" gives "-108.90"; a
+// multiplier stays: "20.0kHz" gives "20.0k"), then without the zeros that
+// end its fraction ("-108.9"; "-10.00dB" gives "-10"; "16.00" gives "16").
+// None for a text that is not a number, with or without a unit.
 QStringList shorterForms(const QString& text);
 
 // What a value field `width` pixels wide shows for text: the first of the
 // text and its shorter forms whose ink fits, at f's own stretch or
-// condensed with its glyphs apart, and the face it is drawn in. When none
-// fits, the shortest form at f's own stretch (cut rather than squeezed).
+// condensed with its glyphs apart, and the face it is drawn in. A word
+// without a number wider than the whole field is abbreviated as a name.
+// When none fits, the shortest form at f's own stretch (cut rather than
+// squeezed).
 struct TFittedText {
   QString text;
   QFont font;
 };
 TFittedText fitValueText(const QFont& f, const QString& text, int width);
+// The shorter forms of a name: without its spaces, then without its dots
+// ("Post Fader" as "PostFader"), then without its vowels from the last on
+// ("ROOMSIZE" as "ROOMSIZ", "H.SHELF" as "HSHLF"), as the console
+// abbreviates; the first letter stays.
+QStringList shorterNames(const QString& text);
+// The same as fitValueText for a name and its shorter forms.
+TFittedText fitNameText(const QFont& f, const QString& text, int width);
 
 }  // namespace EditorFonts

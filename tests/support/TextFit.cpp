@@ -322,10 +322,10 @@ void checkPopupCells(CPopup& popup, const QString& where, std::vector<TextFitMis
       // clear of both sides of its cell.
       const QRect r(QPoint(0, 0), cell->size());
       const QString where = QStringLiteral("/cell %1").arg(i);
-      const QRect ink =
-          checkText(where, cell->font(), r, Qt::AlignCenter, cell->text(), r, cells).second;
+      const QString text = cell->drawnText();
+      const QRect ink = checkText(where, cell->font(), r, Qt::AlignCenter, text, r, cells).second;
       if (!ink.isNull() && r.contains(ink) && (ink.left() <= r.left() || ink.right() >= r.right()))
-        cells.push_back({where, cell->text(), r, ink,
+        cells.push_back({where, text, r, ink,
                          QStringLiteral("ink meets the side of its cell beside the next")});
     }
     it = known.insert(key, cells);
@@ -425,9 +425,9 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out, std::vector
                       digits->text(), digits->rect(), out),
             digits->text());
   } else if (auto* popup = qobject_cast<CPopup*>(w)) {
-    place(checkText(where, popup->drawingFont(), popup->rect(), Qt::AlignCenter, popup->text(),
+    place(checkText(where, popup->drawingFont(), popup->rect(), Qt::AlignCenter, popup->drawnText(),
                     popup->rect(), out),
-          popup->text());
+          popup->drawnText());
     checkPopupCells(*popup, where, out);
   } else if (auto* bar = qobject_cast<COrrTabBar*>(w)) {
     // Every caption as the selected tab and as a lower one.

@@ -488,6 +488,35 @@ void genericEditor::setConnection(TMemAPIBasic& server, TMemProxy& control,
   control.process(nullptr, eProcessChanged, 0);
 }
 
+namespace {
+const char* const kFullName = "fullName";
+const char* const kFittedSize = "fittedSize";
+}  // namespace
+
+void genericEditor::showName(QLabel* label, const QString& name) {
+  // A pixel kept free on each side.
+  QFont face = label->font();
+  face.setStretch(QFont::Unstretched);
+  const EditorFonts::TFittedText shown = EditorFonts::fitNameText(face, name, label->width() - 2);
+  label->setProperty(kFullName, name);
+  label->setProperty(kFittedSize, face.pixelSize());
+  label->setFont(shown.font);
+  label->setText(shown.text);
+  label->setToolTip(shown.text == name ? QString() : name);
+  label->removeEventFilter(this);
+  label->installEventFilter(this);
+}
+
+bool genericEditor::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::FontChange) {
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (label && label->property(kFullName).isValid() &&
+        label->font().pixelSize() != label->property(kFittedSize).toInt())
+      showName(label, label->property(kFullName).toString());
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
 void genericEditor::buildParamControllers(int unit) {
   TMemAPI* api = memApi();
   if (!api) return;
@@ -524,12 +553,7 @@ void genericEditor::buildParamControllers(int unit) {
           api->getFxParam(info, adr.element, adr.param, unit, IEffectDisplay::kReqName)
               ? info.name.simplified()
               : QStringLiteral("DOH");
-      // A name wider than its field is drawn condensed, as far as its
-      // glyphs stay apart, with a pixel kept free on each side.
-      QFont face = place.label->font();
-      face.setStretch(QFont::Unstretched);
-      place.label->setFont(EditorFonts::condensedToFit(face, {name}, place.label->width() - 2));
-      place.label->setText(name);
+      showName(place.label, name);
     }
     if (k == 1 && place.knob) {
       NS_LookupUtility::element_s address;
