@@ -3,6 +3,7 @@
 #include "shell/Fonts.h"
 
 #include <QFontMetrics>
+#include <QStringList>
 #include <QPainter>
 #include <cmath>
 
@@ -31,13 +32,18 @@ namespace {
 // the whole advance of the text takes at most `room` pixels. A condensed
 // advance is fractional and the glyphs snap to whole pixels: the advance is
 // rounded up.
+// Condensed only while the glyphs stay apart: when no stretch keeps them
+// apart, f itself (the field then shows a shorter form, or the check finds
+// the text too wide).
 QFont condensedAdvance(const QFont& f, const QString& text, int room) {
   const int own = f.stretch() > 0 ? qMin(f.stretch(), 100) : 100;
+  const auto fits = [&](const QFont& c) {
+    return c.stretch() < own && std::ceil(QFontMetricsF(c).horizontalAdvance(text)) <= room &&
+           EditorFonts::glyphsApart(c, text);
+  };
   QFont g = f;
-  g.setStretch(EditorFonts::stretchWhere(f, [&](const QFont& c) {
-    return c.stretch() < own && std::ceil(QFontMetricsF(c).horizontalAdvance(text)) <= room;
-  }));
-  return g;
+  g.setStretch(EditorFonts::stretchWhere(f, fits));
+  return fits(g) ? g : f;
 }
 }  // namespace
 
@@ -56,4 +62,14 @@ QFont faceCentredToFit(const QFont& f, const QString& text, int width) {
   // an antialiased face spreads a pixel further: that much room is kept
   // free.
   return condensedAdvance(f, text, width - 2);
+}
+
+std::pair<QString, QFont> valueCentredToFit(const QFont& f, const QString& text, int width) {
+  QStringList forms{text};
+  forms << EditorFonts::shorterForms(text);
+  for (const QString& form : forms) {
+    const QFont face = faceCentredToFit(f, form, width);
+    if (QFontMetrics(face).tightBoundingRect(form).width() <= width) return {form, face};
+  }
+  return {forms.last(), f};
 }

@@ -8,6 +8,7 @@
 #include <QString>
 #include <QTransform>
 #include <QVector>
+#include <utility>
 
 class QPainter;
 
@@ -37,6 +38,11 @@ void drawListedText(QPainter& painter, const TDrawnText& text);
 QFont faceSetRightToFit(const QFont& f, const QString& text, int width);
 // The same for a text centred in its field.
 QFont faceCentredToFit(const QFont& f, const QString& text, int width);
+
+// The text a centred field shows for a value and its face: the value, or
+// when it cannot be shown whole with its glyphs apart, the first shorter
+// form of the same value that can ("20.0kHz" as "20.0k").
+std::pair<QString, QFont> valueCentredToFit(const QFont& f, const QString& text, int width);
 
 // A widget that paints texts of its own: every text it draws in its present
 // state.

@@ -102,26 +102,41 @@ QRectF CLabelDisplay::textRect(Qt::Alignment& align) const {
   return r;
 }
 
-QFont CLabelDisplay::drawingFont() const {
+void CLabelDisplay::fit() const {
   const QString t = text();
-  if (t.isEmpty() || t.contains(QLatin1Char('\n'))) return font();
   Qt::Alignment align;
-  const int width = int(textRect(align).width());
-  if (t != m_fitText || width != m_fitWidth || !(font() == m_fitFor)) {
-    m_fitText = t;
-    m_fitWidth = width;
-    m_fitFor = font();
-    m_fitted = EditorFonts::condensedToFit(font(), {t}, width);
+  const int width = int(textRect(align).width()) - 2;
+  if (t == m_fitText && width == m_fitWidth && font() == m_fitFor) return;
+  m_fitText = t;
+  m_fitWidth = width;
+  m_fitFor = font();
+  if (t.isEmpty() || t.contains(QLatin1Char('\n')) || wordWrap()) {
+    m_fitted = font();
+    m_fittedText = t;
+    return;
   }
+  const EditorFonts::TFittedText fitted = EditorFonts::fitValueText(font(), t, width);
+  m_fitted = fitted.font;
+  m_fittedText = fitted.text;
+}
+
+QFont CLabelDisplay::drawingFont() const {
+  fit();
   return m_fitted;
+}
+
+QString CLabelDisplay::drawnText() const {
+  fit();
+  return m_fittedText;
 }
 
 void CLabelDisplay::layOut(const QRectF& rect, Qt::Alignment align) {
   const QFont f = drawingFont();
-  if (m_layout.text() == text() && m_layoutWidth == rect.width() && m_layoutAlign == align &&
+  const QString shown = drawnText();
+  if (m_layout.text() == shown && m_layoutWidth == rect.width() && m_layoutAlign == align &&
       m_layoutFont == f)
     return;
-  m_layout.setText(text());
+  m_layout.setText(shown);
   m_layout.setFont(f);
   m_layoutWidth = rect.width();
   m_layoutAlign = align;
@@ -153,17 +168,17 @@ void CLabelDisplay::paintEvent(QPaintEvent* e) {
   }
   if (focusPolicy() == Qt::NoFocus || frameWidth() != 0 || wordWrap()) {
     const QFont fitted = drawingFont();
-    if (fitted == font() || wordWrap()) {
+    if ((fitted == font() && drawnText() == text()) || wordWrap()) {
       QLabel::paintEvent(e);
       return;
     }
-    // The label's own drawing with the condensed face.
+    // The label's own drawing with the condensed face or shorter text.
     QPainter painter(this);
     drawFrame(&painter);
     Qt::Alignment align;
     painter.setFont(fitted);
     style()->drawItemText(&painter, textRect(align).toAlignedRect(), int(align), palette(),
-                          isEnabled(), text(), foregroundRole());
+                          isEnabled(), drawnText(), foregroundRole());
     return;
   }
   Qt::Alignment align;

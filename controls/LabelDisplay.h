@@ -24,8 +24,14 @@ class CLabelDisplay : public QLabel {
   bool pictureShown() const { return m_pictureShown; }
   void fontChange(const QFont& font);
   // The font the current text is drawn with: the label's font, condensed
-  // when the text is wider than the field, so that a value is never cut.
+  // when the text is wider than the field, so that a value is never cut;
+  // condensed only as far as its glyphs stay apart.
   QFont drawingFont() const;
+  // The text drawn: the label's text, or a shorter form of the same value
+  // (without its unit, then without the zeros ending its fraction) when the
+  // text cannot be shown whole and legible in the field. A pixel is kept
+  // free on each side, so that neighbouring fields never read as one.
+  QString drawnText() const;
 
  public slots:
   void altDisplayBegin();
@@ -64,4 +70,6 @@ class CLabelDisplay : public QLabel {
   mutable QFont m_fitFor;
   mutable int m_fitWidth = -1;
   mutable QFont m_fitted;
+  mutable QString m_fittedText;
+  void fit() const;
 };

@@ -90,7 +90,7 @@ class CPatchMatrix : public QWidget, public TMemProxy {
   enum ScrollBarSwMode : int { Auto = 0, AlwaysOff = 1, AlwaysOn = 2 };
   Q_ENUM(ScrollBarSwMode)
   // Pixel size of the titles' font.
-  enum { kTitlePixelSize = 9 };
+  enum { kTitlePixelSize = 10 };
 
   explicit CPatchMatrix(QWidget* parent = nullptr, const char* name = nullptr);
   ~CPatchMatrix() override;

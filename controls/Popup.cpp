@@ -83,7 +83,7 @@ void CPopupLabel::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::black);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
   painter.setPen(pal.color(QPalette::Active, QPalette::ButtonText));
-  painter.drawText(rect(), Qt::AlignCenter, text());
+  painter.drawText(rect(), Qt::AlignCenter, drawnText());
 }
 
 // ---------------------------------------------------------------- CPopupItem
@@ -137,9 +137,13 @@ void CPopupItem::createLabel(int index, int row, int column, QGridLayout* layout
   auto* l = new CPopupLabel(index, this);
   if (m_owner) {
     l->setFixedSize(m_owner->labelSize());
-    // A name wider than its cell ("INSCH10") is drawn condensed, not cut.
-    l->setFont(EditorFonts::condensedToFit(m_owner->font(), {m_texts[index]},
-                                           m_owner->labelSize().width() - 2));
+    // A name wider than its cell is drawn condensed while its glyphs stay
+    // apart, else without its spaces ("Post Fader" as "PostFader"), with a
+    // pixel kept free on each side.
+    const EditorFonts::TFittedText shown =
+        EditorFonts::fitNameText(m_owner->font(), m_texts[index], m_owner->labelSize().width() - 2);
+    l->setFont(shown.font);
+    l->setDrawnText(shown.text);
   }
   l->setText(m_texts[index]);
   l->polish();
@@ -613,15 +617,20 @@ void CPopup::mouseReleaseEvent(QMouseEvent* e) {
 
 QFont CPopup::drawingFont() const {
   // A pixel kept free on each side: the text is centred by its advance.
-  return EditorFonts::condensedToFit(font(), {text()}, width() - 2);
+  return EditorFonts::fitNameText(font(), text(), width() - 2).font;
+}
+
+QString CPopup::drawnText() const {
+  return EditorFonts::fitNameText(font(), text(), width() - 2).text;
 }
 
 void CPopup::paintEvent(QPaintEvent*) {
   QPainter painter(this);
-  painter.setFont(drawingFont());
+  const EditorFonts::TFittedText shown = EditorFonts::fitNameText(font(), text(), width() - 2);
+  painter.setFont(shown.font);
   painter.fillRect(rect(), palette().brush(palette().currentColorGroup(), backgroundRole()));
   painter.setPen(m_textColor);
-  painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, text());
+  painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, shown.text);
 }
 
 // ------------------------------------------------------------------- binding

@@ -41,6 +41,10 @@ class CPopupLabel : public QPushButton {
   void setNormalPalette() { showPalette(eNormal); }
   void setHoverPalette() { pushPalette(eHover); }
   const QPalette& paletteOf(EPalette p) const { return m_palettes[p < 0 ? 0 : p]; }
+  // The text drawn: the choice's name (its text), or a shorter form of it
+  // that its cell shows whole.
+  QString drawnText() const { return m_drawn.isEmpty() ? text() : m_drawn; }
+  void setDrawnText(const QString& shown) { m_drawn = shown; }
 
  public slots:
   void customPressed();
@@ -58,6 +62,7 @@ class CPopupLabel : public QPushButton {
   QPalette m_palettes[3];
   EPalette m_shown = eNone;
   EPalette m_previous = eNone;
+  QString m_drawn;
 };
 
 // The open popup window of a CPopup.
@@ -158,6 +163,9 @@ class CPopup : public QPushButton, public TMemProxy {
   // The face the button's text is drawn in: its font, condensed when the
   // text is wider than the button, so that a choice is never cut.
   QFont drawingFont() const;
+  // The text drawn: the choice's name, or without its spaces when the name
+  // cannot be shown whole with its glyphs apart.
+  QString drawnText() const;
   int tableId() const { return m_tableId; }
   int columnsCount() const { return m_columns; }
   QSize labelSize() const { return m_labelSize; }

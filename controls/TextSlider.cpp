@@ -278,18 +278,25 @@ void CTextSlider::repaintScreen(const QRect*) { repaint(); }
 
 QFont CTextSlider::drawingFont() const {
   // A pixel kept free on each side: the text is centred by its advance.
-  return EditorFonts::condensedToFit(font(), {m_text}, width() - 2);
+  return EditorFonts::fitValueText(font(), m_text, width() - 2).font;
+}
+
+QString CTextSlider::drawnText() const {
+  return EditorFonts::fitValueText(font(), m_text, width() - 2).text;
 }
 
 QRect CTextSlider::textRect() const {
   // Centred by its advance from a whole pixel, then drawn from its left.
-  return wholePixelField(rect(), Qt::AlignCenter, drawingFont(), m_text);
+  const EditorFonts::TFittedText shown = EditorFonts::fitValueText(font(), m_text, width() - 2);
+  return wholePixelField(rect(), Qt::AlignCenter, shown.font, shown.text);
 }
 
 void CTextSlider::repaintScreenPrimitive(QPainter& painter, const QRect*) const {
-  painter.setFont(drawingFont());
+  const EditorFonts::TFittedText shown = EditorFonts::fitValueText(font(), m_text, width() - 2);
+  painter.setFont(shown.font);
   painter.setPen(palette().color(foregroundRole()));
-  painter.drawText(textRect(), kTextAlignment, m_text);
+  painter.drawText(wholePixelField(rect(), Qt::AlignCenter, shown.font, shown.text), kTextAlignment,
+                   shown.text);
 }
 
 void CTextSlider::paintEvent(QPaintEvent*) {

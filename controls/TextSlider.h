@@ -48,8 +48,13 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
   bool useTableId() const { return m_useTableId; }
   QString valueText() const { return m_text; }
   // The face the value is drawn in: the slider's font, condensed when the
-  // text is wider than the field, so that a value is never cut.
+  // text is wider than the field, so that a value is never cut; condensed
+  // only as far as its glyphs stay apart.
   QFont drawingFont() const;
+  // The text drawn: the value's text, or a shorter form of the same value
+  // (without its unit, then without the zeros ending its fraction) when the
+  // text cannot be shown whole and legible.
+  QString drawnText() const;
   // The rectangle the value is drawn in, with kTextAlignment: as wide as the text's advance and
   // centred in the slider from a whole pixel.
   QRect textRect() const;

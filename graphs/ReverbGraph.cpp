@@ -457,10 +457,11 @@ void ReverbKnob::DrawPrimitive(QPainter* p) {
 }
 
 TDrawnText ReverbKnob::drawnValue(const QFont& font) const {
-  // A value too wide for its field is condensed, never cut.
-  const QString text = valueText();
+  // A value too wide for its field is condensed while its glyphs stay
+  // apart, else shown in a shorter form; never cut.
+  const auto shown = valueCentredToFit(font, valueText(), m_textWidth);
   const QRect field(knobRect().topLeft() + m_textPos, QSize(m_textWidth, 9));
-  return {text, faceCentredToFit(font, text, m_textWidth), field, Qt::AlignCenter, {}};
+  return {shown.first, shown.second, field, Qt::AlignCenter, {}};
 }
 
 void ReverbKnob::mousePressEvent(QMouseEvent* e) {

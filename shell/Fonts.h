@@ -57,6 +57,41 @@ int stretchToFit(const QFont& f, const QStringList& texts, int width, int minStr
 int stretchWhere(const QFont& f, const std::function<bool(const QFont&)>& fits,
                  int minStretch = 60);
 // f condensed so that every text fits width (f itself when they all fit).
+// A condensed face keeps every glyph of the texts apart (see glyphsApart):
+// when no stretch down to 60 percent does, the texts are left at f's own
+// stretch, for the field to show a shorter form.
 QFont condensedToFit(const QFont& f, const QStringList& texts, int width);
+
+// True when every glyph of text drawn in f leaves ink (a space none) and
+// each two neighbouring glyphs keep at least one clear pixel column between
+// their ink, as the raster engine draws them. A condensed dot face whose
+// dots fall between pixels runs its glyphs together; this tells it.
+bool glyphsApart(const QFont& f, const QString& text);
+
+// The shorter forms of a value text, each shorter than the one before, that
+// show the same value: without its unit ("-108.90dB" gives "-108.90"; a
+// multiplier stays: "20.0kHz" gives "20.0k"), then without the zeros that
+// end its fraction ("-108.9"; "-10.00dB" gives "-10"; "16.00" gives "16").
+// None for a text that is not a number, with or without a unit.
+QStringList shorterForms(const QString& text);
+
+// What a value field `width` pixels wide shows for text: the first of the
+// text and its shorter forms whose ink fits, at f's own stretch or
+// condensed with its glyphs apart, and the face it is drawn in. A word
+// without a number wider than the whole field is abbreviated as a name.
+// When none fits, the shortest form at f's own stretch (cut rather than
+// squeezed).
+struct TFittedText {
+  QString text;
+  QFont font;
+};
+TFittedText fitValueText(const QFont& f, const QString& text, int width);
+// The shorter forms of a name: without its spaces, then without its dots
+// ("Post Fader" as "PostFader"), then without its vowels from the last on
+// ("ROOMSIZE" as "ROOMSIZ", "H.SHELF" as "HSHLF"), as the console
+// abbreviates; the first letter stays.
+QStringList shorterNames(const QString& text);
+// The same as fitValueText for a name and its shorter forms.
+TFittedText fitNameText(const QFont& f, const QString& text, int width);
 
 }  // namespace EditorFonts

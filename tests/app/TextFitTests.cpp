@@ -14,7 +14,11 @@
 #include <QMenu>
 #include <QSet>
 #include <array>
+#include <functional>
 
+#include "controls/BoundControl.h"
+#include "controls/CompositeAux.h"
+#include "controls/LabelDisplay.h"
 #include "controls/OrrTabWidget.h"
 #include "controls/PatchTitles.h"
 #include "controls/TextSlider.h"
@@ -29,6 +33,7 @@
 #include "tests/support/TextFit.h"
 #include "windows/channel/SelectedChannel.h"
 #include "windows/library/LibraryList.h"
+#include "windows/mixer/ChannelStrip.h"
 #include "windows/mixer/MainMixerLayerWindow.h"
 #include "windows/mixer/VireoMeterWindow.h"
 
@@ -244,6 +249,35 @@ class TextFit : public EditorJourney {
         return path;
     return {};
   }
+  // The values of a slider from its lowest to its highest that each show a
+  // text of their own in a field (the first value of each text).
+  static QList<int> valuesOfEachText(QAbstractSlider* s, const std::function<QString()>& shown) {
+    QList<int> values;
+    QSet<QString> seen;
+    const int was = s->value();
+    for (int v = s->minimum(); v <= s->maximum(); ++v) {
+      s->setValue(v);
+      const QString text = shown();
+      if (!seen.contains(text)) {
+        seen.insert(text);
+        values << v;
+      }
+    }
+    s->setValue(was);
+    return values;
+  }
+  // Values shown across the strips at once (strip k shows value round x
+  // strips + k; the last round repeats the last value), set by show, the
+  // strips of window w checked at each round: each value is checked beside
+  // others.
+  void walkStrips(QWidget* w, QWidget* strips, int count, const QList<int>& values,
+                  const std::function<void(int, int)>& show, const QString& state) {
+    for (int first = 0; first < values.size(); first += count) {
+      for (int k = 0; k < count; ++k) show(k, values[qMin(first + k, values.size() - 1)]);
+      for (const TextFitMiss& m : textFitMisses(strips))
+        record(w, strips, m, state.arg(values[first]));
+    }
+  }
   QString report() const {
     QStringList lines = misses.values();
     lines.sort();
@@ -353,6 +387,103 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
 
   EXPECT_TRUE(misses.isEmpty()) << misses.size() << " texts not whole:\n" << report().toStdString();
   for (const ShownBox& b : boxes) ADD_FAILURE() << b.text.toStdString();
+}
+
+// The layer window's strips with every value their fields can show: the
+// fader level over the fader's whole range, the pan and AUX send texts in
+// the common field, the delay time and the routing level.
+TEST_F(TextFit, StripFieldsShowEveryValueWholeAndLegible) {
+  startEditor();
+  trigger({kWindows, QStringLiteral("Layer"), QStringLiteral("Main View")});
+  QWidget* w = editorWindow(eEditorMixerLayer);
+  ASSERT_NE(w, nullptr);
+  QList<ChannelStrip*> strips;
+  for (ChannelStrip* s : w->findChildren<ChannelStrip*>())
+    if (s->isVisibleTo(w)) strips << s;
+  ASSERT_FALSE(strips.isEmpty());
+  const int n = strips.size();
+  QWidget* group = strips[0]->parentWidget();
+  ASSERT_NE(group, nullptr);
+  const auto slider = [&](int k, const char* name) {
+    return strips[k]->findChild<QAbstractSlider*>(QLatin1String(name));
+  };
+  const auto label = [&](int k, const char* name) {
+    return strips[k]->findChild<CLabelDisplay*>(QLatin1String(name));
+  };
+  // Each slider with the field that shows its value.
+  const struct {
+    const char* slider;
+    const char* field;  // null: the slider itself
+  } fields[] = {{"fader", "fader_display"},
+                {"pan", "display_common"},
+                {"delayTextSlider", nullptr},
+                {"routingTextSlider", nullptr}};
+  for (const auto& f : fields) {
+    QAbstractSlider* first = slider(0, f.slider);
+    ASSERT_NE(first, nullptr) << f.slider;
+    const QList<int> values = valuesOfEachText(first, [&]() {
+      if (f.field) return label(0, f.field) ? label(0, f.field)->text() : QString();
+      auto* text = qobject_cast<CTextSlider*>(first);
+      return text ? text->valueText() : QString();
+    });
+    walkStrips(
+        w, group, n, values,
+        [&](int k, int v) {
+          if (QAbstractSlider* s = slider(k, f.slider)) s->setValue(v);
+        },
+        QStringLiteral("%1 at %2 and the next values").arg(QLatin1String(f.slider)));
+  }
+  // An AUX send's text, as the common field shows it while the send is
+  // dragged.
+  auto* aux = strips[0]->findChild<CCompositeAux*>(QStringLiteral("CompositeAux1"));
+  ASSERT_NE(aux, nullptr);
+  ASSERT_FALSE(aux->bars().isEmpty());
+  QList<int> sends;
+  for (int v = aux->bars()[0]->minValue(); v <= aux->bars()[0]->maxValue(); ++v) sends << v;
+  walkStrips(
+      w, group, n, sends,
+      [&](int k, int v) {
+        auto* composite = strips[k]->findChild<CCompositeAux*>(QStringLiteral("CompositeAux1"));
+        auto* display = label(k, "display_common");
+        QString text;
+        QPixmap unused;
+        if (composite && display &&
+            NS_Bound::valueText(*composite, composite->tableId(), v, 0, text, unused))
+          display->setText(text);
+      },
+      QStringLiteral("AUX 1 send at %1 and the next values"));
+  EXPECT_TRUE(misses.isEmpty()) << misses.size() << " texts not whole:\n" << report().toStdString();
+}
+
+// A strip's level field given a face condensed until its widest level fits
+// runs its glyphs together: the check names the window, the field and the
+// text.
+TEST_F(TextFit, AStripFieldCondensedUntilItsGlyphsTouchIsNamed) {
+  startEditor();
+  trigger({kWindows, QStringLiteral("Layer"), QStringLiteral("Main View")});
+  QWidget* w = editorWindow(eEditorMixerLayer);
+  ASSERT_NE(w, nullptr);
+  auto* level = w->findChild<CLabelDisplay*>(QStringLiteral("fader_display"));
+  ASSERT_NE(level, nullptr);
+  const QString text = QStringLiteral("-108.90dB");
+  level->setText(text);
+  const auto touching = [&] {
+    for (const TextFitMiss& m : textFitMisses(level))
+      if (m.text == text && m.problem.contains(QLatin1String("touch"))) return true;
+    return false;
+  };
+  ASSERT_FALSE(touching());
+  QFont face = level->font();
+  for (int stretch = 98; stretch >= 60 && !touching(); stretch -= 2) {
+    face.setStretch(stretch);
+    level->setFont(face);
+  }
+  ASSERT_TRUE(touching());
+  checkWindow(w, QStringLiteral("condensed"));
+  const QStringList lines = misses.values().filter(QLatin1String("/fader_display '") + text);
+  ASSERT_FALSE(lines.isEmpty()) << report().toStdString();
+  EXPECT_TRUE(lines.first().contains(nameOf(w))) << lines.first().toStdString();
+  EXPECT_TRUE(lines.first().contains(QLatin1String("touch"))) << lines.first().toStdString();
 }
 
 TEST_F(TextFit, AFieldNarrowedByAPixelIsNamedWithItsWindowAndText) {

@@ -11,6 +11,7 @@
 #include "binding/RepaintPacer.h"
 #include "controls/Fader.h"
 #include "controls/LabelDisplay.h"
+#include "shell/Fonts.h"
 #include "tests/support/ControlsTestSupport.h"
 
 namespace {
@@ -57,10 +58,12 @@ TEST(LabelDrawing, TextLooksAsTheLabelsOwnDocumentDrawsIt) {
         reference.setText(QString::fromUtf8(t));
         label.setText(QString::fromUtf8(t));
         const QFont drawn = label.drawingFont();
-        if (!(drawn == label.font())) {
-          const int ink = QFontMetrics(drawn).tightBoundingRect(label.text()).width();
-          EXPECT_LT(drawn.stretch(), 100) << t;
-          EXPECT_GT(QFontMetrics(label.font()).tightBoundingRect(label.text()).width(), ink) << t;
+        if (!(drawn == label.font()) || label.drawnText() != label.text()) {
+          // Condensed only with its glyphs apart, or shown in a shorter form.
+          if (drawn.stretch() != label.font().stretch()) {
+            EXPECT_LT(drawn.stretch(), 100) << t;
+            EXPECT_TRUE(EditorFonts::glyphsApart(drawn, label.drawnText())) << t;
+          }
           continue;
         }
         ASSERT_EQ(shot(reference), shot(label))
@@ -68,8 +71,10 @@ TEST(LabelDrawing, TextLooksAsTheLabelsOwnDocumentDrawsIt) {
       }
 }
 
-TEST(LabelDrawing, AValueWiderThanItsFieldIsCondensedNotCut) {
-  // Condensed exactly when the plain face's ink is wider than the field.
+TEST(LabelDrawing, AValueWiderThanItsFieldIsCondensedLegiblyOrShortenedNeverCut) {
+  // Fitted exactly when the plain face does not fit the field less a pixel
+  // on each side: condensed while the glyphs stay apart, else a shorter
+  // form of the same value.
   const struct {
     const char* text;
     int width;
@@ -82,12 +87,18 @@ TEST(LabelDrawing, AValueWiderThanItsFieldIsCondensedNotCut) {
     f.setPixelSize(10);
     label.setFont(f);
     label.resize(c.width, 9);
-    label.setText(QString::fromUtf8(c.text));
+    const QString text = QString::fromUtf8(c.text);
+    label.setText(text);
     const QFont drawn = label.drawingFont();
-    const int ink = QFontMetrics(drawn).tightBoundingRect(label.text()).width();
-    const int plainInk = QFontMetrics(f).tightBoundingRect(label.text()).width();
-    EXPECT_EQ(!(drawn == label.font()), plainInk > c.width);
-    EXPECT_LE(ink, c.width);
+    const QString shown = label.drawnText();
+    const bool condensed = drawn.stretch() != f.stretch();
+    // Room to spare: as it is.
+    if (QFontMetrics(f).horizontalAdvance(text) + 2 <= c.width - 2)
+      EXPECT_TRUE(!condensed && shown == text);
+    EXPECT_TRUE(shown == text || EditorFonts::shorterForms(text).contains(shown))
+        << shown.toStdString();
+    EXPECT_LE(QFontMetrics(drawn).tightBoundingRect(shown).width(), c.width - 2);
+    if (condensed) EXPECT_TRUE(EditorFonts::glyphsApart(drawn, shown));
     EXPECT_EQ(drawn.pixelSize(), 10);
   }
 }

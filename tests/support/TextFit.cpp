@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QHash>
 #include <QImage>
 #include <QLabel>
@@ -16,6 +17,7 @@
 #include <QTextDocument>
 #include <QTextLayout>
 #include <QWidget>
+#include <algorithm>
 
 #include "controls/DrawnText.h"
 #include "controls/LabelDisplay.h"
@@ -79,6 +81,78 @@ QRect rasterInk(const QFont& font, const QString& text) {
   return ink;
 }
 
+// A face whose glyphs are kept apart by design: a dot face, or any face
+// condensed.
+bool separatedFace(const QFont& font) {
+  return (font.stretch() > 0 && font.stretch() < 100) ||
+         font.family().startsWith(QLatin1String("Orrery"));
+}
+
+// Each glyph of a text drawn alone at its place in the line, its ink
+// columns (fringes below a quarter of full cover do not count) set against
+// its neighbours'.
+QString renderedGlyphFault(const QFont& font, const QString& text) {
+  QTextLayout layout(text, font);
+  layout.beginLayout();
+  QTextLine line = layout.createLine();
+  layout.endLayout();
+  if (!line.isValid()) return QString();
+  const int pad = QFontMetrics(font).height() + 4;
+  QImage image(int(line.naturalTextWidth()) + 1 + 2 * pad, int(line.height()) + 1 + 2 * pad,
+               QImage::Format_ARGB32_Premultiplied);
+  struct Glyph {
+    qreal x;
+    int left, right;
+    bool notdef;
+  };
+  std::vector<Glyph> glyphs;
+  for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QVector<quint32> indexes = run.glyphIndexes();
+    const QVector<QPointF> positions = run.positions();
+    for (int i = 0; i < indexes.size() && i < positions.size(); ++i) {
+      image.fill(Qt::transparent);
+      QGlyphRun one;
+      one.setRawFont(run.rawFont());
+      one.setGlyphIndexes({indexes[i]});
+      one.setPositions({positions[i]});
+      {
+        QPainter p(&image);
+        p.setPen(Qt::black);
+        p.drawGlyphRun(QPointF(pad, pad), one);
+      }
+      // Only the columns around the glyph's place can hold its ink.
+      const int from = qMax(0, pad + int(positions[i].x()) - pad / 2);
+      const int to = qMin(image.width(), pad + int(positions[i].x()) + 3 * pad / 2);
+      const int rows = image.height();
+      int left = image.width(), right = -1;
+      for (int y = 0; y < rows; ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        for (int x = from; x < to; ++x)
+          if (qAlpha(row[x]) >= 64) {
+            left = qMin(left, x);
+            right = qMax(right, x);
+          }
+      }
+      glyphs.push_back({positions[i].x(), left, right, indexes[i] == 0});
+    }
+  }
+  std::stable_sort(glyphs.begin(), glyphs.end(),
+                   [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+  const bool oneEach = int(glyphs.size()) == text.size();
+  const auto letter = [&](size_t i) { return oneEach ? QString(text[int(i)]) : QString(); };
+  for (size_t i = 0; oneEach && i < glyphs.size(); ++i)
+    if ((glyphs[i].right < 0 || glyphs[i].notdef) && !text[int(i)].isSpace())
+      return QStringLiteral("glyph '%1' missing").arg(letter(i));
+  size_t last = glyphs.size();
+  for (size_t i = 0; i < glyphs.size(); ++i) {
+    if (glyphs[i].right < 0) continue;
+    if (last < glyphs.size() && glyphs[i].left - glyphs[last].right < 2)
+      return QStringLiteral("glyphs '%1' and '%2' touch").arg(letter(last), letter(i));
+    last = i;
+  }
+  return QString();
+}
+
 QString pathOf(const QWidget* w, const QWidget* root) {
   QStringList parts;
   for (const QWidget* p = w; p && p != root; p = p->parentWidget())
@@ -112,10 +186,11 @@ QRect labelField(const QLabel& l, Qt::Alignment& align) {
 // the field moved down by the centring.
 bool labelDisplayInk(const CLabelDisplay& l, QRect& field, QRect& ink) {
   if (l.focusPolicy() == Qt::NoFocus || l.frameWidth() != 0 || l.wordWrap()) return false;
-  if (l.text().isEmpty()) return false;
+  const QString text = l.drawnText();
+  if (text.isEmpty()) return false;
   Qt::Alignment align;
   const QRect r = labelField(l, align);
-  QTextLayout layout(l.text(), l.drawingFont());
+  QTextLayout layout(text, l.drawingFont());
   QTextOption option(align & Qt::AlignHorizontal_Mask);
   option.setWrapMode(QTextOption::ManualWrap);
   layout.setTextOption(option);
@@ -134,31 +209,84 @@ bool labelDisplayInk(const CLabelDisplay& l, QRect& field, QRect& ink) {
   field = QRectF(r.x(), r.y() + top, r.width(), r.height()).toAlignedRect() & l.rect();
   const QPoint origin(field.x() + qRound(line.x() + line.cursorToX(0)),
                       field.y() + qRound(line.ascent()));
-  ink = rasterInk(l.drawingFont(), l.text()).translated(origin);
+  ink = rasterInk(l.drawingFont(), text).translated(origin);
   return true;
+}
+
+// A text's ink against its field, and its glyphs.
+void judge(const QString& where, const QFont& font, const QString& text, const QRect& field,
+           const QRect& ink, std::vector<TextFitMiss>& out) {
+  if (!ink.isNull() && !field.contains(ink)) out.push_back({where, text, field, ink, QString()});
+  const QString fault = glyphFault(font, text);
+  if (!fault.isEmpty()) out.push_back({where, text, field, ink, fault});
 }
 
 // One text drawn with drawText(field, align, text) in font, checked; the
 // painter's rectangle is `drawnInto` when it is given and differs from the
-// field (a centred text set on a whole pixel).
-void checkText(const QString& where, const QFont& font, const QRect& field, int align,
-               const QString& text, const QRect& clip, std::vector<TextFitMiss>& out,
-               const QRect& drawnInto = QRect()) {
-  if (!oneLine(text)) return;
+// field (a centred text set on a whole pixel). Returns the ink and the field
+// it was held to.
+std::pair<QRect, QRect> checkText(const QString& where, const QFont& font, const QRect& field,
+                                  int align, const QString& text, const QRect& clip,
+                                  std::vector<TextFitMiss>& out, const QRect& drawnInto = QRect()) {
+  if (!oneLine(text)) return {};
   const QRect ink = inkOfDrawnText(font, drawnInto.isNull() ? field : drawnInto, align, text);
   const QRect inside = field & clip;
-  if (!ink.isNull() && !inside.contains(ink)) out.push_back({where, text, inside, ink});
+  judge(where, font, text, inside, ink, out);
+  return {inside, ink};
+}
+
+// A text whose field may have neighbours, in the checked root's coordinates.
+struct TPlaced {
+  QString where;
+  QString text;
+  QRect field;
+  QRect ink;
+};
+
+// Fields this close side by side (in pixels between them) are neighbours.
+constexpr int kNeighbourGap = 3;
+
+// Every two neighbouring fields of a row: each text keeps a clear pixel
+// column at the edge its field shares with the other.
+void checkNeighbours(std::vector<TPlaced>& placed, std::vector<TextFitMiss>& out) {
+  std::sort(placed.begin(), placed.end(),
+            [](const TPlaced& a, const TPlaced& b) { return a.field.left() < b.field.left(); });
+  for (size_t i = 0; i < placed.size(); ++i) {
+    const TPlaced& a = placed[i];
+    bool leftShared = false;
+    bool rightShared = false;
+    for (size_t j = 0; j < placed.size(); ++j) {
+      if (j == i) continue;
+      const TPlaced& b = placed[j];
+      const int rows =
+          qMin(a.field.bottom(), b.field.bottom()) - qMax(a.field.top(), b.field.top()) + 1;
+      if (2 * rows < qMin(a.field.height(), b.field.height())) continue;
+      const int after = b.field.left() - a.field.right() - 1;
+      const int before = a.field.left() - b.field.right() - 1;
+      if (after >= 0 && after <= kNeighbourGap) rightShared = true;
+      if (before >= 0 && before <= kNeighbourGap) leftShared = true;
+    }
+    if ((rightShared && a.ink.right() >= a.field.right()) ||
+        (leftShared && a.ink.left() <= a.field.left()))
+      out.push_back({a.where, a.text, a.field, a.ink,
+                     QStringLiteral("ink meets the edge its field shares with a neighbour")});
+  }
 }
 
 // The texts a widget paints itself, each in its field, and the widget's
 // rectangle (both in the text's own coordinates, a name written upwards
 // turned back); a miss is reported in the widget's coordinates.
 void checkDrawnTexts(const TDrawnTextSource& source, const QWidget& w, const QString& where,
-                     std::vector<TextFitMiss>& out) {
+                     std::vector<TextFitMiss>& out, std::vector<TPlaced>& placed,
+                     const QPoint& offset) {
   for (const TDrawnText& t : source.drawnTexts()) {
     std::vector<TextFitMiss> misses;
-    checkText(where, t.font, t.field, t.align, t.text, t.transform.inverted().mapRect(w.rect()),
-              misses, wholePixelField(t.field, t.align, t.font, t.text));
+    const auto held =
+        checkText(where, t.font, t.field, t.align, t.text, t.transform.inverted().mapRect(w.rect()),
+                  misses, wholePixelField(t.field, t.align, t.font, t.text));
+    if (t.transform.isIdentity() && !held.second.isNull())
+      placed.push_back(
+          {where, t.text, held.first.translated(offset), held.second.translated(offset)});
     for (TextFitMiss m : misses) {
       m.field = t.transform.mapRect(m.field);
       m.ink = t.transform.mapRect(m.ink);
@@ -190,9 +318,15 @@ void checkPopupCells(CPopup& popup, const QString& where, std::vector<TextFitMis
     for (int i = 0; i < item.labelCount(); ++i) {
       CPopupLabel* cell = item.label(i);
       if (!cell) continue;
+      // The cells of a grid lie side by side: each text keeps a pixel
+      // clear of both sides of its cell.
       const QRect r(QPoint(0, 0), cell->size());
-      checkText(QStringLiteral("/cell %1").arg(i), cell->font(), r, Qt::AlignCenter, cell->text(),
-                r, cells);
+      const QString where = QStringLiteral("/cell %1").arg(i);
+      const QString text = cell->drawnText();
+      const QRect ink = checkText(where, cell->font(), r, Qt::AlignCenter, text, r, cells).second;
+      if (!ink.isNull() && r.contains(ink) && (ink.left() <= r.left() || ink.right() >= r.right()))
+        cells.push_back({where, text, r, ink,
+                         QStringLiteral("ink meets the side of its cell beside the next")});
     }
     it = known.insert(key, cells);
   }
@@ -225,33 +359,54 @@ void checkStyledButton(QAbstractButton& b, const QString& where, std::vector<Tex
   checkText(where, b.font(), r, align, text, b.rect(), out);
 }
 
-void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out) {
+void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out, std::vector<TPlaced>& placed) {
   if (!w->isVisibleTo(root) && w != root) return;
+  // Widgets that draw no text of their own are passed through to their
+  // children (naming every widget of a window would take most of the time).
+  if (!qobject_cast<QLabel*>(w) && !qobject_cast<CTextSlider*>(w) &&
+      !qobject_cast<CEditSlider*>(w) && !qobject_cast<CShowDigit*>(w) &&
+      !qobject_cast<QAbstractButton*>(w) && !qobject_cast<COrrTabBar*>(w) &&
+      !qobject_cast<QComboBox*>(w) && !qobject_cast<CComboBoxImages*>(w) &&
+      !qobject_cast<CIndicator*>(w) && !dynamic_cast<const TDrawnTextSource*>(w)) {
+    for (QObject* c : w->children())
+      if (c->isWidgetType()) check(static_cast<QWidget*>(c), root, out, placed);
+    return;
+  }
   QRect field, ink;
   QString text;
+  QFont face;
   const QString where = pathOf(w, root);
+  const QPoint offset = w == root ? QPoint() : w->mapTo(root, QPoint());
+  // A text held to its field that may have neighbours.
+  const auto place = [&](const std::pair<QRect, QRect>& held, const QString& t) {
+    if (!held.second.isNull())
+      placed.push_back({where, t, held.first.translated(offset), held.second.translated(offset)});
+  };
   if (auto* display = qobject_cast<CLabelDisplay*>(w)) {
-    text = display->text();
+    // The text as drawn: the value's, or its shorter form.
+    text = display->drawnText();
+    face = display->drawingFont();
     if (oneLine(text) && display->pixmap(Qt::ReturnByValue).isNull() &&
         !labelDisplayInk(*display, field, ink)) {
       Qt::Alignment align;
       field = labelField(*display, align) & display->rect();
-      ink = inkOfDrawnText(display->drawingFont(), labelField(*display, align), int(align), text);
+      ink = inkOfDrawnText(face, labelField(*display, align), int(align), text);
     }
   } else if (auto* label = qobject_cast<QLabel*>(w)) {
     text = label->text();
+    face = label->font();
     if (oneLine(text) && label->pixmap(Qt::ReturnByValue).isNull() && !label->wordWrap()) {
       Qt::Alignment align;
       const QRect r = labelField(*label, align);
       field = r & label->rect();
-      ink = inkOfDrawnText(label->font(), r, int(align), text);
+      ink = inkOfDrawnText(face, r, int(align), text);
     }
   } else if (auto* slider = qobject_cast<CTextSlider*>(w)) {
-    text = slider->valueText();
+    text = slider->drawnText();
+    face = slider->drawingFont();
     if (oneLine(text)) {
       field = slider->rect();
-      ink = inkOfDrawnText(slider->drawingFont(), slider->textRect(), CTextSlider::kTextAlignment,
-                           text);
+      ink = inkOfDrawnText(face, slider->textRect(), CTextSlider::kTextAlignment, text);
     }
   } else if (auto* edit = qobject_cast<CEditSlider*>(w)) {
     // The value as painted (a digit or centre picture draws no text).
@@ -261,15 +416,18 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out) {
         (digit && !digit->digitImage().isNull()) ||
         (pan && !pan->centerImage().isNull() && qint64(pan->value()) + pan->rangeOffset() == 0);
     if (!picture)
-      checkText(where, edit->drawingFont(), edit->textRect(), Qt::AlignRight | Qt::AlignVCenter,
-                edit->displayText(), edit->rect(), out);
+      place(checkText(where, edit->drawingFont(), edit->textRect(),
+                      Qt::AlignRight | Qt::AlignVCenter, edit->displayText(), edit->rect(), out),
+            edit->displayText());
   } else if (auto* digits = qobject_cast<CShowDigit*>(w)) {
     if (digits->digitImage().isNull())
-      checkText(where, digits->font(), digits->rect(), Qt::AlignRight | Qt::AlignVCenter,
-                digits->text(), digits->rect(), out);
+      place(checkText(where, digits->font(), digits->rect(), Qt::AlignRight | Qt::AlignVCenter,
+                      digits->text(), digits->rect(), out),
+            digits->text());
   } else if (auto* popup = qobject_cast<CPopup*>(w)) {
-    checkText(where, popup->drawingFont(), popup->rect(), Qt::AlignCenter, popup->text(),
-              popup->rect(), out);
+    place(checkText(where, popup->drawingFont(), popup->rect(), Qt::AlignCenter, popup->drawnText(),
+                    popup->rect(), out),
+          popup->drawnText());
     checkPopupCells(*popup, where, out);
   } else if (auto* bar = qobject_cast<COrrTabBar*>(w)) {
     // Every caption as the selected tab and as a lower one.
@@ -298,9 +456,12 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out) {
   } else if (exactly<QPushButton>(w) || exactly<QCheckBox>(w) || exactly<QRadioButton>(w)) {
     checkStyledButton(*static_cast<QAbstractButton*>(w), where, out);
   }
-  if (!ink.isNull() && !field.contains(ink)) out.push_back({where, text, field, ink});
+  if (!ink.isNull()) {
+    judge(where, face, text, field, ink, out);
+    place({field, ink}, text);
+  }
   if (auto* source = dynamic_cast<const TDrawnTextSource*>(w))
-    checkDrawnTexts(*source, *w, where, out);
+    checkDrawnTexts(*source, *w, where, out, placed, offset);
   if (auto* pop = qobject_cast<CIndicator*>(w)) {
     // A character copied from a bitmap font is whole when its cell lies
     // inside the frame.
@@ -311,7 +472,7 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out) {
                        frame, g.cell});
   }
   for (QObject* c : w->children())
-    if (c->isWidgetType()) check(static_cast<QWidget*>(c), root, out);
+    if (c->isWidgetType()) check(static_cast<QWidget*>(c), root, out, placed);
 }
 
 QString rectText(const QRect& r) {
@@ -331,16 +492,37 @@ bool inkFits(const QFont& font, const QRect& field, int align, const QString& te
   return field.contains(inkOfDrawnText(font, field, align, text));
 }
 
+QString glyphFault(const QFont& font, const QString& text) {
+  if (!separatedFace(font) || !oneLine(text)) return QString();
+  static QHash<QString, QString> known;
+  const QString key = QStringLiteral("%1|%2|%3|%4\n")
+                          .arg(font.key())
+                          .arg(font.stretch())
+                          .arg(font.letterSpacing())
+                          .arg(int(font.hintingPreference())) +
+                      text;
+  auto it = known.constFind(key);
+  if (it != known.constEnd()) return *it;
+  const QString fault = renderedGlyphFault(font, text);
+  known.insert(key, fault);
+  return fault;
+}
+
 std::vector<TextFitMiss> textFitMisses(QWidget* root) {
   std::vector<TextFitMiss> out;
-  if (root) check(root, root, out);
+  std::vector<TPlaced> placed;
+  if (root) check(root, root, out, placed);
+  checkNeighbours(placed, out);
   return out;
 }
 
 QString describe(const std::vector<TextFitMiss>& misses) {
   QStringList lines;
   for (const TextFitMiss& m : misses)
-    lines << QStringLiteral("%1 '%2' ink %3 outside field %4")
-                 .arg(m.widget, m.text, rectText(m.ink), rectText(m.field));
+    lines << (m.problem.isEmpty()
+                  ? QStringLiteral("%1 '%2' ink %3 outside field %4")
+                        .arg(m.widget, m.text, rectText(m.ink), rectText(m.field))
+                  : QStringLiteral("%1 '%2' %3: ink %4 in field %5")
+                        .arg(m.widget, m.text, m.problem, rectText(m.ink), rectText(m.field)));
   return lines.join(QLatin1Char('\n'));
 }

@@ -42,8 +42,6 @@ enum : unsigned {
   kCurrentFs = 293
 };
 enum : int { kPositions = 132, kWrenType = 56, kNoIndex = 255, kLastChannelName = 26 };
-// Horizontal stretch (percent) of the fonts of the narrow fields.
-enum : int { kCondensed = 78, kCondensedName = 72 };
 
 const QColor kTitleText(165, 207, 211);
 const QColor kTitleBack(49, 50, 119);
@@ -134,22 +132,9 @@ void genericEditor::init() {
     colour(w, kTitleText, kTitleBack);
   for (QLabel* l : {FxChInfoLabel_s, FxChInfoLabel_l}) colour(l, kChannelText, Qt::black);
   // The dot-matrix fonts run wider than the form's narrow fields once the
-  // shell enlarges them to 10 points: those fields draw them condensed, so
-  // that eight characters fit a knob's labels and 16 the title.
-  auto condense = [](QWidget* w, int stretch) {
-    QFont f = w->font();
-    f.setStretch(stretch);
-    w->setFont(f);
-  };
-  for (QLabel* l : findChildren<QLabel*>()) {
-    if (l->objectName().contains(QLatin1String("textLabel_")))
-      condense(l, kCondensedName);
-    else if (qobject_cast<CLabelDisplay*>(l))
-      condense(l, kCondensed);
-  }
-  for (QWidget* w : {static_cast<QWidget*>(effectNameEdit), static_cast<QWidget*>(effectLabel1),
-                     static_cast<QWidget*>(effectLabel2)})
-    condense(w, kCondensed);
+  // shell enlarges them to 10 points. The value fields fit each value
+  // themselves (condensed while its glyphs stay apart, else a shorter form);
+  // a knob's name is fitted as it is set (buildParamControllers).
   colour(validMessageBox, kTitleText);
   validMessageBox->setAlignment(Qt::AlignCenter);
   // The freeze bar: green on black, drawn through the palette.
@@ -503,6 +488,35 @@ void genericEditor::setConnection(TMemAPIBasic& server, TMemProxy& control,
   control.process(nullptr, eProcessChanged, 0);
 }
 
+namespace {
+const char* const kFullName = "fullName";
+const char* const kFittedSize = "fittedSize";
+}  // namespace
+
+void genericEditor::showName(QLabel* label, const QString& name) {
+  // A pixel kept free on each side.
+  QFont face = label->font();
+  face.setStretch(QFont::Unstretched);
+  const EditorFonts::TFittedText shown = EditorFonts::fitNameText(face, name, label->width() - 2);
+  label->setProperty(kFullName, name);
+  label->setProperty(kFittedSize, face.pixelSize());
+  label->setFont(shown.font);
+  label->setText(shown.text);
+  label->setToolTip(shown.text == name ? QString() : name);
+  label->removeEventFilter(this);
+  label->installEventFilter(this);
+}
+
+bool genericEditor::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::FontChange) {
+    auto* label = qobject_cast<QLabel*>(watched);
+    if (label && label->property(kFullName).isValid() &&
+        label->font().pixelSize() != label->property(kFittedSize).toInt())
+      showName(label, label->property(kFullName).toString());
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
 void genericEditor::buildParamControllers(int unit) {
   TMemAPI* api = memApi();
   if (!api) return;
@@ -535,10 +549,11 @@ void genericEditor::buildParamControllers(int unit) {
     }
     if (place.label) {
       TFxDisplayInfo info;
-      place.label->setText(
+      const QString name =
           api->getFxParam(info, adr.element, adr.param, unit, IEffectDisplay::kReqName)
               ? info.name.simplified()
-              : QStringLiteral("DOH"));
+              : QStringLiteral("DOH");
+      showName(place.label, name);
     }
     if (k == 1 && place.knob) {
       NS_LookupUtility::element_s address;

@@ -120,8 +120,14 @@ class genericEditor : public QWidget, public Ui::genericEditor {
                                     QString& value) const;
   virtual bool updateUnitStatus(int unit);
   bool event(QEvent* e) override;
+  // A knob's name label fitted again when its font changes (the window's
+  // fonts are raised as it opens).
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
+  // Shows a knob's name in its label: condensed while its glyphs stay
+  // apart, else without its spaces; the whole name as the tool tip then.
+  void showName(QLabel* label, const QString& name);
   // The objects a display position names, found once in the fixed form.
   struct Place {
     QFrame* group = nullptr;

@@ -182,13 +182,9 @@ void ChannelStrip::init() {
         static_cast<QWidget*>(display_common), static_cast<QWidget*>(fader_display)})
     w->setFont(grid);
   // Level texts with their unit ("-89.80dB", "-108.90dB") take up to nine
-  // characters: those two fields draw the dot face condensed, at full height,
-  // all levels in the one face that holds the widest with a pixel to spare
-  // on each side (the condensed dots land on fractional columns).
-  const QFont level =
-      EditorFonts::condensedToFit(grid, {QStringLiteral("-108.90dB")}, fader_display->width() - 2);
-  fader_display->setFont(level);
-  routingTextSlider->setFont(level);
+  // characters, more than six: the level fields show such a value without
+  // its unit, and shorter still when it needs ("-108.9"), rather than
+  // condensing the dots until the glyphs run together.
   setFixedWidth(38);
   setSurroundShown(false);
 }

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <thread>
 
+#include "shell/Fonts.h"
 #include "controls/Dial.h"
 #include "controls/LabelDisplay.h"
 #include "controls/Meter.h"
@@ -451,7 +452,14 @@ TEST(GenericEditor, FreezeBarFollowsTheRate) {
   // The second word of START shows its own view.
   auto* label = w->findChild<QLabel*>(QStringLiteral("textLabel_10"));
   ASSERT_TRUE(label);
-  EXPECT_EQ(label->text(), QStringLiteral("[SAMPLE]"));
+  // Eight letters are wider than the field: the label shows an abbreviation
+  // and the whole name as its tool tip.
+  const QString name = QStringLiteral("[SAMPLE]");
+  if (label->text() != name) {
+    EXPECT_TRUE(EditorFonts::shorterNames(name).contains(label->text()))
+        << label->text().toStdString();
+    EXPECT_EQ(label->toolTip(), name);
+  }
   EXPECT_EQ(w->knobOf(9)->subAddressOffset(), -1);
   EXPECT_EQ(w->knobOf(5)->subAddressOffset(), 1);
   EXPECT_TRUE(w->plyRecGroup->isVisibleTo(w));
