@@ -469,7 +469,7 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out, std::vector
     for (const CIndicator::TGlyphCell& g : pop->bitmapGlyphs())
       if (!frame.contains(g.cell))
         out.push_back({where + QStringLiteral("/cell '%1'").arg(g.letter), pop->displayText(),
-                       frame, g.cell});
+                       frame, g.cell, QString()});
   }
   for (QObject* c : w->children())
     if (c->isWidgetType()) check(static_cast<QWidget*>(c), root, out, placed);
