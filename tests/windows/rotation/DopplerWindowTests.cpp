@@ -219,7 +219,9 @@ TEST_F(DopplerWindow, SpeedTextsInThreeUnits) {
     QString text = QLatin1String(r.text);
     int index = -1;
     EXPECT_EQ(r.ok, r.fn(text, index)) << r.text;
-    if (r.ok) EXPECT_EQ(r.index, index) << r.text;
+    if (r.ok) {
+      EXPECT_EQ(r.index, index) << r.text;
+    }
   }
   setFx(16, 33);
   AutoDoppler* w = open(0);
