@@ -39,6 +39,8 @@ struct StartCase {
   const char* message;   // what stderr says; %1 is the display
 };
 
+void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
+
 class EditorStart : public testing::TestWithParam<StartCase> {};
 
 TEST_P(EditorStart, EndsWithAMessageAndStatusTwo) {
@@ -46,8 +48,8 @@ TEST_P(EditorStart, EndsWithAMessageAndStatusTwo) {
   const QString display = unservedDisplay();
   QProcessEnvironment env;
   const QProcessEnvironment here = QProcessEnvironment::systemEnvironment();
-  for (const char* keep : {"PATH", "HOME", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS",
-                           "LSAN_OPTIONS", "TSAN_OPTIONS"})
+  for (const char* keep :
+       {"PATH", "HOME", "TMPDIR", "ASAN_OPTIONS", "UBSAN_OPTIONS", "LSAN_OPTIONS", "TSAN_OPTIONS"})
     if (here.contains(QLatin1String(keep)))
       env.insert(QLatin1String(keep), here.value(QLatin1String(keep)));
   if (c.platform) env.insert(QStringLiteral("QT_QPA_PLATFORM"), QLatin1String(c.platform));
@@ -67,11 +69,10 @@ TEST_P(EditorStart, EndsWithAMessageAndStatusTwo) {
 
 INSTANTIATE_TEST_SUITE_P(
     UnreachableDisplays, EditorStart,
-    testing::Values(
-        StartCase{"DefaultPlatform", nullptr, true, "cannot open display %1."},
-        StartCase{"XcbNamed", "xcb", true, "cannot open display %1."},
-        StartCase{"XcbNamedWithoutDisplay", "xcb", false,
-                  "cannot open a display: DISPLAY is not set."}),
+    testing::Values(StartCase{"DefaultPlatform", nullptr, true, "cannot open display %1."},
+                    StartCase{"XcbNamed", "xcb", true, "cannot open display %1."},
+                    StartCase{"XcbNamedWithoutDisplay", "xcb", false,
+                              "cannot open a display: DISPLAY is not set."}),
     [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
