@@ -39,8 +39,6 @@ struct FieldProbe : CAutoDopplerField {
   using CAutoDopplerField::mouseReleaseEvent;
 };
 
-}  // namespace
-
 TEST_F(DopplerWindow, OpensAsEntryThirtyOneForItsUnit) {
   AutoDoppler* w = open(0);
   ASSERT_TRUE(w);
@@ -368,3 +366,5 @@ TEST_F(DopplerWindow, FailuresInDrawingAndInputAreCaught) {
   EXPECT_THROW(probe.getBGPixmap(11), std::invalid_argument);
   EXPECT_THROW(probe.getHandleDeviceRect(CAutoDopplerField::NoHandle), std::invalid_argument);
 }
+
+}  // namespace
