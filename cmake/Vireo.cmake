@@ -436,8 +436,7 @@ function(vireo_add_layout_tests folders)
   # no build command, so a second build with nothing changed builds nothing.
   add_test(NAME layout_reconfigure_stable
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/check_reconfigure.py
-      ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/reconfigure-check ${CMAKE_COMMAND}
-      ${CMAKE_C_COMPILER} ${CMAKE_CXX_COMPILER})
+      ${PROJECT_SOURCE_DIR} ${CMAKE_COMMAND} ${CMAKE_C_COMPILER} ${CMAKE_CXX_COMPILER})
   set_tests_properties(layout_include_order layout_headers_alone layout_reconfigure_stable
     PROPERTIES LABELS layout TIMEOUT 900)
   # The header check keeps several compilers busy for minutes: it starts

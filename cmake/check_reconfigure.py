@@ -1,25 +1,31 @@
 #!/usr/bin/env python3
 """Fails when configuring a built tree again changes its build commands.
 
-Usage: check_reconfigure.py <source root> <scratch folder> <cmake> <c compiler> <c++ compiler>
+Usage: check_reconfigure.py <source root> <cmake> <c compiler> <c++ compiler>
 
 scripts/run configures build/release on every start: a configure whose result
 depends on what the build has made so far (a generated file that exists or
 not) changes the build commands the second time, and the next build recompiles
-what the first one made. This configures a fresh tree of the editor in the
-scratch folder, puts an empty file where each custom command of the build
-would write one (as a first build leaves them), configures again and compares
-ninja's commands. Nothing is compiled.
+what the first one made. This configures a fresh tree of the editor in a
+temporary folder of its own (so runs sharing a build never meet), puts an
+empty file where each custom command of the build would write one (as a first
+build leaves them), configures again and compares ninja's commands. Nothing is
+compiled.
 """
 import os
 import shutil
 import subprocess
 import sys
+import tempfile
 
 
-def run(args, **kw):
-    return subprocess.run(args, check=True, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                          universal_newlines=True, **kw).stdout
+def run(args):
+    done = subprocess.run(args, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                          universal_newlines=True)
+    if done.returncode != 0:
+        print(done.stdout)
+        raise SystemExit("failed: " + " ".join(args))
+    return done.stdout
 
 
 def commands(tree):
@@ -27,8 +33,15 @@ def commands(tree):
 
 
 def main():
-    root, tree, cmake, cc, cxx = sys.argv[1:6]
-    shutil.rmtree(tree, ignore_errors=True)
+    root, cmake, cc, cxx = sys.argv[1:5]
+    tree = tempfile.mkdtemp(prefix="vireo-reconfigure-")
+    try:
+        return check(root, tree, cmake, cc, cxx)
+    finally:
+        shutil.rmtree(tree, ignore_errors=True)
+
+
+def check(root, tree, cmake, cc, cxx):
     configure = [cmake, "-S", root, "-B", tree, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
                  "-DVIREO_TESTS=OFF", "-DCMAKE_C_COMPILER=" + cc, "-DCMAKE_CXX_COMPILER=" + cxx]
     run(configure)
@@ -45,7 +58,6 @@ def main():
             made += 1
     run(configure)
     second = commands(tree)
-    shutil.rmtree(tree, ignore_errors=True)
     if made == 0:
         print("no output of a custom command found: the check checks nothing")
         return 1
