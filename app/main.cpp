@@ -8,6 +8,26 @@
 
 namespace {
 
+const char* const kVirtualDisplayHint =
+    "Start it from a desktop session, or under a virtual display: xvfb-run bash scripts/run\n";
+
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}
+
+// The value of Qt's command-line option -<name> (also given as -<name>=value
+// or with two dashes), or empty.
+std::string optionValue(int argc, char** argv, const std::string& name) {
+  for (int i = 1; i < argc; ++i) {
+    std::string arg(argv[i]);
+    if (arg.rfind("--", 0) == 0) arg.erase(0, 1);
+    if (arg == "-" + name) return i + 1 < argc ? std::string(argv[i + 1]) : std::string();
+    if (arg.rfind("-" + name + "=", 0) == 0) return arg.substr(name.size() + 2);
+  }
+  return std::string();
+}
+
 // Qt's desktop platforms need a display; offscreen and the other headless
 // platforms named in QT_QPA_PLATFORM do not.
 bool displayAvailable(int argc, char** argv) {
@@ -21,17 +41,61 @@ bool displayAvailable(int argc, char** argv) {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
+// What the editor says when Qt's platform cannot start: the display it was
+// to open, as the command line and environment name it.
+std::string platformFailureMessage(int argc, char** argv) {
+  std::string platform = optionValue(argc, argv, "platform");
+  if (platform.empty()) platform = environment("QT_QPA_PLATFORM");
+  platform = platform.substr(0, platform.find(':'));  // "xcb:option=..." names xcb
+  std::string display;
+  if (platform == "wayland" || platform.rfind("wayland-", 0) == 0) {
+    display = environment("WAYLAND_DISPLAY");
+    if (display.empty()) display = "wayland-0";
+  } else if (platform.empty() || platform == "xcb") {
+    display = optionValue(argc, argv, "display");
+    if (display.empty()) display = environment("DISPLAY");
+    if (display.empty()) display = environment("WAYLAND_DISPLAY");
+    if (display.empty())
+      return "The Tamarin editor cannot open a display: DISPLAY is not set.\n" +
+             std::string(kVirtualDisplayHint);
+  } else {
+    return "The Tamarin editor cannot start Qt's platform \"" + platform + "\".\n";
+  }
+  return "The Tamarin editor cannot open display " + display + ".\n" +
+         std::string(kVirtualDisplayHint);
+}
+
+// Qt ends the process with a fatal message, and an abort, when its platform
+// cannot start (a display nothing serves, a platform plugin that will not
+// load). While the application object is made, such a failure ends the editor
+// with a plain message and status 2 instead. Qt's own warnings still appear.
+std::string startFailureMessage;
+QtMessageHandler qtMessageHandler = nullptr;
+
+void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type != QtFatalMsg) {
+    if (qtMessageHandler) qtMessageHandler(type, context, text);
+    return;
+  }
+  std::fputs(startFailureMessage.c_str(), stderr);
+  std::fflush(stderr);
+  // The half-made application object must not be torn down: end at once.
+  std::_Exit(2);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (!displayAvailable(argc, argv)) {
     std::fprintf(stderr,
                  "The Tamarin editor needs a graphical display, and none was found "
-                 "(DISPLAY and WAYLAND_DISPLAY are not set).\n"
-                 "Start it from a desktop session, or under a virtual display: "
-                 "xvfb-run bash scripts/run\n");
+                 "(DISPLAY and WAYLAND_DISPLAY are not set).\n%s",
+                 kVirtualDisplayHint);
     return 2;
   }
+  startFailureMessage = platformFailureMessage(argc, argv);
+  qtMessageHandler = qInstallMessageHandler(startUpMessageHandler);
   QApplication app(argc, argv);
+  qInstallMessageHandler(qtMessageHandler);
   return runComposedEditor();
 }

@@ -35,6 +35,11 @@ endif()
 
 if(CMAKE_CXX_COMPILER_ID MATCHES "GNU|Clang")
   add_compile_options(-Wall -Wextra -Wno-unused-parameter)
+  # CI's builds (scripts/test) fail on a warning; developers' builds only print it.
+  option(VIREO_WERROR "Treat compiler warnings as errors" OFF)
+  if(VIREO_WERROR)
+    add_compile_options(-Werror)
+  endif()
 endif()
 
 # One precompiled header of the Qt and standard headers most files include.
@@ -161,7 +166,10 @@ endfunction()
 # would run an autogen step and compile an empty moc file (about a tenth of a
 # sanitizer build's steps). moc looks at a target's sources, the headers it
 # lists and each source's header of the same name; the same files are read
-# here. A target with a source that does not exist yet (generated) keeps both.
+# here. A target with a generated source (made by the build) keeps both; an
+# object file is left aside. Neither depends on whether the build has made its
+# files yet, so configuring a built tree again gives the same build files
+# (else the first reconfigure would recompile what the first build made).
 function(vireo_trim_autogen)
   _vireo_targets_below(${PROJECT_SOURCE_DIR} targets)
   foreach(name IN LISTS targets)
@@ -181,7 +189,12 @@ function(vireo_trim_autogen)
         break()
       endif()
       get_filename_component(path ${src} ABSOLUTE BASE_DIR ${dir})
-      if(NOT EXISTS ${path})
+      get_source_file_property(external ${path} TARGET_DIRECTORY ${name} EXTERNAL_OBJECT)
+      if(external OR path MATCHES "\\.(o|obj)$")
+        continue()
+      endif()
+      get_source_file_property(generated ${path} TARGET_DIRECTORY ${name} GENERATED)
+      if(generated OR NOT EXISTS ${path})
         set(moc ON)
         set(uic ON)
         break()
@@ -301,9 +314,15 @@ endfunction()
 # One GoogleTest executable, registered with CTest as a single test so that
 # start-up cost is paid once per folder. Tests labelled 'concurrency' run
 # again in the ThreadSanitizer build.
-# Seconds a test may run before CTest stops it; scripts/stress raises it for
-# runs on one contended core, where every test takes several times as long.
+# Seconds a test may run before CTest stops it. The tests carry no TIMEOUT
+# property, which would take precedence over ctest's --timeout: ctest reads
+# this default from the build's DartConfiguration.tcl, and scripts/stress
+# raises it with --timeout for runs on one contended core (where every test
+# takes several times as long) without reconfiguring a build that other runs
+# share.
 set(VIREO_TEST_TIMEOUT 300 CACHE STRING "Seconds a test may run under CTest")
+file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/DartConfiguration.tcl
+  CONTENT "TimeOut: ${VIREO_TEST_TIMEOUT}\n")
 
 function(vireo_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
@@ -321,8 +340,7 @@ function(vireo_add_test name)
   endif()
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
-    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp"
-    TIMEOUT ${VIREO_TEST_TIMEOUT})
+    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
     if("concurrency" IN_LIST ARG_LABELS)
@@ -414,8 +432,13 @@ function(vireo_add_layout_tests folders)
   add_test(NAME layout_headers_alone
     COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/check_headers.py
       ${PROJECT_SOURCE_DIR} ${PROJECT_BINARY_DIR}/compile_commands.json ${folders})
-  set_tests_properties(layout_include_order layout_headers_alone PROPERTIES
-    LABELS layout TIMEOUT 900)
+  # Configuring a built tree again (scripts/run does on every start) changes
+  # no build command, so a second build with nothing changed builds nothing.
+  add_test(NAME layout_reconfigure_stable
+    COMMAND Python3::Interpreter ${PROJECT_SOURCE_DIR}/cmake/check_reconfigure.py
+      ${PROJECT_SOURCE_DIR} ${CMAKE_COMMAND} ${CMAKE_C_COMPILER} ${CMAKE_CXX_COMPILER})
+  set_tests_properties(layout_include_order layout_headers_alone layout_reconfigure_stable
+    PROPERTIES LABELS layout TIMEOUT 900)
   # The header check keeps several compilers busy for minutes: it starts
   # first, and the tests run beside it (none depends on getting a core).
   set_tests_properties(layout_headers_alone PROPERTIES COST 1000)

@@ -182,7 +182,7 @@ constexpr uint32_t kEffectTypeParam = 49;
 MemStatus RunFxCheck(uint32_t unit, uint32_t type, uint32_t type0, uint32_t type1,
                      ElementTable table) {
   FxTypeValidityCheck check = gFxCheck.load(std::memory_order_acquire);
-  return check ? check(unit, type, type0, type1, table) : kMemNoError;
+  return check ? check(unit, type, type0, type1, table) : MemStatus(kMemNoError);
 }
 }  // namespace
 

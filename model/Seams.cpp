@@ -29,7 +29,7 @@ MemStatus mem_AmxChannelOnRule(ElementTable table, uint32_t element, uint32_t ch
     return rule(table, element, channel, value, mask);
   // Without the rule the switch itself is written, unmarked like every playback write.
   const MemStatus st = table[element]->SetIndParamCoreComp(channel, 0, value, 0);
-  return st == kMemSameParam ? kMemNoError : st;
+  return st == kMemSameParam ? MemStatus(kMemNoError) : st;
 }
 
 void mem_SetSurMonitorTHXLimit(SurMonitorTHXLimitProc proc) { gSurMonitorTHXLimit = proc; }

@@ -256,7 +256,8 @@ void TConsoleProtocol::processLibraryFunction(const uint8_t* m, int length) {
           st = amx->SwapLibrary(uint16_t(wireEntry), second, 1, 8191);
         } else {
           ISceneStoreOps* s = sceneOps();
-          st = s && kind == 0 ? s->sortScene(uint16_t(wireEntry), second, mask) : kMemNotAvailable;
+          st = s && kind == 0 ? s->sortScene(uint16_t(wireEntry), second, mask)
+                              : MemStatus(kMemNotAvailable);
         }
         refresh = true;
         modified = st == 0;

@@ -595,8 +595,8 @@ int TConsoleProtocol::sync(bool fromConsole, bool allLibs, IMPClientProgressHand
   }
   libMapper(true);
   auto* task = new TBulkTaskThread(this, handler,
-                                   (fromConsole ? TBulkTaskThread::kFromConsole : 0u) |
-                                       (allLibs ? TBulkTaskThread::kAllLibs : 0u),
+                                   (fromConsole ? unsigned(TBulkTaskThread::kFromConsole) : 0u) |
+                                       (allLibs ? unsigned(TBulkTaskThread::kAllLibs) : 0u),
                                    desc);
   {
     std::lock_guard<std::recursive_mutex> g(m_server->mutex());

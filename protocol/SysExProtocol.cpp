@@ -368,10 +368,10 @@ int TConsoleProtocol::getData(int kind, unsigned short entry, void* buffer, unsi
   std::lock_guard<std::recursive_mutex> g(m_server->mutex());
   if (kind == 11) {
     IAutomixProtocolOps* a = automixOps();
-    return a ? a->GetData(entry, buffer, length) : kMemNotAvailable;
+    return a ? a->GetData(entry, buffer, length) : MemStatus(kMemNotAvailable);
   }
   CLibraryBase* lib = libraryOf(m_server, kind);
-  return lib ? lib->GetData(entry, buffer, length) : kMemNotAvailable;
+  return lib ? lib->GetData(entry, buffer, length) : MemStatus(kMemNotAvailable);
 }
 
 int TConsoleProtocol::setData(int kind, unsigned short entry, const void* data, unsigned int length,
@@ -380,10 +380,10 @@ int TConsoleProtocol::setData(int kind, unsigned short entry, const void* data, 
   m_server->setModified(true);
   if (kind == 11) {
     IAutomixProtocolOps* amx = automixOps();
-    return amx ? amx->SetData(entry, data, length, b == 0, a) : kMemNotAvailable;
+    return amx ? amx->SetData(entry, data, length, b == 0, a) : MemStatus(kMemNotAvailable);
   }
   CLibraryBase* lib = libraryOf(m_server, kind);
-  return lib ? lib->SetData(entry, data, length, mask, a) : kMemNotAvailable;
+  return lib ? lib->SetData(entry, data, length, mask, a) : MemStatus(kMemNotAvailable);
 }
 
 int TConsoleProtocol::clear(int kind, unsigned short entry, unsigned int mask) {

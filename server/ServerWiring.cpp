@@ -161,7 +161,7 @@ IAutomixLibrary* srv_NewAutomixLibrary(CMixerMemory* memory) {
 uint32_t TSceneStoreOpsAdapter::indexTableSize() const { return m_scenes->GetLibIndexTableSize(); }
 
 MemStatus TSceneStoreOpsAdapter::getIndexTable(uint8_t* out) {
-  return out ? m_scenes->GetLibIndexTable(out) : kMemOutOfRange;
+  return out ? m_scenes->GetLibIndexTable(out) : MemStatus(kMemOutOfRange);
 }
 
 MemStatus TSceneStoreOpsAdapter::setIndexTable(const uint8_t* table) {
@@ -181,11 +181,11 @@ MemStatus TSceneStoreOpsAdapter::setOutPatch(uint16_t entry, uint16_t number, ui
 }
 
 MemStatus TSceneStoreOpsAdapter::getInPatch(uint16_t entry, uint16_t* number) {
-  return number ? m_scenes->GetInPatch(entry, number) : kMemOutOfRange;
+  return number ? m_scenes->GetInPatch(entry, number) : MemStatus(kMemOutOfRange);
 }
 
 MemStatus TSceneStoreOpsAdapter::getOutPatch(uint16_t entry, uint16_t* number) {
-  return number ? m_scenes->GetOutPatch(entry, number) : kMemOutOfRange;
+  return number ? m_scenes->GetOutPatch(entry, number) : MemStatus(kMemOutOfRange);
 }
 
 uint32_t TSceneStoreOpsAdapter::compressedCapacity() const { return m_scenes->GetWorkSize(); }

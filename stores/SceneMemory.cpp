@@ -602,8 +602,8 @@ MemStatus CSceneMemory::GetTitle(uint16_t slot, char* out) {
   if (slot >= kNumSlots) return kMemOutOfRange;
   const uint16_t file = GetFileIDFromRawLib(RawOfSlot(slot));
   uint32_t got = 0;
-  MemStatus st =
-      file == kNoFile ? kMemOutOfRange : ReadHeader(file, kBlobTitleSize, mConvBuf, &got);
+  MemStatus st = file == kNoFile ? MemStatus(kMemOutOfRange)
+                                 : ReadHeader(file, kBlobTitleSize, mConvBuf, &got);
   if (st) return st;
   if (got) {
     std::memcpy(out, mConvBuf, kBlobTitleSize);
@@ -806,7 +806,8 @@ MemStatus CSceneMemory::SortScene(uint16_t from, uint16_t to, DirtyMask mask) {
   // Moving down, the entry lands after `to`: counted in 32 bits so that a
   // wire number of 65,535 is refused rather than wrapping to slot 0.
   const uint32_t at = from > to ? to : uint32_t(to) + 1;
-  MemStatus st = at > kNumSlots ? kMemOutOfRange : InsertLibrary(from, uint16_t(at), 1, mask);
+  MemStatus st =
+      at > kNumSlots ? MemStatus(kMemOutOfRange) : InsertLibrary(from, uint16_t(at), 1, mask);
   if (st == kMemNoError && GetCallbackEnable())
     ExecLibraryCallbackProc(kLibCbSort, mask, {nullptr, 0, from, to, 0});
   ClearGlobalPasteUndo();

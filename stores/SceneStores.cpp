@@ -24,12 +24,12 @@ int32_t FreeRatio(CLibraryBase* library) {
 
 MemStatus CopyShadow(CLibraryBase* library, uint16_t direction) {
   CSceneMemory* scenes = AsScenes(library);
-  return scenes ? scenes->CopySceneShadow(direction) : kMemNotAvailable;
+  return scenes ? scenes->CopySceneShadow(direction) : MemStatus(kMemNotAvailable);
 }
 
 MemStatus FreeShadows(CLibraryBase* library) {
   CSceneMemory* scenes = AsScenes(library);
-  return scenes ? scenes->FreeShadow() : kMemNotAvailable;
+  return scenes ? scenes->FreeShadow() : MemStatus(kMemNotAvailable);
 }
 }  // namespace
 

@@ -59,10 +59,10 @@ MemStatus fx_chkRclValidity(uint32_t unit, uint32_t type, uint32_t, uint32_t, El
   if (unit >= uint32_t(kNumUnits) || type >= uint32_t(kNumTypes)) return kEffNotAvailable;
   const uint8_t dsp = fx_dspAssign[HighRate(table) ? 1 : 0][unit];
   const MemStatus byRate = dsp == 255 ? kEffUnitUnavailable : kMemNoError;
-  if (type == 18 || type == 41) return unit >= 2 ? kEffNotAvailable : byRate;
+  if (type == 18 || type == 41) return unit >= 2 ? MemStatus(kEffNotAvailable) : byRate;
   if ((type >= 43 && type <= 48) || type == 50 || type == 51 || (type >= 61 && type <= 64))
     return kEffNotAvailable;
-  if (IsAddOn(type)) return AddOnInstalled(table, type) ? byRate : kEffAddOnNotEnabled;
+  if (IsAddOn(type)) return AddOnInstalled(table, type) ? byRate : MemStatus(kEffAddOnNotEnabled);
   return byRate;  // 0-17, 19-40, 42, 49
 }
 

@@ -104,7 +104,9 @@ TEST_F(Journey, EveryWindowsMenuEntryOpensItsWindowAndRaisesItAgain) {
     trigger(path);
     const int first = shownWindows().size();
     EXPECT_GE(first, before);
-    if (additional) EXPECT_EQ(first, before + 1);
+    if (additional) {
+      EXPECT_EQ(first, before + 1);
+    }
     trigger(path);
     const int second = shownWindows().size();
     // Open-or-raise: the same window again; an additional view is one more.

@@ -237,9 +237,10 @@ class TextFit : public EditorJourney {
     ASSERT_FALSE(named.isEmpty());
     consoleWritesAll(writes);
     for (const auto& n : named)
-      if (n.first)
+      if (n.first) {
         EXPECT_EQ(n.first->readTitle(unsigned(n.second.first), false), n.second.second)
             << n.first->objectName().toStdString() << " item " << n.second.first;
+      }
   }
   // The entry of unit 1 in the Effect Editor menu (its text names the type).
   QStringList unitEntry() {

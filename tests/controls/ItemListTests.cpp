@@ -42,7 +42,9 @@ TEST_F(ItemList, PressesChooseRows) {
     const int before = g_opened;
     sendMouse(&list, QEvent::MouseButtonPress, c.at);
     EXPECT_EQ(c.item >= 0 ? before + 1 : before, g_opened);
-    if (c.item >= 0) EXPECT_EQ(c.item, list.currentItem());
+    if (c.item >= 0) {
+      EXPECT_EQ(c.item, list.currentItem());
+    }
   }
   sendMouse(&list, QEvent::MouseButtonPress, QPoint(30, 40), Qt::RightButton, Qt::RightButton);
   EXPECT_EQ(4, g_opened);

@@ -356,8 +356,6 @@ class SessionMemoryTest : public SessionTest {
   }
 };
 
-}  // namespace
-
 // A save and an open of the same file restore exactly the memory that was
 // saved, from the start-up state, after New Session and after edits; and
 // start-up, New Session and the opened file agree on every value but the
@@ -407,3 +405,5 @@ TEST_F(SessionMemoryTest, SaveAndOpenRestoreExactlyTheSavedMemory) {
     EXPECT_TRUE(memoryAreas(*server) == savedAreas);
   }
 }
+
+}  // namespace

@@ -47,7 +47,9 @@ TEST(CurveTables, EqBellsAreSymmetricAndWidenWithQ) {
       for (int d = 1; d <= 127; ++d) {
         EXPECT_EQ(s[127 - d], s[127 + d]) << q << " " << d;
         EXPECT_LE(s[127 + d], s[127 + d - 1]) << q << " " << d;
-        if (q > 0) EXPECT_GE(s[127 + d], (alt ? eqAltShape(q - 1) : eqMainShape(q - 1))[127 + d]);
+        if (q > 0) {
+          EXPECT_GE(s[127 + d], (alt ? eqAltShape(q - 1) : eqMainShape(q - 1))[127 + d]);
+        }
       }
     }
   }
@@ -64,7 +66,9 @@ TEST(CurveTables, GraphicEqHalfBells) {
   for (const auto& f : fixed) {
     const NS_CurveTables::TPeqShape& s = peqShape(f.row, f.column);
     const int h = s.length();
-    if (f.length > 0) EXPECT_EQ(h, f.length);
+    if (f.length > 0) {
+      EXPECT_EQ(h, f.length);
+    }
     EXPECT_EQ(s.half[h - 2], f.beforePeak) << f.row << "/" << f.column;
   }
   const int column0[8] = {51, 55, 59, 64, 68, 72, 76, 80};
@@ -76,7 +80,9 @@ TEST(CurveTables, GraphicEqHalfBells) {
       const NS_CurveTables::TPeqShape& s = peqShape(r, c);
       const int h = s.length();
       EXPECT_EQ(s.offset + h, 271);
-      if (c > 0) EXPECT_GE(h, peqShape(r, c - 1).length());
+      if (c > 0) {
+        EXPECT_GE(h, peqShape(r, c - 1).length());
+      }
       EXPECT_EQ(s.half[0], 1);
       EXPECT_EQ(s.half[h - 1], 512 * (c + 1));
       for (int k = 1; k < h; ++k) ASSERT_LE(s.half[k - 1], s.half[k]) << r << "/" << c;

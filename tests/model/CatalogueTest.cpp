@@ -138,7 +138,9 @@ TEST_F(Root, RegionImagesHaveTheirExactLayout) {
   };
   for (const Offset& o : offsets) {
     EXPECT_EQ(E(o.element)->GetIndParamRegionOffset(0), o.offset) << o.element;
-    if (o.bytes) EXPECT_EQ(E(o.element)->GetAllocatedBytesTotal(), o.bytes) << o.element;
+    if (o.bytes) {
+      EXPECT_EQ(E(o.element)->GetAllocatedBytesTotal(), o.bytes) << o.element;
+    }
   }
   // Byte 19 of the scene image belongs to no element.
   for (uint32_t e = 0; e <= 104; ++e) {

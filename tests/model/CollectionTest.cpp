@@ -60,13 +60,14 @@ TEST_F(CollectionTest, BadBlobsAreRefusedAndChangeNothing) {
     SCOPED_TRACE(n);
     CCollectionBase* c = Col(n);
     std::vector<uint8_t> good = Collect(c, 0);
+    ASSERT_GT(good.size(), 20u);  // the damaged copies below change bytes 16 to the end
     // Make the blob differ from the memory so that a wrong delivery would show.
     for (size_t i = 20; i + 2 < good.size(); ++i) good[i] ^= 0x5A;
     Reseal(good);
     const std::vector<uint8_t> before = Snapshot();
 
     std::vector<uint8_t> badSum = good;
-    badSum.back() ^= 1;
+    badSum.at(badSum.size() - 1) ^= 1;
     std::vector<uint8_t> badVersion = good;
     mem_PutBE16(badVersion.data() + 16, 99);
     Reseal(badVersion);

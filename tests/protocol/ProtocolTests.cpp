@@ -26,11 +26,6 @@ namespace {
 
 QByteArray msg(const uint8_t* m, int n) { return QByteArray(reinterpret_cast<const char*>(m), n); }
 
-// Wire number of a received bulk request or dump.
-QPair<char, int> requestOf(const QByteArray& m) {
-  return qMakePair(char(m[12]), (uint8_t(m[13]) << 7) | uint8_t(m[14]));
-}
-
 int unpackedChunkSize(const QByteArray& chunk) {
   const int count = (uint8_t(chunk[4]) << 7) | uint8_t(chunk[5]);
   return ConsoleSimulator::unpack(chunk.mid(19, count - 13)).size();
@@ -534,15 +529,6 @@ TEST(Incoming, LibraryFunctionsShortOfTheirOperandsAreDropped) {
 // ---------------------------------------------------------- synchronisation
 
 namespace {
-
-QList<QPair<char, int>> dumpsOf(const QList<QByteArray>& chunks) {
-  QList<QPair<char, int>> out;
-  for (const QByteArray& m : chunks) {
-    const QPair<char, int> e = qMakePair(char(m[14]), (uint8_t(m[15]) << 7) | uint8_t(m[16]));
-    if (out.isEmpty() || out.last() != e) out << e;
-  }
-  return out;
-}
 
 QList<QPair<char, int>> expectedFull(bool allLibs) {
   QList<QPair<char, int>> e;

@@ -108,12 +108,14 @@ QByteArray identityTable(int entries) {
 // An expanded automix: "AmxFile " header with its body size and title, and a body.
 QByteArray automixBlob(const char* title, int body, int seed) {
   QByteArray b(int(CAutomixLibrary::kHeaderSize) + body, '\0');
-  std::memcpy(b.data() + 4, "AmxFile ", 8);
+  // replace() rather than memcpy into data(): gcc cannot see that data() is
+  // never Qt's shared empty array here and warns of an overflow.
+  b.replace(4, 8, "AmxFile ", 8);
   b[36] = char((body >> 24) & 0xFF);
   b[37] = char((body >> 16) & 0xFF);
   b[38] = char((body >> 8) & 0xFF);
   b[39] = char(body & 0xFF);
-  std::memcpy(b.data() + 40, title16(title).constData(), 16);
+  b.replace(40, 16, title16(title));
   for (int i = 0; i < body; ++i) b[1024 + i] = char((i * seed + i / 7) & 0xFF);
   return b;
 }
@@ -355,7 +357,7 @@ class ConsoleWithoutRoom : public TAutomixLibraryAdapter {
   static std::atomic<bool> room;
   MemStatus CheckRemoteMemCapacity() override {
     const MemStatus st = TAutomixLibraryAdapter::CheckRemoteMemCapacity();
-    return room.load() ? st : kMemNoRoom;
+    return room.load() ? st : MemStatus(kMemNoRoom);
   }
 };
 std::atomic<bool> ConsoleWithoutRoom::room{true};

@@ -51,8 +51,6 @@ class Fonts : public ::testing::Test {
   static void SetUpTestSuite() { ASSERT_TRUE(NS_Resources::registerEditorFonts()); }
 };
 
-}  // namespace
-
 TEST_F(Fonts, TheThreeFamiliesRegisterWithABoldDisplayFont) {
   const QFontDatabase db;
   for (const char* family : {NS_Resources::kWindowFontFamily, NS_Resources::kDisplayFontFamily,
@@ -95,3 +93,5 @@ TEST_F(Fonts, TheEuroSignDrawsAnInfinitySignNotAnE) {
     EXPECT_LT(euroInk.height(), eInk.height());
   }
 }
+
+}  // namespace

@@ -119,9 +119,11 @@ TEST(Pictures, EveryValuePictureTheEffectTablesNameIsDrawnAtTheValueLabelsSize) 
       << error.toStdString();
   const QSize labelSize = rects.value(QStringLiteral("valueLabel_1")).size();
   ASSERT_FALSE(labelSize.isEmpty());
-  for (auto it = rects.cbegin(); it != rects.cend(); ++it)
-    if (it.key().startsWith(QLatin1String("valueLabel_")))
+  for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
+    if (it.key().startsWith(QLatin1String("valueLabel_"))) {
       EXPECT_EQ(it.value().size(), labelSize) << it.key().toStdString();
+    }
+  }
 
   QHash<QString, const artgen::ArtRow*> rows;
   for (const artgen::ArtRow& row : manifestRows()) rows.insert(row.name, &row);

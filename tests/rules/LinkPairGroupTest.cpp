@@ -346,7 +346,9 @@ TEST_F(LinkGroupTest, GroupSoloTotalsAndStereoMembersBeyondTheSoloElement) {
   EXPECT_EQ(G(kStereoOutGroup, 0, kOutMasterFaderAsgn), 2);
   // The stereo member's total would sit at channel 16: nothing else changed.
   for (uint32_t ch = 0; ch < 16; ++ch)
-    if (ch != 3) EXPECT_EQ(G(kSetupSoloMasterOn, ch, kSoloTotalOn), before[ch]) << ch;
+    if (ch != 3) {
+      EXPECT_EQ(G(kSetupSoloMasterOn, ch, kSoloTotalOn), before[ch]) << ch;
+    }
   GroupSoloMasterSet(T(), GroupMasterOutGrpSolo, 1, 0, kDirtyAll);
   EXPECT_EQ(G(kSetupSoloMasterOn, 3, kSoloTotalOn), 0);
 }

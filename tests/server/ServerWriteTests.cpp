@@ -313,8 +313,12 @@ TEST(DisplayTables, CountsAndFixedRows) {
     ASSERT_EQ(r.count, t.count(r.id));
     const char* const* list = t.table(r.id);
     EXPECT_EQ(nullptr, list[r.count]);
-    if (r.first) EXPECT_STREQ(r.first, list[0]);
-    if (r.last) EXPECT_STREQ(r.last, list[r.count - 1]);
+    if (r.first) {
+      EXPECT_STREQ(r.first, list[0]);
+    }
+    if (r.last) {
+      EXPECT_STREQ(r.last, list[r.count - 1]);
+    }
   }
   EXPECT_STREQ("Center", t.table(4)[63]);
   EXPECT_STREQ("0.00dB", t.table(5)[823]);

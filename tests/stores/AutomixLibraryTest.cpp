@@ -12,7 +12,7 @@
 namespace {
 std::vector<uint8_t> Expanded(uint32_t body, uint32_t seed = 1,
                               const char* title = "Automix title   ") {
-  std::vector<uint8_t> blob(1024 + body, 0);
+  std::vector<uint8_t> blob(size_t(1024) + body, 0);  // in size_t: no wrap for a huge body
   std::memcpy(blob.data() + 4, "AmxFile ", 8);
   mem_PutBE32(blob.data() + 36, body);
   std::memcpy(blob.data() + 40, title, 16);
@@ -133,7 +133,9 @@ TEST_F(AutomixLibraryTest, DamagedBlobsAreRefused) {
     const std::vector<uint8_t> cut(good.begin(), good.begin() + n);
     EXPECT_NE(lib.ExpandData(cut.data(), n, out.data(), uint32_t(out.size())), kMemNoError) << n;
     EXPECT_NE(lib.SetCurrentDataWithExpand(cut.data(), n, 0), kMemNoError) << n;
-    if (n < 13) EXPECT_EQ(lib.SetData(5, cut.data(), n, 0, 0), kMemOutOfRange) << n;
+    if (n < 13) {
+      EXPECT_EQ(lib.SetData(5, cut.data(), n, 0, 0), kMemOutOfRange) << n;
+    }
   }
   EXPECT_FALSE(lib.HasValidData(5));
 

@@ -9,6 +9,7 @@ extern "C" {
 #include <lha_decoder.h>
 }
 
+#include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
@@ -73,9 +74,11 @@ struct Bits {
     }
   }
   Bytes stream(uint32_t n) const {
-    Bytes s{uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)};
-    s.insert(s.end(), bytes.begin(), bytes.end());
-    s.push_back(0);
+    // Sized at once: gcc misreads an insert after a four-byte initialiser list
+    // as an overflow.
+    Bytes s(4 + bytes.size() + 1, 0);
+    for (int i = 0; i < 4; ++i) s[size_t(i)] = uint8_t(n >> (24 - 8 * i));
+    std::copy(bytes.begin(), bytes.end(), s.begin() + 4);
     return s;
   }
 };

@@ -66,8 +66,6 @@ struct WindowStore : testing::Test {
   std::unique_ptr<LibraryDiskData> store;
 };
 
-}  // namespace
-
 TEST_F(WindowStore, NewDiskHoldsEmptyItemsAndWritesAnEmptyContainer) {
   store->setCurrentDisk(kLibKindChannel);
   ASSERT_EQ(store->currentDisk()->items.size(), 127u);
@@ -281,3 +279,5 @@ TEST_F(WindowStore, NamesAndReadOnlyCounts) {
     EXPECT_EQ(store->getCurrentNumReadOnly(), e[1]) << e[0];
   }
 }
+
+}  // namespace

@@ -524,7 +524,8 @@ MemStatus CLibOperatorIntGen::getLibData(int entry, quint8* buffer, unsigned siz
   TMemAPI* s = api();
   if (!s || !library() || !validEntry(entry)) return kMemNoError;
   TConsoleProtocol* p = TConsoleProtocol::of(s);
-  return p ? MemStatus(p->getData(int(m_kind), uint16_t(entry), buffer, size)) : kMemNoError;
+  return p ? MemStatus(p->getData(int(m_kind), uint16_t(entry), buffer, size))
+           : MemStatus(kMemNoError);
 }
 
 unsigned CLibOperatorIntGen::getDataSize(int) {
@@ -672,7 +673,7 @@ MemStatus CLibOperatorIntGen::setLibData(int entry, const quint8* data, unsigned
   TConsoleProtocol* p = TConsoleProtocol::of(s);
   const MemStatus st = p ? MemStatus(p->setData(int(m_kind), uint16_t(entry), data, size,
                                                 s->dirtyAllFlags(), force ? 1 : 0, 0))
-                         : kMemNotAvailable;
+                         : MemStatus(kMemNotAvailable);
   if (st == kMemNoError) emitLibraryChanged(entry);
   return st;
 }

@@ -189,8 +189,6 @@ void emitSignal(QObject* o, const char* signal) {
   ASSERT_TRUE(QMetaObject::invokeMethod(o, signal, Qt::DirectConnection)) << signal;
 }
 
-}  // namespace
-
 class PedalEditors : public ::testing::TestWithParam<EditorCase> {};
 
 TEST_P(PedalEditors, OpenQuietlyAndWireEveryKnobToItsOwnPopup) {
@@ -509,3 +507,5 @@ TEST(PedalBadInput, StagesBeyondTheFourPositionsLeaveTheColourKnobInactive) {
     }
   }
 }
+
+}  // namespace

@@ -311,7 +311,9 @@ TEST(VeQ, FlatPressShortFlattensTheGainsAndOneUndoRestores) {
   for (int p = kParam1; p < kParam1 + 27; ++p) {
     bool gain = false;
     for (int b = 1; b <= 6; ++b) gain = gain || p == gainParam(b);
-    if (!gain && p != switchParam(1)) EXPECT_EQ(f.param(p), before[p - kParam1]) << p;
+    if (!gain && p != switchParam(1)) {
+      EXPECT_EQ(f.param(p), before[p - kParam1]) << p;
+    }
   }
 
   f.server->performUndoRedo(true);

@@ -101,8 +101,9 @@ TEST(GenericEditor, ValueLabelsShowEachParametersTextForTypesWithoutAPreset) {
       TFxDisplayInfo info;
       ASSERT_TRUE(api->getFxParam(info, adr.element, adr.param, 0, IEffectDisplay::kReqText));
       EXPECT_NE(label->normalText(), QStringLiteral("INF")) << p;
-      if (!info.text.simplified().contains(QLatin1String(".png")))
+      if (!info.text.simplified().contains(QLatin1String(".png"))) {
         EXPECT_EQ(label->normalText(), info.text.simplified()) << p;
+      }
       texts << label->normalText();
       ++checked;
     }

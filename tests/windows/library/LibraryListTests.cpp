@@ -768,10 +768,11 @@ namespace {
 // An expanded automix: "AmxFile " header with its body size and title, and a body.
 QByteArray automixBlob(const char* title, int body, int seed) {
   QByteArray b(int(CAutomixLibrary::kHeaderSize) + body, '\0');
-  std::memcpy(b.data() + 4, "AmxFile ", 8);
+  // replace() rather than memcpy into data(): gcc cannot see that data() is
+  // never Qt's shared empty array here and warns of an overflow.
+  b.replace(4, 8, "AmxFile ", 8);
   for (int k = 0; k < 4; ++k) b[36 + k] = char((body >> (24 - 8 * k)) & 0xFF);
-  QByteArray t = QByteArray(title).leftJustified(16, ' ', true);
-  std::memcpy(b.data() + 40, t.constData(), 16);
+  b.replace(40, 16, QByteArray(title).leftJustified(16, ' ', true));
   for (int i = 0; i < body; ++i) b[1024 + i] = char((i * seed + i / 7) & 0xFF);
   return b;
 }

@@ -305,7 +305,9 @@ TEST_F(MixerTest, PatchChoicesAskByThePatchPreference) {
     choose(p, c.label);
     EXPECT_EQ(f.model(p->elementNumber(), p->parameter(), 0), c.value);
     ASSERT_EQ(questions.texts.size(), c.asked);
-    if (c.asked) EXPECT_EQ(questions.texts.first(), QStringLiteral("Change Patch?"));
+    if (c.asked) {
+      EXPECT_EQ(questions.texts.first(), QStringLiteral("Change Patch?"));
+    }
   }
 }
 

@@ -61,7 +61,9 @@ TEST(EffectPage, ChoosingADestinationMovesTheOutput) {
   f.settle();
   EXPECT_EQ(f.model(kChannelInput, 0, 7), 0);
   EXPECT_EQ(f.model(kBusInsertInput, 0, 0), 0);
-  if (fxFeed) EXPECT_EQ(f.model(kEffectInput, 2, 0), 0);
+  if (fxFeed) {
+    EXPECT_EQ(f.model(kEffectInput, 2, 0), 0);
+  }
   EXPECT_EQ(f.model(kChannelInput, 0, 9), 130);
   EXPECT_EQ(f.model(kChannelInput, 0, 4), 129);
   EXPECT_EQ(shownValue(out), 5);

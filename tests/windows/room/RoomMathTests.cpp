@@ -106,7 +106,9 @@ TEST(RoomValueTexts, AspectTextsTypeBack) {
     QString text = QLatin1String(ty.text);
     int v = -99;
     EXPECT_EQ(ty.ok, RoomER::ratioSetupFunc(text, v)) << ty.text;
-    if (ty.ok) EXPECT_EQ(ty.v, v) << ty.text;
+    if (ty.ok) {
+      EXPECT_EQ(ty.v, v) << ty.text;
+    }
   }
 }
 
@@ -127,7 +129,9 @@ TEST(RoomValueTexts, FrequencyTexts) {
     QString text = QLatin1String(ty.text);
     int v = -99;
     EXPECT_EQ(ty.ok, RoomER::freqSetupFunc(text, v)) << ty.text;
-    if (ty.ok) EXPECT_EQ(ty.v, v) << ty.text;
+    if (ty.ok) {
+      EXPECT_EQ(ty.v, v) << ty.text;
+    }
   }
 }
 

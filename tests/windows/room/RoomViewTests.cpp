@@ -54,8 +54,6 @@ class RoomView : public ::testing::Test, public RoomFixture {
   }
 };
 
-}  // namespace
-
 TEST_F(RoomView, ParametersBecomeViewState) {
   setFx(34, 0);
   setFx(45, 16001);
@@ -427,3 +425,5 @@ TEST_F(RoomView, KeyRepeatsWaitForAFreshPress) {
   key(true);
   EXPECT_EQ(67, fx(16));
 }
+
+}  // namespace

@@ -49,8 +49,6 @@ class RoomWindow : public ::testing::Test, public RoomFixture {
   }
 };
 
-}  // namespace
-
 TEST_F(RoomWindow, OpensAsEntryThirtyForItsUnit) {
   setFx(45, 8064);
   RoomER* w = open(0);
@@ -405,3 +403,5 @@ TEST_F(RoomWindow, AMinimisedEditorChecksAgainWhenRestored) {
     EXPECT_EQ(!c.greyed, w->RoomERPositionView->isVisible()) << c.what;
   }
 }
+
+}  // namespace

@@ -19,8 +19,6 @@ namespace {
 
 class DopplerModel : public ::testing::Test, public DopplerFixture {};
 
-}  // namespace
-
 TEST_F(DopplerModel, ProxyDecodesAndWritesThePathParameters) {
   AutoDoppler* w = open(0);
   ASSERT_TRUE(w);
@@ -302,3 +300,5 @@ TEST_F(DopplerModel, TwoMinuteSpanRuleOfTransitAndEnd) {
   w->endTimeChanged();  // ... but the end recomputes at 72,000
   EXPECT_FALSE(b.empty());
 }
+
+}  // namespace

@@ -39,8 +39,6 @@ struct FieldProbe : CAutoDopplerField {
   using CAutoDopplerField::mouseReleaseEvent;
 };
 
-}  // namespace
-
 TEST_F(DopplerWindow, OpensAsEntryThirtyOneForItsUnit) {
   AutoDoppler* w = open(0);
   ASSERT_TRUE(w);
@@ -219,7 +217,9 @@ TEST_F(DopplerWindow, SpeedTextsInThreeUnits) {
     QString text = QLatin1String(r.text);
     int index = -1;
     EXPECT_EQ(r.ok, r.fn(text, index)) << r.text;
-    if (r.ok) EXPECT_EQ(r.index, index) << r.text;
+    if (r.ok) {
+      EXPECT_EQ(r.index, index) << r.text;
+    }
   }
   setFx(16, 33);
   AutoDoppler* w = open(0);
@@ -369,3 +369,5 @@ TEST_F(DopplerWindow, FailuresInDrawingAndInputAreCaught) {
   EXPECT_THROW(probe.getBGPixmap(11), std::invalid_argument);
   EXPECT_THROW(probe.getHandleDeviceRect(CAutoDopplerField::NoHandle), std::invalid_argument);
 }
+
+}  // namespace

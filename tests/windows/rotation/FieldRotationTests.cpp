@@ -209,7 +209,9 @@ TEST_F(FieldRotationTest, RatioDragKeepsTheRadiusAtNoMovement) {
   // 14 x 4/3 / (4/3) lands a hair below 14 in doubles.
   for (int r : {30, 14}) {
     field(r, 9);
-    if (!w) ASSERT_TRUE(openWindow());
+    if (!w) {
+      ASSERT_TRUE(openWindow());
+    }
     const QPoint h5 = scope->handleCentre(5);
     drag(h5, h5);
     EXPECT_EQ(r - 1, fx(20)) << "radius " << r;
@@ -376,7 +378,9 @@ TEST_F(FieldRotationTest, ValueTexts) {
     QString text = QLatin1String(c.text);
     int value = 0;
     EXPECT_EQ(c.ok, c.fn(text, value)) << c.text;
-    if (c.ok) EXPECT_EQ(c.value, value) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(c.value, value) << c.text;
+    }
   }
   QString t;
   EXPECT_TRUE(FieldRotation::speedLookupFunc(t, 64));
