@@ -28,7 +28,8 @@ every known row comes out exactly:
     limits (the stated values of the reverb set 0 are kept), 0 elsewhere;
     the WREN601 preset holds the EQ model's defaults (bands at 100, 200, 400,
     800, 1600 and 3200 Hz, Q 1, levels 0 dB, switches on, shelving kinds)
-    as the EQ graph's value mappings turn them into parameter values.
+    as the EQ graph's value mappings turn them into parameter values (a
+    frequency the nearest entry of the graph's table).
 Run: python3 rules/data/EffectTablesGen.py [--out DIR]
   rewrites the .cpp files in rules/data/ and model/data/EffectPresetValues.cpp,
   or writes them under DIR with the same relative paths (for comparison).
@@ -902,15 +903,16 @@ REVERB_SET0 = [360, 29, 2, 13, 8, 100, 0, 85, 20, 44, 0, 4, 172, 12]
 
 # WREN601: the EQ model's defaults by parameter (band kinds, frequencies in Hz, levels and
 # gains in dB, Q, switches), turned into values as the EQ graph's mappings do over each row's
-# range: a frequency takes the first entry of the 40-per-decade table not below it, a level
-# or gain its linear place in -18 .. +18 dB, a Q its logarithmic place in 0.5 .. 16.
+# range: a frequency takes the entry of the 40-per-decade table nearest to it (so that the band
+# reads its default frequency), a level or gain its linear place in -18 .. +18 dB, a Q its
+# logarithmic place in 0.5 .. 16.
 def wren601_preset():
     n = TYPES[56][1]
     freq = [10 ** (1.2 + i / 40) for i in range(137)]
     def f32(x):
         return struct.unpack('f', struct.pack('f', x))[0]
     def hz(v):
-        return next((i for i in range(136) if not f32(freq[i]) < v), 136)
+        return min(range(137), key=lambda i: abs(math.log(f32(freq[i]) / v)))
     def lin(v, lo, hi, mx):
         return int(mx * ((v - lo) / (hi - lo)))
     def q(v, mx):

@@ -3,6 +3,7 @@
 // knobs per filter type, the flat button's sequence and its one undo step,
 // the value texts' colours, the level meters' scale and the volume knobs'
 // strip.
+#include <cmath>
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -421,7 +422,8 @@ TEST(VeQ, VolumeKnobsTurnThroughFiftyOneFramesOfTheirStrip) {
 
 // The type's defaults (its factory preset) are the EQ model's defaults as the
 // graph's mappings store them over each parameter's range: bands at 100, 200,
-// 400, 800, 1600 and 3200 Hz with Q 1, levels and gains 0 dB, switches on.
+// 400, 800, 1600 and 3200 Hz (the nearest entries of the frequency table) with
+// Q 1, levels and gains 0 dB, switches on.
 TEST(VeQ, DefaultsAreTheModelDefaultsThroughTheGraphsMappings) {
   VeqFixture f;
   TMemAPI& s = *f.server;
@@ -434,9 +436,19 @@ TEST(VeQ, DefaultsAreTheModelDefaultsThroughTheGraphsMappings) {
         row->kind, s.getIndParamMin(kEffectElement, param, kUnit),
         s.getIndParamMax(kEffectElement, param, kUnit), row->minValue, row->maxValue);
     ASSERT_TRUE(mapping) << i;
-    EXPECT_EQ(s.getIndParamDefault(kEffectElement, param, kUnit),
-              mapping->valueToInt(NS_VEQ::kModelDefault[model]))
-        << "parameter " << i + 1;
+    const int stored = s.getIndParamDefault(kEffectElement, param, kUnit);
+    const float wanted = NS_VEQ::kModelDefault[model];
+    if (row->kind != VEQParam::kFreqTable) {
+      EXPECT_EQ(stored, mapping->valueToInt(wanted)) << "parameter " << i + 1;
+      continue;
+    }
+    // A frequency is stored as the table entry nearest to it, so that the band reads its
+    // default (200 Hz, not the 211 Hz of the first entry above it).
+    const auto distance = [&](int index) {
+      return std::abs(std::log(mapping->intToValue(index) / wanted));
+    };
+    EXPECT_LE(distance(stored), distance(stored - 1)) << "parameter " << i + 1;
+    EXPECT_LE(distance(stored), distance(stored + 1)) << "parameter " << i + 1;
   }
 }
 
