@@ -36,7 +36,9 @@ def strip_flags(args):
             skip -= 1
         elif a in ("-o", "-MF", "-MT", "-MQ"):
             skip = 1
-        elif a in ("-c", "-MD", "-MMD"):
+        elif a in ("-c", "-MD", "-MMD", "-Werror"):
+            # A header read as the main file warns of what only its includers
+            # use (its constants): the check asks only that it compiles.
             pass
         elif a == "-Xclang" and i + 1 < len(args) and args[i + 1] in ("-include-pch", "-include"):
             # -Xclang -include-pch -Xclang <file> / -Xclang -include -Xclang <file>
