@@ -133,6 +133,8 @@ void buttonFace(QPainter& p, const QRect& r, KeyState s, const Face& f, const Th
     if (f.icon.startsWith(QLatin1String("speaker")) || f.icon == QLatin1String("no-speaker"))
       ib = QRectF(box).adjusted(2, 0, -2, 0);
     drawIcon(p, ib, f.icon, inkColour);
+  } else if (!f.text.isEmpty() && !f.round && box.width() <= r.width() - 4) {
+    art.text.keyLabel(p, box, f.text, inkColour);  // a key with a bevel round its label box
   } else if (!f.text.isEmpty()) {
     art.text.label(p, box, f.text, inkColour);
   } else if (f.round && s == KeyState::On) {
