@@ -31,8 +31,7 @@ bool GlyphTable::parse(const QByteArray& text, const QString& tableName, QString
       current = &m_narrow;
       continue;
     }
-    if (!current)
-      return fail(QStringLiteral("glyph before a section (@main, @micro or @narrow)"));
+    if (!current) return fail(QStringLiteral("glyph before a section (@main, @micro or @narrow)"));
     const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")));
     const QRegularExpressionMatch m = codeRe.match(parts.value(0));
     if (!m.hasMatch())

@@ -49,8 +49,8 @@ struct TextStyle {
   int scale = 1;
   DotShape shape = DotShape::Square;
   int spacing = 1;
-  bool bold = false;  // each dot repeated one column to the right
-  int wordSpace = -1;  // width of a space in dots; -1 the glyph's own
+  bool bold = false;    // each dot repeated one column to the right
+  int wordSpace = -1;   // width of a space in dots; -1 the glyph's own
   bool narrow = false;  // micro only: the narrow form of a glyph where the table has one
 };
 

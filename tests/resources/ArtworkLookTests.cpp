@@ -524,3 +524,62 @@ TEST(RouterPictures, APressedKeyShowsItsWholeLabel) {
     EXPECT_EQ(labelDots(down), labelDots(off));
   }
 }
+
+namespace {
+
+// The dots of a key's label: the pixels of the brightest colour inside the key's outline.
+QVector<QPoint> labelInk(const QImage& img) {
+  QRgb ink = 0;
+  for (int y = 1; y < img.height() - 1; ++y)
+    for (int x = 1; x < img.width() - 1; ++x)
+      if (brightness(img.pixel(x, y)) > brightness(ink)) ink = img.pixel(x, y);
+  QVector<QPoint> dots;
+  for (int y = 1; y < img.height() - 1; ++y)
+    for (int x = 1; x < img.width() - 1; ++x)
+      if (img.pixel(x, y) == ink) dots.append(QPoint(x, y));
+  return dots;
+}
+
+}  // namespace
+
+TEST(KeyPictures, LabelsKeepTheMainFaceAndClearOfTheKeysEdges) {
+  // Keys side by side set their labels in one face (the main capitals, 7 rows high); a label
+  // that can keeps a clear column between itself and the bevel on either side.
+  const struct {
+    const char* name;
+    bool clearSides;
+  } cases[] = {
+      {"Library/lib_btn_open-1.png", true},
+      {"Library/lib_btn_saveas-1.png", false},
+      {"Library/lib_btn_store-1.png", true},
+      {"Library/lib_btn_recall-1.png", false},
+      {"Library/lib_btn_recall-3.png", false},
+      {"PM_AutoSetupOff.png", true},
+      {"PM_AutoSetupOn.png", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage img = picture(c.name);
+    const QVector<QPoint> ink = labelInk(img);
+    ASSERT_FALSE(ink.isEmpty());
+    QRect box;
+    for (const QPoint& d : ink) box |= QRect(d, QSize(1, 1));
+    EXPECT_EQ(box.height(), 7);
+    if (c.clearSides) {
+      EXPECT_GE(box.left(), 3);
+      EXPECT_LE(box.right(), img.width() - 4);
+    }
+  }
+}
+
+TEST(RouterPictures, LfeKeepsItsThreeGlyphsApart) {
+  for (const char* name : {"LY_RLfeOff.png", "LY_RLfeOn.png", "LY_RLfeOff_big.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    QVector<bool> inked(img.width());
+    for (const QPoint& d : labelInk(img)) inked[d.x()] = true;
+    int runs = 0;
+    for (int x = 0; x < inked.size(); ++x) runs += inked[x] && (x == 0 || !inked[x - 1]);
+    EXPECT_EQ(runs, 3);
+  }
+}
