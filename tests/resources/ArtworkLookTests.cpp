@@ -583,3 +583,20 @@ TEST(RouterPictures, LfeKeepsItsThreeGlyphsApart) {
     EXPECT_EQ(runs, 3);
   }
 }
+
+TEST(LibraryPictures, TheProtectKeyBringsTheFrameTheOtherSideKeysSitIn) {
+  // The window draws no frame where the protect key stands, so its picture carries one: a black
+  // rim round it and the frame's light lower and right edges beside the key.
+  for (const char* name : {"Library/lib_btn_protect-1.png", "Library/lib_btn_protect-2.png",
+                           "Library/lib_btn_protect-3.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(53, 21));
+    for (int y = 0; y < img.height(); ++y) {
+      EXPECT_EQ(qGray(img.pixel(0, y)), 0) << y;
+      EXPECT_EQ(qGray(img.pixel(52, y)), 0) << y;
+    }
+    for (int y = 3; y < 18; ++y) EXPECT_GT(qGray(img.pixel(51, y)), 150) << y;
+    for (int x = 3; x < 50; ++x) EXPECT_GT(qGray(img.pixel(x, 19)), 150) << x;
+  }
+}
