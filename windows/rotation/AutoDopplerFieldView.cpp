@@ -232,24 +232,10 @@ QVector<TDrawnText> CAutoDopplerField::drawnTexts() const {
                       {}};
   };
   // The distance keeps a word's gap (four clear columns, as between the
-  // bearing and "DEG") after "DEG", whose ink ends at 139. Beyond 999.9 m,
-  // where the number would have to be squeezed past legibility, it shows in
-  // whole metres.
-  const auto distance = [&] {
-    const QString exact = distanceText(m_transitDistance);
-    QStringList forms{exact};
-    if (std::abs(m_transitDistance) >= 10000)
-      forms << QString::number(std::lround(m_transitDistance / 10.0));
-    for (const QString& form : forms) {
-      const TDrawnText t = number(form, 144, 179);
-      const QFontMetrics cfm(t.font);
-      if (cfm.horizontalAdvance(form) - cfm.tightBoundingRect(form).x() <= t.field.width() &&
-          EditorFonts::glyphsApart(t.font, form))
-        return t;
-    }
-    return number(forms.last(), 144, 179);
-  };
-  return {number(bearingText(m_transitBearing, m_transitDistance), 93, 118), distance()};
+  // bearing and "DEG") after "DEG", whose ink ends at 139; the farthest,
+  // "1411.8", still fits condensed with its glyphs apart.
+  return {number(bearingText(m_transitBearing, m_transitDistance), 93, 118),
+          number(distanceText(m_transitDistance), 144, 179)};
 }
 
 void CAutoDopplerField::drawText(QPainter* p) const {
