@@ -91,10 +91,12 @@ void renderAppPages(GalleryContext& context) {
     CForeignWindowWrapper* main = editor.application().mainWindow();
     context.save(main->grab().toImage(), QStringLiteral("app-main.png"));
     // The screen of the editor started by scripts/screenshot under a virtual
-    // display, beside this rendering of the same main window.
+    // display, beside this rendering of the same main window; then the screen
+    // with the Selected Channel window the script opens from the Windows menu.
     const QString screenshot = context.outDir() + QStringLiteral("/app-screenshot.png");
     if (QFile::exists(screenshot)) {
       const QImage screen(screenshot);
+      const QImage selected(context.outDir() + QStringLiteral("/app-selected-channel.png"));
       ContactSheet sheet(context, QStringLiteral("app-00-screenshot"),
                          QStringLiteral("The editor as scripts/screenshot starts it"),
                          qMax(screen.width(), main->width()) + 40);
@@ -102,6 +104,10 @@ void renderAppPages(GalleryContext& context) {
                  QStringLiteral("%1 x %2").arg(screen.width()).arg(screen.height()));
       sheet.tile(main->grab().toImage(), QStringLiteral("this page: the main window offscreen"),
                  QStringLiteral("%1 x %2").arg(main->width()).arg(main->height()));
+      if (!selected.isNull())
+        sheet.tile(selected,
+                   QStringLiteral("scripts/screenshot: Windows > Selected Channel > Main View"),
+                   QStringLiteral("%1 x %2").arg(selected.width()).arg(selected.height()));
       sheet.finish();
     }
 

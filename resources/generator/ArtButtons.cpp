@@ -133,6 +133,8 @@ void buttonFace(QPainter& p, const QRect& r, KeyState s, const Face& f, const Th
     if (f.icon.startsWith(QLatin1String("speaker")) || f.icon == QLatin1String("no-speaker"))
       ib = QRectF(box).adjusted(2, 0, -2, 0);
     drawIcon(p, ib, f.icon, inkColour);
+  } else if (!f.text.isEmpty() && !f.round && box.width() <= r.width() - 4) {
+    art.text.keyLabel(p, box, f.text, inkColour);  // a key with a bevel round its label box
   } else if (!f.text.isEmpty()) {
     art.text.label(p, box, f.text, inkColour);
   } else if (f.round && s == KeyState::On) {
@@ -251,6 +253,20 @@ void lever(QPainter& p, const QRect& r, double pos, const Theme& th) {
   p.restore();
 }
 
+// The recessed frame a side-column key sits in (53 x 21 at full size): a black rim, a dark
+// upper-left and light lower-right edge, and a well darkest at its top.
+void switchSlot(QPainter& p, const QRect& r) {
+  p.fillRect(r, Qt::black);
+  const QRect in = r.adjusted(1, 1, -1, -1);
+  p.fillRect(in, QColor(0xc6, 0xc3, 0xc6));
+  p.fillRect(in.adjusted(0, 0, -1, -1), QColor(0x18, 0x18, 0x18));
+  const QRect edge = in.adjusted(1, 1, -1, -1);
+  p.fillRect(edge, QColor(0x94, 0x96, 0x94));
+  p.fillRect(edge.adjusted(0, 0, -1, -1), QColor(0x29, 0x28, 0x29));
+  fillVertical(p, QRectF(edge.adjusted(1, 1, -1, -1)), QColor(0x1e, 0x1e, 0x1e),
+               QColor(0x49, 0x49, 0x49));
+}
+
 }  // namespace
 
 void drawButtons(const ArtRow& row, QImage& img, const Art& art) {
@@ -262,7 +278,15 @@ void drawButtons(const ArtRow& row, QImage& img, const Art& art) {
   const bool stacked = QRegularExpression(QStringLiteral("^MS_(1_16|17_32|Master)"))
                            .match(stemOf(row.name))
                            .hasMatch();
+  // A key that stands where its window draws no frame brings the frame in its own picture:
+  // the key fills the frame's well across and overlaps its rims as the framed keys do.
+  const bool framed = stemOf(row.name).startsWith(QLatin1String("lib_btn_protect-"));
   eachFrame(row, img, [&](QPainter& p, const QRect& r, int) {
+    if (framed) {
+      switchSlot(p, r);
+      buttonFace(p, r.adjusted(3, 1, -3, -2), s, f, th, art);
+      return;
+    }
     buttonFace(p, stacked ? r.adjusted(0, 0, 0, -1) : r, s, f, th, art);
   });
 }

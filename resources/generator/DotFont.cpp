@@ -8,6 +8,7 @@ namespace artgen {
 bool GlyphTable::parse(const QByteArray& text, const QString& tableName, QString* error) {
   m_main = GlyphSet{10, 1, 7, {}};
   m_micro = GlyphSet{5, 0, 5, {}};
+  m_narrow = GlyphSet{5, 0, 5, {}};
   GlyphSet* current = nullptr;
   const QList<QByteArray> lines = text.split('\n');
   static const QRegularExpression codeRe(QStringLiteral("^U\\+([0-9A-Fa-f]{4,6})$"));
@@ -26,7 +27,11 @@ bool GlyphTable::parse(const QByteArray& text, const QString& tableName, QString
       current = &m_micro;
       continue;
     }
-    if (!current) return fail(QStringLiteral("glyph before a section (@main or @micro)"));
+    if (line == QLatin1String("@narrow")) {
+      current = &m_narrow;
+      continue;
+    }
+    if (!current) return fail(QStringLiteral("glyph before a section (@main, @micro or @narrow)"));
     const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")));
     const QRegularExpressionMatch m = codeRe.match(parts.value(0));
     if (!m.hasMatch())
@@ -81,6 +86,17 @@ const Glyph* DotText::glyph(const GlyphSet& set, uint cp) const {
   return it != set.glyphs.constEnd() ? &it.value() : nullptr;
 }
 
+const Glyph* DotText::glyph(const TextStyle& style, uint cp) const {
+  if (style.narrow && style.set == &m_table.micro()) {
+    const GlyphSet& n = m_table.narrow();
+    auto it = n.glyphs.constFind(cp);
+    if (it == n.glyphs.constEnd() && cp >= 'a' && cp <= 'z' && !style.set->has(cp))
+      it = n.glyphs.constFind(cp - 32);
+    if (it != n.glyphs.constEnd()) return &it.value();
+  }
+  return glyph(*style.set, cp);
+}
+
 static QVector<uint> codePoints(const QString& text) {
   QVector<uint> out;
   for (uint c : text.toUcs4()) out.append(c);
@@ -100,10 +116,10 @@ int DotText::width(const QString& text, const TextStyle& style) const {
   int w = 0;
   bool first = true;
   for (uint cp : codePoints(casedFor(text, *style.set))) {
-    const Glyph* g = glyph(*style.set, cp);
+    const Glyph* g = glyph(style, cp);
     if (!g) continue;
     if (!first) w += style.spacing;
-    w += g->width + (style.bold ? 1 : 0);
+    w += cp == ' ' && style.wordSpace >= 0 ? style.wordSpace : g->width + (style.bold ? 1 : 0);
     first = false;
   }
   return w * style.scale;
@@ -143,6 +159,11 @@ TextStyle DotText::fit(const QString& text, int maxWidth, int maxHeight) const {
   TextStyle u0 = u;
   u0.spacing = 0;
   if (maxHeight >= m.set->capHeight) tries.append(m0);
+  // Micro with the narrow forms keeps its glyphs apart where micro set solid would not, in no
+  // more width than that.
+  TextStyle un = u;
+  un.narrow = true;
+  if (micro && width(text, un) <= width(text, u0)) tries.append(un);
   if (micro) tries.append(u0);
   for (const TextStyle& s : tries)
     if (width(text, s) <= maxWidth && capHeight(s) <= maxHeight) return s;
@@ -161,10 +182,14 @@ void DotText::draw(QPainter& p, int x, int y, const QString& text, const QColor&
   int cx = x;
   bool first = true;
   for (uint cp : codePoints(casedFor(text, set))) {
-    const Glyph* g = glyph(style.set == &m_table.micro() ? m_table.micro() : set, cp);
+    const Glyph* g = glyph(style, cp);
     if (!g) continue;
     if (!first) cx += style.spacing * sc;
     first = false;
+    if (cp == ' ' && style.wordSpace >= 0) {
+      cx += style.wordSpace * sc;
+      continue;
+    }
     for (int r = 0; r < set.height; ++r)
       for (int c = 0; c < g->width; ++c) {
         if (!g->dot(c, r)) continue;
@@ -199,6 +224,27 @@ void DotText::drawCentred(QPainter& p, const QRect& box, const QString& text, co
 void DotText::label(QPainter& p, const QRect& box, const QString& text,
                     const QColor& colour) const {
   drawCentred(p, box, text, colour, fit(text, box.width(), box.height()));
+}
+
+void DotText::keyLabel(QPainter& p, const QRect& box, const QString& text,
+                       const QColor& colour) const {
+  QVector<TextStyle> styles{mainStyle()};
+  if (text.contains(QLatin1Char(' '))) {
+    TextStyle s = mainStyle();
+    s.wordSpace = 1;  // words three columns apart, letters one
+    styles.append(s);
+  }
+  // The main face on a key only with a clear row above and below it.
+  if (box.height() >= capHeight(styles[0]) + 2) {
+    for (int spare : {2, 0})
+      for (const TextStyle& s : styles)
+        if (width(text, s) + spare <= box.width()) return drawCentred(p, box, text, colour, s);
+    // One column wider than the box: over the bevel's right column, clear of its left one.
+    for (const TextStyle& s : styles)
+      if (width(text, s) == box.width() + 1)
+        return drawCentred(p, box.adjusted(0, 0, 1, 0), text, colour, s);
+  }
+  label(p, box, text, colour);
 }
 
 }  // namespace artgen

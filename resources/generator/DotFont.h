@@ -31,10 +31,13 @@ class GlyphTable {
   bool parse(const QByteArray& text, const QString& tableName, QString* error);
   const GlyphSet& main() const { return m_main; }
   const GlyphSet& micro() const { return m_micro; }
+  // Narrower forms of a few micro glyphs, for tiny keys whose word is otherwise set solid.
+  const GlyphSet& narrow() const { return m_narrow; }
 
  private:
   GlyphSet m_main;
   GlyphSet m_micro;
+  GlyphSet m_narrow;
 };
 
 enum class DotShape { Square, Round };
@@ -46,7 +49,9 @@ struct TextStyle {
   int scale = 1;
   DotShape shape = DotShape::Square;
   int spacing = 1;
-  bool bold = false;  // each dot repeated one column to the right
+  bool bold = false;    // each dot repeated one column to the right
+  int wordSpace = -1;   // width of a space in dots; -1 the glyph's own
+  bool narrow = false;  // micro only: the narrow form of a glyph where the table has one
 };
 
 class DotText {
@@ -74,8 +79,13 @@ class DotText {
                    const TextStyle& style) const;
   // Fits and centres in one call.
   void label(QPainter& p, const QRect& box, const QString& text, const QColor& colour) const;
+  // A key's label in the box inside its bevel: in the main face with a clear column either side
+  // where it can (a narrower word space if that is what it takes); else in the main face over
+  // the bevel's columns where it is too wide for the box alone; else as label() fits it.
+  void keyLabel(QPainter& p, const QRect& box, const QString& text, const QColor& colour) const;
 
  private:
+  const Glyph* glyph(const TextStyle& style, uint cp) const;
   const Glyph* glyph(const GlyphSet& set, uint cp) const;
   // The text as the set draws it: in capitals when it has a small letter the set lacks.
   QString casedFor(const QString& text, const GlyphSet& set) const;

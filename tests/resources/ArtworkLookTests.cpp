@@ -524,3 +524,79 @@ TEST(RouterPictures, APressedKeyShowsItsWholeLabel) {
     EXPECT_EQ(labelDots(down), labelDots(off));
   }
 }
+
+namespace {
+
+// The dots of a key's label: the pixels of the brightest colour inside the key's outline.
+QVector<QPoint> labelInk(const QImage& img) {
+  QRgb ink = 0;
+  for (int y = 1; y < img.height() - 1; ++y)
+    for (int x = 1; x < img.width() - 1; ++x)
+      if (brightness(img.pixel(x, y)) > brightness(ink)) ink = img.pixel(x, y);
+  QVector<QPoint> dots;
+  for (int y = 1; y < img.height() - 1; ++y)
+    for (int x = 1; x < img.width() - 1; ++x)
+      if (img.pixel(x, y) == ink) dots.append(QPoint(x, y));
+  return dots;
+}
+
+}  // namespace
+
+TEST(KeyPictures, LabelsKeepTheMainFaceAndClearOfTheKeysEdges) {
+  // Keys side by side set their labels in one face (the main capitals, 7 rows high); a label
+  // that can keeps a clear column between itself and the bevel on either side.
+  const struct {
+    const char* name;
+    bool clearSides;
+  } cases[] = {
+      {"Library/lib_btn_open-1.png", true},
+      {"Library/lib_btn_saveas-1.png", false},
+      {"Library/lib_btn_store-1.png", true},
+      {"Library/lib_btn_recall-1.png", false},
+      {"Library/lib_btn_recall-3.png", false},
+      {"PM_AutoSetupOff.png", true},
+      {"PM_AutoSetupOn.png", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage img = picture(c.name);
+    const QVector<QPoint> ink = labelInk(img);
+    ASSERT_FALSE(ink.isEmpty());
+    QRect box;
+    for (const QPoint& d : ink) box |= QRect(d, QSize(1, 1));
+    EXPECT_EQ(box.height(), 7);
+    if (c.clearSides) {
+      EXPECT_GE(box.left(), 3);
+      EXPECT_LE(box.right(), img.width() - 4);
+    }
+  }
+}
+
+TEST(RouterPictures, LfeKeepsItsThreeGlyphsApart) {
+  for (const char* name : {"LY_RLfeOff.png", "LY_RLfeOn.png", "LY_RLfeOff_big.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    QVector<bool> inked(img.width());
+    for (const QPoint& d : labelInk(img)) inked[d.x()] = true;
+    int runs = 0;
+    for (int x = 0; x < inked.size(); ++x) runs += inked[x] && (x == 0 || !inked[x - 1]);
+    EXPECT_EQ(runs, 3);
+  }
+}
+
+TEST(LibraryPictures, TheProtectKeyBringsTheFrameTheOtherSideKeysSitIn) {
+  // The window draws no frame where the protect key stands, so its picture carries one: a black
+  // rim round it and the frame's light lower and right edges beside the key.
+  for (const char* name : {"Library/lib_btn_protect-1.png", "Library/lib_btn_protect-2.png",
+                           "Library/lib_btn_protect-3.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(53, 21));
+    for (int y = 0; y < img.height(); ++y) {
+      EXPECT_EQ(qGray(img.pixel(0, y)), 0) << y;
+      EXPECT_EQ(qGray(img.pixel(52, y)), 0) << y;
+    }
+    for (int y = 3; y < 18; ++y) EXPECT_GT(qGray(img.pixel(51, y)), 150) << y;
+    for (int x = 3; x < 50; ++x) EXPECT_GT(qGray(img.pixel(x, 19)), 150) << x;
+  }
+}

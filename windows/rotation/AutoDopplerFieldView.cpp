@@ -231,8 +231,11 @@ QVector<TDrawnText> CAutoDopplerField::drawnTexts() const {
                       Qt::AlignRight | Qt::AlignBottom,
                       {}};
   };
+  // The distance keeps a word's gap (four clear columns, as between the
+  // bearing and "DEG") after "DEG", whose ink ends at 139; the farthest,
+  // "1411.8", still fits condensed with its glyphs apart.
   return {number(bearingText(m_transitBearing, m_transitDistance), 93, 118),
-          number(distanceText(m_transitDistance), 142, 179)};
+          number(distanceText(m_transitDistance), 144, 179)};
 }
 
 void CAutoDopplerField::drawText(QPainter* p) const {

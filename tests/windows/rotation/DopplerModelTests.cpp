@@ -211,7 +211,8 @@ TEST_F(DopplerModel, TransitTexts) {
 // The transit's numbers at their widest (the bearing's minus and three
 // digits, the farthest distance), each drawn whole beside its unit, apart
 // from the picture's labels ("-179" is condensed to keep clear of
-// "TRANSIT").
+// "TRANSIT"; the distance keeps a word's gap after "DEG", whose ink ends at
+// x 139, as wide as the one between the bearing and "DEG").
 TEST_F(DopplerModel, TransitNumbersAreWholeAtTheirWidest) {
   AutoDoppler* w = open(0);
   ASSERT_TRUE(w);
@@ -226,6 +227,10 @@ TEST_F(DopplerModel, TransitNumbersAreWholeAtTheirWidest) {
       f->calcFieldArea();
       for (const TDrawnText& t : f->drawnTexts()) shown << t.text;
       EXPECT_EQ("", describe(textFitMisses(f)).toStdString()) << x << "," << y;
+      const TDrawnText distance = f->drawnTexts().value(1);
+      EXPECT_GE(inkOfDrawnText(distance.font, distance.field, distance.align, distance.text).left(),
+                144)
+          << distance.text.toStdString();
     }
   EXPECT_TRUE(shown.contains(QStringLiteral("-179"))) << shown.join(' ').toStdString();
   EXPECT_TRUE(shown.contains(QStringLiteral("---"))) << shown.join(' ').toStdString();
