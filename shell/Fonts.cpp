@@ -83,38 +83,18 @@ int stretchWhere(const QFont& f, const std::function<bool(const QFont&)>& fits, 
   return floor;
 }
 
-namespace {
-
-int ownStretch(const QFont& f) { return f.stretch() > 0 ? qMin(f.stretch(), 100) : 100; }
-
-// The ink of a text as the raster engine draws it, glyph by glyph: the
-// width of the whole ink in pixels and whether its glyphs are apart.
-struct TInk {
-  int width = 0;
-  int advance = 0;  // rounded up
-  bool apart = true;
-};
-
-TInk measureInk(const QFont& f, const QString& text) {
-  TInk ink;
+std::vector<TGlyphInk> glyphInks(const QFont& f, const QString& text, int* advance) {
+  std::vector<TGlyphInk> glyphs;
+  if (advance) *advance = 0;
   QTextLayout layout(text, f);
   layout.beginLayout();
   QTextLine line = layout.createLine();
   layout.endLayout();
-  if (!line.isValid()) return ink;
-  ink.advance = int(std::ceil(line.naturalTextWidth()));
-  const QFontMetrics fm(f);
-  const int pad = fm.height() + 4;
+  if (!line.isValid()) return glyphs;
+  if (advance) *advance = int(std::ceil(line.naturalTextWidth()));
+  const int pad = QFontMetrics(f).height() + 4;
   QImage image(int(std::ceil(line.naturalTextWidth())) + 2 * pad,
                int(std::ceil(line.height())) + 2 * pad, QImage::Format_ARGB32_Premultiplied);
-  // Each glyph drawn alone at its place in the line: its ink columns
-  // (faint fringes below a quarter of full cover do not count).
-  struct Glyph {
-    qreal x;
-    int left, right;
-    bool blank;
-  };
-  std::vector<Glyph> glyphs;
   for (const QGlyphRun& run : layout.glyphRuns()) {
     const QVector<quint32> indexes = run.glyphIndexes();
     const QVector<QPointF> positions = run.positions();
@@ -132,9 +112,8 @@ TInk measureInk(const QFont& f, const QString& text) {
       // Only the columns around the glyph's place can hold its ink.
       const int from = qMax(0, pad + int(positions[i].x()) - pad / 2);
       const int to = qMin(image.width(), pad + int(positions[i].x()) + 3 * pad / 2);
-      const int rows = image.height();
       int left = image.width(), right = -1;
-      for (int y = 0; y < rows; ++y) {
+      for (int y = 0; y < image.height(); ++y) {
         const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
         for (int x = from; x < to; ++x)
           if (qAlpha(row[x]) >= 64) {
@@ -142,25 +121,53 @@ TInk measureInk(const QFont& f, const QString& text) {
             right = qMax(right, x);
           }
       }
-      glyphs.push_back({positions[i].x(), left, right, right < 0 || indexes[i] == 0});
+      TGlyphInk g;
+      g.x = positions[i].x();
+      g.notdef = indexes[i] == 0;
+      if (right >= 0) {
+        g.inked = true;
+        g.left = left - pad;
+        g.right = right - pad;
+      }
+      glyphs.push_back(g);
     }
   }
   std::stable_sort(glyphs.begin(), glyphs.end(),
-                   [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+                   [](const TGlyphInk& a, const TGlyphInk& b) { return a.x < b.x; });
+  return glyphs;
+}
+
+namespace {
+
+int ownStretch(const QFont& f) { return f.stretch() > 0 ? qMin(f.stretch(), 100) : 100; }
+
+// The ink of a text as the raster engine draws it, glyph by glyph: the
+// width of the whole ink in pixels and whether its glyphs are apart.
+struct TInk {
+  int width = 0;
+  int advance = 0;  // rounded up
+  bool apart = true;
+};
+
+TInk measureInk(const QFont& f, const QString& text) {
+  TInk ink;
+  const std::vector<TGlyphInk> glyphs = glyphInks(f, text, &ink.advance);
   // A glyph of each character: one that should leave ink and leaves none
   // is missing.
   if (int(glyphs.size()) == text.size())
     for (int i = 0; i < text.size(); ++i)
-      if (glyphs[size_t(i)].blank && !text[i].isSpace()) ink.apart = false;
-  int first = -1, last = -1;
-  for (const Glyph& g : glyphs) {
-    if (g.right < 0) continue;
-    if (last >= 0 && g.left - last < 2) ink.apart = false;
-    if (first < 0) first = g.left;
-    first = qMin(first, g.left);
-    last = qMax(last, g.right);
+      if ((!glyphs[size_t(i)].inked || glyphs[size_t(i)].notdef) && !text[i].isSpace())
+        ink.apart = false;
+  bool any = false;
+  int first = 0, last = 0;
+  for (const TGlyphInk& g : glyphs) {
+    if (!g.inked) continue;
+    if (any && g.left - last < 2) ink.apart = false;
+    first = any ? qMin(first, g.left) : g.left;
+    last = any ? qMax(last, g.right) : g.right;
+    any = true;
   }
-  ink.width = last < 0 ? 0 : last - first + 1;
+  ink.width = any ? last - first + 1 : 0;
   return ink;
 }
 

@@ -11,6 +11,7 @@
 // Qt's own dialogs and menus keep the desktop's font.
 #include <QFont>
 #include <functional>
+#include <vector>
 
 class QString;
 class QStringList;
@@ -67,6 +68,20 @@ QFont condensedToFit(const QFont& f, const QStringList& texts, int width);
 // their ink, as the raster engine draws them. A condensed dot face whose
 // dots fall between pixels runs its glyphs together; this tells it.
 bool glyphsApart(const QFont& f, const QString& text);
+
+// The ink of one glyph of a text, drawn alone at its place in the line as the
+// raster engine draws it: its x in the line, whether it leaves ink and its
+// ink columns (fringes below a quarter of full cover do not count), and
+// whether the face has no glyph for its character.
+struct TGlyphInk {
+  qreal x = 0;
+  bool inked = false;
+  int left = 0, right = 0;
+  bool notdef = false;
+};
+// Every glyph of text in f, in line order, its columns counted from the
+// line's start; advance (when given) receives the line's width rounded up.
+std::vector<TGlyphInk> glyphInks(const QFont& f, const QString& text, int* advance = nullptr);
 
 // The shorter forms of a value text, each shorter than the one before, that
 // show the same value: without its unit ("-108.90dB" gives "-108.90"; a

@@ -20,6 +20,7 @@
 #include <algorithm>
 
 #include "controls/DrawnText.h"
+#include "shell/Fonts.h"
 #include "controls/LabelDisplay.h"
 #include "controls/OrrTabWidget.h"
 #include "controls/Popup.h"
@@ -92,60 +93,15 @@ bool separatedFace(const QFont& font) {
 // columns (fringes below a quarter of full cover do not count) set against
 // its neighbours'.
 QString renderedGlyphFault(const QFont& font, const QString& text) {
-  QTextLayout layout(text, font);
-  layout.beginLayout();
-  QTextLine line = layout.createLine();
-  layout.endLayout();
-  if (!line.isValid()) return QString();
-  const int pad = QFontMetrics(font).height() + 4;
-  QImage image(int(line.naturalTextWidth()) + 1 + 2 * pad, int(line.height()) + 1 + 2 * pad,
-               QImage::Format_ARGB32_Premultiplied);
-  struct Glyph {
-    qreal x;
-    int left, right;
-    bool notdef;
-  };
-  std::vector<Glyph> glyphs;
-  for (const QGlyphRun& run : layout.glyphRuns()) {
-    const QVector<quint32> indexes = run.glyphIndexes();
-    const QVector<QPointF> positions = run.positions();
-    for (int i = 0; i < indexes.size() && i < positions.size(); ++i) {
-      image.fill(Qt::transparent);
-      QGlyphRun one;
-      one.setRawFont(run.rawFont());
-      one.setGlyphIndexes({indexes[i]});
-      one.setPositions({positions[i]});
-      {
-        QPainter p(&image);
-        p.setPen(Qt::black);
-        p.drawGlyphRun(QPointF(pad, pad), one);
-      }
-      // Only the columns around the glyph's place can hold its ink.
-      const int from = qMax(0, pad + int(positions[i].x()) - pad / 2);
-      const int to = qMin(image.width(), pad + int(positions[i].x()) + 3 * pad / 2);
-      const int rows = image.height();
-      int left = image.width(), right = -1;
-      for (int y = 0; y < rows; ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = from; x < to; ++x)
-          if (qAlpha(row[x]) >= 64) {
-            left = qMin(left, x);
-            right = qMax(right, x);
-          }
-      }
-      glyphs.push_back({positions[i].x(), left, right, indexes[i] == 0});
-    }
-  }
-  std::stable_sort(glyphs.begin(), glyphs.end(),
-                   [](const Glyph& a, const Glyph& b) { return a.x < b.x; });
+  const std::vector<EditorFonts::TGlyphInk> glyphs = EditorFonts::glyphInks(font, text);
   const bool oneEach = int(glyphs.size()) == text.size();
   const auto letter = [&](size_t i) { return oneEach ? QString(text[int(i)]) : QString(); };
   for (size_t i = 0; oneEach && i < glyphs.size(); ++i)
-    if ((glyphs[i].right < 0 || glyphs[i].notdef) && !text[int(i)].isSpace())
+    if ((!glyphs[i].inked || glyphs[i].notdef) && !text[int(i)].isSpace())
       return QStringLiteral("glyph '%1' missing").arg(letter(i));
   size_t last = glyphs.size();
   for (size_t i = 0; i < glyphs.size(); ++i) {
-    if (glyphs[i].right < 0) continue;
+    if (!glyphs[i].inked) continue;
     if (last < glyphs.size() && glyphs[i].left - glyphs[last].right < 2)
       return QStringLiteral("glyphs '%1' and '%2' touch").arg(letter(last), letter(i));
     last = i;
