@@ -17,21 +17,6 @@ constexpr int kMeterW = 7;
 constexpr int kMeterH = 72;
 constexpr int kSegments = 12;  // of 6 pixels each, counted from the bottom
 
-// A scale mark: the segment it labels (from the bottom, or from the top for gain reduction)
-// and its text.
-struct Mark {
-  int segment;
-  const char* text;
-};
-
-// The level table lights segment 0 at -48 dB, 2 at -30, 4 at -18, 6 at -12, 8 at -6, 10 at 0
-// and 11 over the top.
-const Mark kLevelMarks[] = {{11, "OVER"}, {10, "0"},  {8, "-6"}, {6, "-12"},
-                            {4, "-18"},   {2, "-30"}, {0, "-48"}};
-// Gain reduction grows down from the top: the bar reaches segment k at about k dB, then -12 and
-// -18 dB in the last steps.
-const Mark kReductionMarks[] = {{0, "0"}, {2, "-2"}, {4, "-4"}, {6, "-6"}, {8, "-8"}, {10, "-18"}};
-
 struct Bank {
   QVector<int> xs;      // left edge of every meter
   int y;                // top of the meters
@@ -54,7 +39,7 @@ void meterWell(QPainter& p, int x, int y, bool reduction) {
   }
 }
 
-int markCentre(int y, const Mark& m, bool reduction) {
+int markCentre(int y, const MeterMark& m, bool reduction) {
   return reduction ? y + m.segment * 6 + 3 : y + kMeterH - m.segment * 6 - 3;
 }
 
@@ -63,7 +48,7 @@ int markCentre(int y, const Mark& m, bool reduction) {
 void scaleColumn(QPainter& p, int x, int y, bool reduction, bool leftSide, const Theme& th,
                  const Art& art) {
   const TextStyle st = art.text.microStyle();
-  const auto draw = [&](const Mark& m) {
+  const auto draw = [&](const MeterMark& m) {
     const int cy = markCentre(y, m, reduction);
     const QString t = QString::fromLatin1(m.text);
     const int w = art.text.width(t, st);
@@ -72,9 +57,9 @@ void scaleColumn(QPainter& p, int x, int y, bool reduction, bool leftSide, const
     art.text.draw(p, leftSide ? x - 2 - w : x + 2, cy - art.text.capHeight(st) / 2, t, ink, st);
   };
   if (reduction)
-    for (const Mark& m : kReductionMarks) draw(m);
+    for (const MeterMark& m : kReductionMarks) draw(m);
   else
-    for (const Mark& m : kLevelMarks) draw(m);
+    for (const MeterMark& m : kLevelMarks) draw(m);
 }
 
 // A recessed box around a bank: title at its top left, scales on both sides of the meters,
@@ -238,12 +223,13 @@ void stereoPage(QPainter& p, const Theme& th, const Art& art) {
   }
   // Segment s lights at: 0 -72 dB, 4 -48, 8 -36, 10 -30, 12 -24, 14 -18, 18 -12, 21 -9,
   // 24 -6, 27 -3, 30 0 and 31 over.
-  const Mark marks[] = {{0, "-72"},  {4, "-48"}, {8, "-36"}, {10, "-30"}, {12, "-24"}, {14, "-18"},
-                        {18, "-12"}, {21, "-9"}, {24, "-6"}, {27, "-3"},  {30, "0"}};
+  const MeterMark marks[] = {{0, "-72"},  {4, "-48"},  {8, "-36"},  {10, "-30"},
+                             {12, "-24"}, {14, "-18"}, {18, "-12"}, {21, "-9"},
+                             {24, "-6"},  {27, "-3"},  {30, "0"}};
   for (int side = 0; side < 2; ++side) {
     const int tickY = side == 0 ? yl - 4 : yr + h + 1;
     const int textY = side == 0 ? yl - 11 : yr + h + 5;
-    for (const Mark& m : marks) {
+    for (const MeterMark& m : marks) {
       const int cx = x + m.segment * 10 + 5;
       p.fillRect(QRect(cx, tickY, 1, 3), th.inkDim);
       const QString t = QString::fromLatin1(m.text);

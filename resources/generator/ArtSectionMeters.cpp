@@ -43,24 +43,11 @@ void meterBed(QPainter& p, const Meter& m) {
   }
 }
 
-struct Mark {
-  int segment;
-  const char* text;
-};
-
-// The level table lights segment 0 at -48 dB, 2 at -30, 4 at -18, 6 at -12, 8 at -6, 10 at 0
-// and 11 over the top.
-const Mark kLevelMarks[] = {{11, "OVER"}, {10, "0"},  {8, "-6"}, {6, "-12"},
-                            {4, "-18"},   {2, "-30"}, {0, "-48"}};
-// Gain reduction hangs from the top: the bar reaches segment k at about k dB, then 12 and
-// 18 dB in the last steps.
-const Mark kReductionMarks[] = {{0, "0"}, {2, "-2"}, {4, "-4"}, {6, "-6"}, {8, "-8"}, {10, "-18"}};
-
 // A column of marks level with the segments of m: right-aligned to end 3 pixels before x
 // (leftSide), or starting 3 pixels after it.
 void scale(QPainter& p, const Meter& m, int x, bool leftSide, const Theme& th, const Art& art) {
   const TextStyle st = art.text.microStyle();
-  const auto draw = [&](const Mark& mark) {
+  const auto draw = [&](const MeterMark& mark) {
     const QRect seg = segmentRect(m, mark.segment);
     const QString t = QString::fromLatin1(mark.text);
     const int w = art.text.width(t, st);
@@ -72,9 +59,9 @@ void scale(QPainter& p, const Meter& m, int x, bool leftSide, const Theme& th, c
                   seg.top() + (seg.height() - art.text.capHeight(st)) / 2, t, ink, st);
   };
   if (m.reduction)
-    for (const Mark& mark : kReductionMarks) draw(mark);
+    for (const MeterMark& mark : kReductionMarks) draw(mark);
   else
-    for (const Mark& mark : kLevelMarks) draw(mark);
+    for (const MeterMark& mark : kLevelMarks) draw(mark);
 }
 
 // The gate and the compressor: the gain-reduction meter at x 153 and the output meter at

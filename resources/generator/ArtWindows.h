@@ -31,4 +31,19 @@ void drawMeterWindowTabs(QPainter& p, const QRect& r, const QString& stem, const
 // Tab i of the meter window's strip: five equal tabs across the tab area.
 QRect meterWindowTabRect(int i);
 
+// A mark of a twelve-segment meter's scale: the segment it labels (from the bottom, or from
+// the top for gain reduction) and its text.
+struct MeterMark {
+  int segment;
+  const char* text;
+};
+// The level table lights segment 0 at -48 dB, 2 at -30, 4 at -18, 6 at -12, 8 at -6, 10 at 0
+// and 11 over the top.
+inline constexpr MeterMark kLevelMarks[] = {{11, "OVER"}, {10, "0"},  {8, "-6"}, {6, "-12"},
+                                            {4, "-18"},   {2, "-30"}, {0, "-48"}};
+// Gain reduction grows down from the top: the bar reaches segment k at about k dB, then -12
+// and -18 dB in the last steps.
+inline constexpr MeterMark kReductionMarks[] = {{0, "0"},  {2, "-2"}, {4, "-4"},
+                                                {6, "-6"}, {8, "-8"}, {10, "-18"}};
+
 }  // namespace artgen

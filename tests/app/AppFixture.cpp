@@ -259,3 +259,12 @@ QList<QWidget*> EditorJourney::shownWindows() {
     if (w && w->isVisible() && !out.contains(w)) out << w;
   return out;
 }
+
+QStringList EditorJourney::effectEditorEntry(int unit) {
+  const QString windows = QStringLiteral("&Windows");
+  const QStringList effect{windows, QStringLiteral("Effect Editor")};
+  const QString number = QStringLiteral("%1 - ").arg(unit);
+  for (const QStringList& path : windowEntries(menu(windows), {windows}))
+    if (path.size() == 3 && path.mid(0, 2) == effect && path[2].startsWith(number)) return path;
+  return {};
+}

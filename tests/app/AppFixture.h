@@ -79,6 +79,9 @@ class EditorJourney : public ::testing::Test {
   QMenu* menu(const QString& title);
   // Triggers the action of a path and lets the editor settle.
   void trigger(const QStringList& path);
+  // The path of effect unit `unit`'s entry in the Windows menu's Effect
+  // Editor menu (its text names the unit's type); empty for none.
+  QStringList effectEditorEntry(int unit);
   // Runs posted events and short timers until nothing is pending.
   void settle(int rounds = 8);
 

@@ -107,14 +107,6 @@ class EffectValues : public EditorJourney {
     }
     settle();
   }
-  // The entry of unit 1 in the Effect Editor menu.
-  QStringList unitEntry() {
-    const QStringList effect{kWindows, QStringLiteral("Effect Editor")};
-    for (const QStringList& path : windowEntries(menu(kWindows), {kWindows}))
-      if (path.size() == 3 && path.mid(0, 2) == effect && path[2].startsWith(QLatin1String("1 - ")))
-        return path;
-    return {};
-  }
   // The server's text of the effect parameter a control is bound to, for
   // the value the control holds.
   QString expectedText(int param, int value) {
@@ -219,7 +211,7 @@ TEST_F(EffectValues, EveryReadOutShowsItsOwnParameter) {
   for (type = 0; type < fx::kNumTypes; ++type) {
     if (type == kNoType) continue;
     load(type);
-    const QStringList entry = unitEntry();
+    const QStringList entry = effectEditorEntry(1);
     ASSERT_FALSE(entry.isEmpty()) << type;
     trigger(entry);
     QSet<int> walked;

@@ -242,14 +242,6 @@ class TextFit : public EditorJourney {
             << n.first->objectName().toStdString() << " item " << n.second.first;
       }
   }
-  // The entry of unit 1 in the Effect Editor menu (its text names the type).
-  QStringList unitEntry() {
-    const QStringList effect{kWindows, QStringLiteral("Effect Editor")};
-    for (const QStringList& path : windowEntries(menu(kWindows), {kWindows}))
-      if (path.size() == 3 && path.mid(0, 2) == effect && path[2].startsWith(QLatin1String("1 - ")))
-        return path;
-    return {};
-  }
   // The values of a slider from its lowest to its highest that each show a
   // text of their own in a field (the first value of each text).
   static QList<int> valuesOfEachText(QAbstractSlider* s, const std::function<QString()>& shown) {
@@ -353,7 +345,7 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
     const QString state = QStringLiteral("unit 1 effect type %1").arg(type);
     consoleWrites(kAddOnElement, 0, type, 1);
     consoleWrites(kEffectElement, kEffectType, 0, type);
-    const QStringList entry = unitEntry();
+    const QStringList entry = effectEditorEntry(1);
     ASSERT_FALSE(entry.isEmpty());
     trigger(entry);
     checkAll(state);
