@@ -21,12 +21,14 @@ struct Received {
   std::mutex mutex;
   std::vector<std::vector<std::uint8_t>> packets;
   std::vector<std::thread::id> threads;
-  std::atomic<int> busy{0};
+  std::atomic<int> busy{0};     // deliveries in progress
+  std::atomic<int> started{0};  // deliveries begun, ever
   bool slow = false;
 
   static void proc(void* context, const std::uint8_t* bytes, int length) {
     auto* self = static_cast<Received*>(context);
     self->busy.fetch_add(1);
+    self->started.fetch_add(1);
     if (self->slow) std::this_thread::sleep_for(std::chrono::milliseconds(20));
     {
       std::lock_guard<std::mutex> lock(self->mutex);
@@ -87,7 +89,10 @@ TEST(VirtualBackend, DisconnectWaitsForADeliveryInProgress) {
   ASSERT_EQ(backend.connect(src, &Received::proc, &received), kOk);
   const std::uint8_t b = 0xF8;
   backend.inject(src, &b, 1);
-  while (received.busy.load() == 0) std::this_thread::yield();
+  // Waits for the delivery to begin; on a busy core it may also have ended by
+  // the time this thread runs again, so the wait reads a count that never
+  // falls back.
+  while (received.started.load() == 0) std::this_thread::yield();
   ASSERT_EQ(backend.disconnect(src, &received), kOk);
   EXPECT_EQ(received.busy.load(), 0);
   backend.inject(src, &b, 1);
