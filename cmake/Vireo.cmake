@@ -243,6 +243,18 @@ function(vireo_share_precompiled_headers)
   foreach(name IN LISTS targets)
     get_target_property(headers ${name} VIREO_PCH_HEADERS)
     _vireo_compile_signature(${name} sig)
+    # Nearly every source of a target built against Qt's GUI, widgets or
+    # test module parses those modules' headers: they go into its header too
+    # (a tenth less CPU for a sanitizer tree).
+    if(sig MATCHES "QT_GUI_LIB")
+      list(APPEND headers <QtGui/QtGui>)
+    endif()
+    if(sig MATCHES "QT_WIDGETS_LIB")
+      list(APPEND headers <QtWidgets/QtWidgets>)
+    endif()
+    if(sig MATCHES "QT_TESTLIB_LIB")
+      list(APPEND headers <QtTest/QtTest>)
+    endif()
     if(sig STREQUAL "UNIQUE")
       target_precompile_headers(${name} PRIVATE ${headers})
       math(EXPR built "${built} + 1")
@@ -304,16 +316,26 @@ function(vireo_add_library name)
   if(qt_libs)
     vireo_use_precompiled_headers(${name} ${VIREO_PCH_HEADERS})
   endif()
+  # Under AddressSanitizer the widget libraries compile unoptimised: a third
+  # less CPU for the tree, and the tests run no slower (their time goes to
+  # Qt's painting and event loop). The data and protocol libraries stay
+  # optimised for the fuzz targets. ThreadSanitizer gains nothing from it
+  # and its tests run slower.
+  if(VIREO_SANITIZE MATCHES "address" AND "Widgets" IN_LIST ARG_QT)
+    target_compile_options(${name} PRIVATE -O0)
+  endif()
   if(VIREO_UNITY_LIBRARIES AND NOT name IN_LIST VIREO_UNITY_EXCLUDED)
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
   set_property(GLOBAL APPEND PROPERTY VIREO_LIBRARY_TARGETS ${name})
 endfunction()
 
-# vireo_add_test(<name> SOURCES ... DEPENDS ... [LABELS ...])
+# vireo_add_test(<name> SOURCES ... DEPENDS ... [LABELS ...] [COST <seconds>])
 # One GoogleTest executable, registered with CTest as a single test so that
 # start-up cost is paid once per folder. Tests labelled 'concurrency' run
-# again in the ThreadSanitizer build.
+# again in the ThreadSanitizer build. COST is about how long the test runs
+# under a sanitizer: a fresh tree has no timings for CTest to go by, so the
+# longest tests start first instead of running alone at the end of a pass.
 # Seconds a test may run before CTest stops it. The tests carry no TIMEOUT
 # property, which would take precedence over ctest's --timeout: ctest reads
 # this default from the build's DartConfiguration.tcl, and scripts/stress
@@ -325,7 +347,7 @@ file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/DartConfiguration.tcl
   CONTENT "TimeOut: ${VIREO_TEST_TIMEOUT}\n")
 
 function(vireo_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "" "COST" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main Qt5::Test)
   # Under the sanitizers the test sources compile unoptimised (a third to a
@@ -341,6 +363,9 @@ function(vireo_add_test name)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
+  if(ARG_COST)
+    set_tests_properties(${name} PROPERTIES COST ${ARG_COST})
+  endif()
   if(ARG_LABELS)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}")
     if("concurrency" IN_LIST ARG_LABELS)

@@ -9,8 +9,6 @@ namespace artgen {
 
 namespace {
 
-QColor wellColour() { return QColor(0x07, 0x08, 0x0a); }
-
 // The master fader: 20 x 186 at (29, 454) with a 39-pixel cap, so the cap's centre travels from
 // y 473 (top, +10 dB) to y 620 (bottom, off).
 constexpr int kFaderX = 29, kFaderY = 454, kFaderW = 20, kFaderH = 186, kCapH = 39;
@@ -84,14 +82,15 @@ void meterFrame(QPainter& p, const QRect& r, QChar kind, const Theme& th, const 
   const int y = 7, h = 224, seg = 7;
   // The well starts 6 rows above the meters: room for a row of text over their tops.
   const int wellTop = 1;
-  well(p, QRect(1, wellTop, r.width() - 2, h + 11), wellColour());
+  well(p, QRect(1, wellTop, r.width() - 2, h + 11), meterWellColour());
   for (const FrameMeter& m : meters) {
     for (int s = 0; s < 32; ++s) {
       const double f = (s + 0.5) / 32;
       const QColor c = f >= 0.88   ? pal::meterRed()
                        : f >= 0.70 ? pal::meterYellow()
                                    : pal::meterGreen();
-      p.fillRect(QRect(m.x, y + h - (s + 1) * seg + 1, m.w, seg - 1), mix(c, wellColour(), 0.82));
+      p.fillRect(QRect(m.x, y + h - (s + 1) * seg + 1, m.w, seg - 1),
+                 mix(c, meterWellColour(), 0.82));
     }
   }
   // Names under the meters; names that would touch their neighbours alternate between two

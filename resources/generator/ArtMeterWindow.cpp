@@ -15,7 +15,6 @@ namespace {
 
 constexpr int kMeterW = 7;
 constexpr int kMeterH = 72;
-constexpr int kSegments = 12;  // of 6 pixels each, counted from the bottom
 
 struct Bank {
   QVector<int> xs;      // left edge of every meter
@@ -23,19 +22,17 @@ struct Bank {
   QStringList numbers;  // one under each meter
 };
 
-QColor wellColour() { return QColor(0x07, 0x08, 0x0a); }
-
 // The dark bed of one meter with its twelve unlit segments.
 void meterWell(QPainter& p, int x, int y, bool reduction) {
-  p.fillRect(QRect(x - 1, y - 1, kMeterW + 2, kMeterH + 2), wellColour());
-  for (int s = 0; s < kSegments; ++s) {
+  p.fillRect(QRect(x - 1, y - 1, kMeterW + 2, kMeterH + 2), meterWellColour());
+  for (int s = 0; s < kMeterSegments; ++s) {
     const int top = reduction ? y + s * 6 : y + kMeterH - (s + 1) * 6;
-    const double f = (s + 0.5) / kSegments;
+    const double f = (s + 0.5) / kMeterSegments;
     QColor c = reduction   ? pal::meterGreen()
                : f >= 0.88 ? pal::meterRed()
                : f >= 0.70 ? pal::meterYellow()
                            : pal::meterGreen();
-    p.fillRect(QRect(x + 1, top + 1, kMeterW - 2, 4), mix(c, wellColour(), 0.84));
+    p.fillRect(QRect(x + 1, top + 1, kMeterW - 2, 4), mix(c, meterWellColour(), 0.84));
   }
 }
 
@@ -66,7 +63,7 @@ void scaleColumn(QPainter& p, int x, int y, bool reduction, bool leftSide, const
 // a well under every meter and its number below it.
 void bankBox(QPainter& p, const QRect& box, const QString& title, const Bank& bank, bool reduction,
              const Theme& th, const Art& art) {
-  well(p, box, mix(th.base, wellColour(), 0.4));
+  well(p, box, mix(th.base, meterWellColour(), 0.4));
   const TextStyle micro = art.text.microStyle();
   art.text.draw(p, box.left() + 5, box.top() + 4, title, th.ink, micro);
   const int first = bank.xs.first();
@@ -205,18 +202,18 @@ void stereoPage(QPainter& p, const Theme& th, const Art& art) {
   const int x = 41, w = 320;
   const int yl = 101, yr = 114, h = 7;
   const QRect box(x - 27, yl - 30, w + 27 + 36, yr + h + 26 - (yl - 30));
-  well(p, box, mix(th.base, wellColour(), 0.4));
+  well(p, box, mix(th.base, meterWellColour(), 0.4));
   const TextStyle micro = art.text.microStyle();
   art.text.draw(p, box.left() + 5, box.top() + 4, QStringLiteral("STEREO"), th.ink, micro);
   for (int bar = 0; bar < 2; ++bar) {
     const int y = bar == 0 ? yl : yr;
-    p.fillRect(QRect(x - 1, y - 1, w + 2, h + 2), wellColour());
+    p.fillRect(QRect(x - 1, y - 1, w + 2, h + 2), meterWellColour());
     for (int s = 0; s < 32; ++s) {
       const double f = (s + 0.5) / 32;
       const QColor c = f >= 0.88   ? pal::meterRed()
                        : f >= 0.70 ? pal::meterYellow()
                                    : pal::meterGreen();
-      p.fillRect(QRect(x + s * 10 + 1, y + 1, 8, h - 2), mix(c, wellColour(), 0.84));
+      p.fillRect(QRect(x + s * 10 + 1, y + 1, 8, h - 2), mix(c, meterWellColour(), 0.84));
     }
     art.text.drawCentred(p, QRect(x - 14, y + 1, 9, 5),
                          bar == 0 ? QStringLiteral("L") : QStringLiteral("R"), th.ink, micro);

@@ -11,8 +11,6 @@ namespace artgen {
 
 namespace {
 
-constexpr int kSegments = 12;
-
 QColor bedColour() { return QColor(0x07, 0x08, 0x0a); }
 
 struct Meter {
@@ -25,16 +23,16 @@ struct Meter {
 // dark row between segments.
 QRect segmentRect(const Meter& m, int s) {
   const int len = m.rect.height();
-  const int a = s * len / kSegments;
-  const int b = (s + 1) * len / kSegments - 1;
+  const int a = s * len / kMeterSegments;
+  const int b = (s + 1) * len / kMeterSegments - 1;
   const int top = m.reduction ? m.rect.top() + a : m.rect.bottom() - b + 1;
   return QRect(m.rect.left() + 1, top, m.rect.width() - 2, b - a);
 }
 
 void meterBed(QPainter& p, const Meter& m) {
   p.fillRect(m.rect.adjusted(-1, -1, 1, 1), bedColour());
-  for (int s = 0; s < kSegments; ++s) {
-    const double f = (s + 0.5) / kSegments;
+  for (int s = 0; s < kMeterSegments; ++s) {
+    const double f = (s + 0.5) / kMeterSegments;
     const QColor c = m.reduction ? pal::orange()
                      : f >= 0.88 ? pal::meterRed()
                      : f >= 0.70 ? pal::meterYellow()

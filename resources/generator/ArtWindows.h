@@ -1,5 +1,6 @@
 #pragma once
 // Window backgrounds drawn from the places of the controls their windows lay over them.
+#include <QColor>
 #include <QPainter>
 #include <QRect>
 #include <QString>
@@ -30,6 +31,11 @@ void drawMeterWindowTabs(QPainter& p, const QRect& r, const QString& stem, const
                          const Art& art);
 // Tab i of the meter window's strip: five equal tabs across the tab area.
 QRect meterWindowTabRect(int i);
+
+// The segments of the meters drawn in the windows' backgrounds.
+constexpr int kMeterSegments = 12;
+// The near-black of the well a meter sits in.
+inline QColor meterWellColour() { return QColor(0x07, 0x08, 0x0a); }
 
 // A mark of a twelve-segment meter's scale: the segment it labels (from the bottom, or from
 // the top for gain reduction) and its text.
