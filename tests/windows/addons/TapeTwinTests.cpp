@@ -238,8 +238,8 @@ TEST(TapeTwin, ValueLabelsShowTheirKnobsValues) {
   for (const Case& c : cases) {
     QString text;
     QPixmap picture;
-    f.server->getDisplayStringForEffectValue(unsigned(kEffectElement), unsigned(c.knob->parameter()),
-                                             1, text, picture, c.knob->value());
+    f.server->getDisplayStringForEffectValue(
+        unsigned(kEffectElement), unsigned(c.knob->parameter()), 1, text, picture, c.knob->value());
     const QString expected = c.withUnit ? text : text.chopped(2);
     EXPECT_FALSE(expected.isEmpty()) << c.knob->objectName().toStdString();
     EXPECT_EQ(c.label->normalText().toStdString(), expected.toStdString())
