@@ -201,6 +201,27 @@ K.update({
 
 # the ZUD100's four-position mode knob (its editor's knob and pop-up show four frames)
 K['zmode'] = ('  ', 3, 0, 0x0060, 255)
+# the vintage phaser's two-position mode switch
+K['switch'] = ('  ', 1, 0, 0x0060, 255)
+
+# Limits chosen for the rows whose console limits are not given, one line a row with its
+# reason (EffectRowLimits.txt): (name, kind) -> (unit, max, offset, format, function).
+def load_row_limits(path):
+    out = {}
+    with open(path) as f:
+        for line in f:
+            if not line.strip() or line.lstrip().startswith('#'):
+                continue
+            name, kind, unit, mx, off, fmt, fn, _reason = [c.strip() for c in line.split('|', 7)]
+            assert len(unit) == 4 and unit[0] == unit[-1] == '"', line
+            assert (name, kind) not in out, line
+            out[(name, kind)] = (unit[1:-1], int(mx), int(off), int(fmt, 16), int(fn))
+    return out
+ROW_LIMITS = load_row_limits(os.path.join(HERE, 'EffectRowLimits.txt'))
+
+def cols(name, kind):
+    """The columns of the row that (name, kind) names: its chosen limits, else its kind's."""
+    return ROW_LIMITS.get((name, kind), K[kind])
 
 # stated ranges of the auto-doppler editor's path controls
 K.update({
@@ -410,7 +431,7 @@ SETS = [
      ('KEY2FRM', 'frames'), ('SMOOTH', 'onoff'), ('DIV F', 'pct100'), ('DIV R', 'pct100'),
      ('F/R LINK', 'onoff')],
     # 57 type 63 (ranges of the auto-doppler editor's controls)
-    [('SPEED', 'kmh'), ('DOPPLER', 'plain'), ('AIR ABS', 'pct100'), ('DISTANCE', 'pct100'),
+    [('SPEED', 'kmh'), ('DOPPLER', 'onoff'), ('AIR ABS', 'pct100'), ('DISTANCE', 'pct100'),
      ('INFL L/R', 'inflx'), ('INFL F/R', 'infly'), ('ANGLE', 'ang360'), ('CURVE', 'curve128'),
      ('AUTO STA', 'autosta'), ('AUTOMUTE', 'onoff'), ('PB MODE', 'pb3'), ('FADETIME', 'fade'),
      ('DIV F', 'pct100'), ('DIV R', 'pct100'), ('F/R LINK', 'onoff'), ('JOYSTICK', 'onoff')],
@@ -427,7 +448,7 @@ SETS = [
     [('MODE', 'zmode'), ('SPEED', 'zspeed')],
     # 60 type 66
     [('SPEED', 'vspeed'), ('MANUAL', 'ten'), ('DEPTH', 'ten'), ('FEEDBACK', 'ten'), ('COLOR', 'ten'),
-     ('MODE', 'plain'), ('STAGE', 'stage88')],
+     ('MODE', 'switch'), ('STAGE', 'stage88')],
     # 61 type 67
     [('RATE 1', 'rate1'), ('SHAPE 1', 'shape'), ('RATE 2', 'rate2'), ('SHAPE 2', 'shape'),
      ('DEPTH A', 'deptha'), ('FB A', 'fb93'), ('SW A', 'normrev'), ('DEPTH B', 'deptha'),
@@ -485,13 +506,19 @@ for s, entries in enumerate(SETS):
     out += [65535] * (32 - len(out))
     set_rows.append(out)
 nrows = max(rows) + 1
+# Every row a type uses has limits of its own: none keeps the stored width unless its line
+# in EffectRowLimits.txt says why, and every line there names a row in use.
+used_keys = {rows[r] for rr in set_rows for r in rr if r != 65535}
+assert set(ROW_LIMITS) <= used_keys, set(ROW_LIMITS) - used_keys
+assert all(cols(*k)[1] not in (FULL1, FULL2) or k in ROW_LIMITS for k in used_keys), \
+    sorted(k for k in used_keys if cols(*k)[1] in (FULL1, FULL2) and k not in ROW_LIMITS)
 assert nrows <= 383, nrows
 
 def cstr(s):
     return '"' + s.replace('\\', '\\\\').replace('"', '\\"') + '"'
 
-def two_word(kind):
-    return K[kind][1] >= 16384
+def two_word(name, kind):
+    return cols(name, kind)[1] >= 16384
 
 # ---- layouts
 FIXED_LAYOUT = {
@@ -578,7 +605,7 @@ for t, (s, n, ti) in enumerate(TYPES):
             assert len(cands) == 1, (t, name, cands)
             partner = cands[0]
         pk = ents[partner][1]
-        two = two_word(pk)
+        two = two_word(ents[partner][0], pk)
         if kind == 'dnote':
             tempo[ti][partner] = ((2 if two else 1) << 8) | a
             if two:
@@ -610,7 +637,7 @@ o = ['// Rows 0, 1, 2, 14, 15, 19, 24, 37-39, 48, 139-142, 169, 170, 172, 185, 1
 for r in range(383):
     if r in rows:
         name, kind = rows[r]
-        u, mx, off, fmt, fn = K[kind]
+        u, mx, off, fmt, fn = cols(name, kind)
         o.append('    {%s, %s, %d, %d, 0x%04X, %d},  // %d' % (cstr(name.ljust(8)), cstr(u), mx, off, fmt, fn, r))
     else:
         o.append('    {"        ", "  ", 0, 0, 0x0060, 255},  // %d unused' % r)
@@ -941,7 +968,7 @@ def preset_values(t):
         r = set_rows[s][a]
         if r == 65535:
             continue
-        _, mx, off, _, _ = K[rows[r][1]]
+        _, mx, off, _, _ = cols(*rows[r])
         v = min(max(-off, 0), mx)     # the raw value that shows 0, inside the row
         if mx >= 16384:               # two words: high bits first
             vals[a], vals[a + 1] = v >> 14, v & 0x3FFF
