@@ -28,6 +28,7 @@
 #include "controls/strip/DialHighPrecision.h"
 #include "controls/strip/EditSlider.h"
 #include "controls/strip/Indicator.h"
+#include "graphs/ReverbGraph.h"
 #include "model/MemUtil.h"
 #include "rules/fx/EffectRules.h"
 #include "rules/fx/EffectTables.h"
@@ -91,7 +92,7 @@ struct UnitRange {
   double low, high;
 };
 const UnitRange kUnitRanges[] = {
-    {"dB", -180, 60},         // attenuations reach -180 dB; no level or gain passes +60 dB
+    {"dB", -180, 100},        // attenuations reach -180 dB, a compander's width 90 dB
     {"%", -100, 100},         // shares, depths, balances and feedback
     {"ms", 0, 10000},         // delays, attack, hold and decay times, samples shown as time
     {"s", 0, 100},            // reverb, decay and fade times
@@ -448,6 +449,21 @@ class EffectValues : public EditorJourney {
           mismatch(w, name, QStringLiteral("read-out ") + l->objectName(), expected,
                    l->normalText());
         }
+      }
+    }
+    // The reverb graph's handles write their values beside themselves.
+    for (CReverbGraph* graph : w->findChildren<CReverbGraph*>()) {
+      if (!graph->isVisibleTo(w)) continue;
+      for (ReverbKnob* k : graph->knobs()) {
+        QString expected;
+        QPixmap picture;
+        if (!k->isConnected() || !expectedText(*k, k->toConsole(k->value()), expected, picture))
+          continue;
+        ++tally.readOuts;
+        ++tally.readOutsCompared;
+        if (!sameText(k->valueText(), expected))
+          mismatch(w, graph->objectName() + QLatin1Char(' ') + k->objectName(),
+                   QStringLiteral("handle text"), expected, k->valueText());
       }
     }
     tally.readOuts += labels.size();
