@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QMovie>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -240,7 +241,9 @@ TEST(TapeTwin, ValueLabelsShowTheirKnobsValues) {
     QPixmap picture;
     f.server->getDisplayStringForEffectValue(
         unsigned(kEffectElement), unsigned(c.knob->parameter()), 1, text, picture, c.knob->value());
-    const QString expected = c.withUnit ? text : text.chopped(2);
+    // The levels without their unit, and without the blank after the sign.
+    QString expected = c.withUnit ? text : text.chopped(2);
+    if (!c.withUnit) expected.remove(QRegularExpression(QStringLiteral("(?<=[+-]) +")));
     EXPECT_FALSE(expected.isEmpty()) << c.knob->objectName().toStdString();
     EXPECT_EQ(c.label->normalText().toStdString(), expected.toStdString())
         << c.label->objectName().toStdString();
