@@ -230,11 +230,13 @@ class EffectValues : public EditorJourney {
       int max = 0;
       const fx::FxCtlRow* row = rowOf(a, max);
       if (!row) continue;
-      // A value's second word may show it as a count of its own row's.
-      if (fx::CtlEntry(type, a) == fx::kRowSample) row = &fx::fx_prmCtl[fx::kRowSample];
+      // A value's second word may show it as a count of its own row's; the
+      // value is written through its first word.
+      const uint16_t entry = fx::CtlEntry(type, a);
+      if (entry == fx::kRowSample) row = &fx::fx_prmCtl[fx::kRowSample];
+      if (fx::IsSecondWordEntry(entry)) --a;
       const int kind = fx::FormatKind(row->format);
       if (kind == fx::kDispNote || kind == fx::kDispImage || kind == fx::kDispNone) continue;
-      if (fx::IsSecondWordEntry(fx::CtlEntry(type, a))) --a;
       for (const int v : {0, max / 2, max}) {
         write(kEffectElement, kFirstParam + a, kUnit, v);
         QString text;
@@ -434,7 +436,7 @@ class EffectValues : public EditorJourney {
         }
       for (CIndicator* popup : shown ? popups.values(s) : QList<CIndicator*>()) {
         ++tally.popups;
-        const QString shown = popup->textOf(value);
+        const QString shown = popup->displayText();
         if (!shown.isEmpty() && !sameText(shown, expected))
           mismatch(w, name, QStringLiteral("value pop-up ") + popup->objectName(), expected, shown);
       }
