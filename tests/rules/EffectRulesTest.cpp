@@ -271,7 +271,7 @@ TEST_F(EffectRules, EveryPresetRecallsInsideItsTypesRows) {
         EXPECT_EQ(Offset(0, a), expected) << "unused offset " << a;
         continue;
       }
-      if (row == kNoRow) continue;  // second word of the value at a - 1
+      if (IsSecondWordEntry(row)) continue;  // second word of the value at a - 1
       const bool two = fx_prmCtl[row].max >= 16384;
       EXPECT_LE(Offset(0, a, two), fx_prmCtl[row].max)
           << "type " << type << " offset " << a << " row " << row;
