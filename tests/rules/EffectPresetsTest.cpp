@@ -81,26 +81,16 @@ TEST_F(EffectPresets, RowsEndWhereTheirQuantityEnds) {
     const char* atMax;
   };
   const Case cases[] = {
-      {0, "DENSITY", "     0  ", "   100  "},
-      {0, "E/R BAL.", "     0% ", "   100% "},
-      {0, "E/R DLY", "   0.0ms", " 100.0ms"},
-      {0, "ATTACK", "     0ms", "   120ms"},
-      {4, "LIVENESS", "     0  ", "    10  "},
-      {4, "ER NUM.", "     1  ", "    19  "},
-      {8, "DELAY L", "   0.0ms", "1365.0ms"},
-      {11, "FB.DLY R", "   0.0ms", "1365.0ms"},
-      {12, "PM DEPTH", "     0% ", "   100% "},
-      {12, "MOD.DLY", "   0.0ms", "  50.0ms"},
-      {18, "PITCH", "-   12  ", "+   12  "},
-      {18, "FINE", "-   50  ", "+   50  "},
-      {21, "OSC FREQ", "   0.0Hz", "5000.0Hz"},
-      {23, "TONE", "-   10  ", "+   10  "},
-      {49, "LOW GAIN", "- 18.0dB", "+ 18.0dB"},
-      {49, "EXP.THRE", "- 54.0dB", "   0.0dB"},
-      {49, "LOOKUP", "   0.0ms", "  10.0ms"},
-      {50, "THRE.", "- 54.0dB", "   0.0dB"},
-      {57, "REC LVL", "- 96.0dB", "+ 18.0dB"},
-      {57, "REPR LO", "- 12.0dB", "+ 12.0dB"},
+      {0, "DENSITY", "     0  ", "   100  "},   {0, "E/R BAL.", "     0% ", "   100% "},
+      {0, "E/R DLY", "   0.0ms", " 100.0ms"},   {0, "ATTACK", "     0ms", "   120ms"},
+      {4, "LIVENESS", "     0  ", "    10  "},  {4, "ER NUM.", "     1  ", "    19  "},
+      {8, "DELAY L", "   0.0ms", "1365.0ms"},   {11, "FB.DLY R", "   0.0ms", "1365.0ms"},
+      {12, "PM DEPTH", "     0% ", "   100% "}, {12, "MOD.DLY", "   0.0ms", "  50.0ms"},
+      {18, "PITCH", "-   12  ", "+   12  "},    {18, "FINE", "-   50  ", "+   50  "},
+      {21, "OSC FREQ", "   0.0Hz", "5000.0Hz"}, {23, "TONE", "-   10  ", "+   10  "},
+      {49, "LOW GAIN", "- 18.0dB", "+ 18.0dB"}, {49, "EXP.THRE", "- 54.0dB", "   0.0dB"},
+      {49, "LOOKUP", "   0.0ms", "  10.0ms"},   {50, "THRE.", "- 54.0dB", "   0.0dB"},
+      {57, "REC LVL", "- 96.0dB", "+ 18.0dB"},  {57, "REPR LO", "- 12.0dB", "+ 12.0dB"},
       {63, "DOPPLER", "   OFF  ", "    ON  "},
   };
   for (const Case& c : cases) {
@@ -143,37 +133,25 @@ TEST_F(EffectPresets, PresetsSoundLikeTheirTitles) {
     double lo, hi;  // the shown number lies in [lo, hi]
   };
   const Range ranges[] = {
-      {12, "FREQ.", 0.5, 2.0},       // a chorus near 1 Hz
-      {12, "PM DEPTH", 20, 100},     // with real depth
-      {12, "HSH F", 2000, 20000},    // and its high shelf up where a shelf belongs
-      {13, "FB.GAIN", 20, 99},       // a flanger feeds back
-      {17, "DEPTH", 20, 100},
-      {7, "FB.GAIN", 10, 80},        // every echo repeats
-      {8, "FB.G L", 10, 80},
-      {9, "FB.GAIN", 10, 80},
-      {10, "FB.GAIN", 10, 80},
-      {11, "FB.G L", 10, 80},
-      {39, "FB.GAIN", 10, 80},
-      {0, "REV TIME", 2.5, 4.5},     // reverb lengths by size
-      {2, "REV TIME", 1.5, 3.0},
-      {1, "REV TIME", 0.5, 1.6},
-      {3, "HI.RATIO", 0.8, 1.0},     // a plate keeps its top end
-      {58, "REV TIME", 2.5, 4.5},
-      {59, "REV TIME", 0.5, 2.0},
-      {58, "LPF", 1000, 20000},
-      {59, "LPF", 1000, 20000},
-      {60, "LPF", 1000, 20000},
-      {52, "INPUT 1", -40, -6},      // a compressor driven, not muted
-      {52, "OUTPUT 1", -40, 0},
-      {53, "INPUT", -40, -6},
-      {52, "ATTACK 1", 0.02, 1.0},   // limiting: fast attack
-      {49, "L-M XOVR", 80, 500},     // three real bands
-      {49, "M-H XOVR", 1000, 8000},
-      {49, "CMP.THRE", -30, -3},
-      {54, "THRE. 1", -40, -6},
-      {65, "SPEED", 0.3, 3.0},
-      {66, "SPEED", 0.1, 3.0},
-      {67, "RATE 1", 0.1, 3.0},
+      {12, "FREQ.", 0.5, 2.0},     // a chorus near 1 Hz
+      {12, "PM DEPTH", 20, 100},   // with real depth
+      {12, "HSH F", 2000, 20000},  // and its high shelf up where a shelf belongs
+      {13, "FB.GAIN", 20, 99},     // a flanger feeds back
+      {17, "DEPTH", 20, 100},       {7, "FB.GAIN", 10, 80},  // every echo repeats
+      {8, "FB.G L", 10, 80},        {9, "FB.GAIN", 10, 80},
+      {10, "FB.GAIN", 10, 80},      {11, "FB.G L", 10, 80},
+      {39, "FB.GAIN", 10, 80},      {0, "REV TIME", 2.5, 4.5},  // reverb lengths by size
+      {2, "REV TIME", 1.5, 3.0},    {1, "REV TIME", 0.5, 1.6},
+      {3, "HI.RATIO", 0.8, 1.0},  // a plate keeps its top end
+      {58, "REV TIME", 2.5, 4.5},   {59, "REV TIME", 0.5, 2.0},
+      {58, "LPF", 1000, 20000},     {59, "LPF", 1000, 20000},
+      {60, "LPF", 1000, 20000},     {52, "INPUT 1", -40, -6},  // a compressor driven, not muted
+      {52, "OUTPUT 1", -40, 0},     {53, "INPUT", -40, -6},
+      {52, "ATTACK 1", 0.02, 1.0},  // limiting: fast attack
+      {49, "L-M XOVR", 80, 500},    // three real bands
+      {49, "M-H XOVR", 1000, 8000}, {49, "CMP.THRE", -30, -3},
+      {54, "THRE. 1", -40, -6},     {65, "SPEED", 0.3, 3.0},
+      {66, "SPEED", 0.1, 3.0},      {67, "RATE 1", 0.1, 3.0},
   };
   for (const Range& r : ranges) {
     SCOPED_TRACE(testing::Message() << "type " << r.type << " " << r.name);
@@ -189,13 +167,10 @@ TEST_F(EffectPresets, PresetsSoundLikeTheirTitles) {
     const char* text;
   };
   const Shows texts[] = {
-      {3, "LPF", "  Thru  "},          // a bright plate
-      {12, "WAVE", "  Sine  "},
-      {52, "RATIO 1", "   8:1  "},     // a high ratio
-      {49, "LIM.BYP", "   OFF  "},     // the limiter works
-      {49, "LIM.THRE", "   0.0dB"},
-      {57, "REC LVL", "   0.0dB"},
-      {57, "REPR LVL", "   0.0dB"},
+      {3, "LPF", "  Thru  "},                                     // a bright plate
+      {12, "WAVE", "  Sine  "},     {52, "RATIO 1", "   8:1  "},  // a high ratio
+      {49, "LIM.BYP", "   OFF  "},                                // the limiter works
+      {49, "LIM.THRE", "   0.0dB"}, {57, "REC LVL", "   0.0dB"}, {57, "REPR LVL", "   0.0dB"},
   };
   for (const Shows& s : texts) {
     SCOPED_TRACE(testing::Message() << "type " << s.type << " " << s.name);
