@@ -245,14 +245,22 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       Theme t = th;
       t.surface = mix(th.surface, tone, 0.16);
       panel(p, r, t);
-      if (stem.endsWith(QLatin1String("CHID")) || stem.endsWith(QLatin1String("txt")))
+      // Only input and stereo-input channels have AUX sends: the other strips' send frames
+      // and their caption frame stay plain panel, with no empty slots or caption.
+      static const QRegularExpression noSends(QStringLiteral("^(AUX|Bus|Remote)"));
+      const bool sends = !noSends.match(stem).hasMatch();
+      const bool auxCaption = stem.endsWith(QLatin1String("AUXtxt"));
+      if (stem.endsWith(QLatin1String("CHID")) || (auxCaption && sends))
         well(p, r.adjusted(2, 1, -2, -1), QColor(0x0c, 0x0e, 0x12));
       else
         p.fillRect(QRect(r.left() + 1, r.top(), r.width() - 2, 1),
                    mix(tone, QColor(255, 255, 255), 0.2));
-      static const QRegularExpression sends(QStringLiteral("AUX0([123])$"));
-      const QRegularExpressionMatch m = sends.match(stem);
-      if (m.hasMatch()) {
+      if (auxCaption && sends)
+        art.text.drawCentred(p, r.adjusted(2, 1, -2, -1), QStringLiteral("AUX"), th.inkDim,
+                             art.text.mainStyle());
+      static const QRegularExpression sendFrame(QStringLiteral("AUX0([123])$"));
+      const QRegularExpressionMatch m = sendFrame.match(stem);
+      if (m.hasMatch() && sends) {
         // The four send bars of the strip (25 x 4 at x 10, 7 pixels apart from y 1) show only
         // up to their level: a dark track under each gives the bar its full length, and the
         // send's number stands in the switch zone before it.
@@ -316,12 +324,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       p.fillRect(inner, mix(th.surface, th.base, 0.45));
       bevel(p, inner, mix(th.base, th.edgeLo, 0.6), mix(th.surface, th.edgeHi, 0.5));
     }
-    if (stem.startsWith(QLatin1String("EE_")) && row.label.isEmpty() &&
-        stem != QLatin1String("EE_mixBalance")) {
-      const QString cap = wordsOf(stem.mid(3));
-      art.text.drawCentred(p, QRect(r.left(), r.bottom() - 13, r.width(), 9), cap, th.inkDim,
-                           art.text.microStyle());
-    }
+    // The effect tiles' names and their knobs' captions come from the caption table.
   });
 }
 

@@ -153,7 +153,12 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
             outside += inked(img, at, baseline);
         }
       }
-      EXPECT_GE(inside, 2 * row.text.size()) << "no caption drawn in its box";
+      if (row.frames.isEmpty() || row.frames.contains(f)) {
+        EXPECT_GE(inside, 2 * row.text.size()) << "no caption drawn in its box";
+      } else {
+        // A frame in which the window hides the control carries no caption for it.
+        EXPECT_EQ(inside, 0) << "a caption in a frame without its control";
+      }
       EXPECT_EQ(outside, 0) << "ink around the caption's box";
     }
   }
@@ -165,7 +170,10 @@ TEST(Captions, TheTableRefusesABadRowNamingIt) {
     const char* reason;
   } cases[] = {
       {"a.png\tf.ui\to\tc\tabove", "5 columns"},
-      {"a.png\tf.ui\to\tc\tabove\tX\tm,\tY", "8 columns"},
+      {"a.png\tf.ui\to\tc\tabove\tX\tm\t1\tY", "9 columns"},
+      {"a.png\tf.ui\to\tc\tabove\tX\tm,\t1", "an empty widget in 'hides'"},
+      {"a.png\tf.ui\to\tc\tabove\tX\t\t1,", "'' is not a frame number"},
+      {"a.png\tf.ui\to\tc\tabove\tX\t\t-1", "'-1' is not a frame number"},
       {"a.png\tf.ui\to\tc\tabove\tX\tm,", "an empty widget in 'hides'"},
       {"a.png\tf.ui\to\tc\tinside\tX", "unknown side 'inside'"},
       {"a.png\t../f.ui\to\tc\tabove\tX", "not a plain path"},
