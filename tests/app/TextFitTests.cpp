@@ -26,6 +26,9 @@
 #include "model/ElementDesc.h"
 #include "server/MemAPI.h"
 #include "server/MemProxy.h"
+#include "app/EditorApp.h"
+#include "shell/EditorMdiArea.h"
+#include "shell/EditorMdiSubWindow.h"
 #include "shell/windows/EditorWindowFactory.h"
 #include "shell/windows/WindowManager.h"
 #include "tests/app/AppFixture.h"
@@ -379,6 +382,49 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
   }
 
   EXPECT_TRUE(misses.isEmpty()) << misses.size() << " texts not whole:\n" << report().toStdString();
+  for (const ShownBox& b : boxes) ADD_FAILURE() << b.text.toStdString();
+}
+
+// Every sub-window the window manager opens shows its title whole in its
+// title bar, however narrow the window (the master section) or long the
+// title (an add-on editor pinned to a unit, " [Unit 2] [Locked]").
+TEST_F(TextFit, EverySubWindowTitleShowsWhole) {
+  startEditor();
+  QMap<QString, QString> cut;
+  const auto checkTitles = [&](const QString& state) {
+    settle();
+    for (QMdiSubWindow* sub : application().documentArea()->subWindowList()) {
+      auto* editor = qobject_cast<EditorMdiSubWindow*>(sub);
+      if (!editor || !editor->isVisible()) continue;
+      const QString title = editor->windowTitle();
+      EXPECT_FALSE(title.isEmpty()) << state.toStdString();
+      // The sub-window draws the title in its own font, which it is given as it shows.
+      EXPECT_TRUE(editor->testAttribute(Qt::WA_SetFont)) << title.toStdString();
+      EXPECT_EQ(editor->font(), editor->titleFont()) << title.toStdString();
+      const QFontMetrics metrics(editor->titleFont());
+      const int room = editor->titleRoom();
+      if (metrics.elidedText(title, Qt::ElideRight, room) != title)
+        cut.insert(title, QStringLiteral("%1 [%2]: %3 of %4 pixels")
+                              .arg(title, state)
+                              .arg(metrics.horizontalAdvance(title))
+                              .arg(room));
+    }
+  };
+  for (const QStringList& path : windowEntries(menu(kWindows), {kWindows})) {
+    trigger(path);
+    checkTitles(path.mid(1).join(QStringLiteral(" > ")));
+  }
+  // Unit 2 holding each effect type, its editor opened from the menu as a
+  // pinned view of the unit.
+  for (int type : kEffectTypes) {
+    consoleWrites(kAddOnElement, 0, type, 1);
+    consoleWrites(kEffectElement, kEffectType, 1, type);
+    const QStringList entry = effectEditorEntry(2);
+    ASSERT_FALSE(entry.isEmpty());
+    trigger(entry);
+    checkTitles(QStringLiteral("unit 2 effect type %1").arg(type));
+  }
+  EXPECT_TRUE(cut.isEmpty()) << QStringList(cut.values()).join(QLatin1Char('\n')).toStdString();
   for (const ShownBox& b : boxes) ADD_FAILURE() << b.text.toStdString();
 }
 
