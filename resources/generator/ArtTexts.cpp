@@ -126,10 +126,11 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
     }
     if (row.role == QLatin1String("menu-face")) {
       well(p, r, pal::display());
-      // The name keeps a clear column before the arrow (whose edge dots reach x r.right() - 9):
-      // in the main face, with a narrower word space where that is what it takes.
+      // The name keeps three clear columns, more than a letter's gap, before the arrow (whose
+      // edge dots reach x r.right() - 9): in the main face, with a narrower word space where
+      // that is what it takes.
       const QString text = row.label.toUpper();
-      const QRect box(2, 0, r.width() - 13, r.height());
+      const QRect box(2, 0, r.width() - 14, r.height());
       TextStyle st = art.text.mainStyle();
       if (art.text.width(text, st) > box.width()) st.wordSpace = 1;
       if (art.text.width(text, st) > box.width()) st = art.text.fit(text, box.width(), box.height());

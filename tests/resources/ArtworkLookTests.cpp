@@ -537,8 +537,8 @@ TEST(StripPictures, OnlyStripsWithAuxSendsShowTheirSlotsAndCaption) {
 }
 
 TEST(TapeMenuPictures, TheTapeNameStopsBeforeTheArrow) {
-  // The tape pull-down's face: the name, then at least one clear column, then the arrow (the
-  // last run of inked columns, no wider than the arrow).
+  // The tape pull-down's face: the name, then more clear columns than a letter's gap, then the
+  // arrow (the last run of inked columns, no wider than the arrow).
   for (const char* name : {"TwPDMenuSwiss70.png", "TwPDMenuSwiss78.png", "TwPDMenuSwiss85.png",
                            "TwPDMenuAmerica70.png"}) {
     SCOPED_TRACE(name);
@@ -556,7 +556,8 @@ TEST(TapeMenuPictures, TheTapeNameStopsBeforeTheArrow) {
     }
     ASSERT_GE(runs.size(), 2);
     EXPECT_LE(runs.last().second - runs.last().first + 1, 7) << "the name runs into the arrow";
-    EXPECT_GE(runs.last().first, 56);
+    EXPECT_GE(runs.last().first - runs[runs.size() - 2].second - 1, 3)
+        << "the name stands against the arrow";
   }
 }
 
