@@ -95,6 +95,30 @@ void surroundBackground(QPainter& p, const QRect& r, const QString& stem, const 
   // The captions of the mode selector and the knobs on the right come from the caption table.
 }
 
+// The reverb editors' faceplate under its mix fader and output meters (the forms lay them out
+// alike): the fader (140 x 20 at 351, 425, a 16-pixel thumb) gets a slot along the thumb
+// centre's travel, and the two meters (156 x 5 at 102, 430 and 102, 435) a dB scale above
+// them. The captions MIX and OUT come from the caption table.
+void reverbBack(QPainter& p, const Theme& th, const Art& art) {
+  constexpr int kFaderX = 351, kFaderY = 425, kFaderW = 140, kFaderH = 20, kThumbW = 16;
+  well(p, QRect(kFaderX + kThumbW / 2 - 2, kFaderY + kFaderH / 2 - 2, kFaderW - kThumbW + 4, 4),
+       QColor(0x05, 0x06, 0x07));
+  constexpr int kMeterX = 102, kMeterY = 430, kMeterW = 156, kMeterFrames = 51;
+  // Frames of the meters' scale (table 1140) lit at these levels: its thresholds step one dB
+  // from -48 dB and reach the last frame at 0 dB.
+  static constexpr MeterMark kMarks[] = {{50, "0"},   {44, "-6"},  {38, "-12"},
+                                         {32, "-18"}, {20, "-30"}, {2, "-48"}};
+  const TextStyle micro = art.text.microStyle();
+  for (const MeterMark& m : kMarks) {
+    // The bar's last lit column at that level.
+    const int x = kMeterX + m.segment * kMeterW / (kMeterFrames - 1) - 1;
+    p.fillRect(QRect(x, kMeterY - 3, 1, 2), th.inkDim);
+    const QString t = QString::fromLatin1(m.text);
+    const int w = art.text.width(t, micro);
+    art.text.draw(p, qMin(x - w / 2, kMeterX + kMeterW - w), kMeterY - 9, t, th.inkDim, micro);
+  }
+}
+
 void aboutPicture(QPainter& p, const QRect& r, const Art& art) {
   const Theme th = themeFor(QString());
   p.save();
@@ -196,6 +220,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       return;
     if (row.role == QLatin1String("background")) {
       faceplate(p, r, th, th.hardware);
+      if (stem.startsWith(QLatin1String("ReverbBack_"))) reverbBack(p, th, art);
       if (stem == QLatin1String("rmer_bak_all")) {
         // The wall-character graph draws its dark purple lines straight on the picture: a pale
         // field with a faint grid behind it.
@@ -226,6 +251,10 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
           // past the right machine's tape menu. The VU-adjust key's caption comes from the
           // caption table.
           art.text.draw(p, r.right() - 22 - w, 6, th.brand, ink, st);
+        } else if (stem.startsWith(QLatin1String("ReverbBack_"))) {
+          // The mix fader runs to the bottom right corner: the name goes to the top left,
+          // before the drawer's label.
+          art.text.draw(p, r.left() + 20, 10, th.brand, ink, st);
         } else {
           art.text.draw(p, r.right() - 18 - w, r.bottom() - 11, th.brand, ink, st);
         }

@@ -637,6 +637,23 @@ TEST(ReverbGridPictures, NoScaleLabelLiesWhereAKnobCanStand) {
   }
 }
 
+TEST(ReverbEditorPictures, TheMixFaderHasATrackAndTheMetersAScale) {
+  // The mix fader (140 x 20 at 351, 425) shows only its 16-pixel thumb: the faceplate gives it
+  // a dark slot along the thumb centre's travel. The output meters (156 x 5 at 102, 430 and
+  // 435) get dB marks in light ink just above them.
+  for (const char* name : {"ReverbBack_Hall.png", "ReverbBack_Plate.png", "ReverbBack_Room.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(530, 450));
+    for (int x = 351 + 8; x <= 351 + 140 - 9; ++x)
+      EXPECT_LT(brightness(img.pixel(x, 435)) + 60, brightness(img.pixel(x, 429))) << x;
+    int marks = 0;
+    for (int y = 419; y < 430; ++y)
+      for (int x = 100; x < 262; ++x) marks += qGray(img.pixel(x, y)) > 100;
+    EXPECT_GE(marks, 40) << "no scale over the meters";
+  }
+}
+
 TEST(RouterPictures, APressedKeyShowsItsWholeLabel) {
   // The router's tiny keys (9 x 8) carry labels as high as the key: pressed, the label keeps
   // every dot it shows off.
