@@ -16,6 +16,8 @@ namespace {
 constexpr int kSmallestTitlePixels = 8;
 // The frame QMdiSubWindow draws round a title bar that has a border.
 constexpr int kTitleBorder = 4;
+// The editor's style (Fusion) elides the title once more, within its label less this much.
+constexpr int kStyleTitleMargin = 14;
 
 // The title bar's own font, as the sub-window draws it until told otherwise.
 QFont titleBarFont() { return QApplication::font("QMdiSubWindowTitleBar"); }
@@ -43,7 +45,8 @@ int EditorMdiSubWindow::titleRoom() const {
   const int border = style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, this) ? 0 : kTitleBorder;
   const int height = style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, this);
   opt.rect = QRect(border, border, width() - 2 * border, height);
-  return style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, this).width();
+  const QRect label = style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, this);
+  return label.width() - kStyleTitleMargin;
 }
 
 bool EditorMdiSubWindow::event(QEvent* event) {

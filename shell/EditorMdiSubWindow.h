@@ -16,7 +16,8 @@ class EditorMdiSubWindow : public QMdiSubWindow {
   // (and, where that is not enough, smaller) until the title fits the
   // title bar's label. The title bar's own font until the window shows.
   QFont titleFont() const;
-  // The width the title bar leaves for the title, drawn in titleFont().
+  // The width the title bar leaves for the title, drawn in titleFont(), as
+  // the style draws it.
   int titleRoom() const;
 
  signals:
