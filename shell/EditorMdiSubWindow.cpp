@@ -42,10 +42,12 @@ int EditorMdiSubWindow::titleRoom() const {
   opt.icon = windowIcon();
   opt.text = windowTitle();
   opt.fontMetrics = QFontMetrics(titleFont());
-  const int border = style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, this) ? 0 : kTitleBorder;
+  const int border =
+      style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, this) ? 0 : kTitleBorder;
   const int height = style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, this);
   opt.rect = QRect(border, border, width() - 2 * border, height);
-  const QRect label = style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, this);
+  const QRect label =
+      style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, this);
   return label.width() - kStyleTitleMargin;
 }
 

@@ -39,8 +39,8 @@ struct CaptionRow {
 struct PlacedCaption {
   QString text;
   TextStyle style;
-  QRect box;      // where the text is drawn, in picture coordinates
-  QRect control;  // the control's rect, in picture coordinates
+  QRect box;            // where the text is drawn, in picture coordinates
+  QRect control;        // the control's rect, in picture coordinates
   QVector<int> frames;  // the frames that carry it; empty: every frame
   // True when frame f of the picture carries the caption.
   bool inFrame(int f) const { return frames.isEmpty() || frames.contains(f); }

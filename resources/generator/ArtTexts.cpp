@@ -133,7 +133,8 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
       const QRect box(2, 0, r.width() - 14, r.height());
       TextStyle st = art.text.mainStyle();
       if (art.text.width(text, st) > box.width()) st.wordSpace = 1;
-      if (art.text.width(text, st) > box.width()) st = art.text.fit(text, box.width(), box.height());
+      if (art.text.width(text, st) > box.width())
+        st = art.text.fit(text, box.width(), box.height());
       art.text.drawCentred(p, box, text, pal::displayInk(), st);
       p.setRenderHint(QPainter::Antialiasing, true);
       p.setPen(Qt::NoPen);

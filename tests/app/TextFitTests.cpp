@@ -404,8 +404,8 @@ TEST_F(TextFit, EverySubWindowTitleShowsWhole) {
     opt.titleBarState = sub->windowState();
     opt.icon = sub->windowIcon();
     opt.fontMetrics = QFontMetrics(sub->titleFont());
-    opt.rect = QRect(0, 0, sub->width(),
-                     sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+    opt.rect =
+        QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
     const auto draw = [&](const QString& t) {
       opt.text = t;
       QImage img(opt.rect.size(), QImage::Format_ARGB32);

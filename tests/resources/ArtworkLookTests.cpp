@@ -524,7 +524,8 @@ TEST(StripPictures, OnlyStripsWithAuxSendsShowTheirSlotsAndCaption) {
   };
   for (const auto& strip : strips) {
     for (const char* frame : {"AUXtxt", "AUX01", "AUX02"}) {
-      const QString name = QStringLiteral("%1%2.png").arg(QLatin1String(strip.type), QLatin1String(frame));
+      const QString name =
+          QStringLiteral("%1%2.png").arg(QLatin1String(strip.type), QLatin1String(frame));
       SCOPED_TRACE(name.toStdString());
       const QImage img = picture(name.toLatin1().constData());
       ASSERT_FALSE(img.isNull());
@@ -588,8 +589,9 @@ TEST(AutoDopplerPictures, TheScaleLabelsKeepTheSmallMetre) {
 TEST(ReverbGridPictures, NoScaleLabelLiesWhereAKnobCanStand) {
   // The reverb graph's knobs slide over the grid picture along their paths, each a picture of
   // its handle with its value box beside it: no label of the grid may lie where one can stand,
-  // nor within two pixels of it (it would vanish under the knob or read as part of it). The paths, handle sizes and value
-  // boxes (offset from the handle's corner, width, 9 high) as the graph lays its knobs out.
+  // nor within two pixels of it (it would vanish under the knob or read as part of it). The paths,
+  // handle sizes and value boxes (offset from the handle's corner, width, 9 high) as the graph lays
+  // its knobs out.
   const struct {
     const char* knob;
     QPoint from, to;
@@ -622,17 +624,15 @@ TEST(ReverbGridPictures, NoScaleLabelLiesWhereAKnobCanStand) {
       for (int s = 0; s <= steps; ++s) {
         const QPoint at(k.from.x() + (k.to.x() - k.from.x()) * s / steps,
                         k.from.y() + (k.to.y() - k.from.y()) * s / steps);
-        for (const QRect& part :
-             {QRect(at, k.handle), QRect(at + k.text, QSize(k.textWidth, 9))}) {
+        for (const QRect& part : {QRect(at, k.handle), QRect(at + k.text, QSize(k.textWidth, 9))}) {
           const QRect inside = part.adjusted(-2, -2, 2, 2) & img.rect();
           for (int y = inside.top(); y <= inside.bottom(); ++y)
             for (int x = inside.left(); x <= inside.right(); ++x)
               if (label(img.pixel(x, y))) covered.insert({x, y});
         }
       }
-      EXPECT_TRUE(covered.isEmpty())
-          << covered.size() << " dots of a label, the first at " << covered.begin()->first << ","
-          << covered.begin()->second;
+      EXPECT_TRUE(covered.isEmpty()) << covered.size() << " dots of a label, the first at "
+                                     << covered.begin()->first << "," << covered.begin()->second;
     }
   }
 }

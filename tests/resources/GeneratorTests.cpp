@@ -177,8 +177,8 @@ TEST(Generator, ACaptionOnAFrameThePictureLacksStopsTheBuild) {
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   const QString manifest = dir.filePath(QStringLiteral("manifest.tsv"));
-  ASSERT_TRUE(writeFile(manifest,
-                        QByteArray(kHeader) + "strip.png\t40\t90\t3\tvertical-strip\tpanel\t\n"));
+  ASSERT_TRUE(
+      writeFile(manifest, QByteArray(kHeader) + "strip.png\t40\t90\t3\tvertical-strip\tpanel\t\n"));
   ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("f.ui")),
                         "<ui><widget class=\"QWidget\" name=\"W\"><widget class=\"QLabel\" "
                         "name=\"back\"><property name=\"geometry\"><rect><x>0</x><y>0</y>"
