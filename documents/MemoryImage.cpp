@@ -149,22 +149,27 @@ qint64 TMemoryImage::largestSize() {
   // Every entry a record may name, at its category's largest entry, each in
   // a nested file of its own: no image the reader accepts is larger.
   uint64_t size = kPakFileBytes;
-  std::vector<bool> counted;
+  std::lock_guard<std::recursive_mutex> g(m_server.mutex());
   for (TLibraryInfo* info : categoriesInImageOrder(m_server)) {
     if (!info->accessor) continue;
     const uint64_t record = PakNestedRecordBytes(info->accessor->maxEntrySize());
-    counted.assign(size_t(kPakMaxEntries) + 2, false);
-    std::lock_guard<std::recursive_mutex> g(m_server.mutex());
-    for (uint32_t stored = 0; stored <= kPakMaxEntries; ++stored) {
-      const int32_t id = PakReturnedId(info->recordCategory, uint16_t(stored));
-      const int index = id <= 255 ? id + info->idOffset : id;
+    // A record's id i names index i + id offset up to id 255, else index i;
+    // an index outside the rows is an entry only up to 255.
+    auto named = [info](int index) {
+      uint16_t stored = 0;
+      const int low = index - info->idOffset, high = index;
+      return (low >= 0 && low <= 255 && PakStoredId(info->recordCategory, low, stored) &&
+              PakReturnedId(info->recordCategory, stored) == low) ||
+             (high > 255 && PakStoredId(info->recordCategory, high, stored) &&
+              PakReturnedId(info->recordCategory, stored) == high);
+    };
+    int last = 255 + std::max(info->idOffset, 1);
+    for (const TIndexRange* r = info->ranges; r && r->first >= 0; ++r)
+      if (r->first != kRowEntryZero) last = std::max(last, r->last);
+    for (int index = 0; index <= last; ++index) {
       bool current = false;
       int first = 0;
-      if (index < 0 || size_t(index) >= counted.size() || counted[size_t(index)] ||
-          !entryInImage(m_server, info, index, current, first))
-        continue;
-      counted[size_t(index)] = true;
-      size += record;
+      if (named(index) && entryInImage(m_server, info, index, current, first)) size += record;
     }
   }
   return qint64(size);

@@ -187,6 +187,7 @@ TEST_F(DocumentBaseTest, FilesLargerThanTheirTypeCanBeAreRefusedUnread) {
   };
   const Case cases[] = {
       {"huge.VRX", kSessionFilter, huge, "session", sessionLimit},
+      {"zeros.VRX", kSessionFilter, qint64(200) << 20, "session", sessionLimit},
       {"over.VRX", kSessionFilter, sessionLimit + 1, "session", sessionLimit},
       {"most.VRX", kSessionFilter, sessionLimit, nullptr, sessionLimit},
       {"huge.TMF", kConsoleFilter, huge, "console file", consoleLimit},
