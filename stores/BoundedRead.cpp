@@ -20,7 +20,8 @@ bool readAtMost(QIODevice* device, qint64 limit, QByteArray& out, bool* tooLarge
   out.clear();
   if (tooLarge) *tooLarge = false;
   if (!device || !device->isReadable() || limit < 0) return refuse(out, tooLarge, false);
-  if (!device->isSequential()) {
+  // A file that reports no size (as those of /proc) is read in steps too.
+  if (!device->isSequential() && device->size() > 0) {
     const qint64 left = device->size() - device->pos();
     if (left > limit) return refuse(out, tooLarge, true);
     if (auto* buffer = qobject_cast<QBuffer*>(device)) {

@@ -2,7 +2,8 @@
 // Reading what is left of a device into memory, never more than the largest
 // file the reader can take: a larger file is refused by its size before any
 // of it is read, and a device without a size (a pipe, a character device)
-// is read in steps and refused as soon as it passes the limit.
+// or a file that reports no size is read in steps and refused as soon as it
+// passes the limit.
 #include <QByteArray>
 #include <QtGlobal>
 

@@ -168,11 +168,48 @@ TEST_F(DocumentBaseTest, SaveOverAnExistingFileAsksAboutTheFileWritten) {
   EXPECT_TRUE(QFile::exists(path(QStringLiteral("fresh.VRX"))));
 }
 
+// Opening a file as a session or console file whose size is compared with
+// the largest its type can be.
+class FileSizeTest : public DocumentBaseTest {
+ protected:
+  void SetUp() override {
+    server->updateDocumentStatus(path(QStringLiteral("current.VRX")));
+    setValue("kInputFader", "", 3, 456);
+    server->setModified(false);
+    memory = fingerprint();
+  }
+  // Opens file with the type of filter: refused, with the size named when
+  // kind is given (the peak memory then grows by less than limit, when a
+  // limit is given), else as damaged; the document and memory unchanged.
+  void refused(const QString& file, const QString& filter, const QString& kind, qint64 limit) {
+    dialogs.messages.clear();
+    dialogs.openAnswers << qMakePair(file, filter);
+    int r;
+    qint64 growth;
+    {
+      NS_TestMemory::PeakGrowth peak;
+      r = server->load(nullptr, 0);
+      growth = peak.bytes();
+    }
+    EXPECT_EQ(r, kDocFailed);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QString reason = kind.isEmpty() ? damagedFileText() : tooLargeText(kind);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("Could not open '%1' for reading: %2").arg(file, reason));
+    if (!kind.isEmpty() && limit > 0) {
+      EXPECT_GE(growth, 0);
+      EXPECT_LT(growth, limit);
+    }
+    EXPECT_EQ(fingerprint(), memory);
+    EXPECT_EQ(server->documentPath(), path(QStringLiteral("current.VRX")));
+  }
+  QByteArray memory;
+};
+
 // A file larger than any of its type can be is refused by its size before
-// it is read: the document and the memory stay as they were, and the memory
-// taken does not grow by the file's size. A file at the largest size is read
-// (and here refused as damaged: it holds zeros).
-TEST_F(DocumentBaseTest, FilesLargerThanTheirTypeCanBeAreRefusedUnread) {
+// it is read: at once, without taking its size in memory. A file at the
+// largest size is read (and here refused as damaged: it holds zeros).
+TEST_F(FileSizeTest, FilesLargerThanTheirTypeCanBeAreRefusedUnread) {
   const qint64 sessionLimit = session->largestSessionSize();
   const qint64 consoleLimit = TMemoryImage(*server).largestSize();
   ASSERT_GT(consoleLimit, 0);
@@ -194,36 +231,20 @@ TEST_F(DocumentBaseTest, FilesLargerThanTheirTypeCanBeAreRefusedUnread) {
       {"over.TMF", kConsoleFilter, consoleLimit + 1, "console file", consoleLimit},
       {"most.TMF", kConsoleFilter, consoleLimit, nullptr, consoleLimit},
   };
-  server->updateDocumentStatus(path(QStringLiteral("current.VRX")));
-  setValue("kInputFader", "", 3, 456);
-  server->setModified(false);
-  const QByteArray memory = fingerprint();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     const QString file = path(QString::fromLatin1(c.name));
     ASSERT_TRUE(NS_TestMemory::makeSparseFile(file, c.size));
-    dialogs.messages.clear();
-    dialogs.openAnswers << qMakePair(file, c.filter);
-    int r;
-    qint64 growth;
-    {
-      NS_TestMemory::PeakGrowth peak;
-      r = server->load(nullptr, 0);
-      growth = peak.bytes();
-    }
+    refused(file, c.filter, c.kind ? QString::fromLatin1(c.kind) : QString(), c.limit);
     QFile::remove(file);
-    EXPECT_EQ(r, kDocFailed);
-    ASSERT_EQ(dialogs.messages.size(), 1);
-    const QString reason = c.kind ? tooLargeText(QString::fromLatin1(c.kind)) : damagedFileText();
-    EXPECT_EQ(dialogs.messages[0].text,
-              QStringLiteral("Could not open '%1' for reading: %2").arg(file, reason));
-    if (c.kind) {
-      EXPECT_GE(growth, 0);
-      EXPECT_LT(growth, c.limit);
-    }
-    EXPECT_EQ(fingerprint(), memory);
-    EXPECT_EQ(server->documentPath(), path(QStringLiteral("current.VRX")));
   }
+}
+
+// A device without an end is read only until it passes the limit.
+TEST_F(FileSizeTest, ADeviceWithoutEndIsRefusedAtTheLimit) {
+  const QString zero = QStringLiteral("/dev/zero");
+  if (!QFile::exists(zero)) GTEST_SKIP() << "no /dev/zero";
+  refused(zero, kSessionFilter, QStringLiteral("session"), -1);
 }
 
 TEST_F(DocumentBaseTest, UnreadableFileIsReportedAndChangesNothing) {
