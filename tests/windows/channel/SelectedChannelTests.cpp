@@ -15,6 +15,7 @@
 #include "model/ElementIds.h"
 #include "server/Notifiers.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/FaderScaleCheck.h"
 #include "tests/support/QtTestHelpers.h"
 #include "tests/windows/channel/ChannelFixture.h"
 #include "windows/channel/SelectedChannel.h"
@@ -604,6 +605,28 @@ TEST_F(ChannelTest, SampleRateChangeReEmitsSixDials) {
   qDeleteAll(spies);
   w->matrixSetVisible(true);  // inert once the matrix is gone
   EXPECT_EQ(w->width(), 720);
+}
+
+// The scale beside the fader marks the levels where the cap shows them: for every value whose
+// read-out is a mark, the cap's index line stands on that mark's tick (inputs and stereo inputs
+// to +10 dB, AUX, buses and the stereo channels to 0 dB).
+TEST_F(ChannelTest, TheFaderScaleMarksEveryLevelWhereTheCapShowsIt) {
+  const QStringList toTen = fader_scale::marksToTen(), toZero = fader_scale::marksToZero();
+  const struct {
+    int channel;
+    const char* kind;
+    const QStringList& marks;
+  } cases[] = {{0, "input", toTen}, {32, "stereo input", toTen}, {40, "AUX", toZero},
+               {48, "bus", toZero}, {56, "stereo", toZero}};
+  SelectedChannel* w = f.openMain(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    select(w, c.channel);
+    ASSERT_FALSE(w->Fader->isHidden());
+    fader_scale::expectIndexLineOnEveryTick(*w->Fader, w->Fader->pos(),
+                                            w->faderScaleState->lookupPixmapInCache().toImage(),
+                                            c.marks, *w->fader_display_sc);
+  }
 }
 
 // ------------------------------------------------------------- bad input

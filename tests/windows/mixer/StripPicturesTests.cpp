@@ -10,9 +10,12 @@
 #include "graphs/EqCurve.h"
 #include "resources/Resources.h"
 #include "server/MemAPI.h"
+#include "server/Utilities.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "tests/support/FaderScaleCheck.h"
 #include "tests/windows/mixer/MixerFixture.h"
 #include "windows/mixer/MainMixerLayerWindow.h"
+#include "windows/mixer/StereoTool.h"
 
 namespace {
 
@@ -87,6 +90,20 @@ TEST_F(StripPictures, FaderScaleKeepsToTheFadersTravel) {
         ASSERT_EQ(frame.pixel(x, y), frame.pixel(2, y)) << x << "," << y;
     }
   }
+}
+
+// The master section's scale marks the stereo fader's levels, 0 dB at its top, where the cap
+// shows them.
+TEST_F(StripPictures, TheMasterScaleMarksEveryLevelWhereTheCapShowsIt) {
+  StereoTool tool(nullptr);
+  tool.postInitialize(*f.server);
+  drain();
+  const QImage background =
+      NS_Utilities::loadPixmap(QStringLiteral(":/images/Vireo-master.png")).toImage();
+  ASSERT_FALSE(background.isNull());
+  fader_scale::expectIndexLineOnEveryTick(*tool.master_stereo_fader,
+                                          tool.master_stereo_fader->pos(), background,
+                                          fader_scale::marksToZero(), *tool.fader_display);
 }
 
 }  // namespace
