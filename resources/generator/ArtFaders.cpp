@@ -116,25 +116,28 @@ void drawFaders(const ArtRow& row, QImage& img, const Art& art) {
         scale(p, low.endsWith(QLatin1String("10")), art, th.inkDim);
         return;
       }
-      // Graphic EQ scale: the range's ends and the centre, ticks between.
+      // Graphic EQ scale: a tick every sixth of the cap's travel, the range's ends and its
+      // centre labelled with their signed levels, right-aligned clear of the ticks.
       const QString label = row.label;
       const bool cut = label.contains(QChar(0x2212)) || label.contains('-');
-      const QString end = label.section(' ', 1, 1)
-                              .remove(QChar(0xB1))
-                              .remove(QChar(0x2212))
-                              .remove('-')
-                              .remove(QLatin1String("dB"));
+      const int end = label.section(' ', 1, 1)
+                          .remove(QChar(0xB1))
+                          .remove(QChar(0x2212))
+                          .remove('-')
+                          .remove(QLatin1String("dB"))
+                          .toInt();
+      const QString levels[3] = {
+          cut ? QStringLiteral("0") : QStringLiteral("+%1").arg(end),
+          cut ? QStringLiteral("-%1").arg(end / 2) : QStringLiteral("0"),
+          QStringLiteral("-%1").arg(end)};
       const TextStyle st = art.text.microStyle();
       for (int k = 0; k <= 6; ++k) {
         const int y = r.top() + 3 + k * (r.height() - 7) / 6;
-        p.fillRect(QRect(r.right() - (k % 3 == 0 ? 4 : 2), y, k % 3 == 0 ? 4 : 2, 1), th.inkDim);
+        p.fillRect(QRect(r.right() - 1, y, 2, 1), th.inkDim);
+        if (k % 3 != 0) continue;
+        const QString& t = levels[k / 3];
+        art.text.draw(p, r.right() - 3 - art.text.width(t, st), y - 2, t, th.inkDim, st);
       }
-      const QString topText = cut ? QStringLiteral("0") : end;
-      const QString midText = cut ? QString() : QStringLiteral("0");
-      art.text.draw(p, r.left(), r.top() + 1, topText, th.inkDim, st);
-      if (!midText.isEmpty())
-        art.text.draw(p, r.left(), r.center().y() - 2, midText, th.inkDim, st);
-      art.text.draw(p, r.left(), r.bottom() - 5, end, th.inkDim, st);
     });
     return;
   }

@@ -44,15 +44,15 @@ inline QVector<int> tickRows(const QImage& picture, int column, int first, int l
   return rows;
 }
 
-// faderInPicture: the fader's top left corner in the picture; the ticks right of the fader start
-// one column clear of it. marks: the read-outs of the scale's marks, top to bottom. readOut: the
-// field that shows the fader's text.
-inline void expectIndexLineOnEveryTick(CFader& fader, const QPoint& faderInPicture,
-                                       const QImage& picture, const QStringList& marks,
-                                       const QLabel& readOut) {
+// faderInPicture: the fader's top left corner in the picture; tickColumn: a column of the
+// picture that every tick crosses. marks: the read-outs of the scale's marks, top to bottom.
+// readOut: the field that shows the fader's text.
+inline void expectIndexLineOnEveryTick(CFader& fader, const QImage& picture,
+                                       const QPoint& faderInPicture, int tickColumn,
+                                       const QStringList& marks, const QLabel& readOut) {
   const QImage scale = picture.convertToFormat(QImage::Format_ARGB32);
-  const QVector<int> ticks = tickRows(scale, faderInPicture.x() + fader.width() + 2,
-                                      faderInPicture.y(), faderInPicture.y() + fader.height() - 1);
+  const QVector<int> ticks = tickRows(scale, tickColumn, faderInPicture.y(),
+                                      faderInPicture.y() + fader.height() - 1);
   ASSERT_EQ(ticks.size(), marks.size()) << "ticks at rows " << ticks.size();
   const int line = indexLineOf(fader.thumbImage().toImage());
   QVector<int> met(marks.size());

@@ -623,9 +623,10 @@ TEST_F(ChannelTest, TheFaderScaleMarksEveryLevelWhereTheCapShowsIt) {
     SCOPED_TRACE(c.kind);
     select(w, c.channel);
     ASSERT_FALSE(w->Fader->isHidden());
-    fader_scale::expectIndexLineOnEveryTick(*w->Fader, w->Fader->pos(),
-                                            w->faderScaleState->lookupPixmapInCache().toImage(),
-                                            c.marks, *w->fader_display_sc);
+    // The ticks right of the fader stand one column clear of it.
+    fader_scale::expectIndexLineOnEveryTick(
+        *w->Fader, w->faderScaleState->lookupPixmapInCache().toImage(), w->Fader->pos(),
+        w->Fader->geometry().right() + 2, c.marks, *w->fader_display_sc);
   }
 }
 

@@ -101,8 +101,9 @@ TEST_F(StripPictures, TheMasterScaleMarksEveryLevelWhereTheCapShowsIt) {
   const QImage background =
       NS_Utilities::loadPixmap(QStringLiteral(":/images/Vireo-master.png")).toImage();
   ASSERT_FALSE(background.isNull());
-  fader_scale::expectIndexLineOnEveryTick(*tool.master_stereo_fader,
-                                          tool.master_stereo_fader->pos(), background,
+  const CFader& fader = *tool.master_stereo_fader;
+  fader_scale::expectIndexLineOnEveryTick(*tool.master_stereo_fader, background, fader.pos(),
+                                          fader.geometry().right() + 2,
                                           fader_scale::marksToZero(), *tool.fader_display);
 }
 
