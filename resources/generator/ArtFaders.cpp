@@ -136,7 +136,7 @@ void drawFaders(const ArtRow& row, QImage& img, const Art& art) {
         p.fillRect(QRect(r.right() - 1, y, 2, 1), th.inkDim);
         if (k % 3 != 0) continue;
         const QString& t = levels[k / 3];
-        art.text.draw(p, r.right() - 3 - art.text.width(t, st), y - 2, t, th.inkDim, st);
+        art.text.draw(p, r.right() - 2 - art.text.width(t, st), y - 2, t, th.inkDim, st);
       }
     });
     return;

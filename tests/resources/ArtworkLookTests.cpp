@@ -600,3 +600,68 @@ TEST(LibraryPictures, TheProtectKeyBringsTheFrameTheOtherSideKeysSitIn) {
     for (int x = 3; x < 50; ++x) EXPECT_GT(qGray(img.pixel(x, 19)), 150) << x;
   }
 }
+
+// The reverb graph's scales read their exact values: every time label under its line on the
+// floor's front edge, the frequency labels above the wall's top edge with a clear row between.
+TEST(ReverbGridPictures, TimesReadExactlyAndFrequenciesStandClearOfTheWall) {
+  const struct {
+    const char* name;
+    QStringList times;  // at a quarter, half, three quarters and the whole span
+  } grids[] = {
+      {"ReverbGrid1.png", {"125MS", "250MS", "375MS", "500MS"}},
+      {"ReverbGrid2.png", {"250MS", "500MS", "750MS", "1S"}},
+      {"ReverbGrid3.png", {"500MS", "1S", "1.5S", "2S"}},
+      {"ReverbGrid4.png", {"750MS", "1.5S", "2.25S", "3S"}},
+      {"ReverbGrid5.png", {"1S", "2S", "3S", "4S"}},
+      {"ReverbGrid6.png", {"1.25S", "2.5S", "3.75S", "5S"}},
+      {"ReverbGrid7.png", {"2.5S", "5S", "7.5S", "10S"}},
+      {"ReverbGrid8.png", {"6.25S", "12.5S", "18.75S", "25S"}},
+      {"ReverbGrid9.png", {"12.5S", "25S", "37.5S", "50S"}},
+  };
+  const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
+  for (const auto& g : grids) {
+    SCOPED_TRACE(g.name);
+    const QImage img = picture(g.name);
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(g.times[k].toStdString());
+      const int line = 39 + 70 * (k + 1);  // the time line's foot on the front edge
+      restest::FoundText t;
+      ASSERT_TRUE(restest::findText(img, g.times[k], micro, &t, QRect(line - 30, 294, 61, 12)));
+      EXPECT_LE(std::abs(t.box.center().x() - line), 1);
+      EXPECT_GT(t.box.top(), 293);
+    }
+    for (const char* f : {"100", "1K", "10K"}) {
+      SCOPED_TRACE(f);
+      restest::FoundText t;
+      ASSERT_TRUE(restest::findText(img, QLatin1String(f), micro, &t));
+      // The wall's top edge runs from (39, 209) to (129, 119).
+      for (const QPoint& d : t.dots) EXPECT_LT(d.y(), 209 - (d.x() - 39) - 1) << d.x();
+    }
+  }
+}
+
+// The graphic EQ's fader scales print their levels with their signs: the top, centre and bottom
+// of each range.
+TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
+  const struct {
+    const char* name;
+    QStringList levels;
+  } scales[] = {
+      {"13310_GEgeq_2-1.png", {"+15", "0", "-15"}},  {"13311_GEgeq_2-2.png", {"+12", "0", "-12"}},
+      {"13312_GEgeq_2-3.png", {"+6", "0", "-6"}},    {"13313_GEgeq_2-4.png", {"0", "-12", "-24"}},
+      {"13316_GEgeq_2-10.png", {"+15", "0", "-15"}}, {"13317_GEgeq_2-11.png", {"+12", "0", "-12"}},
+      {"13318_GEgeq_2-12.png", {"+6", "0", "-6"}},   {"13319_GEgeq_2-13.png", {"0", "-12", "-24"}},
+  };
+  const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
+  for (const auto& s : scales) {
+    SCOPED_TRACE(s.name);
+    const QImage img = picture(s.name);
+    int above = -1;
+    for (const QString& level : s.levels) {
+      restest::FoundText t;
+      ASSERT_TRUE(restest::findText(img, level, micro, &t)) << level.toStdString();
+      EXPECT_GT(t.box.top(), above) << level.toStdString();
+      above = t.box.bottom();
+    }
+  }
+}
