@@ -74,12 +74,11 @@ void scale(QPainter& p, bool toTen, const Art& art, const QColor& ink) {
 const QVector<FaderMark>& faderMarks(bool toTen) {
   // Steps: the console's down-conversion of the value whose read-out is the mark (+10 dB law:
   // 0 dB is value 823, step 207; 0 dB law: -10 dB is value 823, step 204); -inf is value 0.
-  static const QVector<FaderMark> ten = {
-      {"+10", 255}, {"+5", 231}, {"0", 207},  {"-5", 177},  {"-10", 143},
-      {"-20", 106}, {"-30", 77}, {"-40", 62}, {"-60", 33},  {"-\u221e", 0}};
-  static const QVector<FaderMark> zero = {{"0", 255},   {"-5", 231},  {"-10", 204},
-                                          {"-20", 148}, {"-30", 126}, {"-40", 103},
-                                          {"-60", 75},  {"-\u221e", 0}};
+  static const QVector<FaderMark> ten = {{"+10", 255}, {"+5", 231},   {"0", 207},  {"-5", 177},
+                                         {"-10", 143}, {"-20", 106},  {"-30", 77}, {"-40", 62},
+                                         {"-60", 33},  {"-\u221e", 0}};
+  static const QVector<FaderMark> zero = {{"0", 255},   {"-5", 231},  {"-10", 204}, {"-20", 148},
+                                          {"-30", 126}, {"-40", 103}, {"-60", 75},  {"-\u221e", 0}};
   return toTen ? ten : zero;
 }
 
@@ -126,10 +125,9 @@ void drawFaders(const ArtRow& row, QImage& img, const Art& art) {
                           .remove('-')
                           .remove(QLatin1String("dB"))
                           .toInt();
-      const QString levels[3] = {
-          cut ? QStringLiteral("0") : QStringLiteral("+%1").arg(end),
-          cut ? QStringLiteral("-%1").arg(end / 2) : QStringLiteral("0"),
-          QStringLiteral("-%1").arg(end)};
+      const QString levels[3] = {cut ? QStringLiteral("0") : QStringLiteral("+%1").arg(end),
+                                 cut ? QStringLiteral("-%1").arg(end / 2) : QStringLiteral("0"),
+                                 QStringLiteral("-%1").arg(end)};
       const TextStyle st = art.text.microStyle();
       for (int k = 0; k <= 6; ++k) {
         const int y = r.top() + 3 + k * (r.height() - 7) / 6;

@@ -17,6 +17,7 @@
 #include "resources/generator/ArtManifest.h"
 #include "resources/generator/DotFont.h"
 #include "resources/generator/GifWriter.h"
+#include "resources/generator/KeyLabels.h"
 #include "resources/generator/Palette.h"
 
 namespace artgen {
@@ -126,7 +127,8 @@ bool generateArtwork(const GenerateOptions& o, QString* error, int* count) {
       }
     }
   }
-  const Art art{text, &captions};
+  const KeyLabelFaces keyFaces(rows, text);
+  const Art art{text, &captions, &keyFaces};
   std::atomic<int> next{0};
   std::mutex failMutex;
   QString firstError;

@@ -51,8 +51,8 @@ inline void expectIndexLineOnEveryTick(CFader& fader, const QImage& picture,
                                        const QPoint& faderInPicture, int tickColumn,
                                        const QStringList& marks, const QLabel& readOut) {
   const QImage scale = picture.convertToFormat(QImage::Format_ARGB32);
-  const QVector<int> ticks = tickRows(scale, tickColumn, faderInPicture.y(),
-                                      faderInPicture.y() + fader.height() - 1);
+  const QVector<int> ticks =
+      tickRows(scale, tickColumn, faderInPicture.y(), faderInPicture.y() + fader.height() - 1);
   ASSERT_EQ(ticks.size(), marks.size()) << "ticks at rows " << ticks.size();
   const int line = indexLineOf(fader.thumbImage().toImage());
   QVector<int> met(marks.size());

@@ -619,8 +619,11 @@ TEST_F(ChannelTest, TheFaderScaleMarksEveryLevelWhereTheCapShowsIt) {
     int channel;
     const char* kind;
     const QStringList& marks;
-  } cases[] = {{0, "input", toTen}, {32, "stereo input", toTen}, {40, "AUX", toZero},
-               {48, "bus", toZero}, {56, "stereo", toZero}};
+  } cases[] = {{0, "input", toTen},
+               {32, "stereo input", toTen},
+               {40, "AUX", toZero},
+               {48, "bus", toZero},
+               {56, "stereo", toZero}};
   SelectedChannel* w = f.openMain(0);
   for (const auto& c : cases) {
     SCOPED_TRACE(c.kind);

@@ -103,8 +103,8 @@ TEST_F(StripPictures, TheMasterScaleMarksEveryLevelWhereTheCapShowsIt) {
   ASSERT_FALSE(background.isNull());
   const CFader& fader = *tool.master_stereo_fader;
   fader_scale::expectIndexLineOnEveryTick(*tool.master_stereo_fader, background, fader.pos(),
-                                          fader.geometry().right() + 2,
-                                          fader_scale::marksToZero(), *tool.fader_display);
+                                          fader.geometry().right() + 2, fader_scale::marksToZero(),
+                                          *tool.fader_display);
 }
 
 }  // namespace
