@@ -28,11 +28,6 @@ void eachFrame(const ArtRow& row, QImage& img, F f) {
   }
 }
 
-// The file name without folder and extension.
-QString stemOf(const QString& name);
-// The label without a trailing explanation in brackets ("ON (delay)" gives "ON").
-QString plainLabel(const QString& label);
-
 // Small symbols drawn in a box: "play", "stop", "rtz", "fwd", "fbk", "loop", "path", "circle",
 // "omni", "narrow", "wide", "speaker", "speaker-rear", "no-speaker", "left", "right", "plus",
 // "minus", "scope", "hand", "target". Unknown names draw nothing.

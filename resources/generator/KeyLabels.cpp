@@ -6,23 +6,12 @@ namespace artgen {
 
 namespace {
 
-QString stem(const QString& name) {
-  const QString file = name.section('/', -1);
-  return file.left(file.lastIndexOf('.'));
-}
-
 QString iconForToken(const QString& t) {
   static const QHash<QString, QString> map = {
       {"fwd", "fwd"},     {"fbk", "fbk"},  {"lop", "loop"},   {"pth", "path"},
       {"ccle", "circle"}, {"omn", "omni"}, {"nar", "narrow"}, {"wid", "wide"},
       {"ply", "play"},    {"stp", "stop"}, {"rwd", "rtz"},    {"spv", "scope"}};
   return map.value(t);
-}
-
-// The label without a trailing explanation in brackets ("ON (delay)" gives "ON").
-QString plain(const QString& label) {
-  const int bracket = label.indexOf(QLatin1String(" ("));
-  return bracket >= 0 ? label.left(bracket) : label;
 }
 
 // Shorter forms of words that no key face holds with its glyphs apart.
@@ -45,9 +34,9 @@ bool flatKey(const QString& stem) {
 
 KeyFace keyFace(const ArtRow& row) {
   KeyFace f;
-  const QString low = stem(row.name).toLower();
-  f.flat = flatKey(stem(row.name));
-  QString label = plain(row.label);
+  const QString low = stemOf(row.name).toLower();
+  f.flat = flatKey(stemOf(row.name));
+  QString label = plainLabel(row.label);
   static const QHash<QString, QString> iconLabels = {{"speaker", "speaker"},
                                                      {"rear speaker", "speaker-rear"},
                                                      {"no speaker", "no-speaker"},
@@ -99,14 +88,14 @@ bool drawnAsKey(const ArtRow& row) {
     return true;
   if (row.role != QLatin1String("button-strip")) return false;
   // Strips of foot switches and of round direction buttons are not keys.
-  if (stem(row.name).toLower().contains(QLatin1String("foot"))) return false;
+  if (stemOf(row.name).toLower().contains(QLatin1String("foot"))) return false;
   const bool direction =
       row.frameWidth() >= 60 && row.frameHeight() >= 60 && (row.frames == 3 || row.frames == 5);
   return !direction;
 }
 
 QRect keyRect(const ArtRow& row, const QRect& frame) {
-  const QString s = stem(row.name);
+  const QString s = stemOf(row.name);
   // The protect key stands where its window draws no frame: its picture brings one.
   if (s.startsWith(QLatin1String("lib_btn_protect-"))) return frame.adjusted(3, 1, -3, -2);
   // The master section's layer keys stand one above the other 10 pixels apart in 11-pixel
@@ -135,7 +124,7 @@ QRegion keyFaceRegion(const QRect& key, const KeyFace& face) {
 }
 
 QString keyFamily(const ArtRow& row) {
-  QString s = stem(row.name);
+  QString s = stemOf(row.name);
   s.remove(QRegularExpression(QStringLiteral("^[0-9]+_")));
   QString series;
   if (s.contains('_')) {
