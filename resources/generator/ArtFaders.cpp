@@ -55,9 +55,14 @@ void slot(QPainter& p, const QRect& r) {
 constexpr int kScaleFaderX = 19, kScaleFaderY = 7, kScaleFaderW = 22, kScaleFaderH = 229;
 constexpr int kScaleCapH = 39;
 
-// The scale beside the fader: a tick on either side of the cap at every mark, the level to the
-// left of the cap's path, so the moving cap covers no text.
+// The scale beside the fader: its slot, a tick on either side of the cap at every mark, the
+// level to the left of the cap's path, so the moving cap covers no text.
 void scale(QPainter& p, bool toTen, const Art& art, const QColor& ink) {
+  // The slot along the index line's travel.
+  const int cx = kScaleFaderX + kScaleFaderW / 2;
+  const int top = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, 255);
+  const int bottom = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, 0);
+  well(p, QRect(cx - 2, top - 3, 4, bottom - top + 7), QColor(0x03, 0x04, 0x05));
   const TextStyle st = art.text.microStyle();
   for (const FaderMark& m : faderMarks(toTen)) {
     const int y = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, m.step);
