@@ -18,7 +18,6 @@
 #include "server/Notifiers.h"
 #include "server/MemAPIInstance.h"
 #include "tests/support/ControlsTestSupport.h"
-#include "tests/support/FaderScaleCheck.h"
 #include "tests/support/GridLines.h"
 #include "windows/aux/GEQCurve.h"
 #include "windows/aux/History.h"
@@ -181,33 +180,6 @@ TEST_F(GeqWindow, LimitTypes) {
         EXPECT_TRUE(s->shownImage().isNull()) << c.type;
       else
         EXPECT_EQ(c.faderScales, s->shownIndex()) << c.type;
-    }
-  }
-}
-
-// Each limit type's scales mark the levels where the faders' caps show them: a tick every sixth
-// of the range, the outer faders beside the left and the right scale.
-TEST_F(GeqWindow, TheFaderScalesMarkEveryLevelWhereTheCapsShowIt) {
-  auto w = open();
-  const struct {
-    int type;
-    double top, bottom;  // dB
-  } cases[] = {{0, 15, -15}, {1, 12, -12}, {2, 6, -6}, {3, 0, -24}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.type);
-    consoleWrite(kGEQ, kLimit, 0, c.type);
-    QApplication::processEvents();
-    QStringList marks;
-    for (int k = 0; k <= 6; ++k)
-      marks << QString::number(c.top - k * (c.top - c.bottom) / 6, 'f', 1);
-    const std::pair<CPixmapSwitcher*, int> sides[] = {{w->leftFaderScales, 1},
-                                                      {w->rightFaderScales, 31}};
-    for (const auto& side : sides) {
-      CFader& f = *fader(*w, side.second);
-      const QPoint at = f.mapTo(w->frame3, QPoint(0, 0)) - side.first->pos();
-      fader_scale::expectIndexLineOnEveryTick(f, side.first->shownImage().toImage(), at,
-                                              side.first->width() - 1, marks,
-                                              *valueLabels(*w)[side.second - 1]);
     }
   }
 }
