@@ -92,6 +92,30 @@ TEST_F(StripPictures, FaderScaleKeepsToTheFadersTravel) {
   }
 }
 
+// The strips' scales mark their faders' levels where the caps show them: inputs and stereo
+// inputs to +10 dB, AUX and buses to 0 dB. The ticks stand left of the slot, across the column
+// four left of the fader's middle.
+TEST_F(StripPictures, TheStripScalesMarkEveryLevelWhereTheCapShowsIt) {
+  auto w = open();
+  const struct {
+    int layer, position;
+    const char* kind;
+    QStringList marks;
+  } strips[] = {{0, 0, "input", fader_scale::marksToTen()},
+                {0, 16, "stereo input", fader_scale::marksToTen()},
+                {2, 0, "AUX", fader_scale::marksToZero()},
+                {2, 8, "bus", fader_scale::marksToZero()}};
+  for (const auto& c : strips) {
+    SCOPED_TRACE(c.kind);
+    setLayer(*w, c.layer);
+    ChannelStrip* s = strip(*w, c.position);
+    CFader& fader = *s->fader;
+    fader_scale::expectIndexLineOnEveryTick(fader, s->Fader->lookupPixmapInCache().toImage(),
+                                            fader.pos(), fader.geometry().center().x() - 4,
+                                            c.marks, *s->fader_display);
+  }
+}
+
 // The master section's scale marks the stereo fader's levels, 0 dB at its top, where the cap
 // shows them.
 TEST_F(StripPictures, TheMasterScaleMarksEveryLevelWhereTheCapShowsIt) {
