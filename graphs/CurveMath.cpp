@@ -282,7 +282,7 @@ void geqAddBands(const int gains[kGeqBands], int upper, int lower, qint16 curve[
     const int column = int(qBound<qint64>(0, a / 10 - 1, NS_CurveTables::kPeqColumns - 1));
     const NS_CurveTables::TPeqShape& shape = NS_CurveTables::peqShape(row, column);
     const int h = shape.length();
-    const int s = i == 0 ? 0 : 9 * i - 1;
+    const int s = geqBandPoint(i);
     auto add = [&](int point, int value) {
       curve[point] = qint16(qBound(lower, int(curve[point]) + sign * value, upper));
     };

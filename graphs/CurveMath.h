@@ -63,10 +63,17 @@ int eqGainFromTarget(int target, int selected, const int q[kEqBands], const int 
                      const int g[kEqBands], int filterFlags, int gainMin, int gainMax);
 // The band whose frequency is nearest to point p (a tie keeps the lower band).
 int eqNearestBand(int p, const int f[kEqBands]);
+// The x at which a curve of the given width draws point p (the frequency of index p).
+inline int eqPointX(int p, int width) { return p * (width - 2) / (kEqPoints - 1) + 1; }
 
 // ------------------------------------------------------------- graphic EQ
 
 enum { kGeqBands = 31, kGeqPoints = 271 };
+
+// The curve point of band b's peak.
+inline int geqBandPoint(int band) { return band == 0 ? 0 : 9 * band - 1; }
+// The curve point a curve of the given width shows at pixel x (1 .. width - 2).
+inline int geqPointAtPixel(int x, int width) { return int(qint64(x - 1) * kGeqPoints / width); }
 
 // Upper and lower limits of the curve (1/512 dB) for a limit type.
 void geqLimits(int limitType, int& upper, int& lower);

@@ -149,10 +149,10 @@ void CEqCurve::repaintScreenPrimitive(QPainter& painter) {
                               m_gainMin, m_gainMax, m_rows[b]);
   NS_Curves::eqDisplayCurve(m_mode, m_rows, m_display);
 
-  const int w = width() - 2, h = height(), y0 = h / 2;
+  const int h = height(), y0 = h / 2;
   painter.setBrush(kFillColour);
   for (int i = 0; i + 1 < NS_Curves::kEqPoints; ++i) {
-    const int xa = i * w / 127 + 1, xb = (i + 1) * w / 127 + 1;
+    const int xa = NS_Curves::eqPointX(i, width()), xb = NS_Curves::eqPointX(i + 1, width());
     const int ya = y0 - m_display[i] * h / 50, yb = y0 - m_display[i + 1] * h / 50;
     const QPoint area[4] = {QPoint(xa, y0), QPoint(xb, y0), QPoint(xb, yb), QPoint(xa, ya)};
     painter.setPen(kFillColour);

@@ -98,7 +98,7 @@ void CGEQCurve::lcd_GEQGraphDraw(int limitType, QPainter& painter) {
   const int w = width(), h = height();
   if (w <= 2) return;
   for (int x = 1; x <= w - 2; ++x) {
-    const int v = m_curve[qint64(x - 1) * NS_Curves::kGeqPoints / w];
+    const int v = m_curve[NS_Curves::geqPointAtPixel(x, w)];
     const int len = NS_Curves::geqBarLength(v, h, limitType);
     if (len <= 0) continue;
     if (v > 0)

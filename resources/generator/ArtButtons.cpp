@@ -1,6 +1,5 @@
 // Buttons and switches: console keys in their states (off, lit, pressed, disabled) with their
 // labels, round push buttons, foot switches, toggle levers and the round direction buttons.
-#include <QHash>
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -8,92 +7,41 @@
 #include <QtMath>
 
 #include "resources/generator/ArtDraw.h"
+#include "resources/generator/KeyLabels.h"
 
 namespace artgen {
 
 namespace {
 
-// What a button shows and how.
-struct Face {
-  QString text;
-  QString icon;
+// What a button shows and how: the key's face and the colour it lights in.
+struct Face : KeyFace {
   QColor lit;
-  bool round = false;
-  bool toggle = false;  // a slide toggle instead of a key
 };
-
-QString iconForToken(const QString& t) {
-  static const QHash<QString, QString> map = {
-      {"fwd", "fwd"},     {"fbk", "fbk"},  {"lop", "loop"},   {"pth", "path"},
-      {"ccle", "circle"}, {"omn", "omni"}, {"nar", "narrow"}, {"wid", "wide"},
-      {"ply", "play"},    {"stp", "stop"}, {"rwd", "rtz"},    {"spv", "scope"}};
-  return map.value(t);
-}
 
 Face faceFor(const ArtRow& row, const Theme& th) {
   Face f;
-  const QString stem = stemOf(row.name);
-  const QString low = stem.toLower();
-  QString label = plainLabel(row.label);
+  static_cast<KeyFace&>(f) = keyFace(row);
+  const QString low = stemOf(row.name).toLower();
   f.lit = litColourFor(row.name, row.label, th.accent);
-
-  if (label == QLatin1String("speaker")) {
-    f.icon = QStringLiteral("speaker");
-    return f;
-  }
-  if (label == QLatin1String("rear speaker")) {
-    f.icon = QStringLiteral("speaker-rear");
-    return f;
-  }
-  if (label == QLatin1String("no speaker")) {
-    f.icon = QStringLiteral("no-speaker");
-    return f;
-  }
-  if (label == QLatin1String("<") || label == QLatin1String(">")) {
-    f.icon = label == QLatin1String("<") ? QStringLiteral("left") : QStringLiteral("right");
-    return f;
-  }
-  if (label == QLatin1String("+") || label == QLatin1String("-")) {
-    f.icon = label == QLatin1String("+") ? QStringLiteral("plus") : QStringLiteral("minus");
-    return f;
-  }
   if (QRegularExpression(QStringLiteral("psw_tc[s12e](_|$)")).match(low).hasMatch()) {
-    // Capture buttons: round, marked with the point they capture, lit in their mode's colour.
-    f.round = true;
-    const QString kind = low.section(QLatin1String("psw_"), 1).left(3);
-    f.text = kind == QLatin1String("tcs")   ? QStringLiteral("S")
-             : kind == QLatin1String("tc1") ? QStringLiteral("1")
-             : kind == QLatin1String("tc2") ? QStringLiteral("2")
-                                            : QStringLiteral("E");
-    if (row.name.startsWith(QLatin1String("AutoDoppler/")) && kind == QLatin1String("tc2"))
-      f.text = QStringLiteral("T");
+    // Capture buttons light in their mode's colour.
     f.lit = low.endsWith(QLatin1String("_src"))   ? pal::amber()
             : low.endsWith(QLatin1String("_mon")) ? pal::green()
             : low.endsWith(QLatin1String("_lis")) ? pal::cyan()
                                                   : pal::red();
-    return f;
   }
-  if (low.startsWith(QLatin1String("veqsw")) || low.startsWith(QLatin1String("twvuadjust"))) {
-    f.round = true;
-    return f;
-  }
-  if (low.startsWith(QLatin1String("veqtypesw"))) {
-    f.toggle = true;
-    return f;
-  }
-  if (low.startsWith(QLatin1String("sscomp")) || low.startsWith(QLatin1String("veqflatsw")))
-    f.round = true;
-  if (label.startsWith(QLatin1String("EQ type ")))
-    label = label.endsWith('1') ? QStringLiteral("TYPE I") : QStringLiteral("TYPE II");
-  if (label.endsWith(QLatin1String(" dB"))) label.chop(3);
-  if (label.startsWith(QLatin1String("band "))) label.clear();
-  if (low.contains(QLatin1String("psw_"))) {
-    const QString token = low.section('_', -1);
-    f.icon = iconForToken(token);
-    if (f.icon.isEmpty() && label.isEmpty()) label = token.toUpper();
-  }
-  if (f.icon.isEmpty()) f.text = label;
   return f;
+}
+
+// The colours a painter's picture shows in a region (painter coordinates).
+QVector<QColor> coloursUnder(const QPainter& p, const QImage& img, const QRegion& region) {
+  QVector<QColor> out;
+  for (const QRect& part : p.transform().map(region)) {
+    const QRect at = part & img.rect();
+    for (int y = at.top(); y <= at.bottom(); ++y)
+      for (int x = at.left(); x <= at.right(); ++x) out.append(QColor::fromRgba(img.pixel(x, y)));
+  }
+  return out;
 }
 
 // A horizontal slide toggle: the knob sits right when on.
@@ -119,13 +67,14 @@ void slideToggle(QPainter& p, const QRect& r, bool on, bool pressed, const Theme
   p.restore();
 }
 
-void buttonFace(QPainter& p, const QRect& r, KeyState s, const Face& f, const Theme& th,
-                const Art& art, bool litWhilePressed = false) {
+void buttonFace(QPainter& p, const QImage& img, const ArtRow& row, const QRect& r, KeyState s,
+                const Face& f, const Theme& th, const Art& art, bool litWhilePressed = false) {
   if (f.toggle) {
     slideToggle(p, r, s == KeyState::On, s == KeyState::Down, th, f.lit);
     return;
   }
-  QRect box = f.round ? roundKey(p, QRectF(r), s, th, f.lit) : key(p, r, s, th, f.lit);
+  const QRect box =
+      f.round ? roundKey(p, QRectF(r), s, th, f.lit) : key(p, r, s, th, f.lit, f.flat);
   QColor inkColour = keyInk(s, th, f.lit);
   if (litWhilePressed) inkColour = f.lit;
   if (!f.icon.isEmpty()) {
@@ -133,14 +82,24 @@ void buttonFace(QPainter& p, const QRect& r, KeyState s, const Face& f, const Th
     if (f.icon.startsWith(QLatin1String("speaker")) || f.icon == QLatin1String("no-speaker"))
       ib = QRectF(box).adjusted(2, 0, -2, 0);
     drawIcon(p, ib, f.icon, inkColour);
-  } else if (!f.text.isEmpty() && !f.round && box.width() <= r.width() - 4) {
-    art.text.keyLabel(p, box, f.text, inkColour);  // a key with a bevel round its label box
   } else if (!f.text.isEmpty()) {
-    art.text.label(p, box, f.text, inkColour);
-  } else if (f.round && s == KeyState::On) {
-    lamp(p, QRectF(box).center(), qMax(1.5, box.width() * 0.22), f.lit, true);
+    // Pressed, the label sinks a pixel, but never out of the key.
+    QRect area = keyLabelArea(r, f);
+    if (s == KeyState::Down) area = area.translated(0, 1) & r;
+    const KeyLabelFaces::Label l =
+        art.keyFaces ? art.keyFaces->label(row, f.text, area.size())
+                     : KeyLabelFaces::Label{
+                           f.text, art.text.fit(f.text, area.width(), area.height()), false};
+    const int w = art.text.width(l.text, l.style), h = art.text.capHeight(l.style);
+    const QPoint at(area.x() + (area.width() - w + 1) / 2, area.y() + (area.height() - h + 1) / 2);
+    // The label reads on the face round it; a disabled key's label stays dim: it reads as not
+    // available.
+    const QRegion round =
+        keyFaceRegion(r, f) & QRegion(QRect(at, QSize(w, h)).adjusted(-1, -1, 1, 1));
+    if (s != KeyState::Disabled) inkColour = readableInk(inkColour, coloursUnder(p, img, round));
+    art.text.draw(p, at.x(), at.y(), l.text, inkColour, l.style);
   } else if (f.round) {
-    lamp(p, QRectF(box).center(), qMax(1.5, box.width() * 0.22), f.lit, false);
+    lamp(p, QRectF(box).center(), qMax(1.5, box.width() * 0.22), f.lit, s == KeyState::On);
   }
 }
 
@@ -273,21 +232,12 @@ void drawButtons(const ArtRow& row, QImage& img, const Art& art) {
   const Theme th = themeFor(row.name);
   const Face f = faceFor(row, th);
   const KeyState s = stateOfRole(row.role);
-  // The master section's layer keys stand one above the other 10 pixels apart in 11-pixel
-  // pictures: the face takes the top 10 rows, so a key never covers the one below.
-  const bool stacked = QRegularExpression(QStringLiteral("^MS_(1_16|17_32|Master)"))
-                           .match(stemOf(row.name))
-                           .hasMatch();
   // A key that stands where its window draws no frame brings the frame in its own picture:
   // the key fills the frame's well across and overlaps its rims as the framed keys do.
   const bool framed = stemOf(row.name).startsWith(QLatin1String("lib_btn_protect-"));
   eachFrame(row, img, [&](QPainter& p, const QRect& r, int) {
-    if (framed) {
-      switchSlot(p, r);
-      buttonFace(p, r.adjusted(3, 1, -3, -2), s, f, th, art);
-      return;
-    }
-    buttonFace(p, stacked ? r.adjusted(0, 0, 0, -1) : r, s, f, th, art);
+    if (framed) switchSlot(p, r);
+    buttonFace(p, img, row, keyRect(row, r), s, f, th, art);
   });
 }
 
@@ -334,7 +284,7 @@ void drawSwitches(const ArtRow& row, QImage& img, const Art& art) {
       s = order[qMin(i, 3)];
       litPressed = i == 3;
     }
-    buttonFace(p, r, s, f, th, art, litPressed);
+    buttonFace(p, img, row, r, s, f, th, art, litPressed);
   });
 }
 

@@ -4,17 +4,6 @@
 
 namespace artgen {
 
-QString stemOf(const QString& name) {
-  QString s = name.section('/', -1);
-  const int dot = s.lastIndexOf('.');
-  return dot > 0 ? s.left(dot) : s;
-}
-
-QString plainLabel(const QString& label) {
-  const int b = label.indexOf(QLatin1String(" ("));
-  return b > 0 ? label.left(b) : label;
-}
-
 QImage drawPicture(const ArtRow& row, const Art& art) {
   if (row.isGif()) return drawAnimationFrames(row, art).value(0);
   QImage img(row.width, row.height, QImage::Format_ARGB32_Premultiplied);

@@ -28,15 +28,23 @@ void eachFrame(const ArtRow& row, QImage& img, F f) {
   }
 }
 
-// The file name without folder and extension.
-QString stemOf(const QString& name);
-// The label without a trailing explanation in brackets ("ON (delay)" gives "ON").
-QString plainLabel(const QString& label);
-
 // Small symbols drawn in a box: "play", "stop", "rtz", "fwd", "fbk", "loop", "path", "circle",
 // "omni", "narrow", "wide", "speaker", "speaker-rear", "no-speaker", "left", "right", "plus",
 // "minus", "scope", "hand", "target". Unknown names draw nothing.
 void drawIcon(QPainter& p, const QRectF& box, const QString& icon, const QColor& colour);
+
+// A mark of a channel fader's scale: its text and the cap's step (0 bottom .. 255 top) at the
+// value whose read-out is that level, through the console's fader law.
+struct FaderMark {
+  const char* text;
+  int step;
+};
+// The marks of the scales of the faders to +10 dB (read-outs of table 5) or to 0 dB (table 15).
+const QVector<FaderMark>& faderMarks(bool toTen);
+// The row of the cap's index line (the cap's middle row) at a step, for a fader whose top is at
+// `top` in the picture, `length` long, with a cap capHeight high: the fader spreads its 1024
+// linear positions over the length less the cap, top at the top.
+int faderIndexRow(int top, int length, int capHeight, int step);
 
 void drawButtons(const ArtRow& row, QImage& img, const Art& art);   // button-* single states
 void drawSwitches(const ArtRow& row, QImage& img, const Art& art);  // strips of button states

@@ -50,36 +50,51 @@ void slot(QPainter& p, const QRect& r) {
   p.restore();
 }
 
-// Position on a fader's travel, 0 bottom .. 1 top, of a level in dB (an approximate console law
-// for the printed scale: roughly linear in dB near the top, compressed towards -inf).
-double faderPos(double db) {
-  if (db <= -90) return 0.0;
-  if (db >= 0) return 0.80 + db / 10.0 * 0.20;
-  if (db >= -20) return 0.80 + db / 20.0 * 0.30;
-  if (db >= -40) return 0.50 + (db + 20) / 20.0 * 0.22;
-  return qMax(0.06, 0.28 + (db + 40) / 20.0 * 0.16);
-}
+// The Selected Channel's fader stands in its scale picture at (19, 7), 22 x 229, with a 39-pixel
+// cap (the window's form and the cap's picture).
+constexpr int kScaleFaderX = 19, kScaleFaderY = 7, kScaleFaderW = 22, kScaleFaderH = 229;
+constexpr int kScaleCapH = 39;
 
-void scale(QPainter& p, const QRect& r, bool toTen, const Art& art, const QColor& ink) {
-  const QList<int> marks = {10, 5, 0, -5, -10, -20, -30, -40, -60, -99};
-  const int top = r.top() + 4;
-  const int bottom = r.bottom() - 4;
-  for (int db : marks) {
-    if (!toTen && db > 0) continue;
-    double f = faderPos(db);
-    if (!toTen) f = faderPos(db) / 0.80;
-    const int y = qRound(bottom - f * (bottom - top));
-    p.fillRect(QRect(r.right() - 5, y, 5, 1), ink);
-    const QString text = db == -99 ? QStringLiteral("\u221E")
-                         : db > 0  ? QStringLiteral("+%1").arg(db)
-                                   : QString::number(db);
-    const TextStyle st = art.text.microStyle();
-    art.text.draw(p, r.right() - 7 - art.text.width(text, st), y - 2, text,
-                  db == 0 ? pal::white() : ink, st);
+// The scale beside the fader: its slot, a tick on either side of the cap at every mark, the
+// level to the left of the cap's path, so the moving cap covers no text.
+void scale(QPainter& p, bool toTen, const Art& art, const QColor& ink) {
+  // The slot along the index line's travel.
+  const int cx = kScaleFaderX + kScaleFaderW / 2;
+  const int top = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, 255);
+  const int bottom = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, 0);
+  well(p, QRect(cx - 2, top - 3, 4, bottom - top + 7), QColor(0x03, 0x04, 0x05));
+  const TextStyle st = art.text.microStyle();
+  for (const FaderMark& m : faderMarks(toTen)) {
+    const int y = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, m.step);
+    const QString text = QString::fromUtf8(m.text);
+    const QColor c = text == QLatin1String("0") ? pal::white() : ink;
+    p.fillRect(QRect(kScaleFaderX - 4, y, 3, 1), c);
+    p.fillRect(QRect(kScaleFaderX + kScaleFaderW + 1, y, 4, 1), c);
+    art.text.draw(p, kScaleFaderX - 6 - art.text.width(text, st), y - 2, text, c, st);
   }
 }
 
 }  // namespace
+
+const QVector<FaderMark>& faderMarks(bool toTen) {
+  // Steps: the console's down-conversion of the value whose read-out is the mark (+10 dB law:
+  // 0 dB is value 823, step 207; 0 dB law: -10 dB is value 823, step 204); -inf is value 0.
+  static const QVector<FaderMark> ten = {{"+10", 255}, {"+5", 231},   {"0", 207},  {"-5", 177},
+                                         {"-10", 143}, {"-20", 106},  {"-30", 77}, {"-40", 62},
+                                         {"-60", 33},  {"-\u221e", 0}};
+  static const QVector<FaderMark> zero = {{"0", 255},   {"-5", 231},  {"-10", 204}, {"-20", 148},
+                                          {"-30", 126}, {"-40", 103}, {"-60", 75},  {"-\u221e", 0}};
+  return toTen ? ten : zero;
+}
+
+int faderIndexRow(int top, int length, int capHeight, int step) {
+  // The fader's linear position is four times the step, the top step the top position; its
+  // slider puts position v at (1023 - v) * travel / 1023 pixels from the top, rounded.
+  const int linear = step >= 255 ? 1023 : qMax(0, step) * 4;
+  const int travel = length - capHeight;
+  const int offset = (2 * (1023 - linear) * travel + 1023) / (2 * 1023);
+  return top + offset + capHeight / 2;
+}
 
 void drawFaders(const ArtRow& row, QImage& img, const Art& art) {
   const QString stem = stemOf(row.name);
@@ -102,28 +117,30 @@ void drawFaders(const ArtRow& row, QImage& img, const Art& art) {
   if (row.role == QLatin1String("fader-scale")) {
     eachFrame(row, img, [&](QPainter& p, const QRect& r, int) {
       if (low.startsWith(QLatin1String("sc_faderscale"))) {
-        scale(p, r, low.endsWith(QLatin1String("10")), art, th.inkDim);
+        scale(p, low.endsWith(QLatin1String("10")), art, th.inkDim);
         return;
       }
-      // Graphic EQ scale: the range's ends and the centre, ticks between.
+      // Graphic EQ scale: a tick every sixth of the cap's travel, the range's ends and its
+      // centre labelled with their signed levels, right-aligned clear of the ticks.
       const QString label = row.label;
       const bool cut = label.contains(QChar(0x2212)) || label.contains('-');
-      const QString end = label.section(' ', 1, 1)
-                              .remove(QChar(0xB1))
-                              .remove(QChar(0x2212))
-                              .remove('-')
-                              .remove(QLatin1String("dB"));
+      const int end = label.section(' ', 1, 1)
+                          .remove(QChar(0xB1))
+                          .remove(QChar(0x2212))
+                          .remove('-')
+                          .remove(QLatin1String("dB"))
+                          .toInt();
+      const QString levels[3] = {cut ? QStringLiteral("0") : QStringLiteral("+%1").arg(end),
+                                 cut ? QStringLiteral("-%1").arg(end / 2) : QStringLiteral("0"),
+                                 QStringLiteral("-%1").arg(end)};
       const TextStyle st = art.text.microStyle();
       for (int k = 0; k <= 6; ++k) {
         const int y = r.top() + 3 + k * (r.height() - 7) / 6;
-        p.fillRect(QRect(r.right() - (k % 3 == 0 ? 4 : 2), y, k % 3 == 0 ? 4 : 2, 1), th.inkDim);
+        p.fillRect(QRect(r.right() - 1, y, 2, 1), th.inkDim);
+        if (k % 3 != 0) continue;
+        const QString& t = levels[k / 3];
+        art.text.draw(p, r.right() - 2 - art.text.width(t, st), y - 2, t, th.inkDim, st);
       }
-      const QString topText = cut ? QStringLiteral("0") : end;
-      const QString midText = cut ? QString() : QStringLiteral("0");
-      art.text.draw(p, r.left(), r.top() + 1, topText, th.inkDim, st);
-      if (!midText.isEmpty())
-        art.text.draw(p, r.left(), r.center().y() - 2, midText, th.inkDim, st);
-      art.text.draw(p, r.left(), r.bottom() - 5, end, th.inkDim, st);
     });
     return;
   }

@@ -17,6 +17,7 @@
 #include "resources/generator/ArtManifest.h"
 #include "resources/generator/DotFont.h"
 #include "resources/generator/GifWriter.h"
+#include "resources/generator/KeyLabels.h"
 #include "resources/generator/Palette.h"
 
 namespace artgen {
@@ -131,7 +132,8 @@ bool generateArtwork(const GenerateOptions& o, QString* error, int* count) {
           return fail(QStringLiteral("picture '%1' has no frame %2").arg(c.picture).arg(f));
     }
   }
-  const Art art{text, &captions};
+  const KeyLabelFaces keyFaces(rows, text);
+  const Art art{text, &captions, &keyFaces};
   std::atomic<int> next{0};
   std::mutex failMutex;
   QString firstError;

@@ -50,33 +50,38 @@ void dynamicsGrid(QPainter& p, const QRect& r) {
   p.restore();
 }
 
-// The EQ curve: 20 Hz..20 kHz logarithmic, +-25 dB.
+// The EQ curve: its 128 points are the console's EQ frequencies (about 1/12 octave apart, 16 Hz
+// to 23.6 kHz), point i at x = 1 + i * (width - 2) / 127; its level is +-25 dB over the height.
 void eqGrid(QPainter& p, const QRect& r, const Art& art) {
   screen(p, r);
   const int W = r.width() - 1;
   const int H = r.height() - 1;
-  auto xOf = [&](double f) { return qRound(std::log10(f / 20.0) / 3.0 * W); };
-  const double freqs[] = {50, 100, 200, 500, 1000, 2000, 5000, 10000};
-  for (double f : freqs) {
-    const bool decade = f == 100 || f == 1000 || f == 10000;
-    vline(p, xOf(f), 1, H - 1, decade ? kGridMajor : kGrid);
-  }
-  for (int db = -18; db <= 18; db += 6) {
-    const int y = qRound(H / 2.0 - db * H / 50.0);
-    hline(p, 1, W - 1, y, db == 0 ? kGridMajor : kGrid);
-  }
+  // The frequency lines: the point of each frequency in the console's list; the decades bold.
+  const struct {
+    int point;
+    const char* label;  // decades only
+  } lines[] = {{20, nullptr}, {32, "100"},   {44, nullptr},  {60, nullptr},
+               {72, "1K"},    {84, nullptr}, {100, nullptr}, {112, "10K"}};
+  auto xOf = [&](int point) { return 1 + point * (r.width() - 2) / 127; };
+  for (const auto& l : lines) vline(p, xOf(l.point), 1, H - 1, l.label ? kGridMajor : kGrid);
+  for (int db = -18; db <= 18; db += 6)
+    hline(p, 1, W - 1, r.height() / 2 - db * r.height() / 50, db == 0 ? kGridMajor : kGrid);
   const TextStyle st = art.text.microStyle();
-  art.text.draw(p, xOf(100) + 2, H - 6, QStringLiteral("100"), kGridText, st);
-  art.text.draw(p, xOf(1000) + 2, H - 6, QStringLiteral("1K"), kGridText, st);
-  art.text.draw(p, xOf(10000) + 2, H - 6, QStringLiteral("10K"), kGridText, st);
+  for (const auto& l : lines)
+    if (l.label) art.text.draw(p, xOf(l.point) + 2, H - 6, QLatin1String(l.label), kGridText, st);
 }
 
+// The graphic EQ curve: 271 points, band b's peak at point 9b - 1 (the first band's at 0),
+// pixel x showing point (x - 1) * 271 / width; a band's line stands on the first pixel of its
+// point. 100 Hz, 1 kHz and 10 kHz (bands 8, 18 and 28) bold.
 void geqGrid(QPainter& p, const QRect& r) {
   screen(p, r);
   const int W = r.width() - 1;
   const int H = r.height() - 1;
-  for (int b = 0; b < 31; ++b) {
-    const int x = 2 + qRound((b + 0.5) * (W - 4) / 31.0);
+  constexpr int kPoints = 271, kBands = 31, kPointsPerBand = 9;
+  for (int b = 0; b < kBands; ++b) {
+    const int point = b == 0 ? 0 : kPointsPerBand * b - 1;
+    const int x = 1 + (point * r.width() + kPoints - 1) / kPoints;
     vline(p, x, 2, H - 2, b % 10 == 7 ? kGridMajor : kGrid);
   }
   for (int k = 1; k < 4; ++k) hline(p, 1, W - 1, k * H / 4, k == 2 ? kGridMajor : kGrid);
@@ -96,6 +101,17 @@ void padGrid(QPainter& p, const QRect& r) {
   p.drawLine(QPointF(c.x(), r.top() + 2), QPointF(c.x(), r.bottom() - 2));
   p.drawLine(QPointF(r.left() + 2, c.y()), QPointF(r.right() - 2, c.y()));
   p.restore();
+}
+
+// A time of the reverb graph's scale, exact: milliseconds below a second, else seconds with
+// as many decimals as it takes ("750MS", "2.25S", "3S").
+QString timeText(int ms) {
+  if (ms == 0) return QStringLiteral("0");
+  if (ms < 1000) return QStringLiteral("%1MS").arg(ms);
+  QString t = QString::number(ms / 1000.0, 'f', 3);
+  while (t.endsWith('0')) t.chop(1);
+  if (t.endsWith('.')) t.chop(1);
+  return t + QLatin1Char('S');
 }
 
 // The reverb graph: floor (time to the right, frequency into the picture) and left wall
@@ -147,15 +163,13 @@ void reverbGrid(QPainter& p, const QRect& r, int step, const Art& art) {
   // the span's end stands left of its line and each frequency ends just left of its line.
   const TextStyle st = art.text.microStyle();
   for (int k = 0; k <= 20; k += 5) {
-    const int ms = span * k / 20;
-    const QString t = ms == 0          ? QStringLiteral("0")
-                      : ms % 1000 == 0 ? QStringLiteral("%1S").arg(ms / 1000)
-                      : ms >= 1000 ? QStringLiteral("%1.%2S").arg(ms / 1000).arg((ms % 1000) / 100)
-                                   : QStringLiteral("%1MS").arg(ms);
+    const QString t = timeText(span * k / 20);
     const int x = 39 + 14 * k;
     const int w = art.text.width(t, st);
     art.text.draw(p, k == 20 ? x - 1 - w : x - w / 2, 299, t, kGridText, st);
   }
+  // Frequencies above the wall's top edge, which rises one row a column: the label's last
+  // column keeps clear rows above it.
   const QPair<double, QString> fl[] = {{100, "100"}, {1000, "1K"}, {10000, "10K"}};
   for (const auto& f : fl) {
     const int q = int(std::log(f.first / 20.0) / 0.076752834);

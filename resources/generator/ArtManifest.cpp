@@ -4,6 +4,17 @@
 
 namespace artgen {
 
+QString stemOf(const QString& name) {
+  QString s = name.section('/', -1);
+  const int dot = s.lastIndexOf('.');
+  return dot > 0 ? s.left(dot) : s;
+}
+
+QString plainLabel(const QString& label) {
+  const int b = label.indexOf(QLatin1String(" ("));
+  return b > 0 ? label.left(b) : label;
+}
+
 int ArtRow::columns() const {
   switch (layout) {
     case Layout::HorizontalStrip:

@@ -35,6 +35,11 @@ struct ArtRow {
   bool isGif() const { return layout == Layout::Animation; }
 };
 
+// The file name without folder and extension.
+QString stemOf(const QString& name);
+// The label without a trailing explanation in brackets ("ON (delay)" gives "ON").
+QString plainLabel(const QString& label);
+
 // Every role the generator draws.
 const QStringList& knownRoles();
 

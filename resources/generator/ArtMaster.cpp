@@ -9,24 +9,9 @@ namespace artgen {
 
 namespace {
 
-// The master fader: 20 x 186 at (29, 454) with a 39-pixel cap, so the cap's centre travels from
-// y 473 (top, +10 dB) to y 620 (bottom, off).
+// The master fader: 20 x 186 at (29, 454) with a 39-pixel cap, so the cap's index line travels
+// from y 473 (top, 0 dB) to y 620 (bottom, off). It is the stereo fader, read out in table 15.
 constexpr int kFaderX = 29, kFaderY = 454, kFaderW = 20, kFaderH = 186, kCapH = 39;
-
-// The fader law: the position (0 bottom, 1 top) of a level in dB; +10 dB at the top, 0 dB at
-// 0.804, -10 at 0.609, -30 at 0.413, -70 at 0.218, coarser below.
-double faderPosition(double db) {
-  double i;
-  if (db >= -10)
-    i = 823 + db / 0.05;
-  else if (db >= -30)
-    i = 623 - (-10 - db) / 0.1;
-  else if (db >= -70)
-    i = 423 - (-30 - db) / 0.2;
-  else
-    i = 223 - (-70 - db) / 0.3;
-  return qBound(0.0, i / 1023.0, 1.0);
-}
 
 void masterBackground(QPainter& p, const QRect& r, const Theme& th, const Art& art) {
   fillVertical(p, r, th.surface.lighter(106), th.base);
@@ -43,17 +28,12 @@ void masterBackground(QPainter& p, const QRect& r, const Theme& th, const Art& a
   const int cx = kFaderX + kFaderW / 2;
   const int top = kFaderY + kCapH / 2, bottom = kFaderY + kFaderH - 1 - kCapH / 2;
   well(p, QRect(cx - 2, top - 3, 4, bottom - top + 7), QColor(0x03, 0x04, 0x05));
-  const struct {
-    double db;
-    const char* text;
-  } marks[] = {{10, "+10"},  {5, "+5"},    {0, "0"},     {-5, "-5"},        {-10, "-10"},
-               {-20, "-20"}, {-30, "-30"}, {-50, "-50"}, {-1000, "-\u221e"}};
-  for (const auto& m : marks) {
-    const int y = bottom - qRound(faderPosition(m.db) * (bottom - top));
-    const QColor ink = m.db == 0 ? th.ink : th.inkDim;
+  for (const FaderMark& m : faderMarks(false)) {
+    const int y = faderIndexRow(kFaderY, kFaderH, kCapH, m.step);
+    const QString t = QString::fromUtf8(m.text);
+    const QColor ink = t == QLatin1String("0") ? th.ink : th.inkDim;
     p.fillRect(QRect(kFaderX - 5, y, 4, 1), ink);
     p.fillRect(QRect(kFaderX + kFaderW + 1, y, 4, 1), ink);
-    const QString t = QString::fromUtf8(m.text);
     art.text.draw(p, kFaderX - 7 - art.text.width(t, micro), y - 2, t, ink, micro);
   }
   // The level display under the fader.

@@ -4,6 +4,8 @@
 #include <QRadialGradient>
 #include <QtMath>
 
+#include "resources/generator/KeyLabels.h"
+
 namespace artgen {
 
 QColor mix(const QColor& a, const QColor& b, double t) {
@@ -12,6 +14,45 @@ QColor mix(const QColor& a, const QColor& b, double t) {
                 qRound(a.green() + (b.green() - a.green()) * t),
                 qRound(a.blue() + (b.blue() - a.blue()) * t),
                 qRound(a.alpha() + (b.alpha() - a.alpha()) * t));
+}
+
+double contrastRatio(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto lin = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(c.redF()) + 0.7152 * lin(c.greenF()) + 0.0722 * lin(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+namespace {
+double worstContrast(const QColor& ink, const QVector<QColor>& face) {
+  double w = 21;
+  for (const QColor& c : face) w = qMin(w, contrastRatio(ink, c));
+  return w;
+}
+const QColor kBlack(0, 0, 0), kWhite(255, 255, 255);
+}  // namespace
+
+QColor readableInk(const QColor& preferred, const QVector<QColor>& face) {
+  if (worstContrast(preferred, face) >= kLabelContrast) return preferred;
+  for (int step = 1; step <= 10; ++step)
+    for (const QColor& end : {kBlack, kWhite}) {
+      const QColor c = mix(preferred, end, step / 10.0);
+      if (worstContrast(c, face) >= kLabelContrast) return c;
+    }
+  return worstContrast(kBlack, face) >= worstContrast(kWhite, face) ? kBlack : kWhite;
+}
+
+QColor readableEnd(const QColor& from, const QColor& to) {
+  for (int step = 0; step < 10; ++step) {
+    const QColor end = mix(to, from, step / 10.0);
+    for (const QColor& ink : {kBlack, kWhite})
+      if (worstContrast(ink, {from, end}) >= kLabelContrast) return end;
+  }
+  return from;
 }
 
 QColor withAlpha(QColor c, int alpha) {
@@ -141,10 +182,10 @@ QColor keyInk(KeyState s, const Theme& th, const QColor& lit) {
   return th.ink;
 }
 
-QRect key(QPainter& p, const QRect& r, KeyState s, const Theme& th, const QColor& lit) {
+QRect key(QPainter& p, const QRect& r, KeyState s, const Theme& th, const QColor& lit, bool flat) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
-  const bool tiny = r.height() <= 9 || r.width() <= 9;
+  const bool tiny = flat || tinyKey(r);
   QRect face = r.adjusted(1, 1, -1, -1);
   switch (s) {
     case KeyState::Off:
@@ -154,7 +195,8 @@ QRect key(QPainter& p, const QRect& r, KeyState s, const Theme& th, const QColor
       break;
     case KeyState::On:
       p.fillRect(r, mix(th.edgeLo, lit, 0.25));
-      fillVertical(p, face, mix(th.raised, lit, 0.62), mix(th.raised, lit, 0.34));
+      fillVertical(p, face, mix(th.raised, lit, 0.62),
+                   readableEnd(mix(th.raised, lit, 0.62), mix(th.raised, lit, 0.34)));
       if (!tiny) bevel(p, face, mix(lit, QColor(255, 255, 255), 0.35), mix(th.raised, lit, 0.2));
       break;
     case KeyState::Down:
@@ -195,7 +237,8 @@ QRect roundKey(QPainter& p, const QRectF& r, KeyState s, const Theme& th, const 
       break;
     case KeyState::On:
       g.setColorAt(0, mix(lit, QColor(255, 255, 255), 0.25));
-      g.setColorAt(1, mix(th.raised, lit, 0.45));
+      g.setColorAt(1,
+                   readableEnd(mix(lit, QColor(255, 255, 255), 0.25), mix(th.raised, lit, 0.45)));
       break;
     case KeyState::Down:
       g.setColorAt(0, th.surface.darker(120));

@@ -54,15 +54,28 @@ Theme themeFor(const QString& name);
 
 QColor mix(const QColor& a, const QColor& b, double t);
 QColor withAlpha(QColor c, int alpha);
+// WCAG's contrast ratio of two colours, 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b);
+// A key's label reads on its face at least this well (WCAG's level for text).
+constexpr double kLabelContrast = 4.5;
+// The ink nearest the preferred one, towards black or white, that reads on every face colour.
+QColor readableInk(const QColor& preferred, const QVector<QColor>& face);
+// The end of a face's gradient from `from` towards `to`, drawn back towards `from` as far as it
+// takes for black or white to read on the whole gradient: a lit face never spans the middle
+// greys where no ink reads.
+QColor readableEnd(const QColor& from, const QColor& to);
 // The lamp colour a label or name asks for (ON green, SOLO yellow, REC red...), else fallback.
 QColor litColourFor(const QString& name, const QString& label, const QColor& fallback);
 
 // Everything a drawing family needs.
 struct PlacedCaption;
+class KeyLabelFaces;
 struct Art {
   const DotText& text;
   // The captions of the controls, by picture name; null for none.
   const QHash<QString, QVector<PlacedCaption>>* captions = nullptr;
+  // The faces the families of keys set their labels in; null: each key fits its own.
+  const KeyLabelFaces* keyFaces = nullptr;
 };
 
 enum class KeyState { Off, On, Down, Disabled };
@@ -71,7 +84,9 @@ void fillVertical(QPainter& p, const QRectF& r, const QColor& top, const QColor&
 // One-pixel bevel inside r: light top and left, dark bottom and right.
 void bevel(QPainter& p, const QRect& r, const QColor& hi, const QColor& lo);
 // A console key in one of its states; the label box is returned (shifted when pressed).
-QRect key(QPainter& p, const QRect& r, KeyState s, const Theme& th, const QColor& lit);
+// A flat key has no bevel, as a tiny one.
+QRect key(QPainter& p, const QRect& r, KeyState s, const Theme& th, const QColor& lit,
+          bool flat = false);
 QRect roundKey(QPainter& p, const QRectF& r, KeyState s, const Theme& th, const QColor& lit);
 QColor keyInk(KeyState s, const Theme& th, const QColor& lit);
 // A round lamp; lit glows, unlit shows the dark lens.

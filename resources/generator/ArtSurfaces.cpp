@@ -311,15 +311,23 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       panel(p, r, t);
       // The strip's fader is 20 x 186 at (11, 96) with a 39-pixel cap: the slot and its ticks
       // run along the cap centre's travel only, clear of the pan, the keys and the name field
-      // above the fader and of the level field below it.
+      // above the fader and of the level field below it. A tick stands at each level mark of
+      // the strip's fader (0 dB long); the remote strip's fader has no levels: even ticks.
       constexpr int kFaderX = 11, kFaderY = 96, kFaderW = 20, kFaderH = 186, kCapH = 39;
       const int top = kFaderY + kCapH / 2, bottom = kFaderY + kFaderH - 1 - kCapH / 2;
       const QRect slotRect(kFaderX + kFaderW / 2 - 1, top - 3, 4, bottom - top + 7);
       well(p, slotRect, QColor(0x05, 0x06, 0x07));
-      for (int k = 0; k <= 12; ++k) {
-        const int y = top + k * (bottom - top) / 12;
-        p.fillRect(QRect(slotRect.left() - (k % 3 == 0 ? 7 : 4), y, k % 3 == 0 ? 5 : 2, 1),
-                   th.inkDim);
+      auto tick = [&](int y, bool major) {
+        p.fillRect(QRect(slotRect.left() - (major ? 7 : 4), y, major ? 5 : 2, 1), th.inkDim);
+      };
+      const QString type = stem.mid(5);
+      if (type.startsWith(QLatin1String("Remote"))) {
+        for (int k = 0; k <= 12; ++k) tick(top + k * (bottom - top) / 12, k % 3 == 0);
+      } else {
+        const bool toTen =
+            !type.startsWith(QLatin1String("AUX")) && !type.startsWith(QLatin1String("Bus"));
+        for (const FaderMark& m : faderMarks(toTen))
+          tick(faderIndexRow(kFaderY, kFaderH, kCapH, m.step), QLatin1String(m.text) == "0");
       }
       return;
     }

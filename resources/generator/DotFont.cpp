@@ -226,25 +226,4 @@ void DotText::label(QPainter& p, const QRect& box, const QString& text,
   drawCentred(p, box, text, colour, fit(text, box.width(), box.height()));
 }
 
-void DotText::keyLabel(QPainter& p, const QRect& box, const QString& text,
-                       const QColor& colour) const {
-  QVector<TextStyle> styles{mainStyle()};
-  if (text.contains(QLatin1Char(' '))) {
-    TextStyle s = mainStyle();
-    s.wordSpace = 1;  // words three columns apart, letters one
-    styles.append(s);
-  }
-  // The main face on a key only with a clear row above and below it.
-  if (box.height() >= capHeight(styles[0]) + 2) {
-    for (int spare : {2, 0})
-      for (const TextStyle& s : styles)
-        if (width(text, s) + spare <= box.width()) return drawCentred(p, box, text, colour, s);
-    // One column wider than the box: over the bevel's right column, clear of its left one.
-    for (const TextStyle& s : styles)
-      if (width(text, s) == box.width() + 1)
-        return drawCentred(p, box.adjusted(0, 0, 1, 0), text, colour, s);
-  }
-  label(p, box, text, colour);
-}
-
 }  // namespace artgen

@@ -79,10 +79,6 @@ class DotText {
                    const TextStyle& style) const;
   // Fits and centres in one call.
   void label(QPainter& p, const QRect& box, const QString& text, const QColor& colour) const;
-  // A key's label in the box inside its bevel: in the main face with a clear column either side
-  // where it can (a narrower word space if that is what it takes); else in the main face over
-  // the bevel's columns where it is too wide for the box alone; else as label() fits it.
-  void keyLabel(QPainter& p, const QRect& box, const QString& text, const QColor& colour) const;
 
  private:
   const Glyph* glyph(const TextStyle& style, uint cp) const;

@@ -2,13 +2,16 @@
 // each frame lights, and every caption beside its control.
 #include <gtest/gtest.h>
 
+#include <QHash>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
 #include <QtMath>
 #include <algorithm>
 
 #include "resources/generator/ArtCaptions.h"
+#include "resources/generator/KeyLabels.h"
 #include "server/Utilities.h"
 #include "tests/resources/ResourceFixture.h"
 
@@ -681,48 +684,60 @@ TEST(RouterPictures, APressedKeyShowsItsWholeLabel) {
 
 namespace {
 
-// The dots of a key's label: the pixels of the brightest colour inside the key's outline.
-QVector<QPoint> labelInk(const QImage& img) {
-  QRgb ink = 0;
-  for (int y = 1; y < img.height() - 1; ++y)
-    for (int x = 1; x < img.width() - 1; ++x)
-      if (brightness(img.pixel(x, y)) > brightness(ink)) ink = img.pixel(x, y);
-  QVector<QPoint> dots;
-  for (int y = 1; y < img.height() - 1; ++y)
-    for (int x = 1; x < img.width() - 1; ++x)
-      if (img.pixel(x, y) == ink) dots.append(QPoint(x, y));
-  return dots;
+// The styles a key's label may be set in: the main or the micro capitals, their glyphs a
+// column apart (words three), the micro ones with or without their narrow forms.
+QVector<artgen::TextStyle> spacedStyles() {
+  const artgen::DotText dots(restest::glyphTable());
+  QVector<artgen::TextStyle> spaced;
+  for (artgen::TextStyle s : {dots.mainStyle(), dots.microStyle()})
+    for (bool narrow : {false, true})
+      for (int wordSpace : {-1, 1}) {
+        if (narrow && s.set != dots.microStyle().set) continue;
+        s.narrow = narrow;
+        s.wordSpace = wordSpace;
+        spaced << s;
+      }
+  return spaced;
+}
+
+// A key's label in a spaced style: the first of the word's forms found in one of them.
+bool findKeyLabel(const QImage& img, const QStringList& forms, restest::FoundText* found,
+                  artgen::TextStyle* style = nullptr, const QRect& within = QRect()) {
+  for (const QString& form : forms)
+    for (const artgen::TextStyle& st : spacedStyles())
+      if (restest::findText(img, form, st, found, within)) {
+        if (style) *style = st;
+        return true;
+      }
+  return false;
 }
 
 }  // namespace
 
-TEST(KeyPictures, LabelsKeepTheMainFaceAndClearOfTheKeysEdges) {
-  // Keys side by side set their labels in one face (the main capitals, 7 rows high); a label
-  // that can keeps a clear column between itself and the bevel on either side.
+TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
+  // Keys side by side set their labels in one face, and every label keeps a clear column
+  // between itself and the bevel on either side: the library's keys hold "SAVE AS" and
+  // "RECALL" that way only in the micro capitals (5 rows high), so all of them use those; the
+  // auto-setup key keeps the main capitals (7 rows).
   const struct {
     const char* name;
-    bool clearSides;
+    const char* label;
+    int rows;
   } cases[] = {
-      {"Library/lib_btn_open-1.png", true},
-      {"Library/lib_btn_saveas-1.png", false},
-      {"Library/lib_btn_store-1.png", true},
-      {"Library/lib_btn_recall-1.png", false},
-      {"Library/lib_btn_recall-3.png", false},
-      {"PM_AutoSetupOff.png", true},
-      {"PM_AutoSetupOn.png", true},
+      {"Library/lib_btn_open-1.png", "OPEN", 5},     {"Library/lib_btn_saveas-1.png", "SAVE AS", 5},
+      {"Library/lib_btn_store-1.png", "STORE", 5},   {"Library/lib_btn_recall-1.png", "RECALL", 5},
+      {"Library/lib_btn_recall-3.png", "RECALL", 5}, {"PM_AutoSetupOff.png", "AUTO SETUP", 7},
+      {"PM_AutoSetupOn.png", "AUTO SETUP", 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QImage img = picture(c.name);
-    const QVector<QPoint> ink = labelInk(img);
-    ASSERT_FALSE(ink.isEmpty());
-    QRect box;
-    for (const QPoint& d : ink) box |= QRect(d, QSize(1, 1));
-    EXPECT_EQ(box.height(), 7);
-    if (c.clearSides) {
-      EXPECT_GE(box.left(), 3);
-      EXPECT_LE(box.right(), img.width() - 4);
-    }
+    restest::FoundText t;
+    ASSERT_TRUE(findKeyLabel(img, {QLatin1String(c.label)}, &t));
+    const QRect box = t.box;
+    EXPECT_EQ(box.height(), c.rows);
+    EXPECT_GE(box.left(), 3);
+    EXPECT_LE(box.right(), img.width() - 4);
   }
 }
 
@@ -730,8 +745,10 @@ TEST(RouterPictures, LfeKeepsItsThreeGlyphsApart) {
   for (const char* name : {"LY_RLfeOff.png", "LY_RLfeOn.png", "LY_RLfeOff_big.png"}) {
     SCOPED_TRACE(name);
     const QImage img = picture(name);
+    restest::FoundText t;
+    ASSERT_TRUE(findKeyLabel(img, {QStringLiteral("LFE")}, &t));
     QVector<bool> inked(img.width());
-    for (const QPoint& d : labelInk(img)) inked[d.x()] = true;
+    for (const QPoint& d : t.dots) inked[d.x()] = true;
     int runs = 0;
     for (int x = 0; x < inked.size(); ++x) runs += inked[x] && (x == 0 || !inked[x - 1]);
     EXPECT_EQ(runs, 3);
@@ -753,4 +770,119 @@ TEST(LibraryPictures, TheProtectKeyBringsTheFrameTheOtherSideKeysSitIn) {
     for (int y = 3; y < 18; ++y) EXPECT_GT(qGray(img.pixel(51, y)), 150) << y;
     for (int x = 3; x < 50; ++x) EXPECT_GT(qGray(img.pixel(x, 19)), 150) << x;
   }
+}
+
+// The reverb graph's scales read their exact values: every time label under its line on the
+// floor's front edge, the frequency labels above the wall's top edge with a clear row between.
+TEST(ReverbGridPictures, TimesReadExactlyAndFrequenciesStandClearOfTheWall) {
+  const struct {
+    const char* name;
+    QStringList times;  // at a quarter, half, three quarters and the whole span
+  } grids[] = {
+      {"ReverbGrid1.png", {"125MS", "250MS", "375MS", "500MS"}},
+      {"ReverbGrid2.png", {"250MS", "500MS", "750MS", "1S"}},
+      {"ReverbGrid3.png", {"500MS", "1S", "1.5S", "2S"}},
+      {"ReverbGrid4.png", {"750MS", "1.5S", "2.25S", "3S"}},
+      {"ReverbGrid5.png", {"1S", "2S", "3S", "4S"}},
+      {"ReverbGrid6.png", {"1.25S", "2.5S", "3.75S", "5S"}},
+      {"ReverbGrid7.png", {"2.5S", "5S", "7.5S", "10S"}},
+      {"ReverbGrid8.png", {"6.25S", "12.5S", "18.75S", "25S"}},
+      {"ReverbGrid9.png", {"12.5S", "25S", "37.5S", "50S"}},
+  };
+  const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
+  for (const auto& g : grids) {
+    SCOPED_TRACE(g.name);
+    const QImage img = picture(g.name);
+    for (int k = 0; k < 4; ++k) {
+      SCOPED_TRACE(g.times[k].toStdString());
+      const int line = 39 + 70 * (k + 1);  // the time line's foot on the front edge
+      restest::FoundText t;
+      ASSERT_TRUE(restest::findText(img, g.times[k], micro, &t, QRect(line - 30, 294, 61, 12)));
+      EXPECT_LE(std::abs(t.box.center().x() - line), 1);
+      EXPECT_GT(t.box.top(), 293);
+    }
+    for (const char* f : {"100", "1K", "10K"}) {
+      SCOPED_TRACE(f);
+      restest::FoundText t;
+      ASSERT_TRUE(restest::findText(img, QLatin1String(f), micro, &t));
+      // The wall's top edge runs from (39, 209) to (129, 119).
+      for (const QPoint& d : t.dots) EXPECT_LT(d.y(), 209 - (d.x() - 39) - 1) << d.x();
+    }
+  }
+}
+
+// The graphic EQ's fader scales print their levels with their signs: the top, centre and bottom
+// of each range.
+TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
+  const struct {
+    const char* name;
+    QStringList levels;
+  } scales[] = {
+      {"13310_GEgeq_2-1.png", {"+15", "0", "-15"}},  {"13311_GEgeq_2-2.png", {"+12", "0", "-12"}},
+      {"13312_GEgeq_2-3.png", {"+6", "0", "-6"}},    {"13313_GEgeq_2-4.png", {"0", "-12", "-24"}},
+      {"13316_GEgeq_2-10.png", {"+15", "0", "-15"}}, {"13317_GEgeq_2-11.png", {"+12", "0", "-12"}},
+      {"13318_GEgeq_2-12.png", {"+6", "0", "-6"}},   {"13319_GEgeq_2-13.png", {"0", "-12", "-24"}},
+  };
+  const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
+  for (const auto& s : scales) {
+    SCOPED_TRACE(s.name);
+    const QImage img = picture(s.name);
+    int above = -1;
+    for (const QString& level : s.levels) {
+      restest::FoundText t;
+      ASSERT_TRUE(restest::findText(img, level, micro, &t)) << level.toStdString();
+      EXPECT_GT(t.box.top(), above) << level.toStdString();
+      above = t.box.bottom();
+    }
+  }
+}
+
+// Every key that shows a word: the word (or its shorter form) stands whole in a spaced face, a
+// clear column between its glyphs; keys of one family set their words in one face; a
+// rectangular key's label keeps a clear column from its bevel; and the label reads at a
+// contrast of at least 4.5:1 against every pixel of the face beside its dots (a disabled key's
+// label stays dim: it reads as unavailable).
+TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
+  const artgen::DotText dots(restest::glyphTable());
+  QHash<QString, int> familyFace;  // the cap height of each family's labels
+  int checked = 0;
+  for (const artgen::ArtRow& row : restest::manifestRows()) {
+    if (!artgen::drawnAsKey(row)) continue;
+    const artgen::KeyFace face = artgen::keyFace(row);
+    if (face.text.isEmpty() || !face.icon.isEmpty() || face.toggle) continue;
+    SCOPED_TRACE(row.name.toStdString());
+    const QImage strip = picture(row.name.toLatin1().constData());
+    ASSERT_FALSE(strip.isNull());
+    for (int i = 0; i < row.frames; ++i) {
+      SCOPED_TRACE(i);
+      const QImage frame = strip.copy(row.frameRect(i));
+      const QRect key = artgen::keyRect(row, frame.rect());
+      restest::FoundText t;
+      artgen::TextStyle style;
+      const bool found = findKeyLabel(frame, artgen::keyWordForms(face.text), &t, &style, key);
+      EXPECT_TRUE(found) << "no spaced label " << face.text.toStdString();
+      if (!found) continue;
+      ++checked;
+      const QString family = artgen::keyFamily(row);
+      const int rows = dots.capHeight(style);
+      EXPECT_EQ(familyFace.value(family, rows), rows) << family.toStdString();
+      familyFace.insert(family, rows);
+      if (!face.round && !face.flat && !artgen::tinyKey(key)) {
+        EXPECT_GE(t.box.left(), key.left() + 3);
+        EXPECT_LE(t.box.right(), key.right() - 3);
+      }
+      if (row.role == QLatin1String("button-disabled")) continue;
+      QSet<quint64> inked;
+      auto at = [](const QPoint& q) { return (quint64(quint32(q.x())) << 32) | quint32(q.y()); };
+      for (const QPoint& d : t.dots) inked.insert(at(d));
+      const QRegion faceRegion = artgen::keyFaceRegion(key, face);
+      double worst = 21;
+      for (const QPoint& d : t.dots)
+        for (const QPoint& n : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+          if (!inked.contains(at(d + n)) && faceRegion.contains(d + n))
+            worst = std::min(worst, restest::contrast(t.ink, frame.pixel(d + n)));
+      EXPECT_GE(worst, 4.5) << face.text.toStdString();
+    }
+  }
+  EXPECT_GT(checked, 0);
 }

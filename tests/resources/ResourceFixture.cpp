@@ -4,6 +4,10 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
+#include <QSet>
+#include <algorithm>
+#include <cmath>
 
 #include "resources/Resources.h"
 
@@ -33,6 +37,77 @@ void capture(QtMsgType type, const QMessageLogContext& context, const QString& t
 }  // namespace
 
 namespace restest {
+
+bool findText(const QImage& picture, const QString& text, const artgen::TextStyle& style,
+              FoundText* found, const QRect& within) {
+  const artgen::DotText dots(glyphTable());
+  const int w = dots.width(text, style);
+  const int h = style.set->height * style.scale;
+  if (w <= 0) return false;
+  QImage mask(w, h, QImage::Format_ARGB32);
+  mask.fill(Qt::transparent);
+  {
+    QPainter p(&mask);
+    dots.draw(p, 0, style.set->capTop * style.scale, text, Qt::black, style);
+  }
+  QVector<QPoint> inked;
+  QSet<quint64> inkedSet;
+  auto key = [](const QPoint& q) { return (quint64(quint32(q.x())) << 32) | quint32(q.y()); };
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x)
+      if (qAlpha(mask.pixel(x, y)) > 0) {
+        inked.append(QPoint(x, y));
+        inkedSet.insert(key(QPoint(x, y)));
+      }
+  if (inked.isEmpty()) return false;
+  QVector<QPoint> around;
+  for (const QPoint& d : inked)
+    for (const QPoint& n : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+      if (!inkedSet.contains(key(d + n))) around.append(d + n);
+  const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+  const QRect inside = within.isNull() ? img.rect() : within & img.rect();
+  for (int oy = -h; oy < img.height(); ++oy)
+    for (int ox = -w; ox < img.width(); ++ox) {
+      const QPoint o(ox, oy);
+      if (!inside.contains(o + inked.first())) continue;
+      const QRgb ink = img.pixel(o + inked.first());
+      if (qAlpha(ink) == 0) continue;
+      bool match = true;
+      for (const QPoint& d : inked)
+        if (!inside.contains(o + d) || img.pixel(o + d) != ink) {
+          match = false;
+          break;
+        }
+      for (int k = 0; match && k < around.size(); ++k)
+        if (inside.contains(o + around[k]) && img.pixel(o + around[k]) == ink) match = false;
+      // A whole text: no dot of its colour in the column either side.
+      for (int y = oy; match && y < oy + h; ++y)
+        for (const int x : {ox - 1, ox + w})
+          if (inside.contains(x, y) && img.pixel(x, y) == ink) match = false;
+      if (!match) continue;
+      found->dots.clear();
+      found->box = QRect();
+      for (const QPoint& d : inked) {
+        found->dots.append(o + d);
+        found->box |= QRect(o + d, QSize(1, 1));
+      }
+      found->ink = ink;
+      return true;
+    }
+  return false;
+}
+
+double contrast(QRgb a, QRgb b) {
+  auto luminance = [](QRgb c) {
+    auto lin = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lin(qRed(c)) + 0.7152 * lin(qGreen(c)) + 0.0722 * lin(qBlue(c));
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
 
 QByteArray readSourceFile(const QString& relativePath) {
   QFile f(QStringLiteral(VIREO_SOURCE_DIR "/") + relativePath);

@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 
 #include "documents/UndoStore.h"
+#include "graphs/CurveMath.h"
+#include "graphs/GEQCurve.h"
 #include "model/Element.h"
 #include "model/ElementIds.h"
 #include "model/MixerMemory.h"
@@ -16,6 +18,7 @@
 #include "server/Notifiers.h"
 #include "server/MemAPIInstance.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "tests/support/GridLines.h"
 #include "windows/aux/GEQCurve.h"
 #include "windows/aux/History.h"
 
@@ -178,6 +181,28 @@ TEST_F(GeqWindow, LimitTypes) {
       else
         EXPECT_EQ(c.faderScales, s->shownIndex()) << c.type;
     }
+  }
+}
+
+// The grid has a line on every band, on a pixel where the curve draws the band's peak (give or
+// take one).
+TEST_F(GeqWindow, TheGridStandsOnEveryBandWhereTheCurveDrawsIt) {
+  auto w = open();
+  const CGEQCurve& curve = *w->GEQCurveWidget;
+  const QImage grid = curve.backgroundPicture().toImage();
+  ASSERT_EQ(grid.size(), curve.size());
+  const QVector<int> lines = verticalGridLines(grid);
+  ASSERT_EQ(lines.size(), NS_Curves::kGeqBands);
+  for (int b = 0; b < NS_Curves::kGeqBands; ++b) {
+    int first = -1, last = -1;
+    for (int x = 1; x <= curve.width() - 2; ++x)
+      if (NS_Curves::geqPointAtPixel(x, curve.width()) == NS_Curves::geqBandPoint(b)) {
+        if (first < 0) first = x;
+        last = x;
+      }
+    ASSERT_GE(first, 0) << b;
+    EXPECT_GE(lines[b], first - 1) << "band " << b + 1;
+    EXPECT_LE(lines[b], last + 1) << "band " << b + 1;
   }
 }
 

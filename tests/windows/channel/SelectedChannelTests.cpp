@@ -11,10 +11,14 @@
 
 #include "controls/BoundControl.h"
 #include "controls/Popup.h"
+#include "graphs/CurveMath.h"
+#include "graphs/EqCurve.h"
 #include "documents/UndoStore.h"
 #include "model/ElementIds.h"
 #include "server/Notifiers.h"
 #include "tests/support/EventLoopWait.h"
+#include "tests/support/FaderScaleCheck.h"
+#include "tests/support/GridLines.h"
 #include "tests/support/QtTestHelpers.h"
 #include "tests/windows/channel/ChannelFixture.h"
 #include "windows/channel/SelectedChannel.h"
@@ -604,6 +608,53 @@ TEST_F(ChannelTest, SampleRateChangeReEmitsSixDials) {
   qDeleteAll(spies);
   w->matrixSetVisible(true);  // inert once the matrix is gone
   EXPECT_EQ(w->width(), 720);
+}
+
+// The scale beside the fader marks the levels where the cap shows them: for every value whose
+// read-out is a mark, the cap's index line stands on that mark's tick (inputs and stereo inputs
+// to +10 dB, AUX, buses and the stereo channels to 0 dB).
+TEST_F(ChannelTest, TheFaderScaleMarksEveryLevelWhereTheCapShowsIt) {
+  const QStringList toTen = fader_scale::marksToTen(), toZero = fader_scale::marksToZero();
+  const struct {
+    int channel;
+    const char* kind;
+    const QStringList& marks;
+  } cases[] = {{0, "input", toTen},
+               {32, "stereo input", toTen},
+               {40, "AUX", toZero},
+               {48, "bus", toZero},
+               {56, "stereo", toZero}};
+  SelectedChannel* w = f.openMain(0);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    select(w, c.channel);
+    ASSERT_FALSE(w->Fader->isHidden());
+    // The ticks right of the fader stand one column clear of it.
+    fader_scale::expectIndexLineOnEveryTick(
+        *w->Fader, w->faderScaleState->lookupPixmapInCache().toImage(), w->Fader->pos(),
+        w->Fader->geometry().right() + 2, c.marks, *w->fader_display_sc);
+  }
+}
+
+// The EQ grid's frequency lines stand where the curve draws those frequencies: the curve's point
+// of a frequency is its index in the console's list of EQ frequencies.
+TEST_F(ChannelTest, TheEqGridStandsWhereTheCurveDrawsItsFrequencies) {
+  SelectedChannel* w = f.openMain(0);
+  const CEqCurve& curve = *w->cEqCurve2;
+  const QImage grid = curve.backgroundPicture().toImage();
+  ASSERT_EQ(grid.size(), curve.size());
+  QStringList frequencies;
+  ASSERT_TRUE(static_cast<const TMemAPIBasic&>(*f.server).stringTable(12, frequencies));
+  const QStringList marks = {"50.0Hz",  "100Hz",   "200Hz",   "500Hz",
+                             "1.00kHz", "2.00kHz", "5.00kHz", "10.0kHz"};
+  const QVector<int> lines = verticalGridLines(grid);
+  ASSERT_EQ(lines.size(), marks.size());
+  for (int k = 0; k < marks.size(); ++k) {
+    const int point = frequencies.indexOf(marks[k]);
+    ASSERT_GE(point, 0) << marks[k].toStdString();
+    EXPECT_LE(std::abs(lines[k] - NS_Curves::eqPointX(point, curve.width())), 1)
+        << marks[k].toStdString() << " line at x " << lines[k];
+  }
 }
 
 // ------------------------------------------------------------- bad input

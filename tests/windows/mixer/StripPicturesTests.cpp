@@ -10,9 +10,12 @@
 #include "graphs/EqCurve.h"
 #include "resources/Resources.h"
 #include "server/MemAPI.h"
+#include "server/Utilities.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "tests/support/FaderScaleCheck.h"
 #include "tests/windows/mixer/MixerFixture.h"
 #include "windows/mixer/MainMixerLayerWindow.h"
+#include "windows/mixer/StereoTool.h"
 
 namespace {
 
@@ -87,6 +90,45 @@ TEST_F(StripPictures, FaderScaleKeepsToTheFadersTravel) {
         ASSERT_EQ(frame.pixel(x, y), frame.pixel(2, y)) << x << "," << y;
     }
   }
+}
+
+// The strips' scales mark their faders' levels where the caps show them: inputs and stereo
+// inputs to +10 dB, AUX and buses to 0 dB. The ticks stand left of the slot, across the column
+// four left of the fader's middle.
+TEST_F(StripPictures, TheStripScalesMarkEveryLevelWhereTheCapShowsIt) {
+  auto w = open();
+  const struct {
+    int layer, position;
+    const char* kind;
+    QStringList marks;
+  } strips[] = {{0, 0, "input", fader_scale::marksToTen()},
+                {0, 16, "stereo input", fader_scale::marksToTen()},
+                {2, 0, "AUX", fader_scale::marksToZero()},
+                {2, 8, "bus", fader_scale::marksToZero()}};
+  for (const auto& c : strips) {
+    SCOPED_TRACE(c.kind);
+    setLayer(*w, c.layer);
+    ChannelStrip* s = strip(*w, c.position);
+    CFader& fader = *s->fader;
+    fader_scale::expectIndexLineOnEveryTick(fader, s->Fader->lookupPixmapInCache().toImage(),
+                                            fader.pos(), fader.geometry().center().x() - 4,
+                                            c.marks, *s->fader_display);
+  }
+}
+
+// The master section's scale marks the stereo fader's levels, 0 dB at its top, where the cap
+// shows them.
+TEST_F(StripPictures, TheMasterScaleMarksEveryLevelWhereTheCapShowsIt) {
+  StereoTool tool(nullptr);
+  tool.postInitialize(*f.server);
+  drain();
+  const QImage background =
+      NS_Utilities::loadPixmap(QStringLiteral(":/images/Vireo-master.png")).toImage();
+  ASSERT_FALSE(background.isNull());
+  const CFader& fader = *tool.master_stereo_fader;
+  fader_scale::expectIndexLineOnEveryTick(*tool.master_stereo_fader, background, fader.pos(),
+                                          fader.geometry().right() + 2, fader_scale::marksToZero(),
+                                          *tool.fader_display);
 }
 
 }  // namespace

@@ -1,0 +1,209 @@
+#include "resources/generator/KeyLabels.h"
+
+#include <QRegularExpression>
+
+namespace artgen {
+
+namespace {
+
+QString iconForToken(const QString& t) {
+  static const QHash<QString, QString> map = {
+      {"fwd", "fwd"},     {"fbk", "fbk"},  {"lop", "loop"},   {"pth", "path"},
+      {"ccle", "circle"}, {"omn", "omni"}, {"nar", "narrow"}, {"wid", "wide"},
+      {"ply", "play"},    {"stp", "stop"}, {"rwd", "rtz"},    {"spv", "scope"}};
+  return map.value(t);
+}
+
+// Shorter forms of words that no key face holds with its glyphs apart.
+const QHash<QString, QStringList>& shortForms() {
+  static const QHash<QString, QStringList> forms = {
+      // The master section's 33 x 11 sound-mode key holds 27 columns of micro capitals.
+      {"SURROUND", {"SURR"}},
+  };
+  return forms;
+}
+
+// Keys drawn flat, without a bevel, though they are large enough for one.
+bool flatKey(const QString& stem) {
+  // The router's 13 x 12 keys: a bevel leaves seven columns, too few for "LFE" spaced.
+  static const QRegularExpression flat(QStringLiteral("^LY_R.*_big$"));
+  return flat.match(stem).hasMatch();
+}
+
+}  // namespace
+
+KeyFace keyFace(const ArtRow& row) {
+  KeyFace f;
+  const QString low = stemOf(row.name).toLower();
+  f.flat = flatKey(stemOf(row.name));
+  QString label = plainLabel(row.label);
+  static const QHash<QString, QString> iconLabels = {{"speaker", "speaker"},
+                                                     {"rear speaker", "speaker-rear"},
+                                                     {"no speaker", "no-speaker"},
+                                                     {"<", "left"},
+                                                     {">", "right"},
+                                                     {"+", "plus"},
+                                                     {"-", "minus"}};
+  if (iconLabels.contains(label)) {
+    f.icon = iconLabels.value(label);
+    return f;
+  }
+  if (QRegularExpression(QStringLiteral("psw_tc[s12e](_|$)")).match(low).hasMatch()) {
+    // Capture buttons: round, marked with the point they capture.
+    f.round = true;
+    const QString kind = low.section(QLatin1String("psw_"), 1).left(3);
+    f.text = kind == QLatin1String("tcs")   ? QStringLiteral("S")
+             : kind == QLatin1String("tc1") ? QStringLiteral("1")
+             : kind == QLatin1String("tc2") ? QStringLiteral("2")
+                                            : QStringLiteral("E");
+    if (row.name.startsWith(QLatin1String("AutoDoppler/")) && kind == QLatin1String("tc2"))
+      f.text = QStringLiteral("T");
+    return f;
+  }
+  if (low.startsWith(QLatin1String("veqsw")) || low.startsWith(QLatin1String("twvuadjust"))) {
+    f.round = true;
+    return f;
+  }
+  if (low.startsWith(QLatin1String("veqtypesw"))) {
+    f.toggle = true;
+    return f;
+  }
+  if (low.startsWith(QLatin1String("sscomp")) || low.startsWith(QLatin1String("veqflatsw")))
+    f.round = true;
+  if (label.startsWith(QLatin1String("EQ type ")))
+    label = label.endsWith('1') ? QStringLiteral("TYPE I") : QStringLiteral("TYPE II");
+  if (label.endsWith(QLatin1String(" dB"))) label.chop(3);
+  if (label.startsWith(QLatin1String("band "))) label.clear();
+  if (low.contains(QLatin1String("psw_"))) {
+    const QString token = low.section('_', -1);
+    f.icon = iconForToken(token);
+    if (f.icon.isEmpty() && label.isEmpty()) label = token.toUpper();
+  }
+  if (f.icon.isEmpty()) f.text = label;
+  return f;
+}
+
+bool drawnAsKey(const ArtRow& row) {
+  if (row.role.startsWith(QLatin1String("button-")) && row.role != QLatin1String("button-strip"))
+    return true;
+  if (row.role != QLatin1String("button-strip")) return false;
+  // Strips of foot switches and of round direction buttons are not keys.
+  if (stemOf(row.name).toLower().contains(QLatin1String("foot"))) return false;
+  const bool direction =
+      row.frameWidth() >= 60 && row.frameHeight() >= 60 && (row.frames == 3 || row.frames == 5);
+  return !direction;
+}
+
+QRect keyRect(const ArtRow& row, const QRect& frame) {
+  const QString s = stemOf(row.name);
+  // The protect key stands where its window draws no frame: its picture brings one.
+  if (s.startsWith(QLatin1String("lib_btn_protect-"))) return frame.adjusted(3, 1, -3, -2);
+  // The master section's layer keys stand one above the other 10 pixels apart in 11-pixel
+  // pictures: the face takes the top 10 rows, so a key never covers the one below.
+  if (row.role != QLatin1String("button-strip") &&
+      QRegularExpression(QStringLiteral("^MS_(1_16|17_32|Master)")).match(s).hasMatch())
+    return frame.adjusted(0, 0, 0, -1);
+  return frame;
+}
+
+bool tinyKey(const QRect& key) { return key.height() <= 9 || key.width() <= 9; }
+
+QRect keyLabelArea(const QRect& key, const KeyFace& face) {
+  // A round key's face lies 1.7 pixels inside its rectangle.
+  if (face.round) return key.adjusted(2, 2, -2, -2);
+  if (face.flat || tinyKey(key)) return key;
+  // Rim, bevel, and a clear column inside the bevel.
+  return key.adjusted(3, 2, -3, -2);
+}
+
+QRegion keyFaceRegion(const QRect& key, const KeyFace& face) {
+  // A round face blends into its rim over its outer pixel.
+  if (face.round) return QRegion(key.adjusted(3, 3, -3, -3), QRegion::Ellipse);
+  if (face.flat || tinyKey(key)) return QRegion(key.adjusted(1, 1, -1, -1));
+  return QRegion(key.adjusted(2, 2, -2, -2));
+}
+
+QString keyFamily(const ArtRow& row) {
+  QString s = stemOf(row.name);
+  s.remove(QRegularExpression(QStringLiteral("^[0-9]+_")));
+  QString series;
+  if (s.contains('_')) {
+    series = s.section('_', 0, 0);
+  } else {
+    // The first word of a name in capitals and small letters ("SSCompGROn" gives "SSComp").
+    for (int i = 0; i < s.size(); ++i) {
+      if (i > 0 && s[i].isUpper() && s[i - 1].isLower()) break;
+      series += s[i];
+    }
+  }
+  const QString folder = row.name.contains('/') ? row.name.section('/', 0, -2) : QString();
+  return QStringLiteral("%1/%2@%3x%4")
+      .arg(folder, series)
+      .arg(row.frameWidth())
+      .arg(row.frameHeight());
+}
+
+QStringList keyWordForms(const QString& word) {
+  return QStringList{word} + shortForms().value(word);
+}
+
+KeyLabelFaces::KeyLabelFaces(const QVector<ArtRow>& rows, const DotText& text) : m_text(text) {
+  const GlyphSet* main = text.mainStyle().set;
+  const GlyphSet* micro = text.microStyle().set;
+  // A family keeps the main face when every one of its words (or a shorter form) fits it.
+  QHash<QString, bool> mainFits;
+  for (const ArtRow& row : rows) {
+    if (!drawnAsKey(row)) continue;
+    const KeyFace f = keyFace(row);
+    if (f.text.isEmpty() || !f.icon.isEmpty() || f.toggle) continue;
+    const QRect area =
+        keyLabelArea(keyRect(row, QRect(0, 0, row.frameWidth(), row.frameHeight())), f);
+    const QString family = keyFamily(row);
+    const bool fits = fitsSpaced(main, f.text, area.size());
+    mainFits[family] = mainFits.value(family, true) && fits;
+  }
+  for (auto it = mainFits.constBegin(); it != mainFits.constEnd(); ++it)
+    m_faces.insert(it.key(), it.value() ? main : micro);
+}
+
+QVector<TextStyle> KeyLabelFaces::spacedStyles(const GlyphSet* set, const QString& text) const {
+  const bool main = set == m_text.mainStyle().set;
+  TextStyle base = main ? m_text.mainStyle() : m_text.microStyle();
+  if (!main && !m_text.microCovers(text)) return {};
+  QVector<TextStyle> styles{base};
+  if (!main) {
+    base.narrow = true;  // two-column forms of a few capitals
+    styles.append(base);
+  }
+  if (text.contains(' '))
+    for (int k = 0, n = styles.size(); k < n; ++k) {
+      TextStyle s = styles[k];
+      s.wordSpace = 1;  // words three columns apart, letters one
+      styles.append(s);
+    }
+  return styles;
+}
+
+bool KeyLabelFaces::fits(const QString& text, const TextStyle& style, const QSize& area) const {
+  // The main capitals keep a clear row above and below them.
+  const int rows = m_text.capHeight(style) + (style.set == m_text.mainStyle().set ? 2 : 0);
+  return m_text.width(text, style) <= area.width() && rows <= area.height();
+}
+
+bool KeyLabelFaces::fitsSpaced(const GlyphSet* set, const QString& word, const QSize& area) const {
+  for (const QString& form : keyWordForms(word))
+    for (const TextStyle& s : spacedStyles(set, form))
+      if (fits(form, s, area)) return true;
+  return false;
+}
+
+KeyLabelFaces::Label KeyLabelFaces::label(const ArtRow& row, const QString& word,
+                                          const QSize& area) const {
+  const GlyphSet* set = m_faces.value(keyFamily(row), m_text.microStyle().set);
+  for (const QString& form : keyWordForms(word))
+    for (const TextStyle& s : spacedStyles(set, form))
+      if (fits(form, s, area)) return Label{form, s, true};
+  return Label{word, m_text.fit(word, area.width(), area.height()), false};
+}
+
+}  // namespace artgen
