@@ -1,5 +1,6 @@
 // Journeys through the editor as users start it: start-up, the Windows menu,
-// the strip's double click, controls against the console, quitting.
+// the strip's double click, the editors of effect types only a console
+// brings, controls against the console, quitting.
 #include <gtest/gtest.h>
 
 #include <QApplication>
