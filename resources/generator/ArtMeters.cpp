@@ -241,7 +241,8 @@ void drawMeters(const ArtRow& row, QImage& img, const Art& art) {
       const bool off = low.endsWith(QLatin1String("_off"));
       // A gain-reduction strip's last frame is the top of its meter scale, where the meter
       // rests: no reduction.
-      vuMeter(p, r, off ? 0.0 : reduction ? 1.0 - t : t, reduction, off,
+      const double needle = reduction ? 1.0 - t : t;
+      vuMeter(p, r, off ? 0.0 : needle, reduction, off,
               vuFaceFor(low.startsWith(QLatin1String("sscmp")) ? QString() : stem), art);
       return;
     }

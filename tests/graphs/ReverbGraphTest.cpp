@@ -333,8 +333,8 @@ TEST(ReverbGraphTexts, FilterAndRatioTextsNameWhatTheGraphDraws) {
   const struct {
     long id;
     int stored;
-    int index;   // the graph's value
-    float hz;    // the frequency the curve takes (0: a ratio)
+    int index;  // the graph's value
+    float hz;   // the frequency the curve takes (0: a ratio)
     const char* text;
   } cases[] = {
       {G::kLPF, 0, 34, 1000.0f, "1.00kHz"},    {G::kLPF, 9, 43, 2800.0f, "2.80kHz"},
@@ -352,8 +352,8 @@ TEST(ReverbGraphTexts, FilterAndRatioTextsNameWhatTheGraphDraws) {
     graph->setNamedAddress(QStringLiteral("FEkEffect/"));
     f.server->assignServerChannel(f.window.get(), 0);
     for (const auto& c : cases) {
-      SCOPED_TRACE(::testing::Message() << "type " << type << " knob " << c.id << " stored "
-                                        << c.stored);
+      SCOPED_TRACE(::testing::Message()
+                   << "type " << type << " knob " << c.id << " stored " << c.stored);
       ReverbKnob* knob = graph->knob(c.id);
       const int param = 16 + int(graph->knobs().indexOf(knob));
       // The stored range is the graph's.
