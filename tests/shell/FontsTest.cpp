@@ -222,7 +222,9 @@ TEST(FontRule, ANameTooWideForItsFieldIsAbbreviatedNeverSqueezed) {
     SCOPED_TRACE(c.name);
     const EditorFonts::TFittedText shown =
         EditorFonts::fitNameText(f, QString::fromLatin1(c.name), c.width);
-    if (shown.font.stretch() == f.stretch()) EXPECT_EQ(shown.text, QString::fromLatin1(c.shown));
+    if (shown.font.stretch() == f.stretch()) {
+      EXPECT_EQ(shown.text, QString::fromLatin1(c.shown));
+    }
     EXPECT_LE(QFontMetrics(shown.font).horizontalAdvance(shown.text), c.width);
     EXPECT_TRUE(EditorFonts::glyphsApart(shown.font, shown.text));
   }
