@@ -146,6 +146,7 @@ void surroundPage(ContactSheet& sheet, TMemAPI& server) {
     write(server, elem::kSceneSurroundMode, 0, 0, m);
     write(server, elem::kInputSurround, 5, 0, -30);
     write(server, elem::kInputSurround, 6, 0, 40);
+    write(server, elem::kInputSurround, 3, 0, 2);  // the LFE level's widest text, -96.00dB
     SurroundEditor editor;
     server.assignServerChannel(&editor, 0);
     editor.postInitialize(server);

@@ -57,7 +57,7 @@ void renderVeqPages(GalleryContext& context) {
   sheet.tile(shot(w.get()), QStringLiteral("as opened"), QStringLiteral("defaults"));
   spread(server);
   sheet.tile(shot(w.get(), 3700), QStringLiteral("bands spread"),
-             QStringLiteral("band 1 and 6 shelves, clean"));
+             QStringLiteral("band 1 and 6 shelves, drive"));
   writeEffect(server, kParam1, 0);
   writeEffect(server, kParam1 + 20, 1);
   settle();

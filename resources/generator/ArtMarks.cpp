@@ -119,7 +119,9 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
         return;
       }
       if (low.startsWith(QLatin1String("veqtypeled"))) {
-        const bool drive = low.endsWith(QLatin1String("on"));
+        // The type switch shows its first picture ("On") at 0, CLEAN, and its second ("Off")
+        // at 1, DRIVE, which sits at the top where a press turns the switch on.
+        const bool drive = low.endsWith(QLatin1String("off"));
         lamp(p, QPointF(9, 8), 4, pal::red(), drive);
         lamp(p, QPointF(9, 21), 4, pal::green(), !drive);
         art.text.draw(p, 18, 5, QStringLiteral("DRIVE"), drive ? th.ink : th.inkDim,

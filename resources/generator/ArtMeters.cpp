@@ -89,6 +89,7 @@ VuFace vuFaceFor(const QString& stem) {
   }
 }
 
+// t: the level's fraction of the VU scale, or for reduction the fraction of 20 dB reduced.
 void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, const VuFace& f,
              const Art& art) {
   p.save();
@@ -238,7 +239,10 @@ void drawMeters(const ArtRow& row, QImage& img, const Art& art) {
     if (low.contains(QLatin1String("vumeter")) || low.startsWith(QLatin1String("sscmp_vu"))) {
       const bool reduction = low.endsWith(QLatin1String("_gr"));
       const bool off = low.endsWith(QLatin1String("_off"));
-      vuMeter(p, r, off ? 0.0 : t, reduction, off,
+      // A gain-reduction strip's last frame is the top of its meter scale, where the meter
+      // rests: no reduction.
+      const double needle = reduction ? 1.0 - t : t;
+      vuMeter(p, r, off ? 0.0 : needle, reduction, off,
               vuFaceFor(low.startsWith(QLatin1String("sscmp")) ? QString() : stem), art);
       return;
     }
@@ -250,7 +254,8 @@ void drawMeters(const ArtRow& row, QImage& img, const Art& art) {
     if (row.role == QLatin1String("meter-reduction") || low.contains(QLatin1String("_gr")) ||
         low.endsWith(QLatin1String("gr"))) {
       const bool green = low.contains(QLatin1String("green"));
-      segmentBar(p, r, segmentsFor(len), row.role == QLatin1String("meter-strip") ? t : 1.0,
+      // Likewise a gain-reduction bar strip lights nothing in its last frame.
+      segmentBar(p, r, segmentsFor(len), row.role == QLatin1String("meter-strip") ? 1.0 - t : 1.0,
                  green ? BarKind::Mono : BarKind::Reduction,
                  green ? pal::meterGreen() : pal::orange());
       return;

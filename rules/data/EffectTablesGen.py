@@ -121,9 +121,12 @@ K = {
     'slope':   ('  ', 1, 0, 0x006A, 38),
     'softhard':('  ', 1, 0, 0x006A, 40),
     'ceiling': ('dB', 31, -30, 0x016B, 41),
-    'lhpf':    ('Hz', 60, 0, 0x006B, 42),
-    'llpf':    ('Hz', 60, 0, 0x006B, 43),
-    'lfreq':   ('Hz', 60, 0, 0x006B, 44),
+    # LUMEN filters: what the reverb graph stores, so that the text names the frequency its
+    # curve draws (list B is the graph's frequency table; the graph keeps HPF 0..52, LPF
+    # 34..60 stored less 34, LO.FREQ. 1..59 stored less 1)
+    'lhpf':    ('Hz', 52, 0, 0x006B, 42),
+    'llpf':    ('Hz', 26, 34, 0x006B, 43),
+    'lfreq':   ('Hz', 58, 1, 0x006B, 44),
     'vzio':    ('dB', 200, 0, 0x026B, 46),
     'vzratio': ('  ', 4, 0, 0x006A, 47),
     'vzatk':   ('ms', 200, 0, 0x026B, 48),

@@ -1,8 +1,9 @@
 // Display string tables. Fixed rows: every list given in full (patch, channel,
 // group, key-in, monitor, compressor ratio, pan, EQ Q, the EQ frequencies of
-// the console's 1/12-octave series), the 0.1 dB gain lists and the first and
-// last text of every other value list; generated: the inner texts of the fader
-// level and time lists, and the channel orders of tables 21-23 and 2103.
+// the console's 1/12-octave series), the 0.1 dB gain lists, the first three LFE
+// levels and the first and last text of every other value list; generated: the
+// inner texts of the fader level and time lists, and the channel orders of
+// tables 21-23 and 2103.
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -59,6 +60,17 @@ List faderTable(double topDb, int steps) {
     const int idx = i * scale + (scale - 1);
     l.push_back(fmt("%.2fdB", faderDb(idx) - 10.0 + topDb));
   }
+  return l;
+}
+// The LFE levels: 256 steps, the first three fixed ("-INF", "-INF", "-96.00dB"); from entry 55
+// (-70 dB) up every fourth level of the fader law, below it even steps from -96 dB up to it.
+List lfeTable() {
+  List l = faderTable(10.0, 256);
+  const int join = 55;
+  const double joinDb = faderDb(join * 4 + 3);
+  l[1] = "-INF";
+  for (int i = 2; i < join; ++i)
+    l[size_t(i)] = fmt("%.2fdB", -96.0 + (joinDb + 96.0) * (i - 2) / (join - 2));
   return l;
 }
 
@@ -242,7 +254,7 @@ void vireo_buildStringTables(std::map<int, std::vector<std::string>>& t) {
   t[5] = faderTable(10.0, 1024);
   t[509] = t[5];
   t[15] = faderTable(0.0, 1024);
-  t[508] = faderTable(10.0, 256);
+  t[508] = lfeTable();
 
   // Times: the hold and decay lists' steps, shown at each rate.
   const double rates[4] = {48000.0, 44100.0, 88200.0, 96000.0};

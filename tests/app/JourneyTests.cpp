@@ -1,5 +1,6 @@
 // Journeys through the editor as users start it: start-up, the Windows menu,
-// the strip's double click, controls against the console, quitting.
+// the strip's double click, the editors of effect types only a console
+// brings, controls against the console, quitting.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <cmath>
 
 #include "app/EditorApp.h"
+#include "model/ElementDesc.h"
 #include "protocol/BulkCategories.h"
 #include "protocol/SysExProtocol.h"
 #include "controls/BoundControl.h"
@@ -199,6 +201,49 @@ TEST_F(Journey, DoubleClickOnAStripOpensSelectedChannelOnItsChannel) {
                      seventh->fader->sliderRect().center());
   settle();
   EXPECT_EQ(selectedChannel(), nullptr);
+}
+
+// ------------------------------------- effect types that only a console brings
+
+// No library preset holds the surround-field types: a unit runs one only
+// when the console reports it. Its Effect Editor entry then opens the type's
+// own editor on that unit.
+TEST_F(Journey, SurroundFieldTypesFromTheConsoleOpenTheirEditors) {
+  startEditor();
+  const int unit = 1;
+  const struct {
+    int type;
+    const char* name;
+    int id;
+    const char* className;
+  } cases[] = {{62, "ROOM ER", eEditorRoomER, "RoomER"},
+               {63, "AUTO DOPPLER", eEditorAutoDoppler, "AutoDoppler"},
+               {64, "FLD ROTATION", eEditorFieldRotation, "FieldRotation"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    uint8_t kind = 0;
+    uint16_t index = 0;
+    ASSERT_TRUE(mem_KindFromElement(87, &kind, &index));
+    sim.sendParamChange(kind, index, 49, unit, {c.type});
+    ASSERT_TRUE(sim.flush());
+    ASSERT_TRUE(waitFor([&] { return server()->getIndParam(87, 49, unit) == c.type; }));
+    settle();
+    const QStringList path = effectEditorEntry(unit + 1);  // the entries count from 1
+    ASSERT_FALSE(path.isEmpty());
+    EXPECT_TRUE(path.last().contains(QLatin1String(c.name))) << path.last().toStdString();
+    trigger(path);
+    QWidget* w = editorWindow(c.id);
+    ASSERT_NE(w, nullptr);
+    EXPECT_TRUE(w->inherits(c.className));
+    EXPECT_EQ(w->property("effectUnitId").toInt(), unit);
+    for (const auto& other : cases) {
+      if (other.id == c.id) continue;
+      EXPECT_EQ(countOf(other.id), 0) << other.className;
+    }
+    EXPECT_EQ(countOf(eEditorGeneric), 0);
+    trigger({kWindows, QStringLiteral("Close All")});
+  }
+  for (const ShownBox& b : boxes) ADD_FAILURE() << b.text.toStdString();
 }
 
 // ---------------------------------------------- controls against the console

@@ -10,6 +10,7 @@
 
 #include "controls/TextSlider.h"
 #include "graphs/ReverbGraph.h"
+#include "graphs/ReverbUtils.h"
 #include "tests/graphs/GraphWidgetSupport.h"
 
 namespace {
@@ -106,8 +107,8 @@ TEST_F(ReverbGraph, LowPassKnobFromOneKilohertzToTheEnd) {
   bind();
   EXPECT_EQ(graph->GetParameter(G::kLPF), 34);
   EXPECT_EQ(x(G::kLPF), 50);
-  // The console's text of the stored 0, though the graph's index is 34.
-  EXPECT_EQ(k(G::kLPF)->valueText(), QStringLiteral("20.0 Hz"));
+  // The stored 0 is the graph's index 34: 1 kHz in the text as on the curve.
+  EXPECT_EQ(k(G::kLPF)->valueText(), QStringLiteral("1.00kHz"));
   drag(graph, centre(G::kLPF), {QPoint(20, -20), QPoint(40, -40)});
   const auto writes = sent();
   ASSERT_FALSE(writes.isEmpty());
@@ -322,6 +323,57 @@ TEST_F(ReverbGraph, EveryConsoleValueDrawsAndStaysInRange) {
     EXPECT_LE(graph->GetParameter(r.id), r.hi);
     const QRect rect = k(r.id)->knobRect();
     EXPECT_TRUE(QRect(0, 0, 530, 450).contains(rect.topLeft())) << r.id;
+  }
+}
+
+// The filter and ratio knobs hold the stored value offset (the low-pass index
+// from 34, the ratios and the low-shelf index from 1): the text a knob shows
+// names the frequency or ratio the graph draws for the same stored value.
+TEST(ReverbGraphTexts, FilterAndRatioTextsNameWhatTheGraphDraws) {
+  const struct {
+    long id;
+    int stored;
+    int index;  // the graph's value
+    float hz;   // the frequency the curve takes (0: a ratio)
+    const char* text;
+  } cases[] = {
+      {G::kLPF, 0, 34, 1000.0f, "1.00kHz"},    {G::kLPF, 9, 43, 2800.0f, "2.80kHz"},
+      {G::kLPF, 25, 59, 18000.0f, "18.0kHz"},  {G::kLPF, 26, 60, 20000.0f, "Thru"},
+      {G::kHPF, 0, 0, 20.0f, "Thru"},          {G::kHPF, 8, 8, 50.0f, "50.0 Hz"},
+      {G::kHPF, 52, 52, 8000.0f, "8.00kHz"},   {G::kLowFreq, 0, 1, 22.0f, "22.0 Hz"},
+      {G::kLowFreq, 31, 32, 800.0f, "800 Hz"}, {G::kLowFreq, 58, 59, 18000.0f, "18.0kHz"},
+      {G::kHighRatio, 0, 1, 0.0f, "0.1"},      {G::kHighRatio, 7, 8, 0.0f, "0.8"},
+      {G::kHighRatio, 9, 10, 0.0f, "1.0"},     {G::kLowRatio, 11, 12, 0.0f, "1.2"},
+      {G::kLowRatio, 13, 14, 0.0f, "1.4"},
+  };
+  for (int type : {58, 59, 60}) {
+    GraphFixture f(type);
+    auto* graph = new CReverbGraph(f.window.get(), "reverb");
+    graph->setNamedAddress(QStringLiteral("FEkEffect/"));
+    f.server->assignServerChannel(f.window.get(), 0);
+    for (const auto& c : cases) {
+      SCOPED_TRACE(::testing::Message()
+                   << "type " << type << " knob " << c.id << " stored " << c.stored);
+      ReverbKnob* knob = graph->knob(c.id);
+      const int param = 16 + int(graph->knobs().indexOf(knob));
+      // The stored range is the graph's.
+      EXPECT_LE(c.stored, f.server->getIndParamMax(87, unsigned(param), 0));
+      f.effect(param, c.stored);
+      ASSERT_EQ(f.model(param), c.stored);
+      EXPECT_EQ(graph->GetParameter(c.id), c.index);
+      if (c.hz > 0) {
+        const float hz = c.id == G::kLPF   ? ReverbUtils::ConvKLIBtoDisp_LPF(float(c.index))
+                         : c.id == G::kHPF ? ReverbUtils::ConvKLIBtoDisp_HPF(float(c.index))
+                                           : ReverbUtils::ConvKLIBtoDisp_LowFreq(float(c.index));
+        EXPECT_EQ(hz, c.hz);
+      }
+      EXPECT_EQ(knob->valueText(), QLatin1String(c.text));
+    }
+    // The top of each filter row is the graph's top: no stored value the graph would clamp.
+    for (const auto& top : {std::pair{G::kHPF, 52}, {G::kLPF, 26}, {G::kLowFreq, 58}}) {
+      const int param = 16 + int(graph->knobs().indexOf(graph->knob(top.first)));
+      EXPECT_EQ(f.server->getIndParamMax(87, unsigned(param), 0), top.second) << top.first;
+    }
   }
 }
 

@@ -886,3 +886,72 @@ TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
   }
   EXPECT_GT(checked, 0);
 }
+
+TEST(LampPictures, TheVintageEqTypeSwitchLightsTheLampOfTheValueItShows) {
+  // The type switch shows the first picture of its list at 0, CLEAN (the lower lamp), and the
+  // second at 1, DRIVE (the upper lamp).
+  const QPoint drive(9, 8), clean(9, 21);
+  const struct {
+    const char* name;
+    QPoint lit, dark;
+  } cases[] = {{"VEQTypeLEDOn.png", clean, drive}, {"VEQTypeLEDOff.png", drive, clean}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QImage img = picture(c.name);
+    ASSERT_EQ(img.size(), QSize(64, 29));
+    EXPECT_GT(brightness(img.pixel(c.lit)), brightness(img.pixel(c.dark)) + 150);
+  }
+}
+
+namespace {
+
+// The pixels of frame n of a vertical strip that differ from frame m and are darker there.
+double darkerColumnCentre(const QImage& strip, int frames, int n, int m) {
+  const int h = strip.height() / frames;
+  double sum = 0;
+  int count = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < strip.width(); ++x)
+      if (brightness(strip.pixel(x, y + n * h)) + 120 < brightness(strip.pixel(x, y + m * h))) {
+        sum += x;
+        ++count;
+      }
+  return count ? sum / count : -1;
+}
+
+}  // namespace
+
+// A gain-reduction meter rests at the top of its scale, that is on the strip's last frame: that
+// frame shows no reduction, and each frame below it shows more.
+TEST(GainReductionStripPictures, TheLastFrameShowsNoReduction) {
+  {
+    SCOPED_TRACE("redeMeter_GR.png");
+    const int frames = 20;
+    const QImage strip = picture("redeMeter_GR.png");
+    ASSERT_EQ(strip.size(), QSize(117, 140));
+    const int h = strip.height() / frames;
+    auto litPixels = [&](int n) {
+      int lit = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < strip.width(); ++x)
+          lit += brightness(strip.pixel(x, y + n * h)) > 300 ? 1 : 0;
+      return lit;
+    };
+    EXPECT_EQ(litPixels(frames - 1), 0);
+    EXPECT_GT(litPixels(0), 0);
+    for (int n = 1; n < frames; ++n) EXPECT_LE(litPixels(n), litPixels(n - 1)) << "frame " << n;
+  }
+  {
+    // The needle of the last frame stands at the right, where the scale reads 0; the needle of
+    // the first at the left, at 20.
+    SCOPED_TRACE("sscmp_VU_gr.png");
+    const int frames = 41;
+    const QImage strip = picture("sscmp_VU_gr.png");
+    ASSERT_EQ(strip.size(), QSize(127, 1763));
+    const double rest = darkerColumnCentre(strip, frames, frames - 1, 0);
+    const double most = darkerColumnCentre(strip, frames, 0, frames - 1);
+    EXPECT_GT(rest, strip.width() * 0.6);
+    EXPECT_GE(most, 0);
+    EXPECT_LT(most, strip.width() * 0.4);
+  }
+}

@@ -3,6 +3,7 @@
 
 #include <QSignalSpy>
 #include <climits>
+#include <cstdlib>
 
 #include "model/Element.h"
 #include "model/MixerMemory.h"
@@ -320,6 +321,11 @@ TEST(DisplayTables, CountsAndFixedRows) {
       EXPECT_STREQ(r.last, list[r.count - 1]);
     }
   }
+  // The LFE levels open with two -INF steps and -96 dB, then rise step by step.
+  EXPECT_STREQ("-INF", t.table(508)[1]);
+  EXPECT_STREQ("-96.00dB", t.table(508)[2]);
+  for (int i = 3; i < t.count(508); ++i)
+    EXPECT_LT(std::atof(t.table(508)[i - 1]), std::atof(t.table(508)[i])) << i;
   EXPECT_STREQ("Center", t.table(4)[63]);
   EXPECT_STREQ("0.00dB", t.table(5)[823]);
   EXPECT_STREQ("CH17", t.table(51)[1]);

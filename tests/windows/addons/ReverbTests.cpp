@@ -417,8 +417,9 @@ TEST(ReverbEditors, ValueFieldsShowTheirParametersInTheirFormats) {
   } tableCases[] = {
       {plate->plate1ParamInitialDelay, kDelayParam, 125, "12.5ms"},
       {plate->plate1ParamHPF, kParam1 + 8, 0, "Thru"},
-      {plate->plate1ParamLPF, kParam1 + 9, 60, "Thru"},
-      {plate->plate1ParamLowFreq, kParam1 + 7, 0, "20.0 Hz"},
+      {plate->plate1ParamLPF, kParam1 + 9, 26, "Thru"},
+      {plate->plate1ParamLPF, kParam1 + 9, 9, "2.80kHz"},
+      {plate->plate1ParamLowFreq, kParam1 + 7, 0, "22.0 Hz"},
       {plate->plate1ParamHiRatio, kParam1 + 2, 3, "0.4"},
       {plate->plate1ParamLowRatio, kParam1 + 3, 13, "1.4"},
   };

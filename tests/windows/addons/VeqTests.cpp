@@ -372,13 +372,23 @@ TEST(VeQ, TypeSwitchTogglesTheDriveCleanType) {
     QTest::mouseClick(e->typeToggle, Qt::LeftButton, Qt::NoModifier, QPoint(5, 5));
     f.settle();
   };
+  // The lamp lit in the switch's picture: DRIVE above, CLEAN below.
+  auto driveLit = [&] {
+    const QImage img = e->driveCleanToggle->pixmap(Qt::ReturnByValue).toImage();
+    if (img.isNull()) return -1;
+    auto level = [&](QPoint at) { return qGray(img.pixel(at)); };
+    return level(QPoint(9, 8)) > level(QPoint(9, 21)) ? 1 : 0;
+  };
+  EXPECT_EQ(driveLit(), 0);
   click();
   EXPECT_EQ(f.param(kDriveClean), 1);
   EXPECT_TRUE(e->driveCleanToggle->getState());
+  EXPECT_EQ(driveLit(), 1);
   EXPECT_FALSE(e->typeToggle->getState());  // a push button at rest
   click();
   EXPECT_EQ(f.param(kDriveClean), 0);
   EXPECT_FALSE(e->driveCleanToggle->getState());
+  EXPECT_EQ(driveLit(), 0);
 }
 
 TEST(VeQ, LevelMetersFollowTheTwelveStepScale) {

@@ -224,6 +224,27 @@ TEST_F(WindowsTest, ReadoutAndMarkerShowTheSamePosition) {
   }
 }
 
+// The LFE read-out shows the level the knob is turned to, in the LFE level
+// texts the mixer strips show for the same parameter.
+TEST_F(WindowsTest, LfeReadoutShowsTheKnobsLevel) {
+  SurroundEditor editor;
+  f.server->assignServerChannel(&editor, 0);
+  editor.postInitialize(*f.server);
+  drain();
+  const char* const* levels = f.server->stringTable(508);
+  ASSERT_TRUE(levels);
+  for (int v : {0, 2, 128, 200, 255}) {
+    f.consoleWrite(kInputSurround, 3, 0, v);
+    drain();
+    ASSERT_EQ(editor.se_lfe_dial->value(), v);
+    // The label draws INF as its infinity glyph.
+    QString expected = QLatin1String(levels[v]);
+    expected.replace(QLatin1String("INF"), QString(QChar(0x20AC)));
+    EXPECT_EQ(editor.se_lfe_display->text(), expected) << v;
+  }
+  EXPECT_EQ(editor.se_lfe_display->text(), QStringLiteral("10.00dB"));
+}
+
 TEST_F(WindowsTest, ChannelSelectorFollowsThePairMode) {
   write(kPairMode, 0, 0, 1);
   f.server->setCurrentChannel(1);
