@@ -67,11 +67,10 @@ CCollectionBase* objectOf(TMemAPI& server, const TLibraryInfo* info) {
 
 // Whether an image record for index of the category names an entry the
 // memory has, with its accessor arguments.
-bool entryInImage(TMemAPI& server, const TLibraryInfo* info, int index, bool& current,
-                  int& first) {
+bool entryInImage(TMemAPI& server, const TLibraryInfo* info, int index, bool& current, int& first) {
   const TIndexRange* row = info->rowOf(index);
-  const bool inImage = row ? (row->flags & kRowLibrary) && row->first != kRowEntryZero
-                           : index >= 0 && index <= 255;
+  const bool inImage =
+      row ? (row->flags & kRowLibrary) && row->first != kRowEntryZero : index >= 0 && index <= 255;
   if (!inImage) return false;
   int second = 0;
   info->arguments(index, current, first, second);
@@ -191,8 +190,8 @@ bool TMemoryImage::readBytes(QDataStream& stream, int format, QByteArray& bytes,
                              bool* tooLarge) {
   bytes.clear();
   if (tooLarge) *tooLarge = false;
-  if (format == kFormatConsoleFile) return readAtMost(stream.device(), limit, bytes, tooLarge) &&
-                                           !bytes.isEmpty();
+  if (format == kFormatConsoleFile)
+    return readAtMost(stream.device(), limit, bytes, tooLarge) && !bytes.isEmpty();
   if (format == kFormatSessionBlock) {
     QVariant tag;
     if (!NS_Utilities::readCheckedVariant(stream, tag) || tag.toString() != blockTag())

@@ -125,12 +125,12 @@ qint64 TSessionDocument::largestSessionSize() {
   const qint64 header = kMaxVariantBytes;
   const qint64 reservedValues = 2 * kMaxVariantBytes;
   // A count variant, then per entry a value variant and a 32-bit id.
-  const qint64 preferences =
-      kMaxVariantBytes +
-      qint64(TSystemPreferences::kMaxStreamEntries) * (kMaxVariantBytes + qint64(sizeof(qint32)));
+  const qint64 preferences = kMaxVariantBytes + qint64(TSystemPreferences::kMaxStreamEntries) *
+                                                    (kMaxVariantBytes + qint64(sizeof(qint32)));
   const qint64 selection = 2 * qint64(sizeof(qint32));
   // Four variants per window and the end marker's four.
-  const qint64 layout = (kMaxSavedWindows + 1) * TEditorUIState::kFieldsPerRecord * kMaxVariantBytes;
+  const qint64 layout =
+      (kMaxSavedWindows + 1) * TEditorUIState::kFieldsPerRecord * kMaxVariantBytes;
   // A byte-array variant: type, length, bytes.
   const qint64 blobs = kReservedBlobs * (2 * qint64(sizeof(quint32)) + kMaxReservedBlobBytes);
   return header + reservedValues + preferences + selection + layout + m_image.largestBlockSize() +

@@ -259,8 +259,9 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
   if (tooLarge) {
     qWarning("Document %s refused: %lld bytes, the largest %s is %lld", qPrintable(path),
              file.size(), qPrintable(limit.kind), limit.bytes);
-    dialogs().message(parent, IShellDialogs::kBoxCritical, caption,
-                      tr("Could not open '%1' for reading: %2").arg(chosen, tooLargeText(limit.kind)));
+    dialogs().message(
+        parent, IShellDialogs::kBoxCritical, caption,
+        tr("Could not open '%1' for reading: %2").arg(chosen, tooLargeText(limit.kind)));
     setModified(wasModified);
     setNamed(wasNamedBefore);
     return kDocFailed;
@@ -286,10 +287,9 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
     const int check = checkViaStream(stream, type);
     if (check != kDocSuccess) {
       if (check != kDocRefusedReported)
-        dialogs().message(
-            parent, IShellDialogs::kBoxCritical, caption,
-            tr("Could not open '%1' for reading: %2")
-                .arg(chosen, m_refusal.isEmpty() ? damagedFileText() : m_refusal));
+        dialogs().message(parent, IShellDialogs::kBoxCritical, caption,
+                          tr("Could not open '%1' for reading: %2")
+                              .arg(chosen, m_refusal.isEmpty() ? damagedFileText() : m_refusal));
       setModified(wasModified);
       setNamed(wasNamedBefore);
       return kDocFailed;

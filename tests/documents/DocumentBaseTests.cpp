@@ -132,10 +132,8 @@ TEST_F(DocumentBaseTest, SaveOverAnExistingFileAsksAboutTheFileWritten) {
     const char* written;
   };
   const Case cases[] = {
-      {"show", kSessionFilter, "show.VRX"},
-      {"show.txt", kSessionFilter, "show.VRX"},
-      {"show.VRX", kSessionFilter, "show.VRX"},
-      {"desk", kConsoleFilter, "desk.TMF"},
+      {"show", kSessionFilter, "show.VRX"},     {"show.txt", kSessionFilter, "show.VRX"},
+      {"show.VRX", kSessionFilter, "show.VRX"}, {"desk", kConsoleFilter, "desk.TMF"},
       {"desk.VRX", kConsoleFilter, "desk.TMF"},
   };
   const QByteArray old("the file that was there");

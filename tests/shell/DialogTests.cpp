@@ -882,9 +882,9 @@ TEST(FileDialogs, TheSaveDialogLeavesTheReplaceQuestionToItsCaller) {
   poll.start(5);
   TShellDialogs dialogs;
   QString filter = QStringLiteral("Editor File( *.VRX)");
-  const QString chosen = dialogs.getSaveFileName(
-      QStringLiteral("Choose a filename to save under"), existing,
-      QStringLiteral("Editor File( *.VRX);;Console File( *.TMF)"), &filter);
+  const QString chosen =
+      dialogs.getSaveFileName(QStringLiteral("Choose a filename to save under"), existing,
+                              QStringLiteral("Editor File( *.VRX);;Console File( *.TMF)"), &filter);
   poll.stop();
   EXPECT_EQ(chosen, existing);
   EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();

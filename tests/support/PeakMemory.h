@@ -13,7 +13,8 @@ inline qint64 statusKiB(const char* field) {
   if (!f.open(QIODevice::ReadOnly)) return -1;
   const QByteArray key = QByteArray(field) + ':';
   for (const QByteArray& line : f.readAll().split('\n'))
-    if (line.startsWith(key)) return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
+    if (line.startsWith(key))
+      return line.mid(key.size()).trimmed().split(' ').value(0).toLongLong();
   return -1;
 }
 

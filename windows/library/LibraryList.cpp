@@ -1160,9 +1160,7 @@ int CLibraryList::saveViaStream(QDataStream& stream, int format) {
 namespace {
 
 // "Scene", "Channel", ... as the dialog captions name the kinds.
-QString kindName(int kind) {
-  return NS_Utilities::TDocuSaveLoad::captionSuffix(kind + 2).mid(3);
-}
+QString kindName(int kind) { return NS_Utilities::TDocuSaveLoad::captionSuffix(kind + 2).mid(3); }
 
 }  // namespace
 
@@ -1172,8 +1170,8 @@ QString CLibraryList::differentKindText(int fileCategory, int kind) {
   if (fileKind >= 0) {
     const QString name = kindName(fileKind);
     const bool vowel = QStringLiteral("AEIOU").contains(name.left(1));
-    held = (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + name +
-           QStringLiteral(" library");
+    held =
+        (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + name + QStringLiteral(" library");
   } else if (fileCategory >= 0x41) {
     // Setup, layers and keys, collections, plug-in card: console memory.
     held = QStringLiteral("a console file");

@@ -604,8 +604,9 @@ TEST(LibraryFile, AFileOfAnotherKindIsRefusedByItsKind) {
     out.close();
     f.setTab(c.tab);
     const OpenOutcome o = openOnFileList(f, path);
-    EXPECT_EQ(o.message, QStringLiteral("Could not open '%1' for reading: Different kinds of data: %2")
-                             .arg(path, QString::fromLatin1(c.reason)));
+    EXPECT_EQ(o.message,
+              QStringLiteral("Could not open '%1' for reading: Different kinds of data: %2")
+                  .arg(path, QString::fromLatin1(c.reason)));
     EXPECT_TRUE(o.keptDisk);
   }
 }

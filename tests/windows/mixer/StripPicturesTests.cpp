@@ -111,8 +111,8 @@ TEST_F(StripPictures, TheStripScalesMarkEveryLevelWhereTheCapShowsIt) {
     ChannelStrip* s = strip(*w, c.position);
     CFader& fader = *s->fader;
     fader_scale::expectIndexLineOnEveryTick(fader, s->Fader->lookupPixmapInCache().toImage(),
-                                            fader.pos(), fader.geometry().center().x() - 4,
-                                            c.marks, *s->fader_display);
+                                            fader.pos(), fader.geometry().center().x() - 4, c.marks,
+                                            *s->fader_display);
   }
 }
 
