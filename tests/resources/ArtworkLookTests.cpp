@@ -773,7 +773,8 @@ TEST(LibraryPictures, TheProtectKeyBringsTheFrameTheOtherSideKeysSitIn) {
 }
 
 // The reverb graph's scales read their exact values: every time label under its line on the
-// floor's front edge, the frequency labels above the wall's top edge with a clear row between.
+// floor's front edge (the span's end just left of it), the frequency labels above the wall's top
+// edge with a clear row between.
 TEST(ReverbGridPictures, TimesReadExactlyAndFrequenciesStandClearOfTheWall) {
   const struct {
     const char* name;
@@ -798,7 +799,13 @@ TEST(ReverbGridPictures, TimesReadExactlyAndFrequenciesStandClearOfTheWall) {
       const int line = 39 + 70 * (k + 1);  // the time line's foot on the front edge
       restest::FoundText t;
       ASSERT_TRUE(restest::findText(img, g.times[k], micro, &t, QRect(line - 30, 294, 61, 12)));
-      EXPECT_LE(std::abs(t.box.center().x() - line), 1);
+      if (k < 3) {
+        EXPECT_LE(std::abs(t.box.center().x() - line), 1);
+      } else {
+        // The span's end ends just left of its line, clear of the low-shelf knob's path.
+        EXPECT_LT(t.box.right(), line);
+        EXPECT_GE(t.box.right(), line - 3);
+      }
       EXPECT_GT(t.box.top(), 293);
     }
     for (const char* f : {"100", "1K", "10K"}) {
