@@ -29,6 +29,14 @@ struct TapeFixture : AddonsFixture {
   }
   void param(int n, int value) { consoleWrite(kEffectElement, kParam1 + n - 1, 1, value); }
   void record(bool on) { consoleWrite(kBackupEffectElement, kVUTypeParam, 1, on ? 1 : 0); }
+  // The backup element's parameter behind the VU-adjust knob, or -1.
+  static int vuAdjustParam() {
+    int kind = 0, index = 0, param = 0;
+    return vireo_lookupName(QStringLiteral("kBackupEffect"), QStringLiteral("kEffectVUAdjust"),
+                            kind, index, param)
+               ? param
+               : -1;
+  }
   TapeTwin* tape = nullptr;
 };
 
@@ -122,9 +130,8 @@ TEST(TapeTwin, VUAdjustToggleSwapsTheLayoutAndWritesNothing) {
   TapeFixture f;
   ASSERT_TRUE(f.tape);
   TapeTwin* t = f.tape;
-  int kind = 0, index = 0, vuAdjust = 0;
-  ASSERT_TRUE(vireo_lookupName(QStringLiteral("kBackupEffect"), QStringLiteral("kEffectVUAdjust"),
-                               kind, index, vuAdjust));
+  const int vuAdjust = f.vuAdjustParam();
+  ASSERT_GE(vuAdjust, 0);
   const int before = f.model(kBackupEffectElement, vuAdjust, 1);
   f.midi->clear();
   auto click = [&] {
@@ -216,9 +223,8 @@ TEST(TapeTwin, ValueLabelsShowTheirKnobsValues) {
   TapeFixture f;
   ASSERT_TRUE(f.tape);
   TapeTwin* t = f.tape;
-  int kind = 0, index = 0, vuAdjust = 0;
-  ASSERT_TRUE(vireo_lookupName(QStringLiteral("kBackupEffect"), QStringLiteral("kEffectVUAdjust"),
-                               kind, index, vuAdjust));
+  const int vuAdjust = f.vuAdjustParam();
+  ASSERT_GE(vuAdjust, 0);
   struct Case {
     CDial* knob;
     CLabelDisplay* label;
