@@ -93,12 +93,15 @@ TEST(LabelDrawing, AValueWiderThanItsFieldIsCondensedLegiblyOrShortenedNeverCut)
     const QString shown = label.drawnText();
     const bool condensed = drawn.stretch() != f.stretch();
     // Room to spare: as it is.
-    if (QFontMetrics(f).horizontalAdvance(text) + 2 <= c.width - 2)
+    if (QFontMetrics(f).horizontalAdvance(text) + 2 <= c.width - 2) {
       EXPECT_TRUE(!condensed && shown == text);
+    }
     EXPECT_TRUE(shown == text || EditorFonts::shorterForms(text).contains(shown))
         << shown.toStdString();
     EXPECT_LE(QFontMetrics(drawn).tightBoundingRect(shown).width(), c.width - 2);
-    if (condensed) EXPECT_TRUE(EditorFonts::glyphsApart(drawn, shown));
+    if (condensed) {
+      EXPECT_TRUE(EditorFonts::glyphsApart(drawn, shown));
+    }
     EXPECT_EQ(drawn.pixelSize(), 10);
   }
 }
