@@ -8,6 +8,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTextLayout>
@@ -71,7 +72,17 @@ QFont wholeDotFace(const QFont& f) {
 QFont narrowFace(const QFont& f) {
   if (!isDotFace(f) || f.family().endsWith(kNarrowSuffix)) return QFont(QString());
   const QString family = f.family() + kNarrowSuffix;
-  if (!QFontDatabase().families().contains(family)) return QFont(QString());
+  // Fields ask at every paint: a family once found is remembered (one not
+  // found is asked again, as the fonts may register later).
+  static QMutex mutex;
+  static QSet<QString> found;
+  {
+    QMutexLocker lock(&mutex);
+    if (!found.contains(family)) {
+      if (!QFontDatabase().families().contains(family)) return QFont(QString());
+      found.insert(family);
+    }
+  }
   QFont g = f;
   g.setFamily(family);
   // A font resolved against a widget's also lists its family among its
