@@ -157,8 +157,8 @@ void CLabelDisplay::layOut(const QRectF& rect, Qt::Alignment align) {
     // starts at the left edge whatever its alignment.
     const qreal natural = line.naturalTextWidth();
     if (natural > rect.width()) line.setLineWidth(natural);
-    line.setPosition(
-        QPointF(whole ? EditorFonts::wholePixelOffset(room, natural, int(align)) : 0, m_layoutHeight));
+    line.setPosition(QPointF(whole ? EditorFonts::wholePixelOffset(room, natural, int(align)) : 0,
+                             m_layoutHeight));
     m_layoutHeight += line.height();
   }
   m_layout.endLayout();
@@ -186,11 +186,11 @@ void CLabelDisplay::paintEvent(QPaintEvent* e) {
     painter.setFont(fitted);
     const QString shown = drawnText();
     const QRect field = textRect(align).toAlignedRect();
-    style()->drawItemText(
-        &painter,
-        EditorFonts::isDotFace(fitted) ? EditorFonts::wholePixelRect(field, int(align), fitted, shown)
-                                       : field,
-        int(align), palette(), isEnabled(), shown, foregroundRole());
+    style()->drawItemText(&painter,
+                          EditorFonts::isDotFace(fitted)
+                              ? EditorFonts::wholePixelRect(field, int(align), fitted, shown)
+                              : field,
+                          int(align), palette(), isEnabled(), shown, foregroundRole());
     return;
   }
   Qt::Alignment align;

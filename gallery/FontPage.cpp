@@ -59,7 +59,8 @@ void renderFontPage(GalleryContext& context) {
   sheet.fill(QColor(0x12, 0x14, 0x17));
   QPainter p(&sheet);
   int y = 12;
-  const QFont title = EditorFonts::formFont(QString::fromLatin1(NS_Resources::kDisplayFontFamily), 20);
+  const QFont title =
+      EditorFonts::formFont(QString::fromLatin1(NS_Resources::kDisplayFontFamily), 20);
   p.setPen(QColor(0xc8, 0xd0, 0xd8));
   p.setFont(title);
   p.drawText(16, y + 20, QStringLiteral("Fonts: %1 glyphs a style").arg(codes.size()));

@@ -309,8 +309,7 @@ bool legibleIn(const QFont& g, bool own, const QStringList& texts, int width) {
 
 // f, or the first of its condensed faces, in which every text is legible in
 // width; false when none is.
-bool legibleFace(const QFont& f, const QStringList& texts, int width, int minStretch,
-                 QFont& face) {
+bool legibleFace(const QFont& f, const QStringList& texts, int width, int minStretch, QFont& face) {
   if (legibleIn(f, true, texts, width)) {
     face = f;
     return true;

@@ -84,10 +84,10 @@ class EditorStyle : public QProxyStyle {
   void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal,
                     bool enabled, const QString& text,
                     QPalette::ColorRole role = QPalette::NoRole) const override {
-    const QRect at = painter && EditorFonts::isDotFace(painter->font()) &&
-                             !text.contains(QLatin1Char('\n'))
-                         ? EditorFonts::wholePixelRect(rect, flags, painter->font(), text)
-                         : rect;
+    const QRect at =
+        painter && EditorFonts::isDotFace(painter->font()) && !text.contains(QLatin1Char('\n'))
+            ? EditorFonts::wholePixelRect(rect, flags, painter->font(), text)
+            : rect;
     QProxyStyle::drawItemText(painter, at, flags, pal, enabled, text, role);
   }
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,

@@ -509,7 +509,8 @@ TEST_F(TextFit, AValueDrawnBetweenWholeDotsIsNamed) {
   const QStringList lines = misses.values().filter(QLatin1String("/fader_display '") + text);
   ASSERT_FALSE(lines.isEmpty()) << report().toStdString();
   EXPECT_TRUE(lines.first().contains(nameOf(w))) << lines.first().toStdString();
-  EXPECT_TRUE(lines.first().contains(QLatin1String("dots not whole"))) << lines.first().toStdString();
+  EXPECT_TRUE(lines.first().contains(QLatin1String("dots not whole")))
+      << lines.first().toStdString();
 }
 
 TEST_F(TextFit, AFieldNarrowedByAPixelIsNamedWithItsWindowAndText) {

@@ -85,7 +85,7 @@ TEST_F(Label, AlternativeDisplayReturnsAfterItsHold) {
 // keeps its decimal point).
 TEST(LabelWholeDots, ValueTextsAreWholeDotsInEveryFieldAndAlignment) {
   ASSERT_TRUE(NS_Resources::registerEditorFonts());
-  const char* texts[] = {"-12.5dB", "-26.0", "-56dB", "0.50ms", "125Hz",
+  const char* texts[] = {"-12.5dB", "-26.0", "-56dB", "0.50ms",        "125Hz",
                          "LSHELF",  "+15.0", "10.0k", "-\xe2\x82\xac", "L63"};
   const int widths[] = {36, 37, 44, 45};
   const Qt::Alignment aligns[] = {Qt::AlignHCenter | Qt::AlignVCenter,

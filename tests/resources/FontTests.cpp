@@ -20,13 +20,11 @@ struct Face {
   const char* family;
   bool bold;
 };
-const Face kFaces[] = {{NS_Resources::kWindowFontFamily, false},
-                       {NS_Resources::kDisplayFontFamily, false},
-                       {NS_Resources::kDisplayFontFamily, true},
-                       {NS_Resources::kBigFontFamily, false},
-                       {NS_Resources::kWindowNarrowFontFamily, false},
-                       {NS_Resources::kDisplayNarrowFontFamily, false},
-                       {NS_Resources::kDisplayNarrowFontFamily, true}};
+const Face kFaces[] = {
+    {NS_Resources::kWindowFontFamily, false},       {NS_Resources::kDisplayFontFamily, false},
+    {NS_Resources::kDisplayFontFamily, true},       {NS_Resources::kBigFontFamily, false},
+    {NS_Resources::kWindowNarrowFontFamily, false}, {NS_Resources::kDisplayNarrowFontFamily, false},
+    {NS_Resources::kDisplayNarrowFontFamily, true}};
 
 QFont fontOf(const Face& f, int pixels) {
   QFont font(QString::fromLatin1(f.family));
@@ -222,10 +220,9 @@ TEST_F(Fonts, BoldDotsNeverFuse) {
     for (uint cp : f.set->glyphs.keys()) {
       const Dots plain = drawnDots(regular, cp);
       const Dots heavy = drawnDots(bold, cp);
-      EXPECT_EQ(rowRuns(heavy), rowRuns(plain))
-          << f.family << " U+" << std::hex << cp << "\n"
-          << shown(plain) << "\n\n"
-          << shown(heavy);
+      EXPECT_EQ(rowRuns(heavy), rowRuns(plain)) << f.family << " U+" << std::hex << cp << "\n"
+                                                << shown(plain) << "\n\n"
+                                                << shown(heavy);
     }
   }
 }

@@ -51,17 +51,17 @@ TEST(FontRule, FormPointsArePixelsAndTheWindowRaiseAppliesToBoth) {
     int raised;  // after the window raise
     int plain;   // after the rule without the raise
   } cases[] = {
-      {false, 8, false, 10, 8},   {false, 8, true, 10, 8},    {false, 14, false, 20, 14},
-      {false, 14, true, 20, 14},  {false, 7, false, 7, 7},    {false, 10, false, 10, 10},
-      {false, 12, false, 12, 12}, {false, 20, true, 20, 20},  {false, 60, false, 60, 60},
-      {true, 8, false, 10, 10},   {true, 8, true, 10, 10},    {true, 14, false, 20, 10},
-      {true, 14, true, 20, 10},   {true, 7, false, 10, 10},   {true, 10, true, 10, 10},
-      {true, 12, false, 10, 10},  {true, 13, true, 10, 10},   {true, 20, true, 20, 20},
+      {false, 8, false, 10, 8},   {false, 8, true, 10, 8},   {false, 14, false, 20, 14},
+      {false, 14, true, 20, 14},  {false, 7, false, 7, 7},   {false, 10, false, 10, 10},
+      {false, 12, false, 12, 12}, {false, 20, true, 20, 20}, {false, 60, false, 60, 60},
+      {true, 8, false, 10, 10},   {true, 8, true, 10, 10},   {true, 14, false, 20, 10},
+      {true, 14, true, 20, 10},   {true, 7, false, 10, 10},  {true, 10, true, 10, 10},
+      {true, 12, false, 10, 10},  {true, 13, true, 10, 10},  {true, 20, true, 20, 20},
       {true, 60, false, 60, 60},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(testing::Message() << (c.dots ? "dots " : "plain ") << c.size
-                                    << (c.pixels ? " px" : " pt"));
+    SCOPED_TRACE(testing::Message()
+                 << (c.dots ? "dots " : "plain ") << c.size << (c.pixels ? " px" : " pt"));
     const QString family = c.dots ? QStringLiteral("Orrery Dot Font 1") : kPlainFamily;
     QWidget window;
     auto* label = new QLabel(QStringLiteral("-26.0dB"), &window);
@@ -255,11 +255,12 @@ TEST(FontRule, ANameTooWideForItsFieldIsAbbreviatedNeverSqueezed) {
     int width;
     const char* shown;
     bool narrowed;
-  } cases[] = {{"GATE LVL", 60, "GATE LVL", false}, {"GATE LVL", 42, "GATE LVL", true},
-               {"GATE LVL", 36, "GATELVL", true},   {"ROOMSIZE", 42, "ROOMSIZE", true},
-               {"ROOMSIZE", 36, "ROOMSIZ", true},   {"HI.RATIO", 36, "HI.RATIO", true},
-               {"HI.RATIO", 32, "HIRATIO", true},   {"HI.RATIO", 30, "HIRATI", true},   {"JOYSTICK", 42, "JOYSTICK", true},
-               {"Post Fader", 54, "Post Fader", true}, {"Post Fader", 46, "PostFader", true}};
+  } cases[] = {{"GATE LVL", 60, "GATE LVL", false},  {"GATE LVL", 42, "GATE LVL", true},
+               {"GATE LVL", 36, "GATELVL", true},    {"ROOMSIZE", 42, "ROOMSIZE", true},
+               {"ROOMSIZE", 36, "ROOMSIZ", true},    {"HI.RATIO", 36, "HI.RATIO", true},
+               {"HI.RATIO", 32, "HIRATIO", true},    {"HI.RATIO", 30, "HIRATI", true},
+               {"JOYSTICK", 42, "JOYSTICK", true},   {"Post Fader", 54, "Post Fader", true},
+               {"Post Fader", 46, "PostFader", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.name << " in " << c.width);
     const EditorFonts::TFittedText shown =

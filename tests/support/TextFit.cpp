@@ -130,7 +130,10 @@ QString paintedShadeFault(QLabel& label, const QRect& field) {
           .arg(face.key())
           .arg(int(face.hintingPreference()))
           .arg(int(label.alignment()))
-          .arg(QStringLiteral("%1,%2,%3").arg(label.margin()).arg(label.indent()).arg(label.frameWidth()))
+          .arg(QStringLiteral("%1,%2,%3")
+                   .arg(label.margin())
+                   .arg(label.indent())
+                   .arg(label.frameWidth()))
           .arg(QStringLiteral("%1,%2").arg(int(label.focusPolicy())).arg(label.isEnabled()))
           .arg(field.x()) +
       QStringLiteral("%1,%2,%3\n").arg(field.y()).arg(field.width()).arg(field.height()) +
@@ -223,7 +226,8 @@ bool labelDisplayInk(const CLabelDisplay& l, QRect& field, QRect& ink) {
   line.setLineWidth(r.width());
   if (line.naturalTextWidth() > r.width()) line.setLineWidth(line.naturalTextWidth());
   line.setPosition(QPointF(
-      whole ? EditorFonts::wholePixelOffset(r.width(), line.naturalTextWidth(), int(align)) : 0, 0));
+      whole ? EditorFonts::wholePixelOffset(r.width(), line.naturalTextWidth(), int(align)) : 0,
+      0));
   layout.endLayout();
   qreal top = 0;
   if (align & Qt::AlignVCenter)
@@ -231,8 +235,7 @@ bool labelDisplayInk(const CLabelDisplay& l, QRect& field, QRect& ink) {
   else if (align & Qt::AlignBottom)
     top = qMax(r.height() - line.height(), qreal(0));
   field = QRectF(r.x(), r.y() + top, r.width(), r.height()).toAlignedRect() & l.rect();
-  const QPoint origin(field.x() + qRound(line.cursorToX(0)),
-                      field.y() + qRound(line.ascent()));
+  const QPoint origin(field.x() + qRound(line.cursorToX(0)), field.y() + qRound(line.ascent()));
   ink = rasterInk(l.drawingFont(), text).translated(origin);
   return true;
 }
@@ -435,7 +438,8 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out, std::vector
       field = r & label->rect();
       // The editor's style sets a dot face's text from a whole pixel.
       ink = inkOfDrawnText(
-          face, EditorFonts::isDotFace(face) ? EditorFonts::wholePixelRect(r, int(align), face, text) : r,
+          face,
+          EditorFonts::isDotFace(face) ? EditorFonts::wholePixelRect(r, int(align), face, text) : r,
           int(align), text);
       if (!ink.isNull()) shade = paintedShadeFault(*label, field);
     }

@@ -20,7 +20,8 @@ inline QString shadeFault(const QImage& image, const QRect& area) {
   const QRect r = area & image.rect();
   int brightest = 0;
   for (int y = r.top(); y <= r.bottom(); ++y)
-    for (int x = r.left(); x <= r.right(); ++x) brightest = qMax(brightest, qAlpha(image.pixel(x, y)));
+    for (int x = r.left(); x <= r.right(); ++x)
+      brightest = qMax(brightest, qAlpha(image.pixel(x, y)));
   int between = 0, dimmest = brightest;
   for (int y = r.top(); y <= r.bottom(); ++y)
     for (int x = r.left(); x <= r.right(); ++x) {
