@@ -41,9 +41,9 @@ bool displayAvailable(int argc, char** argv) {
   return (x11 && *x11) || (wayland && *wayland);
 }
 
-// What the editor says when Qt's platform cannot start: the display it was
-// to open, as the command line and environment name it.
-std::string platformFailureMessage(int argc, char** argv) {
+// What the editor says when Qt's platform could not reach its display: the
+// display it was to open, as the command line and environment name it.
+std::string displayFailureMessage(int argc, char** argv) {
   std::string platform = optionValue(argc, argv, "platform");
   if (platform.empty()) platform = environment("QT_QPA_PLATFORM");
   platform = platform.substr(0, platform.find(':'));  // "xcb:option=..." names xcb
@@ -51,15 +51,13 @@ std::string platformFailureMessage(int argc, char** argv) {
   if (platform == "wayland" || platform.rfind("wayland-", 0) == 0) {
     display = environment("WAYLAND_DISPLAY");
     if (display.empty()) display = "wayland-0";
-  } else if (platform.empty() || platform == "xcb") {
+  } else {
     display = optionValue(argc, argv, "display");
     if (display.empty()) display = environment("DISPLAY");
     if (display.empty()) display = environment("WAYLAND_DISPLAY");
     if (display.empty())
       return "The Tamarin editor cannot open a display: DISPLAY is not set.\n" +
              std::string(kVirtualDisplayHint);
-  } else {
-    return "The Tamarin editor cannot start Qt's platform \"" + platform + "\".\n";
   }
   return "The Tamarin editor cannot open display " + display + ".\n" +
          std::string(kVirtualDisplayHint);
@@ -68,16 +66,24 @@ std::string platformFailureMessage(int argc, char** argv) {
 // Qt ends the process with a fatal message, and an abort, when its platform
 // cannot start (a display nothing serves, a platform plugin that will not
 // load). While the application object is made, such a failure ends the editor
-// with a plain message and status 2 instead. Qt's own warnings still appear.
-std::string startFailureMessage;
+// with a plain message and status 2 instead: the display it could not open
+// when the platform said so, else Qt's own fatal text. Qt's own warnings still
+// appear.
+std::string displayMessage;  // made before Qt takes its options out of argv
+bool displayRefused = false;
 QtMessageHandler qtMessageHandler = nullptr;
 
 void startUpMessageHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type != QtFatalMsg) {
+    // The X11 platform's word for a display it cannot reach.
+    if (text.contains(QLatin1String("could not connect to display"))) displayRefused = true;
     if (qtMessageHandler) qtMessageHandler(type, context, text);
     return;
   }
-  std::fputs(startFailureMessage.c_str(), stderr);
+  const std::string message =
+      displayRefused ? displayMessage
+                     : "The Tamarin editor could not start: " + text.toStdString() + "\n";
+  std::fputs(message.c_str(), stderr);
   std::fflush(stderr);
   // The half-made application object must not be torn down: end at once.
   std::_Exit(2);
@@ -93,7 +99,7 @@ int main(int argc, char** argv) {
                  kVirtualDisplayHint);
     return 2;
   }
-  startFailureMessage = platformFailureMessage(argc, argv);
+  displayMessage = displayFailureMessage(argc, argv);
   qtMessageHandler = qInstallMessageHandler(startUpMessageHandler);
   QApplication app(argc, argv);
   qInstallMessageHandler(qtMessageHandler);

@@ -16,6 +16,7 @@
 #include "protocol/MeterHub.h"
 #include "documents/StreamChecks.h"
 #include "protocol/SysExProtocol.h"
+#include "stores/BoundedRead.h"
 #include "stores/PakData.h"
 #include "stores/SceneMemory.h"
 
@@ -62,6 +63,26 @@ CCollectionBase* objectOf(TMemAPI& server, const TLibraryInfo* info) {
   return info->number >= 0 && info->number < int(CMixerMemory::kNumLibraries)
              ? root->GetLibraryTable()[info->number]
              : nullptr;
+}
+
+// Whether an image record for index of the category names an entry the
+// memory has, with its accessor arguments.
+bool entryInImage(TMemAPI& server, const TLibraryInfo* info, int index, bool& current,
+                  int& first) {
+  const TIndexRange* row = info->rowOf(index);
+  const bool inImage = row ? (row->flags & kRowLibrary) && row->first != kRowEntryZero
+                           : index >= 0 && index <= 255;
+  if (!inImage) return false;
+  int second = 0;
+  info->arguments(index, current, first, second);
+  if (CCollectionBase* object = objectOf(server, info)) {
+    if (current) return true;
+    const int count = isCollectionLetter(info->letter)
+                          ? object->GetNumBanks()
+                          : int(static_cast<CLibraryBase*>(object)->GetNumLibrary());
+    return first >= 0 && first < count;
+  }
+  return first == 0 && !current;
 }
 
 bool fail(QString* why, const QString& text) {
@@ -124,19 +145,76 @@ int TMemoryImage::save(QDataStream& stream, int format) {
 
 // ------------------------------------------------------------------- read
 
-bool TMemoryImage::readBytes(QDataStream& stream, int format, QByteArray& bytes) {
-  bytes.clear();
-  if (format == kFormatConsoleFile) {
-    if (!stream.device()) return false;
-    bytes = stream.device()->readAll();
-    return !bytes.isEmpty();
+qint64 TMemoryImage::largestSize() {
+  // Every entry a record may name, at its category's largest entry, each in
+  // a nested file of its own: no image the reader accepts is larger.
+  uint64_t size = kPakFileBytes;
+  std::lock_guard<std::recursive_mutex> g(m_server.mutex());
+  for (TLibraryInfo* info : categoriesInImageOrder(m_server)) {
+    if (!info->accessor) continue;
+    const uint64_t record = PakNestedRecordBytes(info->accessor->maxEntrySize());
+    // A record's id i names index i + id offset up to id 255, else index i;
+    // an index outside the rows is an entry only up to 255.
+    auto named = [info](int index) {
+      uint16_t stored = 0;
+      const int low = index - info->idOffset, high = index;
+      return (low >= 0 && low <= 255 && PakStoredId(info->recordCategory, low, stored) &&
+              PakReturnedId(info->recordCategory, stored) == low) ||
+             (high > 255 && PakStoredId(info->recordCategory, high, stored) &&
+              PakReturnedId(info->recordCategory, stored) == high);
+    };
+    int last = 255 + std::max(info->idOffset, 1);
+    for (const TIndexRange* r = info->ranges; r && r->first >= 0; ++r)
+      if (r->first != kRowEntryZero) last = std::max(last, r->last);
+    for (int index = 0; index <= last; ++index) {
+      bool current = false;
+      int first = 0;
+      if (named(index) && entryInImage(m_server, info, index, current, first)) size += record;
+    }
   }
+  return qint64(size);
+}
+
+qint64 TMemoryImage::largestBlockSize() {
+  return qint64(variantBytes(QVariant(blockTag())) + sizeof(quint32)) + largestSize();
+}
+
+qint64 TMemoryImage::variantBytes(const QVariant& value) {
+  QByteArray bytes;
+  QDataStream s(&bytes, QIODevice::WriteOnly);
+  s.setVersion(6);
+  s << value;
+  return bytes.size();
+}
+
+bool TMemoryImage::readBytes(QDataStream& stream, int format, QByteArray& bytes, qint64 limit,
+                             bool* tooLarge) {
+  bytes.clear();
+  if (tooLarge) *tooLarge = false;
+  if (format == kFormatConsoleFile) return readAtMost(stream.device(), limit, bytes, tooLarge) &&
+                                           !bytes.isEmpty();
   if (format == kFormatSessionBlock) {
     QVariant tag;
     if (!NS_Utilities::readCheckedVariant(stream, tag) || tag.toString() != blockTag())
       return false;
-    stream >> bytes;
-    return stream.status() == QDataStream::Ok && !bytes.isEmpty();
+    // The block's length is checked against the limit and the bytes left
+    // before anything is reserved for it.
+    quint32 length = 0;
+    stream >> length;
+    QIODevice* device = stream.device();
+    if (stream.status() != QDataStream::Ok || length == 0xFFFFFFFFu) return false;
+    if (qint64(length) > limit) {
+      if (tooLarge) *tooLarge = true;
+      return false;
+    }
+    if (device && !device->isSequential() && qint64(length) > device->size() - device->pos())
+      return false;
+    bytes.resize(int(length));
+    if (stream.readRawData(bytes.data(), int(length)) != int(length)) {
+      bytes.clear();
+      return false;
+    }
+    return !bytes.isEmpty();
   }
   return false;
 }
@@ -168,16 +246,11 @@ bool TMemoryImage::parse(const QByteArray& bytes, QVector<TItem>& items, QString
           why,
           QStringLiteral("record of unknown category 0x%1").arg(category, 2, 16, QLatin1Char('0')));
     const int index = id <= 255 ? id + info->idOffset : id;
-    const TIndexRange* row = info->rowOf(index);
-    const bool inImage = row ? (row->flags & kRowLibrary) && row->first != kRowEntryZero
-                             : index >= 0 && index <= 255;
-    if (!inImage)
-      return fail(why, QStringLiteral("record %1 %2: no such entry").arg(info->letter).arg(id));
     TItem item;
     item.info = info;
     item.index = index;
-    int second = 0;
-    info->arguments(index, item.current, item.first, second);
+    if (!entryInImage(m_server, info, index, item.current, item.first))
+      return fail(why, QStringLiteral("record %1 %2: no such entry").arg(info->letter).arg(id));
     item.data = payload;
     item.length = length;
     // A record may be a bare header: for the plug-in card data that is an
@@ -190,12 +263,6 @@ bool TMemoryImage::parse(const QByteArray& bytes, QVector<TItem>& items, QString
     // The payload itself: a memory blob must be one that the memory would take.
     if (CCollectionBase* object = objectOf(m_server, info)) {
       const bool library = !isCollectionLetter(info->letter);
-      if (!item.current) {
-        const int count = library ? int(static_cast<CLibraryBase*>(object)->GetNumLibrary())
-                                  : object->GetNumBanks();
-        if (item.first < 0 || item.first >= count)
-          return fail(why, QStringLiteral("record %1 %2: no such entry").arg(info->letter).arg(id));
-      }
       scratch.resize(std::max(object->GetWorkSize(), object->GetDataSize()));
       MemStatus st = kMemNoError;
       if (object == scenes && !item.current)
@@ -208,8 +275,6 @@ bool TMemoryImage::parse(const QByteArray& bytes, QVector<TItem>& items, QString
       if (st != kMemNoError)
         return fail(
             why, QStringLiteral("record %1 %2: bad data (%3)").arg(info->letter).arg(id).arg(st));
-    } else if (item.first != 0 || item.current) {
-      return fail(why, QStringLiteral("record %1 %2: no such entry").arg(info->letter).arg(id));
     }
     items.append(item);
   }
@@ -239,9 +304,9 @@ int TMemoryImage::check(QDataStream& stream, int format) {
   QByteArray bytes;
   QVector<TItem> items;
   QString why;
-  if (!readBytes(stream, format, bytes) || !parse(bytes, items, &why)) {
+  if (!readBytes(stream, format, bytes, largestSize()) || !parse(bytes, items, &why)) {
     qWarning("Memory image refused: %s",
-             qPrintable(why.isEmpty() ? QStringLiteral("cut short") : why));
+             qPrintable(why.isEmpty() ? QStringLiteral("cut short or too large") : why));
     return NS_Utilities::kDocDamaged;
   }
   return NS_Utilities::kDocSuccess;
@@ -254,9 +319,9 @@ int TMemoryImage::load(QDataStream& stream, int format) {
   QByteArray bytes;
   QVector<TItem> items;
   QString why;
-  if (!readBytes(stream, format, bytes) || !parse(bytes, items, &why)) {
+  if (!readBytes(stream, format, bytes, largestSize()) || !parse(bytes, items, &why)) {
     qWarning("Memory image refused: %s",
-             qPrintable(why.isEmpty() ? QStringLiteral("cut short") : why));
+             qPrintable(why.isEmpty() ? QStringLiteral("cut short or too large") : why));
     return NS_Utilities::kDocFailed;
   }
   apply(items);

@@ -11,6 +11,7 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QString>
+#include <QVariant>
 #include <QVector>
 #include <cstdint>
 
@@ -42,10 +43,21 @@ class TMemoryImage {
   // 0x80000008 when the stream could not take the bytes.
   int save(QDataStream& stream, int format);
 
+  // The largest image the reader accepts, from the category table: every
+  // entry a record may name at its category's largest entry size, in the
+  // container's layout. The largest session memory-image block (tag variant,
+  // length and image).
+  qint64 largestSize();
+  qint64 largestBlockSize();
+  // Bytes a variant takes in a version-6 stream.
+  static qint64 variantBytes(const QVariant& value);
+
   // Reads the image bytes of a format from the stream (format 1: everything
-  // the device holds; format 2: tag variant and byte block). False when the
-  // stream ended early or held something else.
-  static bool readBytes(QDataStream& stream, int format, QByteArray& bytes);
+  // the device holds; format 2: tag variant and byte block), never more than
+  // limit bytes of image: a larger one is refused (tooLarge set) before it
+  // is read. False when the stream ended early or held something else.
+  static bool readBytes(QDataStream& stream, int format, QByteArray& bytes, qint64 limit,
+                        bool* tooLarge = nullptr);
   // Checks an image completely; items point into bytes. False, with the
   // reason in why, for an image that must not be applied.
   bool parse(const QByteArray& bytes, QVector<TItem>& items, QString* why = nullptr);

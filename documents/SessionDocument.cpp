@@ -15,6 +15,8 @@
 #include "protocol/SysExProtocol.h"
 #include "documents/UndoStore.h"
 #include "documents/WindowLayout.h"
+#include "server/SystemPreferences.h"
+#include "stores/BoundedRead.h"
 
 using namespace NS_Utilities;
 
@@ -46,6 +48,17 @@ bool addressOf(TMemAPI* server, const char* element, const char* param, int& num
 
 constexpr int kMaxEffectUnit = 3;
 constexpr int kMaxSerialChannel = 85;
+
+// What a session holds beside its memory image has no size of its own in the
+// format; these bounds stand for it, far above what an editor writes.
+// One variant of the header, the UI state or the window layout: a text, a
+// number or a rectangle, a few dozen bytes as editors write them.
+constexpr qint64 kMaxVariantBytes = 4096;
+// Saved editor windows: every editor and additional views, more than a
+// document area can show.
+constexpr qint64 kMaxSavedWindows = 512;
+// A reserved blob, kept as loaded: no editor writes more than a small block.
+constexpr qint64 kMaxReservedBlobBytes = 65536;
 
 }  // namespace
 
@@ -108,6 +121,34 @@ int TSessionDocument::loadViaStream(QDataStream& stream, int format) {
   return r;
 }
 
+qint64 TSessionDocument::largestSessionSize() {
+  const qint64 header = kMaxVariantBytes;
+  const qint64 reservedValues = 2 * kMaxVariantBytes;
+  // A count variant, then per entry a value variant and a 32-bit id.
+  const qint64 preferences =
+      kMaxVariantBytes +
+      qint64(TSystemPreferences::kMaxStreamEntries) * (kMaxVariantBytes + qint64(sizeof(qint32)));
+  const qint64 selection = 2 * qint64(sizeof(qint32));
+  // Four variants per window and the end marker's four.
+  const qint64 layout = (kMaxSavedWindows + 1) * TEditorUIState::kFieldsPerRecord * kMaxVariantBytes;
+  // A byte-array variant: type, length, bytes.
+  const qint64 blobs = kReservedBlobs * (2 * qint64(sizeof(quint32)) + kMaxReservedBlobBytes);
+  return header + reservedValues + preferences + selection + layout + m_image.largestBlockSize() +
+         blobs;
+}
+
+TFileLimit TSessionDocument::fileLimit(int format) {
+  TFileLimit limit;
+  if (format == 0) {
+    limit.bytes = largestSessionSize();
+    limit.kind = QCoreApplication::translate("TMemAPIBasic", "session");
+  } else if (format == TMemoryImage::kFormatConsoleFile) {
+    limit.bytes = m_image.largestSize();
+    limit.kind = QCoreApplication::translate("TMemAPIBasic", "console file");
+  }
+  return limit;
+}
+
 int TSessionDocument::checkViaStream(QDataStream& stream, int format) {
   if (!m_server || format < 0) return kDocDamaged;
   if (format == 0) {
@@ -137,7 +178,13 @@ int TSessionDocument::saveSessionDocument(QDataStream& s) {
 int TSessionDocument::parseSession(QDataStream& stream, TParsed& out) {
   // The whole document is read into memory so that its blocks can be kept
   // as written and applied only after everything was checked.
-  QByteArray bytes = stream.device() ? stream.device()->readAll() : QByteArray();
+  QByteArray bytes;
+  bool tooLarge = false;
+  if (!readAtMost(stream.device(), largestSessionSize(), bytes, &tooLarge)) {
+    qWarning("Session document refused: %s",
+             tooLarge ? "larger than any session can be" : "unreadable");
+    return kDocDamaged;
+  }
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QDataStream s(&buffer);
@@ -191,8 +238,9 @@ int TSessionDocument::parseSession(QDataStream& stream, TParsed& out) {
   if (s.status() != QDataStream::Ok || s.atEnd()) return damaged("window layout");
 
   QString why;
-  if (!TMemoryImage::readBytes(s, TMemoryImage::kFormatSessionBlock, out.image))
-    return damaged("memory image missing");
+  if (!TMemoryImage::readBytes(s, TMemoryImage::kFormatSessionBlock, out.image,
+                               m_image.largestSize(), &tooLarge))
+    return damaged(tooLarge ? "memory image larger than any can be" : "memory image missing");
   if (!m_image.parse(out.image, out.items, &why)) {
     qWarning("Session document: memory image: %s", qPrintable(why));
     return kDocDamaged;

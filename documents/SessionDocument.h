@@ -55,6 +55,12 @@ class TSessionDocument : public QObject, public IServerDocuments {
   int loadViaStream(QDataStream& stream, int format) override;
   int checkViaStream(QDataStream& stream, int format) override;
   void eraseCurrentDocument() override;
+  // Sessions (format 0) and console files (format 1).
+  NS_Utilities::TFileLimit fileLimit(int format) override;
+  // The largest session document the reader takes: the largest memory
+  // image block and the bounds of the parts whose size the format leaves
+  // open.
+  qint64 largestSessionSize();
 
   bool performNewSession();
   Q_INVOKABLE bool reopenSavedEditorWindows();

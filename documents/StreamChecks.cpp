@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <QString>
+#include <QtEndian>
 
 namespace NS_Utilities {
 
@@ -36,6 +37,26 @@ qint64 remaining(const QDataStream& s) { return s.device()->size() - s.device()-
 
 bool walk(QDataStream& s, int depth);
 
+// A text or byte array whose length prefix fits the bytes that are left
+// (null: 0xFFFFFFFF), so that reading it never reserves more.
+bool lengthFits(QDataStream& s) {
+  quint32 n = 0;
+  if (s.device()->peek(reinterpret_cast<char*>(&n), 4) == 4) {
+    n = qFromBigEndian(n);
+    if (n == 0xFFFFFFFFu || qint64(n) <= remaining(s) - 4) return true;
+  }
+  s.setStatus(QDataStream::ReadPastEnd);
+  return false;
+}
+
+template <typename T>
+bool readSized(QDataStream& s) {
+  if (!lengthFits(s)) return false;
+  T value;
+  s >> value;
+  return s.status() == QDataStream::Ok;
+}
+
 bool walkCount(QDataStream& s, quint32& n, int minimumElement) {
   s >> n;
   return s.status() == QDataStream::Ok && qint64(n) * minimumElement <= remaining(s);
@@ -48,25 +69,16 @@ bool walk(QDataStream& s, int depth) {
   if (s.status() != QDataStream::Ok) return false;
   switch (type) {
     case kInvalid:
-    case kString: {
-      QString text;
-      s >> text;
-      return s.status() == QDataStream::Ok;
-    }
+    case kString:
+      return readSized<QString>(s);
     case kCString:
-    case kByteArray: {
-      QByteArray bytes;
-      s >> bytes;
-      return s.status() == QDataStream::Ok;
-    }
+    case kByteArray:
+      return readSized<QByteArray>(s);
     case kStringList: {
       quint32 n = 0;
       if (!walkCount(s, n, 4)) return false;
-      for (quint32 i = 0; i < n; ++i) {
-        QString text;
-        s >> text;
-        if (s.status() != QDataStream::Ok) return false;
-      }
+      for (quint32 i = 0; i < n; ++i)
+        if (!readSized<QString>(s)) return false;
       return true;
     }
     case kList: {
@@ -79,11 +91,8 @@ bool walk(QDataStream& s, int depth) {
     case kMap: {
       quint32 n = 0;
       if (!walkCount(s, n, 8)) return false;
-      for (quint32 i = 0; i < n; ++i) {
-        QString key;
-        s >> key;
-        if (s.status() != QDataStream::Ok || !walk(s, depth + 1)) return false;
-      }
+      for (quint32 i = 0; i < n; ++i)
+        if (!readSized<QString>(s) || !walk(s, depth + 1)) return false;
       return true;
     }
     case kRect:

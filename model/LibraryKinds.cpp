@@ -2,12 +2,14 @@
 #include "model/ElementIds.h"
 
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "model/MemUtil.h"
 #include "model/MixerMemory.h"
 #include "model/SceneMemoryBase.h"
 #include "model/Seams.h"
+#include "model/ValueScales.h"
 #include "model/data/LibraryPresets.h"
 
 namespace {
@@ -226,9 +228,18 @@ MemStatus CGateLibrary::Initialize() {
 
 void CGateLibrary::BuildPresets() {
   CLibraryBase::BuildPresets();
+  // kGateType .. kGateThreshold are parameters 5-10.
   for (uint32_t i = 0; i < mNumPresets; ++i) {
-    InitPreset(i, gGatePresetTitles[i]);
-    PresetValue(i, elem::kInputGate, 5, i == 1 ? 1 : 0);  // "Ducking" is gate type 1
+    const GatePreset& g = gGatePresets[i];
+    InitPreset(i, g.title);
+    const int32_t values[] = {g.type,
+                              g.attackMs,
+                              g.rangeDb,
+                              timeIndex(kHoldTimeScale, g.holdMs),
+                              timeIndex(kDecayTimeScale, g.decayMs),
+                              tenthsOfDb(g.thresholdDb)};
+    for (uint32_t k = 0; k < std::size(values); ++k)
+      PresetValue(i, elem::kInputGate, 5 + k, values[k]);
     SealPreset(i);
   }
 }
@@ -256,10 +267,21 @@ MemStatus CCompLibrary::SwitchElementTable(uint16_t module) {
 
 void CCompLibrary::BuildPresets() {
   CLibraryBase::BuildPresets();
+  // kCompType .. kCompThreshold are parameters 3-9. The companders' out gain
+  // starts at -18 dB and their width at 1 dB.
   for (uint32_t i = 0; i < mNumPresets; ++i) {
-    InitPreset(i, gCompPresetTitles[i]);
-    // Comp, Expand, Compander(H), Compander(S) are compressor types 0-3.
-    if (i < 4) PresetValue(i, 30, 3, int32_t(i));
+    const CompPreset& c = gCompPresets[i];
+    const bool compander = c.type >= 2;
+    InitPreset(i, c.title);
+    const int32_t values[] = {c.type,
+                              c.attackMs,
+                              timeIndex(kDecayTimeScale, c.releaseMs),
+                              compRatioIndex(c.ratio),
+                              tenthsOfDb(compander ? c.gainDb + 18.0 : c.gainDb),
+                              compander ? c.knee - 1 : c.knee,
+                              tenthsOfDb(c.thresholdDb)};
+    for (uint32_t k = 0; k < std::size(values); ++k)
+      PresetValue(i, elem::kInputComp, 3 + k, values[k]);
     SealPreset(i);
   }
 }
@@ -296,8 +318,24 @@ MemStatus CEQLibrary::SwitchElementTable(uint16_t module) {
 
 void CEQLibrary::BuildPresets() {
   CLibraryBase::BuildPresets();
+  // Each band is Q, frequency and gain: parameters 1-3, 5-7, 8-10 and 11-13;
+  // the filter switches (4, 14) keep their defaults.
+  static const uint32_t kBandFirst[4] = {1, 5, 8, 11};
+  // The shape values of the low and the high band's Q: shelf, then filter.
+  static const int32_t kShapes[4][2] = {{41, 44}, {0, 0}, {0, 0}, {42, 43}};
   for (uint32_t i = 0; i < mNumPresets; ++i) {
-    InitPreset(i, gEQPresetTitles[i]);
+    const EQPreset& e = gEQPresets[i];
+    InitPreset(i, e.title);
+    const EQBand* bands[4] = {&e.low, &e.lowMid, &e.hiMid, &e.high};
+    for (uint32_t b = 0; b < 4; ++b) {
+      const EQBand& band = *bands[b];
+      const int32_t q = band.q == kEQShelf  ? kShapes[b][0]
+                        : band.q == kEQPass ? kShapes[b][1]
+                                            : eqQIndex(band.q);
+      PresetValue(i, elem::kInputEQ, kBandFirst[b], q);
+      PresetValue(i, elem::kInputEQ, kBandFirst[b] + 1, eqFrequencyIndex(band.hz));
+      PresetValue(i, elem::kInputEQ, kBandFirst[b] + 2, tenthsOfDb(band.db));
+    }
     SealPreset(i);
   }
 }

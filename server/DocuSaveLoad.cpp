@@ -3,15 +3,22 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QtDebug>
 #include <cmath>
+#include <limits>
+
+#include "stores/BoundedRead.h"
 
 namespace NS_Utilities {
 
 namespace {
 
 QString tr(const char* text) { return QCoreApplication::translate("TDocuSaveLoad", text); }
+
+// The most a file of a type without a limit may hold: what one byte array takes.
+constexpr qint64 kNoFileLimit = std::numeric_limits<int>::max();
 
 }  // namespace
 
@@ -22,6 +29,14 @@ IShellDialogs& TDocuSaveLoad::dialogs() const {
 }
 
 QString damagedFileText() { return tr("The file is damaged or is not a Tamarin file."); }
+
+QString tooLargeText(const QString& kind) {
+  return tr("The file is larger than any Tamarin %1 can be.").arg(kind);
+}
+
+QString replaceFileText(const QString& path) {
+  return tr("'%1' already exists.\nDo you want to replace it?").arg(path);
+}
 
 // ------------------------------------------------------------ file types
 
@@ -143,24 +158,32 @@ int TDocuSaveLoad::discardCurrentDocument(QWidget* parent, int captionIndex, boo
 int TDocuSaveLoad::save(QWidget* parent, int captionIndex) {
   QString path;
   QString filter = m_selectedType;
+  const QString caption = makeDialogCaption(parent, captionIndex);
   if (documentSaved()) {
     path = m_path;
   } else {
     QString proposal = m_path.isNull() ? tr("Untitled") : m_path;
     appendExt(proposal, m_selectedType);
-    if (parent) dialogs().activateWindow(parent);
-    QString chosen = m_selectedType;
-    path = dialogs().getSaveFileName(tr("Choose a filename to save under"), proposal, prompt(),
-                                     &chosen);
-    if (path.isEmpty()) return kDocCancelled;
-    filter = chosen;
-    appendExt(path, filter);
-    // The old file is not removed here: the new one replaces it only once it
-    // has been written completely.
+    for (;;) {
+      if (parent) dialogs().activateWindow(parent);
+      QString chosen = m_selectedType;
+      path = dialogs().getSaveFileName(tr("Choose a filename to save under"), proposal, prompt(),
+                                       &chosen);
+      if (path.isEmpty()) return kDocCancelled;
+      filter = chosen;
+      appendExt(path, filter);
+      // The question is about the file that is written, with the extension
+      // of its type (the dialog saw the name as typed). The old file is not
+      // removed here: the new one replaces it only once written completely.
+      if (!QFileInfo::exists(path) ||
+          dialogs().questionDefaultNo(parent, caption, replaceFileText(path)) ==
+              IShellDialogs::kAnswerYes)
+        break;
+      proposal = path;  // declined: choose again
+    }
   }
   if (path.isEmpty()) return kDocFailed;
   const int type = appendExt(path, filter);
-  const QString caption = makeDialogCaption(parent, captionIndex);
 
   QSaveFile file(path);
   if (!file.open(QIODevice::WriteOnly)) {
@@ -225,12 +248,22 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
   if (!QFile::exists(path) && QFile::exists(chosen)) path = chosen;
   const QString caption = makeDialogCaption(parent, captionIndex);
 
+  // Never more than the largest file of the type is read: a larger one is
+  // refused by its size, before any of it is in memory.
+  const TFileLimit limit = fileLimit(type);
   QFile file(path);
   QByteArray bytes;
-  bool readable = file.open(QIODevice::ReadOnly);
-  if (readable) {
-    bytes = file.readAll();
-    readable = file.error() == QFileDevice::NoError;
+  bool tooLarge = false;
+  bool readable = file.open(QIODevice::ReadOnly) &&
+                  readAtMost(&file, limit.bytes < 0 ? kNoFileLimit : limit.bytes, bytes, &tooLarge);
+  if (tooLarge) {
+    qWarning("Document %s refused: %lld bytes, the largest %s is %lld", qPrintable(path),
+             file.size(), qPrintable(limit.kind), limit.bytes);
+    dialogs().message(parent, IShellDialogs::kBoxCritical, caption,
+                      tr("Could not open '%1' for reading: %2").arg(chosen, tooLargeText(limit.kind)));
+    setModified(wasModified);
+    setNamed(wasNamedBefore);
+    return kDocFailed;
   }
   if (!readable) {
     dialogs().message(
@@ -249,11 +282,14 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
     buffer.open(QIODevice::ReadOnly);
     QDataStream stream(&buffer);
     stream.setVersion(6);
+    m_refusal.clear();
     const int check = checkViaStream(stream, type);
     if (check != kDocSuccess) {
       if (check != kDocRefusedReported)
-        dialogs().message(parent, IShellDialogs::kBoxCritical, caption,
-                          tr("Could not open '%1' for reading: %2").arg(chosen, damagedFileText()));
+        dialogs().message(
+            parent, IShellDialogs::kBoxCritical, caption,
+            tr("Could not open '%1' for reading: %2")
+                .arg(chosen, m_refusal.isEmpty() ? damagedFileText() : m_refusal));
       setModified(wasModified);
       setNamed(wasNamedBefore);
       return kDocFailed;

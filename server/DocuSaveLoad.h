@@ -7,8 +7,10 @@
 // stream operations to its document part.
 //
 // Files are written through a temporary file that replaces the old one only
-// when everything was written, and a file is read and checked completely
-// before the current document is given up.
+// when everything was written, and only after the user agreed to replace the
+// very file that is written (its extension is the file type's, whatever was
+// typed). A file is read, never beyond the largest its kind can be, and
+// checked completely before the current document is given up.
 #include <QDataStream>
 #include <QString>
 #include <QStringList>
@@ -35,6 +37,18 @@ enum : int {
 
 // The texts of the document base.
 QString damagedFileText();  // "The file is damaged or is not a Tamarin file."
+// "The file is larger than any Tamarin <kind> can be."
+QString tooLargeText(const QString& kind);
+// "'<path>' already exists.\nDo you want to replace it?"
+QString replaceFileText(const QString& path);
+
+// The largest file of one file type that its reader takes, and the name of
+// that kind of file in the refusal of a larger one ("session"); a negative
+// size: no limit.
+struct TFileLimit {
+  qint64 bytes = -1;
+  QString kind;
+};
 
 class TDocuSaveLoad;
 
@@ -48,6 +62,10 @@ class IDocumentHandler {
   virtual int loadViaStream(QDataStream& stream, int format) = 0;
   virtual int checkViaStream(QDataStream& stream, int format) = 0;
   virtual void eraseCurrentDocument() = 0;
+  virtual TFileLimit fileLimit(int format) {
+    (void)format;
+    return TFileLimit();
+  }
 };
 
 class TDocuSaveLoad {
@@ -115,9 +133,18 @@ class TDocuSaveLoad {
   virtual void eraseCurrentDocument() {
     if (m_handler) m_handler->eraseCurrentDocument();
   }
+  // The largest file of file type `format` that can be good: a larger one
+  // is refused by its size before it is read.
+  virtual TFileLimit fileLimit(int format) {
+    return m_handler ? m_handler->fileLimit(format) : TFileLimit();
+  }
   // The path becomes path; modified cleared, named set.
   virtual void updateDocumentStatus(const QString& path);
   virtual QString hostAppName() const = 0;
+
+  // Called by checkViaStream before it refuses a file: the reason the
+  // refusal names in place of the damaged-file text.
+  void setLoadRefusal(const QString& reason) { m_refusal = reason; }
 
   void setDocumentHandler(IDocumentHandler* handler) { m_handler = handler; }
   IDocumentHandler* documentHandler() const { return m_handler; }
@@ -138,6 +165,7 @@ class TDocuSaveLoad {
   std::atomic<quint32> m_flags{0};
   QString m_path;
   QString m_selectedType;
+  QString m_refusal;
   QStringList m_extensions;
   QStringList m_descriptions;
   IDocumentHandler* m_handler = nullptr;

@@ -185,7 +185,8 @@ class IShellDialogs {
   // Closes an open pop-up; false when one stays open.
   virtual bool cancelPopupWidgets() { return true; }
   // Empty for no answer; selectedFilter is the filter shown first and
-  // receives the one chosen.
+  // receives the one chosen. The save dialog does not ask about an existing
+  // file: the caller asks about the file it will write.
   virtual QString getSaveFileName(const QString& caption, const QString& proposal,
                                   const QString& filter, QString* selectedFilter) {
     (void)caption;

@@ -1,13 +1,104 @@
 #include "shell/EditorMdiSubWindow.h"
 
 #include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QMdiArea>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <QWindowStateChangeEvent>
+
+#include "shell/Fonts.h"
+
+namespace {
+
+// The smallest pixel size a title is set in: below it the desktop faces no longer read.
+constexpr int kSmallestTitlePixels = 8;
+// The frame QMdiSubWindow draws round a title bar that has a border.
+constexpr int kTitleBorder = 4;
+// The editor's style (Fusion) elides the title once more, within its label less this much.
+constexpr int kStyleTitleMargin = 14;
+
+// The title bar's own font, as the sub-window draws it until told otherwise.
+QFont titleBarFont() { return QApplication::font("QMdiSubWindowTitleBar"); }
+
+}  // namespace
 
 EditorMdiSubWindow::EditorMdiSubWindow(QWidget* parent, Qt::WindowFlags flags)
     : QMdiSubWindow(parent, flags) {}
 
 EditorMdiSubWindow::~EditorMdiSubWindow() = default;
+
+QFont EditorMdiSubWindow::titleFont() const {
+  return testAttribute(Qt::WA_SetFont) ? font() : titleBarFont();
+}
+
+int EditorMdiSubWindow::titleRoom() const {
+  QStyleOptionTitleBar opt;
+  opt.initFrom(this);
+  opt.subControls = QStyle::SC_All;
+  opt.titleBarFlags = windowFlags();
+  opt.titleBarState = windowState();
+  opt.icon = windowIcon();
+  opt.text = windowTitle();
+  opt.fontMetrics = QFontMetrics(titleFont());
+  const int border =
+      style()->styleHint(QStyle::SH_TitleBar_NoBorder, &opt, this) ? 0 : kTitleBorder;
+  const int height = style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, this);
+  opt.rect = QRect(border, border, width() - 2 * border, height);
+  const QRect label =
+      style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, this);
+  return label.width() - kStyleTitleMargin;
+}
+
+bool EditorMdiSubWindow::event(QEvent* event) {
+  const bool done = QMdiSubWindow::event(event);
+  switch (event->type()) {
+    case QEvent::WindowTitleChange:
+    case QEvent::WindowIconChange:
+    case QEvent::Resize:
+    case QEvent::Show:
+    case QEvent::StyleChange:
+      fitTitle();
+      break;
+    default:
+      break;
+  }
+  return done;
+}
+
+void EditorMdiSubWindow::fitTitle() {
+  if (m_fitting || !isVisible()) return;
+  m_fitting = true;
+  // The window inside keeps the font it has: the title font set here would reach every
+  // attribute of it that it leaves to its parent.
+  if (QWidget* inner = widget()) {
+    QFont own = inner->font();
+    own.resolve(QFont::AllPropertiesResolved);
+    if (!inner->testAttribute(Qt::WA_SetFont) || inner->font().resolve() != own.resolve())
+      inner->setFont(own);
+  }
+  // The title bar's measures follow the font it is drawn in, so each face is tried in place:
+  // whole as the title bar draws it, which elides what does not fit its label. The title is
+  // set by pixel size, as the windows' fonts are, so its bar measures alike at any dpi.
+  const QString title = windowTitle();
+  const auto fits = [&](const QFont& f) {
+    if (font() != f) setFont(f);
+    return QFontMetrics(f).elidedText(title, Qt::ElideRight, titleRoom()) == title;
+  };
+  QFont base = titleBarFont();
+  base.setPixelSize(QFontInfo(base).pixelSize());
+  if (!fits(base)) {
+    // Narrower first, at the title bar's own size, then a pixel smaller at a time.
+    for (int size = base.pixelSize(); size >= kSmallestTitlePixels; --size) {
+      QFont narrower = base;
+      narrower.setPixelSize(size);
+      narrower.setStretch(EditorFonts::stretchWhere(narrower, fits));
+      if (fits(narrower)) break;
+    }
+  }
+  m_fitting = false;
+}
 
 void EditorMdiSubWindow::changeEvent(QEvent* event) {
   if (event->type() == QEvent::WindowStateChange && mdiArea()) {

@@ -58,7 +58,10 @@ QString TShellDialogs::getSaveFileName(const QString& caption, const QString& pr
                                        const QString& filter, QString* selectedFilter) {
   if (const NS_Shell::FileNameFunction& f = fileNameFunction())
     return f(NS_Shell::FileQuestion::Save, caption, proposal, filter, selectedFilter);
-  return QFileDialog::getSaveFileName(nullptr, caption, proposal, filter, selectedFilter);
+  // The document base asks about an existing file itself: the file it writes
+  // carries its type's extension, which the name typed here may lack.
+  return QFileDialog::getSaveFileName(nullptr, caption, proposal, filter, selectedFilter,
+                                      QFileDialog::DontConfirmOverwrite);
 }
 
 QString TShellDialogs::getOpenFileName(const QString& caption, const QString& directory,

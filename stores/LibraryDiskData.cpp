@@ -1,5 +1,6 @@
 #include "stores/LibraryDiskData.h"
 
+#include "stores/BoundedRead.h"
 #include "stores/LibraryKindTable.h"
 #include "stores/PakData.h"
 
@@ -345,23 +346,51 @@ MemStatus LibraryDiskData::decodeData(CPakDataDecoder& decoder, int category, bo
   return status;
 }
 
-MemStatus LibraryDiskData::ReadCurrentDisk(QDataStream& stream) {
-  if (!mCurrent) return kMemNotAvailable;
-  if (!stream.device()) return kMemWrongDataSize;
+uint64_t LibraryDiskData::largestDiskFileSize(const LibraryDisk& disk) {
+  return disk.items.size() * PakNestedRecordBytes(libraryItemMaxLength(disk.kind));
+}
+
+uint64_t LibraryDiskData::largestCurrentDiskFileSize() const {
+  return kPakFileBytes + (mCurrent ? largestDiskFileSize(*mCurrent) : 0);
+}
+
+uint64_t LibraryDiskData::largestAllDisksFileSize() const {
+  uint64_t size = kPakFileBytes;
+  for (const auto& disk : mDisks) size += largestDiskFileSize(*disk);
+  return size;
+}
+
+int LibraryDiskData::fileCategory(const QByteArray& bytes) {
+  CPakDataDecoder decoder;
+  if (!decoder.Start(kPakFormatWord, reinterpret_cast<const uint8_t*>(bytes.constData()),
+                     uint32_t(bytes.size()), 0))
+    return -1;
+  if (decoder.Category() != 0) return decoder.Category();
+  uint8_t category = 0;
+  int32_t id = 0;
+  uint32_t length = 0;
+  return decoder.GetData(category, id, length) ? category : -1;
+}
+
+MemStatus LibraryDiskData::readStream(QDataStream& stream, uint64_t limit, int category,
+                                      bool allDisks, int target) {
+  QByteArray bytes;
+  if (!readAtMost(stream.device(), qint64(limit), bytes)) return kMemWrongDataSize;
   Scratch scratch;
-  const MemStatus status = decodeBytesInto(stream.device()->readAll(), mCurrent->libCatId(), false,
-                                           mCurrentIndex, scratch);
+  const MemStatus status = decodeBytesInto(bytes, category, allDisks, target, scratch);
   if (status == kMemNoError) commit(scratch);
   return status;
 }
 
+MemStatus LibraryDiskData::ReadCurrentDisk(QDataStream& stream) {
+  if (!mCurrent) return kMemNotAvailable;
+  return readStream(stream, largestCurrentDiskFileSize(), mCurrent->libCatId(), false,
+                    mCurrentIndex);
+}
+
 MemStatus LibraryDiskData::ReadAllDisks(QDataStream& stream) {
-  if (!stream.device()) return kMemWrongDataSize;
-  Scratch scratch;
-  const MemStatus status = decodeBytesInto(stream.device()->readAll(),
-                                           mCurrent ? mCurrent->libCatId() : 0, true, -1, scratch);
-  if (status == kMemNoError) commit(scratch);
-  return status;
+  return readStream(stream, largestAllDisksFileSize(), mCurrent ? mCurrent->libCatId() : 0, true,
+                    -1);
 }
 
 bool LibraryDiskData::WriteCurrentDisk(QVariant& variant, int category) const {

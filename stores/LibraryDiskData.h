@@ -143,6 +143,16 @@ class LibraryDiskData : public QObject {
   bool encodeData(CPakDataEncoder& encoder, int category) const;
   MemStatus ReadCurrentDisk(QDataStream& stream);
   MemStatus ReadAllDisks(QDataStream& stream);
+  // The largest file the readers take, from the layout of the disks: every
+  // item of the disk at the largest length of its kind, each record in a
+  // nested file of its own (the most a record can cost). A stream with more
+  // bytes left is refused as kMemWrongDataSize before any of it is read.
+  static uint64_t largestDiskFileSize(const LibraryDisk& disk);
+  uint64_t largestCurrentDiskFileSize() const;
+  uint64_t largestAllDisksFileSize() const;
+  // The category of the data a library file holds: a leaf file's own, a
+  // container's first record's; -1 for a damaged file or one without data.
+  static int fileCategory(const QByteArray& bytes);
   MemStatus decodeData(CPakDataDecoder& decoder, int category, bool allDisks);
 
   bool WriteCurrentDisk(QVariant& variant, int category) const;
@@ -165,6 +175,8 @@ class LibraryDiskData : public QObject {
   MemStatus decodeBytesInto(const QByteArray& bytes, int category, bool allDisks, int target,
                             Scratch& scratch) const;
   void commit(Scratch& scratch);
+  MemStatus readStream(QDataStream& stream, uint64_t limit, int category, bool allDisks,
+                       int target);
 
   std::vector<std::unique_ptr<LibraryDisk>> mDisks;
   LibraryDisk* mCurrent = nullptr;

@@ -27,11 +27,21 @@ uint8_t libraryCategory(int32_t kind) {
   return kind >= 0 && kind < kLibKindCount ? kCategory[kind] : 0;
 }
 
+int32_t libraryKindOfCategory(int category) {
+  for (int32_t kind = 0; kind < kLibKindCount; ++kind)
+    if (category != 0 && kCategory[kind] == category) return kind;
+  return -1;
+}
+
 int32_t libraryReadOnlyCount(int32_t kind) {
   return kind >= 0 && kind < kLibKindCount ? kReadOnly[kind] : 0;
 }
 
+uint32_t libraryItemMaxLength(int32_t kind) {
+  return kind == kLibKindAutomix ? kAutomixMemorySize : kMaxEntrySize;
+}
+
 bool libraryItemLengthValid(int32_t kind, uint32_t length) {
   if (kind == kLibKindAutomix) return length >= kAutomixHeaderSize && length <= kAutomixMemorySize;
-  return length >= kMinEntrySize && length <= kMaxEntrySize && length % 2 == 0;
+  return length >= kMinEntrySize && length <= libraryItemMaxLength(kind) && length % 2 == 0;
 }

@@ -25,6 +25,8 @@ enum : int32_t {
 
 // Container category of a library kind; 0 for kinds without one.
 uint8_t libraryCategory(int32_t kind);
+// Library kind whose files carry `category`; -1 for none.
+int32_t libraryKindOfCategory(int category);
 // Preset entries before the user entries: disk item i is entry i + this.
 int32_t libraryReadOnlyCount(int32_t kind);
 // Whether a library file item of `length` bytes can be an entry of the kind:
@@ -32,6 +34,8 @@ int32_t libraryReadOnlyCount(int32_t kind);
 // and no larger than the largest entry the console keeps; automix entries are
 // a 1,024-byte header and compressed chunks, up to the automix memory.
 bool libraryItemLengthValid(int32_t kind, uint32_t length);
+// The largest item a library file of the kind may carry.
+uint32_t libraryItemMaxLength(int32_t kind);
 
 struct LibraryDiskLayout {
   int32_t kind;

@@ -25,6 +25,22 @@ constexpr uint16_t kPakFormatWord = 0x300;  // the format word of every file the
 constexpr uint8_t kPakContainerFlag = 0x80;
 constexpr uint32_t kPakMaxEntries = 0xFFFF;  // the entry count is 16-bit
 
+// Bytes of the layout, for the largest file a reader must accept: a file's
+// record header, info block and index header; a child's index entry; a data
+// record's header.
+constexpr uint64_t kPakFileBytes = 24;
+constexpr uint64_t kPakIndexEntryBytes = 8;
+constexpr uint64_t kPakRecordHeaderBytes = 8;
+// A data record of `length` payload bytes with its index entry.
+constexpr uint64_t PakDataRecordBytes(uint64_t length) {
+  return kPakIndexEntryBytes + kPakRecordHeaderBytes + length + (length & 1);
+}
+// The same record in a container, in a nested file of its own (the most a
+// record can cost there: runs of one category may alternate).
+constexpr uint64_t PakNestedRecordBytes(uint64_t length) {
+  return kPakIndexEntryBytes + kPakFileBytes + PakDataRecordBytes(length);
+}
+
 // Category rules for entry ids.
 bool PakCategoryAccepted(uint8_t category);  // a file may be started with it
 // Maps a caller's id to the stored id; false when the category takes no

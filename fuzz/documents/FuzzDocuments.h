@@ -10,6 +10,7 @@
 #include "server/DocuSaveLoad.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
+#include "server/MemAPIInstance.h"
 #include "documents/SessionDocument.h"
 #include "protocol/SysExProtocol.h"
 #include "stores/SceneStores.h"
@@ -34,7 +35,7 @@ inline TSessionDocument* fuzzSession() {
     services.dialogs = &dialogs;
     services.protocol = &TConsoleProtocol::create;
     services.documents = &TSessionDocument::create;
-    auto* server = new TMemAPI(nullptr, services);
+    auto* server = MemAPIBasicInstance(nullptr, services);
     TSessionDocument* s = TSessionDocument::of(server);
     s->timing() = TSessionTiming{0, 0, 0};
     return s;

@@ -14,6 +14,7 @@
 #include "model/MixerMemory.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
+#include "server/MemAPIInstance.h"
 #include "protocol/SysExProtocol.h"
 
 namespace {
@@ -23,7 +24,7 @@ TMemAPI* server() {
     CAppServer::Instance();
     CoreServices services;
     services.protocol = &TConsoleProtocol::create;
-    auto* m = new TMemAPI(nullptr, services);
+    auto* m = MemAPIBasicInstance(nullptr, services);
     std::lock_guard<std::recursive_mutex> g(m->mutex());
     if (!m->memory()->GetLibraryTable()[0]) {
       mem_CreateStores(*m->memory());

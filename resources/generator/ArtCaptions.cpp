@@ -37,9 +37,9 @@ bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<Cap
       *error = QStringLiteral("%1:%2: %3").arg(tableName).arg(i + 1).arg(why);
       return false;
     };
-    if (cols.size() != 6 && cols.size() != 7)
-      return fail(QStringLiteral("%1 columns, 6 or 7 needed (picture, form, origin, control, "
-                                 "side, text[, hides])")
+    if (cols.size() < 6 || cols.size() > 8)
+      return fail(QStringLiteral("%1 columns, 6 to 8 needed (picture, form, origin, control, "
+                                 "side, text[, hides[, frames]])")
                       .arg(cols.size()));
     if (cols[0] == QLatin1String("picture")) continue;  // the header
     CaptionRow r;
@@ -49,10 +49,18 @@ bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<Cap
     r.origin = cols[2];
     r.control = cols[3];
     r.text = cols[5];
-    if (cols.size() == 7) {
+    if (cols.size() >= 7 && !(cols.size() == 8 && cols[6].isEmpty())) {
       for (const QString& w : cols[6].split(QLatin1Char(','))) {
         if (w.trimmed().isEmpty()) return fail(QStringLiteral("an empty widget in 'hides'"));
         r.hides.append(w.trimmed());
+      }
+    }
+    if (cols.size() == 8) {
+      for (const QString& f : cols[7].split(QLatin1Char(','))) {
+        bool ok = false;
+        const int n = f.trimmed().toInt(&ok);
+        if (!ok || n < 0) return fail(QStringLiteral("'%1' is not a frame number").arg(f));
+        r.frames.append(n);
       }
     }
     if (r.picture.isEmpty() || r.form.isEmpty() || r.origin.isEmpty() || r.control.isEmpty() ||
@@ -221,7 +229,9 @@ bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, c
       *error = QStringLiteral("captions:%1: form %2: %3").arg(r.line).arg(r.form, why);
       return false;
     }
-    (*out)[r.picture].append(placeCaption(text, r.text, control, r.side));
+    PlacedCaption placed = placeCaption(text, r.text, control, r.side);
+    placed.frames = r.frames;
+    (*out)[r.picture].append(placed);
   }
   return true;
 }

@@ -26,16 +26,24 @@ struct CaptionRow {
   CaptionSide side = CaptionSide::Above;
   QString text;
   // Form widgets the window hides while the control shows (e.g. the meters a knob replaces):
-  // the caption may lie under them. Optional seventh column, comma-separated.
+  // the caption may lie under them. Optional seventh column, comma-separated; may be empty
+  // when an eighth column follows.
   QStringList hides;
+  // The frames of a strip that carry the caption (e.g. only the frame of the mode in which
+  // the window shows the control); empty: every frame. Optional eighth column, frame numbers
+  // from 0, comma-separated.
+  QVector<int> frames;
 };
 
 // A caption ready to draw: its text, the style it fits in and the box of its capitals.
 struct PlacedCaption {
   QString text;
   TextStyle style;
-  QRect box;      // where the text is drawn, in picture coordinates
-  QRect control;  // the control's rect, in picture coordinates
+  QRect box;            // where the text is drawn, in picture coordinates
+  QRect control;        // the control's rect, in picture coordinates
+  QVector<int> frames;  // the frames that carry it; empty: every frame
+  // True when frame f of the picture carries the caption.
+  bool inFrame(int f) const { return frames.isEmpty() || frames.contains(f); }
 };
 
 // Reads the table; false with a message naming the table and line on a malformed row.

@@ -66,11 +66,13 @@ QImage drawPicture(const ArtRow& row, const Art& art) {
     QVector<QColor> inks;
     for (const PlacedCaption& c : captions) inks.append(readable(c));
     QPainter p(&img);
-    // Every frame of a strip carries them, at the same place in the frame.
+    // Every frame of a strip carries them (or the frames a caption names), at the same place
+    // in the frame.
     for (int f = 0; f < row.frames; ++f) {
       const QPoint at = row.frameRect(f).topLeft();
       for (int i = 0; i < captions.size(); ++i) {
         const PlacedCaption& c = captions[i];
+        if (!c.inFrame(f)) continue;
         art.text.draw(p, at.x() + c.box.left(), at.y() + c.box.top(), c.text, inks[i], c.style);
       }
     }

@@ -115,15 +115,20 @@ bool generateArtwork(const GenerateOptions& o, QString* error, int* count) {
         !placeCaptions(captionRows, o.sourceRoot, text, &captions, error))
       return false;
     for (const CaptionRow& c : captionRows) {
-      const bool known = std::any_of(rows.cbegin(), rows.cend(),
-                                     [&](const ArtRow& r) { return r.name == c.picture; });
-      if (!known) {
-        *error = QStringLiteral("%1:%2: picture '%3' is not in the picture table")
+      const auto row = std::find_if(rows.cbegin(), rows.cend(),
+                                    [&](const ArtRow& r) { return r.name == c.picture; });
+      const auto fail = [&](const QString& why) {
+        *error = QStringLiteral("%1:%2: %3")
                      .arg(QFileInfo(o.captionsPath).fileName())
                      .arg(c.line)
-                     .arg(c.picture);
+                     .arg(why);
         return false;
-      }
+      };
+      if (row == rows.cend())
+        return fail(QStringLiteral("picture '%1' is not in the picture table").arg(c.picture));
+      for (int f : c.frames)
+        if (f >= row->frames)
+          return fail(QStringLiteral("picture '%1' has no frame %2").arg(c.picture).arg(f));
     }
   }
   const Art art{text, &captions};

@@ -141,7 +141,10 @@ void reverbGrid(QPainter& p, const QRect& r, int step, const Art& art) {
   p.drawPolygon(floorPlane);
   p.drawPolygon(wall);
   p.restore();
-  // Labels: time under the front edge, frequency along the wall's top, level on its left.
+  // Labels: time under the front edge, frequency along the wall's top, level on its left. The
+  // knobs slide over the picture: the low-shelf knob up the floor's right edge from (320, 294),
+  // the diffusion knob along y 122 from x 126; the labels keep two clear pixels from both. So
+  // the span's end stands left of its line and each frequency ends just left of its line.
   const TextStyle st = art.text.microStyle();
   for (int k = 0; k <= 20; k += 5) {
     const int ms = span * k / 20;
@@ -150,19 +153,21 @@ void reverbGrid(QPainter& p, const QRect& r, int step, const Art& art) {
                       : ms >= 1000 ? QStringLiteral("%1.%2S").arg(ms / 1000).arg((ms % 1000) / 100)
                                    : QStringLiteral("%1MS").arg(ms);
     const int x = 39 + 14 * k;
-    art.text.draw(p, x - art.text.width(t, st) / 2, 299, t, kGridText, st);
+    const int w = art.text.width(t, st);
+    art.text.draw(p, k == 20 ? x - 1 - w : x - w / 2, 299, t, kGridText, st);
   }
   const QPair<double, QString> fl[] = {{100, "100"}, {1000, "1K"}, {10000, "10K"}};
   for (const auto& f : fl) {
     const int q = int(std::log(f.first / 20.0) / 0.076752834);
-    art.text.draw(p, 39 + q - art.text.width(f.second, st) / 2, 209 - q - 9, f.second, kGridText,
+    art.text.draw(p, 39 + q - 1 - art.text.width(f.second, st), 209 - q - 9, f.second, kGridText,
                   st);
   }
   art.text.draw(p, 39 - 4 - art.text.width(QStringLiteral("0"), st), 207, QStringLiteral("0"),
                 kGridText, st);
   art.text.draw(p, 39 - 4 - art.text.width(QStringLiteral("-60"), st), 291, QStringLiteral("-60"),
                 kGridText, st);
-  art.text.draw(p, 414, 199, QStringLiteral("TIME"), kGridText, st);
+  // Above the floor's back corner, clear of the low-shelf knob at the top of its path (y 204).
+  art.text.draw(p, 414, 195, QStringLiteral("TIME"), kGridText, st);
 }
 
 // The auto-doppler field: even at pattern 0, darker from the centre outward around a light

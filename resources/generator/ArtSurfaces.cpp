@@ -95,6 +95,30 @@ void surroundBackground(QPainter& p, const QRect& r, const QString& stem, const 
   // The captions of the mode selector and the knobs on the right come from the caption table.
 }
 
+// The reverb editors' faceplate under its mix fader and output meters (the forms lay them out
+// alike): the fader (140 x 20 at 351, 425, a 16-pixel thumb) gets a slot along the thumb
+// centre's travel, and the two meters (156 x 5 at 102, 430 and 102, 435) a dB scale above
+// them. The captions MIX and OUT come from the caption table.
+void reverbBack(QPainter& p, const Theme& th, const Art& art) {
+  constexpr int kFaderX = 351, kFaderY = 425, kFaderW = 140, kFaderH = 20, kThumbW = 16;
+  well(p, QRect(kFaderX + kThumbW / 2 - 2, kFaderY + kFaderH / 2 - 2, kFaderW - kThumbW + 4, 4),
+       QColor(0x05, 0x06, 0x07));
+  constexpr int kMeterX = 102, kMeterY = 430, kMeterW = 156, kMeterFrames = 51;
+  // Frames of the meters' scale (table 1140) lit at these levels: its thresholds step one dB
+  // from -48 dB and reach the last frame at 0 dB.
+  static constexpr MeterMark kMarks[] = {{50, "0"},   {44, "-6"},  {38, "-12"},
+                                         {32, "-18"}, {20, "-30"}, {2, "-48"}};
+  const TextStyle micro = art.text.microStyle();
+  for (const MeterMark& m : kMarks) {
+    // The bar's last lit column at that level.
+    const int x = kMeterX + m.segment * kMeterW / (kMeterFrames - 1) - 1;
+    p.fillRect(QRect(x, kMeterY - 3, 1, 2), th.inkDim);
+    const QString t = QString::fromLatin1(m.text);
+    const int w = art.text.width(t, micro);
+    art.text.draw(p, qMin(x - w / 2, kMeterX + kMeterW - w), kMeterY - 9, t, th.inkDim, micro);
+  }
+}
+
 void aboutPicture(QPainter& p, const QRect& r, const Art& art) {
   const Theme th = themeFor(QString());
   p.save();
@@ -196,6 +220,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       return;
     if (row.role == QLatin1String("background")) {
       faceplate(p, r, th, th.hardware);
+      if (stem.startsWith(QLatin1String("ReverbBack_"))) reverbBack(p, th, art);
       if (stem == QLatin1String("rmer_bak_all")) {
         // The wall-character graph draws its dark purple lines straight on the picture: a pale
         // field with a faint grid behind it.
@@ -226,6 +251,10 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
           // past the right machine's tape menu. The VU-adjust key's caption comes from the
           // caption table.
           art.text.draw(p, r.right() - 22 - w, 6, th.brand, ink, st);
+        } else if (stem.startsWith(QLatin1String("ReverbBack_"))) {
+          // The mix fader runs to the bottom right corner: the name goes to the top left,
+          // before the drawer's label.
+          art.text.draw(p, r.left() + 20, 10, th.brand, ink, st);
         } else {
           art.text.draw(p, r.right() - 18 - w, r.bottom() - 11, th.brand, ink, st);
         }
@@ -245,14 +274,22 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       Theme t = th;
       t.surface = mix(th.surface, tone, 0.16);
       panel(p, r, t);
-      if (stem.endsWith(QLatin1String("CHID")) || stem.endsWith(QLatin1String("txt")))
+      // Only input and stereo-input channels have AUX sends: the other strips' send frames
+      // and their caption frame stay plain panel, with no empty slots or caption.
+      static const QRegularExpression noSends(QStringLiteral("^(AUX|Bus|Remote)"));
+      const bool sends = !noSends.match(stem).hasMatch();
+      const bool auxCaption = stem.endsWith(QLatin1String("AUXtxt"));
+      if (stem.endsWith(QLatin1String("CHID")) || (auxCaption && sends))
         well(p, r.adjusted(2, 1, -2, -1), QColor(0x0c, 0x0e, 0x12));
       else
         p.fillRect(QRect(r.left() + 1, r.top(), r.width() - 2, 1),
                    mix(tone, QColor(255, 255, 255), 0.2));
-      static const QRegularExpression sends(QStringLiteral("AUX0([123])$"));
-      const QRegularExpressionMatch m = sends.match(stem);
-      if (m.hasMatch()) {
+      if (auxCaption && sends)
+        art.text.drawCentred(p, r.adjusted(2, 1, -2, -1), QStringLiteral("AUX"), th.inkDim,
+                             art.text.mainStyle());
+      static const QRegularExpression sendFrame(QStringLiteral("AUX0([123])$"));
+      const QRegularExpressionMatch m = sendFrame.match(stem);
+      if (m.hasMatch() && sends) {
         // The four send bars of the strip (25 x 4 at x 10, 7 pixels apart from y 1) show only
         // up to their level: a dark track under each gives the bar its full length, and the
         // send's number stands in the switch zone before it.
@@ -316,12 +353,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       p.fillRect(inner, mix(th.surface, th.base, 0.45));
       bevel(p, inner, mix(th.base, th.edgeLo, 0.6), mix(th.surface, th.edgeHi, 0.5));
     }
-    if (stem.startsWith(QLatin1String("EE_")) && row.label.isEmpty() &&
-        stem != QLatin1String("EE_mixBalance")) {
-      const QString cap = wordsOf(stem.mid(3));
-      art.text.drawCentred(p, QRect(r.left(), r.bottom() - 13, r.width(), 9), cap, th.inkDim,
-                           art.text.microStyle());
-    }
+    // The effect tiles' names and their knobs' captions come from the caption table.
   });
 }
 

@@ -126,8 +126,16 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
     }
     if (row.role == QLatin1String("menu-face")) {
       well(p, r, pal::display());
-      art.text.label(p, QRect(2, 0, r.width() - 12, r.height()), row.label.toUpper(),
-                     pal::displayInk());
+      // The name keeps three clear columns, more than a letter's gap, before the arrow (whose
+      // edge dots reach x r.right() - 9): in the main face, with a narrower word space where
+      // that is what it takes.
+      const QString text = row.label.toUpper();
+      const QRect box(2, 0, r.width() - 14, r.height());
+      TextStyle st = art.text.mainStyle();
+      if (art.text.width(text, st) > box.width()) st.wordSpace = 1;
+      if (art.text.width(text, st) > box.width())
+        st = art.text.fit(text, box.width(), box.height());
+      art.text.drawCentred(p, box, text, pal::displayInk(), st);
       p.setRenderHint(QPainter::Antialiasing, true);
       p.setPen(Qt::NoPen);
       p.setBrush(pal::displayInk());
@@ -160,7 +168,11 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
     if (stem == QLatin1String("atdp_txt_unt")) {
       static const char* units[] = {"1UNIT=2.5m", "1UNIT=5m",  "1UNIT=10m", "1UNIT=20m",
                                     "1UNIT=40m",  "1UNIT=80m", "1UNIT=160m"};
-      art.text.label(p, r, QString::fromLatin1(units[i % 7]), th.ink);
+      // The metre is a small "m", which the micro face would set as a capital: every label
+      // keeps the main face, set solid when the widest needs it.
+      TextStyle st = art.text.mainStyle();
+      if (art.text.width(QString::fromLatin1(units[6]), st) > r.width()) st.spacing = 0;
+      art.text.drawCentred(p, r, QString::fromLatin1(units[i % 7]), th.ink, st);
       return;
     }
     if (low.startsWith(QLatin1String("rmer_idc_name"))) {

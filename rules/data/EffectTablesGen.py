@@ -16,16 +16,16 @@ every known row comes out exactly:
     their graph keeps, as do the diffusion, low ratio and room size rows of
     every other reverb, the ZUD100 mode its four positions, and the WREN601
     levels the EQ model's -18 .. +18 dB in the gain formatter's 0.5 dB
-    steps); a plain numeric row
-    takes the full stored range;
+    steps); every other row takes the limits chosen for it in
+    EffectRowLimits.txt, one line a row with its reason;
   * layouts show the used offsets in address order (second words hidden),
     except the layouts fixed for types 0-3, 41, 43 and 56 and the positions
     the compressors' read-outs name (types 52-55), whose other offsets take
     the free positions in address order;
   * tempo rows pair every note row with the time or frequency it names;
-  * the effect library's factory presets hold, for each preset's type, the
-    value of every used address offset that shows 0 brought inside its row's
-    limits (the stated values of the reverb set 0 are kept), 0 elsewhere;
+  * the effect library's factory presets hold the values of EffectPresets.txt,
+    given as each parameter shows them and converted through its row (Reverb
+    Hall comes out as the stated values of the reverb set 0), 0 elsewhere;
     the WREN601 preset holds the EQ model's defaults (bands at 100, 200, 400,
     800, 1600 and 3200 Hz, Q 1, levels 0 dB, switches on, shelving kinds)
     as the EQ graph's value mappings turn them into parameter values (a
@@ -201,6 +201,27 @@ K.update({
 
 # the ZUD100's four-position mode knob (its editor's knob and pop-up show four frames)
 K['zmode'] = ('  ', 3, 0, 0x0060, 255)
+# the vintage phaser's two-position mode switch
+K['switch'] = ('  ', 1, 0, 0x0060, 255)
+
+# Limits chosen for the rows whose console limits are not given, one line a row with its
+# reason (EffectRowLimits.txt): (name, kind) -> (unit, max, offset, format, function).
+def load_row_limits(path):
+    out = {}
+    with open(path) as f:
+        for line in f:
+            if not line.strip() or line.lstrip().startswith('#'):
+                continue
+            name, kind, unit, mx, off, fmt, fn, _reason = [c.strip() for c in line.split('|', 7)]
+            assert len(unit) == 4 and unit[0] == unit[-1] == '"', line
+            assert (name, kind) not in out, line
+            out[(name, kind)] = (unit[1:-1], int(mx), int(off), int(fmt, 16), int(fn))
+    return out
+ROW_LIMITS = load_row_limits(os.path.join(HERE, 'EffectRowLimits.txt'))
+
+def cols(name, kind):
+    """The columns of the row that (name, kind) names: its chosen limits, else its kind's."""
+    return ROW_LIMITS.get((name, kind), K[kind])
 
 # stated ranges of the auto-doppler editor's path controls
 K.update({
@@ -410,7 +431,7 @@ SETS = [
      ('KEY2FRM', 'frames'), ('SMOOTH', 'onoff'), ('DIV F', 'pct100'), ('DIV R', 'pct100'),
      ('F/R LINK', 'onoff')],
     # 57 type 63 (ranges of the auto-doppler editor's controls)
-    [('SPEED', 'kmh'), ('DOPPLER', 'plain'), ('AIR ABS', 'pct100'), ('DISTANCE', 'pct100'),
+    [('SPEED', 'kmh'), ('DOPPLER', 'onoff'), ('AIR ABS', 'pct100'), ('DISTANCE', 'pct100'),
      ('INFL L/R', 'inflx'), ('INFL F/R', 'infly'), ('ANGLE', 'ang360'), ('CURVE', 'curve128'),
      ('AUTO STA', 'autosta'), ('AUTOMUTE', 'onoff'), ('PB MODE', 'pb3'), ('FADETIME', 'fade'),
      ('DIV F', 'pct100'), ('DIV R', 'pct100'), ('F/R LINK', 'onoff'), ('JOYSTICK', 'onoff')],
@@ -427,7 +448,7 @@ SETS = [
     [('MODE', 'zmode'), ('SPEED', 'zspeed')],
     # 60 type 66
     [('SPEED', 'vspeed'), ('MANUAL', 'ten'), ('DEPTH', 'ten'), ('FEEDBACK', 'ten'), ('COLOR', 'ten'),
-     ('MODE', 'plain'), ('STAGE', 'stage88')],
+     ('MODE', 'switch'), ('STAGE', 'stage88')],
     # 61 type 67
     [('RATE 1', 'rate1'), ('SHAPE 1', 'shape'), ('RATE 2', 'rate2'), ('SHAPE 2', 'shape'),
      ('DEPTH A', 'deptha'), ('FB A', 'fb93'), ('SW A', 'normrev'), ('DEPTH B', 'deptha'),
@@ -485,13 +506,19 @@ for s, entries in enumerate(SETS):
     out += [65535] * (32 - len(out))
     set_rows.append(out)
 nrows = max(rows) + 1
+# Every row a type uses has limits of its own: none keeps the stored width unless its line
+# in EffectRowLimits.txt says why, and every line there names a row in use.
+used_keys = {rows[r] for rr in set_rows for r in rr if r != 65535}
+assert set(ROW_LIMITS) <= used_keys, set(ROW_LIMITS) - used_keys
+assert all(cols(*k)[1] not in (FULL1, FULL2) or k in ROW_LIMITS for k in used_keys), \
+    sorted(k for k in used_keys if cols(*k)[1] in (FULL1, FULL2) and k not in ROW_LIMITS)
 assert nrows <= 383, nrows
 
 def cstr(s):
     return '"' + s.replace('\\', '\\\\').replace('"', '\\"') + '"'
 
-def two_word(kind):
-    return K[kind][1] >= 16384
+def two_word(name, kind):
+    return cols(name, kind)[1] >= 16384
 
 # ---- layouts
 FIXED_LAYOUT = {
@@ -578,7 +605,7 @@ for t, (s, n, ti) in enumerate(TYPES):
             assert len(cands) == 1, (t, name, cands)
             partner = cands[0]
         pk = ents[partner][1]
-        two = two_word(pk)
+        two = two_word(ents[partner][0], pk)
         if kind == 'dnote':
             tempo[ti][partner] = ((2 if two else 1) << 8) | a
             if two:
@@ -610,7 +637,7 @@ o = ['// Rows 0, 1, 2, 14, 15, 19, 24, 37-39, 48, 139-142, 169, 170, 172, 185, 1
 for r in range(383):
     if r in rows:
         name, kind = rows[r]
-        u, mx, off, fmt, fn = K[kind]
+        u, mx, off, fmt, fn = cols(name, kind)
         o.append('    {%s, %s, %d, %d, 0x%04X, %d},  // %d' % (cstr(name.ljust(8)), cstr(u), mx, off, fmt, fn, r))
     else:
         o.append('    {"        ", "  ", 0, 0, 0x0060, 255},  // %d unused' % r)
@@ -930,29 +957,115 @@ def wren601_preset():
     assert n == 27 and vals[1] == 32 and vals[4] == 12 and vals[2] == 36
     return vals
 
+# What a row shows for raw value r, as the formatter shows it: a number in the row's unit, or
+# a text (blanks removed). Rows whose text depends on more than the value (the LUMEN reverb
+# time, frames) answer None and take stored values.
+LIST_A_HZ = LOW + HUN + [10 * v for v in HUN] + [100 * v for v in HUN[:24]] + [40000]
+LIST_B_HZ = [float(t[:-1]) * (1000 if t.endswith('k') else 1) for t in listB]
+FREQ_FN = {2: (LIST_A_HZ, 20), 3: (LIST_A_HZ, 4), 10: (LIST_A_HZ, 32), 13: (LIST_A_HZ, 5),
+           39: (LIST_A_HZ, 5), 14: (LIST_A_HZ, 20), 27: (LIST_A_HZ, 10), 56: (LIST_A_HZ, 0),
+           42: (LIST_B_HZ, 0), 43: (LIST_B_HZ, 0), 44: (LIST_B_HZ, 0)}
+SPEED_FN = {82: zud, 83: vntg, 89: rate1, 91: rate2}
+
+def shown(c, r):
+    u, mx, off, fmt, fn = c
+    v = r + off
+    kind, dec = fmt & 7, (fmt >> 8) & 15
+    if kind in (0, 1) and not fmt & 8:
+        return v / 10 ** dec
+    if kind == 0 and fn == 0:
+        return revtime[v] / 10
+    if kind == 4:                     # a note, shown as its picture: the stored index
+        return r
+    if fn in TXT:
+        return ''.join(TXT[fn][v].split())
+    if fn in FREQ_FN:
+        hz, shift = FREQ_FN[fn]
+        thru = {2: mx + off, 3: 0, 42: 0, 43: 60}.get(fn)
+        return 'Thru' if v == thru else hz[v + shift]
+    if fn in SPEED_FN:
+        return 'SYNC' if v == 0 else SPEED_FN[fn][v] / 1000
+    formula = {
+        1: lambda: 'OFF' if v == 0 else v - 61, 4: lambda: hold48[v] / 100, 5: lambda: decay48[v],
+        8: lambda: v * 0.05, 11: lambda: v * 0.5, 12: lambda: float(EQQ[v]), 15: lambda: v * 5.625,
+        28: lambda: v / 48, 41: lambda: 'OFF' if v == 1 else v / 10, 51: lambda: v * 0.05,
+        46: lambda: 0.0 if v == 200 else -vz_io[v] / (10 if v < 5 else 100),
+        48: lambda: vz_atk[v] / (1000 if v < 105 else 100), 49: lambda: vz_rel[v] / 100,
+        58: lambda: (2 * v - 600) / 10, 60: lambda: rd_atk[v] / (1000 if v < 214 else 100),
+        61: lambda: rd_rel[v] / 10, 62: lambda: 'INF' if v == 120 else rd_ratio[v] / 100,
+        63: lambda: (2 * v - 200) / 10, 84: lambda: ten[v] / 100, 93: lambda: ten[v] / 100,
+        92: lambda: depth_a[v] / 100, 88: lambda: 2 * v + 4,
+    }.get(fn)
+    return formula() if formula else None
+
+def stored(c, text):
+    """The raw value of a row whose shown value is text: a number in the row's unit (the nearest
+    shown value within 3 %), a text of the row, or '#n' for a stored value."""
+    if text.startswith('#'):
+        return int(text[1:])
+    want = words = ''.join(text.split())
+    try:
+        want = float(words[:-1]) * 1000 if words.endswith('k') else float(words)
+    except ValueError:
+        pass
+    best, err = None, None
+    for r in range(c[1] + 1):
+        got = shown(c, r)
+        if isinstance(want, str) or not isinstance(got, (int, float)):
+            if got == words:
+                return r
+            continue
+        e = abs(got - want)
+        if err is None or e < err:
+            best, err = r, e
+    assert best is not None and err <= 0.03 * abs(want) + 1e-9, (c, text, best, err)
+    return best
+
+# The factory presets of the effect library in engineering units, one line a preset
+# (EffectPresets.txt): type -> [(parameter name, shown value)].
+def load_presets(path):
+    out = {}
+    with open(path) as f:
+        for line in f:
+            if not line.strip() or line.lstrip().startswith('#'):
+                continue
+            t, _title, params = [c.strip() for c in line.split('|', 2)]
+            out[int(t)] = [tuple(x.strip() for x in p.split('=', 1)) for p in params.split(';') if p.strip()]
+    return out
+PRESETS = load_presets(os.path.join(HERE, 'EffectPresets.txt'))
+
 def preset_values(t):
-    s, n, _ = TYPES[t]
-    if s == 0:
-        return REVERB_SET0 + [0] * (32 - len(REVERB_SET0))
     if t == 56:
+        assert t not in PRESETS
         return wren601_preset()
+    s, n, _ = TYPES[t]
+    given = dict(PRESETS[t])
+    assert len(given) == len(PRESETS[t]), t
     vals = [0] * 32
+    second = False
     for a in range(n):
         r = set_rows[s][a]
-        if r == 65535:
+        if r == 65535 or second:      # second word of the value at a - 1
+            second = False
             continue
-        _, mx, off, _, _ = K[rows[r][1]]
-        v = min(max(-off, 0), mx)     # the raw value that shows 0, inside the row
-        if mx >= 16384:               # two words: high bits first
+        name, kind = rows[r]
+        c = cols(name, kind)
+        v = stored(c, given.pop(name))
+        assert 0 <= v <= c[1], (t, name, v)
+        if c[1] >= 16384:             # two words: high bits first
             vals[a], vals[a + 1] = v >> 14, v & 0x3FFF
+            second = True
         else:
             vals[a] = v
+    assert not given, (t, given)      # every value names a parameter of the type
     return vals
 
+assert preset_values(0)[:len(REVERB_SET0)] == REVERB_SET0
+
 o = ['// The 32 parameter values of each effect library preset, in preset order (types 0-42, 49,',
-     '// 52-60, 65-67). Reverb set 0 keeps the stated factory values and the WREN601 the EQ model\'s',
-     '// defaults; every other used parameter holds the value that shows 0, brought inside its row\'s',
-     '// limits; unused parameters are 0.',
+     '// 52-60, 65-67), converted from rules/data/EffectPresets.txt through each parameter\'s row.',
+     '// Reverb Hall keeps the stated factory values and the WREN601 the EQ model\'s defaults;',
+     '// unused parameters are 0.',
      '#include "model/data/LibraryPresets.h"', '',
      'const uint16_t gEffectPresetValues[56][32] = {']
 for i, t in enumerate(PRESET_TYPES):

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "model/ValueScales.h"
+
 namespace {
 
 typedef std::vector<std::string> List;
@@ -77,14 +79,13 @@ std::string timeText(double s, bool coarse) {
   return fmt("%.2fs", trunc2(s));
 }
 
-// Time list of count steps between firstSamples and lastSamples (at 48 kHz
-// sample counts), shown at rate Hz; first and last texts are fixed rows.
-List timeTable(int count, double firstSamples, double lastSamples, double rate, bool coarse, const char* first,
-               const char* last) {
+// The steps of a time list (sample counts at 48 kHz) shown at rate Hz; first
+// and last texts are fixed rows.
+List timeTable(const TimeScale& scale, double rate, bool coarse, const char* first, const char* last) {
   List l;
-  const double ratio = std::pow(lastSamples / firstSamples, 1.0 / (count - 1));
-  for (int i = 0; i < count; ++i) {
-    const double samples = std::floor(firstSamples * std::pow(ratio, i) + 0.5);
+  const double ratio = std::pow(scale.lastSamples / scale.firstSamples, 1.0 / (scale.count - 1));
+  for (int i = 0; i < scale.count; ++i) {
+    const double samples = std::floor(scale.firstSamples * std::pow(ratio, i) + 0.5);
     l.push_back(timeText(samples / rate, coarse));
   }
   l.front() = first;
@@ -243,7 +244,7 @@ void vireo_buildStringTables(std::map<int, std::vector<std::string>>& t) {
   t[15] = faderTable(0.0, 1024);
   t[508] = faderTable(10.0, 256);
 
-  // Times: 216 steps of 1 to 94176 samples, 160 steps of 240 to 2030400 samples.
+  // Times: the hold and decay lists' steps, shown at each rate.
   const double rates[4] = {48000.0, 44100.0, 88200.0, 96000.0};
   const int rateIds[4] = {480, 441, 882, 960};
   const char* shortFirst[4] = {"0.02ms", "0.02ms", "0.01ms", "0.01ms"};
@@ -251,8 +252,8 @@ void vireo_buildStringTables(std::map<int, std::vector<std::string>>& t) {
   const char* longFirst[4] = {"5ms", "6ms", "3ms", "3ms"};
   const char* longLast[4] = {"42.3s", "46.0s", "23.0s", "21.1s"};
   for (int r = 0; r < 4; ++r) {
-    t[6000 + rateIds[r]] = timeTable(216, 1.0, 94176.0, rates[r], false, shortFirst[r], shortLast[r]);
-    t[7000 + rateIds[r]] = timeTable(160, 240.0, 2030400.0, rates[r], true, longFirst[r], longLast[r]);
+    t[6000 + rateIds[r]] = timeTable(kHoldTimeScale, rates[r], false, shortFirst[r], shortLast[r]);
+    t[7000 + rateIds[r]] = timeTable(kDecayTimeScale, rates[r], true, longFirst[r], longLast[r]);
   }
 
   t[8] = {"1:1", "1.1:1", "1.3:1", "1.5:1", "1.7:1", "2:1", "2.5:1", "3:1",

@@ -580,6 +580,45 @@ TEST_F(Sessions, ABadFileIsRefusedWithAMessageAndChangesNothing) {
   server()->setModified(false);
 }
 
+// Save Session As... under the name of an existing session, typed without
+// its extension or with another: the question names the file that would be
+// replaced; No keeps it byte for byte and offers the dialog again, Yes
+// replaces it.
+TEST_F(Sessions, SaveAsOverAnExistingSessionAsksAboutIt) {
+  startEditor();
+  server()->preferences().setAutoSyncOnFileLoad(false);
+  const QString show = saveAs(QStringLiteral("show"));
+  ASSERT_EQ(show, dir.filePath(QStringLiteral("show.VRX")));
+  auto bytesOf = [](const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+  };
+  const QByteArray saved = bytesOf(show);
+  ASSERT_FALSE(saved.isEmpty());
+  setFader(server()->getIndParamMax(27, 0, kChannel));
+  for (const char* typed : {"show", "show.txt"}) {
+    SCOPED_TRACE(typed);
+    boxes.clear();
+    fileQuestions.clear();
+    answers = {QMessageBox::No};
+    fileAnswers = QStringList{dir.filePath(QString::fromLatin1(typed))};
+    trigger({kFile, QStringLiteral("Save Session As...")});
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].icon, QMessageBox::Question);
+    EXPECT_TRUE(boxes[0].text.contains(show)) << boxes[0].text.toStdString();
+    EXPECT_EQ(fileQuestions, (QList<bool>{true, true}));
+    EXPECT_EQ(bytesOf(show), saved);
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{QStringLiteral("show.VRX")});
+  }
+  boxes.clear();
+  answers = {QMessageBox::Yes};
+  fileAnswers = QStringList{dir.filePath(QStringLiteral("show"))};
+  trigger({kFile, QStringLiteral("Save Session As...")});
+  EXPECT_EQ(boxes.size(), 1);
+  EXPECT_NE(bytesOf(show), saved);
+  EXPECT_FALSE(server()->documentDirty());
+}
+
 // ---------------------------------------------------------------- quitting
 
 TEST_F(Journey, QuitEndsTheApplicationWithStatusZero) {

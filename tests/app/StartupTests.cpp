@@ -1,5 +1,6 @@
-// The editor executable started as a process on a display it cannot reach:
-// a plain message and status 2, never Qt's abort. The child's environment is
+// The editor executable started as a process on a display it cannot reach,
+// or on a platform that cannot start: a plain message and status 2, never
+// Qt's abort. The child's environment is
 // made here whole, so the tests do not depend on the X server or Qt platform
 // of the machine that runs them.
 #include <gtest/gtest.h>
@@ -37,6 +38,7 @@ struct StartCase {
   const char* platform;  // QT_QPA_PLATFORM of the child, or null for none
   bool display;          // whether DISPLAY names the unserved display
   const char* message;   // what stderr says; %1 is the display
+  const char* absent;    // what it must not say
 };
 
 void PrintTo(const StartCase& c, std::ostream* os) { *os << c.name; }
@@ -63,16 +65,24 @@ TEST_P(EditorStart, EndsWithAMessageAndStatusTwo) {
   const QString err = QString::fromLocal8Bit(editor.readAllStandardError());
   EXPECT_EQ(editor.exitStatus(), QProcess::NormalExit) << err.toStdString();
   EXPECT_EQ(editor.exitCode(), 2) << err.toStdString();
-  EXPECT_TRUE(err.contains(QString::fromLatin1(c.message).arg(display))) << err.toStdString();
-  EXPECT_FALSE(err.contains(QLatin1String("Reinstalling"))) << err.toStdString();
+  QString message = QString::fromLatin1(c.message);
+  message.replace(QLatin1String("%1"), display);
+  EXPECT_TRUE(err.contains(message)) << err.toStdString();
+  EXPECT_FALSE(err.contains(QLatin1String(c.absent))) << err.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(
     UnreachableDisplays, EditorStart,
-    testing::Values(StartCase{"DefaultPlatform", nullptr, true, "cannot open display %1."},
-                    StartCase{"XcbNamed", "xcb", true, "cannot open display %1."},
-                    StartCase{"XcbNamedWithoutDisplay", "xcb", false,
-                              "cannot open a display: DISPLAY is not set."}),
+    testing::Values(
+        StartCase{"DefaultPlatform", nullptr, true, "cannot open display %1.", "Reinstalling"},
+        StartCase{"XcbNamed", "xcb", true, "cannot open display %1.", "Reinstalling"},
+        StartCase{"XcbNamedWithoutDisplay", "xcb", false,
+                  "cannot open a display: DISPLAY is not set.", "Reinstalling"},
+        // A failure that is not about the display is told in Qt's own words.
+        StartCase{"MissingPlatformPlugin", "vireo-no-such-platform", true,
+                  "The Tamarin editor could not start: This application failed to start because "
+                  "no Qt platform plugin could be initialized.",
+                  "cannot open"}),
     [](const testing::TestParamInfo<StartCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

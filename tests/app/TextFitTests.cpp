@@ -13,7 +13,10 @@
 #include <QMap>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QPainter>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionTitleBar>
 #include <array>
 #include <functional>
 
@@ -27,6 +30,9 @@
 #include "model/ElementDesc.h"
 #include "server/MemAPI.h"
 #include "server/MemProxy.h"
+#include "app/EditorApp.h"
+#include "shell/EditorMdiArea.h"
+#include "shell/EditorMdiSubWindow.h"
 #include "shell/windows/EditorWindowFactory.h"
 #include "shell/windows/WindowManager.h"
 #include "tests/app/AppFixture.h"
@@ -380,6 +386,81 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
   }
 
   EXPECT_TRUE(misses.isEmpty()) << misses.size() << " texts not whole:\n" << report().toStdString();
+  for (const ShownBox& b : boxes) ADD_FAILURE() << b.text.toStdString();
+}
+
+// Every sub-window the window manager opens shows its title whole in its
+// title bar, however narrow the window (the master section) or long the
+// title (an add-on editor pinned to a unit, " [Unit 2] [Locked]"): the
+// title bar as the style draws it, once with the title and once without,
+// differs over the title's whole width (an elided title is narrower).
+TEST_F(TextFit, EverySubWindowTitleShowsWhole) {
+  startEditor();
+  QMap<QString, QString> cut;
+  const auto drawnWidth = [](EditorMdiSubWindow* sub, const QString& text) {
+    QStyleOptionTitleBar opt;
+    opt.initFrom(sub);
+    opt.subControls = QStyle::SC_All;
+    opt.titleBarFlags = sub->windowFlags();
+    opt.titleBarState = sub->windowState();
+    opt.icon = sub->windowIcon();
+    opt.fontMetrics = QFontMetrics(sub->titleFont());
+    opt.rect =
+        QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+    const auto draw = [&](const QString& t) {
+      opt.text = t;
+      QImage img(opt.rect.size(), QImage::Format_ARGB32);
+      img.fill(Qt::black);
+      QPainter p(&img);
+      p.setFont(sub->titleFont());
+      sub->style()->drawComplexControl(QStyle::CC_TitleBar, &opt, &p, sub);
+      return img;
+    };
+    const QImage with = draw(text), without = draw(QString());
+    int first = with.width(), last = -1;
+    for (int y = 0; y < with.height(); ++y)
+      for (int x = 0; x < with.width(); ++x)
+        if (with.pixel(x, y) != without.pixel(x, y)) {
+          first = qMin(first, x);
+          last = qMax(last, x);
+        }
+    return last - first + 1;
+  };
+  const auto checkTitles = [&](const QString& state) {
+    settle();
+    for (QMdiSubWindow* sub : application().documentArea()->subWindowList()) {
+      auto* editor = qobject_cast<EditorMdiSubWindow*>(sub);
+      if (!editor || !editor->isVisible()) continue;
+      const QString title = editor->windowTitle();
+      EXPECT_FALSE(title.isEmpty()) << state.toStdString();
+      // The sub-window draws the title in its own font, which it is given as it shows.
+      EXPECT_TRUE(editor->testAttribute(Qt::WA_SetFont)) << title.toStdString();
+      EXPECT_EQ(editor->font(), editor->titleFont()) << title.toStdString();
+      const int whole = QFontMetrics(editor->titleFont()).horizontalAdvance(title);
+      const int drawn = drawnWidth(editor, title);
+      // Side bearings may trim a pixel or two at either end; an ellipsis takes far more.
+      if (drawn < whole - 4)
+        cut.insert(title, QStringLiteral("%1 [%2]: %3 of %4 pixels drawn")
+                              .arg(title, state)
+                              .arg(drawn)
+                              .arg(whole));
+    }
+  };
+  for (const QStringList& path : windowEntries(menu(kWindows), {kWindows})) {
+    trigger(path);
+    checkTitles(path.mid(1).join(QStringLiteral(" > ")));
+  }
+  // Unit 2 holding each effect type, its editor opened from the menu as a
+  // pinned view of the unit.
+  for (int type : kEffectTypes) {
+    consoleWrites(kAddOnElement, 0, type, 1);
+    consoleWrites(kEffectElement, kEffectType, 1, type);
+    const QStringList entry = effectEditorEntry(2);
+    ASSERT_FALSE(entry.isEmpty());
+    trigger(entry);
+    checkTitles(QStringLiteral("unit 2 effect type %1").arg(type));
+  }
+  EXPECT_TRUE(cut.isEmpty()) << QStringList(cut.values()).join(QLatin1Char('\n')).toStdString();
   for (const ShownBox& b : boxes) ADD_FAILURE() << b.text.toStdString();
 }
 

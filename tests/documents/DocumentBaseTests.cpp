@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include "tests/documents/DocumentFixture.h"
+#include "tests/support/PeakMemory.h"
 
 using namespace NS_Utilities;
 
@@ -119,6 +120,131 @@ TEST_F(DocumentBaseTest, FailedWriteKeepsThePreviousFile) {
       dialogs.messages.last().text.startsWith(QStringLiteral("Could not open '%1' for writing: ")
                                                   .arg(path(QStringLiteral("missing/show.VRX")))));
   EXPECT_TRUE(server->documentDirty());
+}
+
+// Saving under a name whose file exists asks about the file that is
+// written, whose extension is the chosen type's whatever was typed;
+// declining leaves that file as it was and offers the dialog again.
+TEST_F(DocumentBaseTest, SaveOverAnExistingFileAsksAboutTheFileWritten) {
+  struct Case {
+    const char* typed;
+    QString filter;
+    const char* written;
+  };
+  const Case cases[] = {
+      {"show", kSessionFilter, "show.VRX"},
+      {"show.txt", kSessionFilter, "show.VRX"},
+      {"show.VRX", kSessionFilter, "show.VRX"},
+      {"desk", kConsoleFilter, "desk.TMF"},
+      {"desk.VRX", kConsoleFilter, "desk.TMF"},
+  };
+  const QByteArray old("the file that was there");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    const QString written = path(QString::fromLatin1(c.written));
+    ASSERT_TRUE(writeFile(written, old));
+    dialogs.questions.clear();
+    dialogs.proposals.clear();
+
+    dialogs.saveAnswers << qMakePair(path(QString::fromLatin1(c.typed)), c.filter);
+    dialogs.questionAnswers << IShellDialogs::kAnswerNo;
+    EXPECT_EQ(server->saveAs(nullptr, 0), kDocCancelled);
+    EXPECT_EQ(readFile(written), old);
+    EXPECT_EQ(dialogs.questions, QStringList{replaceFileText(written)});
+    // The dialog comes back with the name that was declined.
+    EXPECT_EQ(dialogs.proposals.value(1), written);
+
+    dialogs.saveAnswers << qMakePair(path(QString::fromLatin1(c.typed)), c.filter);
+    dialogs.questionAnswers << IShellDialogs::kAnswerYes;
+    EXPECT_EQ(server->saveAs(nullptr, 0), kDocSuccess);
+    EXPECT_NE(readFile(written), old);
+    EXPECT_EQ(server->documentPath(), written);
+  }
+  // A name whose file does not exist is written without a question.
+  dialogs.questions.clear();
+  dialogs.saveAnswers << qMakePair(path(QStringLiteral("fresh")), kSessionFilter);
+  EXPECT_EQ(server->saveAs(nullptr, 0), kDocSuccess);
+  EXPECT_TRUE(dialogs.questions.isEmpty());
+  EXPECT_TRUE(QFile::exists(path(QStringLiteral("fresh.VRX"))));
+}
+
+// Opening a file as a session or console file whose size is compared with
+// the largest its type can be.
+class FileSizeTest : public DocumentBaseTest {
+ protected:
+  void SetUp() override {
+    server->updateDocumentStatus(path(QStringLiteral("current.VRX")));
+    setValue("kInputFader", "", 3, 456);
+    server->setModified(false);
+    memory = fingerprint();
+  }
+  // Opens file with the type of filter: refused, with the size named when
+  // kind is given (the peak memory then grows by less than limit, when a
+  // limit is given), else as damaged; the document and memory unchanged.
+  void refused(const QString& file, const QString& filter, const QString& kind, qint64 limit) {
+    dialogs.messages.clear();
+    dialogs.openAnswers << qMakePair(file, filter);
+    int r;
+    qint64 growth;
+    {
+      NS_TestMemory::PeakGrowth peak;
+      r = server->load(nullptr, 0);
+      growth = peak.bytes();
+    }
+    EXPECT_EQ(r, kDocFailed);
+    ASSERT_EQ(dialogs.messages.size(), 1);
+    const QString reason = kind.isEmpty() ? damagedFileText() : tooLargeText(kind);
+    EXPECT_EQ(dialogs.messages[0].text,
+              QStringLiteral("Could not open '%1' for reading: %2").arg(file, reason));
+    if (!kind.isEmpty() && limit > 0) {
+      EXPECT_GE(growth, 0);
+      EXPECT_LT(growth, limit);
+    }
+    EXPECT_EQ(fingerprint(), memory);
+    EXPECT_EQ(server->documentPath(), path(QStringLiteral("current.VRX")));
+  }
+  QByteArray memory;
+};
+
+// A file larger than any of its type can be is refused by its size before
+// it is read: at once, without taking its size in memory. A file at the
+// largest size is read (and here refused as damaged: it holds zeros).
+TEST_F(FileSizeTest, FilesLargerThanTheirTypeCanBeAreRefusedUnread) {
+  const qint64 sessionLimit = session->largestSessionSize();
+  const qint64 consoleLimit = TMemoryImage(*server).largestSize();
+  ASSERT_GT(consoleLimit, 0);
+  ASSERT_GT(sessionLimit, consoleLimit);
+  const qint64 huge = qint64(2) << 30;
+  struct Case {
+    const char* name;
+    QString filter;
+    qint64 size;
+    const char* kind;  // null: not refused for its size
+    qint64 limit;
+  };
+  const Case cases[] = {
+      {"huge.VRX", kSessionFilter, huge, "session", sessionLimit},
+      {"zeros.VRX", kSessionFilter, qint64(200) << 20, "session", sessionLimit},
+      {"over.VRX", kSessionFilter, sessionLimit + 1, "session", sessionLimit},
+      {"most.VRX", kSessionFilter, sessionLimit, nullptr, sessionLimit},
+      {"huge.TMF", kConsoleFilter, huge, "console file", consoleLimit},
+      {"over.TMF", kConsoleFilter, consoleLimit + 1, "console file", consoleLimit},
+      {"most.TMF", kConsoleFilter, consoleLimit, nullptr, consoleLimit},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString file = path(QString::fromLatin1(c.name));
+    ASSERT_TRUE(NS_TestMemory::makeSparseFile(file, c.size));
+    refused(file, c.filter, c.kind ? QString::fromLatin1(c.kind) : QString(), c.limit);
+    QFile::remove(file);
+  }
+}
+
+// A device without an end is read only until it passes the limit.
+TEST_F(FileSizeTest, ADeviceWithoutEndIsRefusedAtTheLimit) {
+  const QString zero = QStringLiteral("/dev/zero");
+  if (!QFile::exists(zero)) GTEST_SKIP() << "no /dev/zero";
+  refused(zero, kSessionFilter, QStringLiteral("session"), -1);
 }
 
 TEST_F(DocumentBaseTest, UnreadableFileIsReportedAndChangesNothing) {

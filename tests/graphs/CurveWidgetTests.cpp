@@ -416,8 +416,12 @@ TEST_F(GraphicEq, StoredGainsAnywhereInTheirRange) {
       const int high = *std::max_element(curve, curve + NS_Curves::kGeqPoints);
       EXPECT_GE(low, lower);
       EXPECT_LE(high, upper);
-      if (pattern == kAllHigh) EXPECT_EQ(high, upper);
-      if (pattern == kAllLow) EXPECT_EQ(low, lower);
+      if (pattern == kAllHigh) {
+        EXPECT_EQ(high, upper);
+      }
+      if (pattern == kAllLow) {
+        EXPECT_EQ(low, lower);
+      }
       // Drawn unless the curve lies flat at 0 dB (boosts in a cut-only type).
       EXPECT_EQ(litIn(image, 0, 570) > 0, low != 0 || high != 0);
     }

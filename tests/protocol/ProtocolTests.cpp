@@ -828,7 +828,9 @@ TEST(Synchronisation, ALateChunkNeverJoinsTheRetriedEntry) {
     // The next answer of the entry, quiet after its last chunk, is taken.
     EXPECT_EQ(p->syncPcWithConsole(true, nullptr, once()), 0);
     EXPECT_TRUE(entry() == newData);
-    if (store) EXPECT_EQ(store->writes, QList<int>{6000});
+    if (store) {
+      EXPECT_EQ(store->writes, QList<int>{6000});
+    }
   }
 }
 

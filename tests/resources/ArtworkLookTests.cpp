@@ -153,7 +153,12 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
             outside += inked(img, at, baseline);
         }
       }
-      EXPECT_GE(inside, 2 * row.text.size()) << "no caption drawn in its box";
+      if (row.frames.isEmpty() || row.frames.contains(f)) {
+        EXPECT_GE(inside, 2 * row.text.size()) << "no caption drawn in its box";
+      } else {
+        // A frame in which the window hides the control carries no caption for it.
+        EXPECT_EQ(inside, 0) << "a caption in a frame without its control";
+      }
       EXPECT_EQ(outside, 0) << "ink around the caption's box";
     }
   }
@@ -165,7 +170,10 @@ TEST(Captions, TheTableRefusesABadRowNamingIt) {
     const char* reason;
   } cases[] = {
       {"a.png\tf.ui\to\tc\tabove", "5 columns"},
-      {"a.png\tf.ui\to\tc\tabove\tX\tm,\tY", "8 columns"},
+      {"a.png\tf.ui\to\tc\tabove\tX\tm\t1\tY", "9 columns"},
+      {"a.png\tf.ui\to\tc\tabove\tX\tm,\t1", "an empty widget in 'hides'"},
+      {"a.png\tf.ui\to\tc\tabove\tX\t\t1,", "'' is not a frame number"},
+      {"a.png\tf.ui\to\tc\tabove\tX\t\t-1", "'-1' is not a frame number"},
       {"a.png\tf.ui\to\tc\tabove\tX\tm,", "an empty widget in 'hides'"},
       {"a.png\tf.ui\to\tc\tinside\tX", "unknown side 'inside'"},
       {"a.png\t../f.ui\to\tc\tabove\tX", "not a plain path"},
@@ -497,6 +505,152 @@ TEST(MasterSectionPictures, EveryMeterFrameSpellsOverWhole) {
     for (int y = 0; !found && y + mask.height() <= img.height(); ++y)
       for (int x = 0; !found && x + mask.width() <= img.width(); ++x) found = spelt(img, x, y);
     EXPECT_TRUE(found);
+  }
+}
+
+TEST(StripPictures, OnlyStripsWithAuxSendsShowTheirSlotsAndCaption) {
+  // Inputs and stereo inputs send to the AUX buses: their send frames number the slots and the
+  // caption frame above them reads AUX. AUX, bus and stereo channels, remote channels and group
+  // masters have no sends: the same frames show plain panel, with nothing to caption.
+  const struct {
+    const char* type;
+    bool sends;
+  } strips[] = {{"Input", true}, {"StIn", true}, {"AUX", false}, {"Bus", false}, {"Remote", false}};
+  const auto lettering = [](const QImage& img) {
+    int n = 0;
+    for (int y = 2; y < img.height() - 2; ++y)
+      for (int x = 2; x < img.width() - 2; ++x) n += qGray(img.pixel(x, y)) > 100;
+    return n;
+  };
+  for (const auto& strip : strips) {
+    for (const char* frame : {"AUXtxt", "AUX01", "AUX02"}) {
+      const QString name =
+          QStringLiteral("%1%2.png").arg(QLatin1String(strip.type), QLatin1String(frame));
+      SCOPED_TRACE(name.toStdString());
+      const QImage img = picture(name.toLatin1().constData());
+      ASSERT_FALSE(img.isNull());
+      if (strip.sends)
+        EXPECT_GT(lettering(img), 0);
+      else
+        EXPECT_EQ(lettering(img), 0);
+    }
+  }
+}
+
+TEST(TapeMenuPictures, TheTapeNameStopsBeforeTheArrow) {
+  // The tape pull-down's face: the name, then more clear columns than a letter's gap, then the
+  // arrow (the last run of inked columns, no wider than the arrow).
+  for (const char* name : {"TwPDMenuSwiss70.png", "TwPDMenuSwiss78.png", "TwPDMenuSwiss85.png",
+                           "TwPDMenuAmerica70.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(68, 12));
+    QVector<QPair<int, int>> runs;  // first and last column of each run of inked columns
+    for (int x = 1; x < img.width() - 1; ++x) {
+      bool inked = false;
+      for (int y = 2; y < img.height() - 2; ++y) inked = inked || qGray(img.pixel(x, y)) > 110;
+      if (!inked) continue;
+      if (!runs.isEmpty() && runs.last().second == x - 1)
+        runs.last().second = x;
+      else
+        runs.append({x, x});
+    }
+    ASSERT_GE(runs.size(), 2);
+    EXPECT_LE(runs.last().second - runs.last().first + 1, 7) << "the name runs into the arrow";
+    EXPECT_GE(runs.last().first - runs[runs.size() - 2].second - 1, 3)
+        << "the name stands against the arrow";
+  }
+}
+
+TEST(AutoDopplerPictures, TheScaleLabelsKeepTheSmallMetre) {
+  // "1UNIT=2.5m" ... "1UNIT=160m": the unit is a small m, drawn as the main face draws it (its
+  // top lower than the capitals'), never as a capital M.
+  const QImage strip = picture("AutoDoppler/atdp_txt_unt.png");
+  ASSERT_EQ(strip.size(), QSize(51, 63));
+  for (int f = 0; f < 7; ++f) {
+    SCOPED_TRACE(f);
+    const QRect frame(0, 9 * f, 51, 9);
+    // The rightmost inked column belongs to the m; the text's top row is the capitals' top.
+    int top = frame.bottom(), right = -1;
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+      for (int x = 0; x < frame.width(); ++x)
+        if (qGray(strip.pixel(x, y)) > 110) {
+          top = qMin(top, y);
+          right = qMax(right, x);
+        }
+    ASSERT_GE(right, 0);
+    int mTop = frame.bottom();
+    for (int y = frame.top(); y <= frame.bottom(); ++y)
+      if (qGray(strip.pixel(right, y)) > 110) mTop = qMin(mTop, y);
+    EXPECT_GT(mTop, top + 1) << "the m stands as high as the capitals";
+  }
+}
+
+TEST(ReverbGridPictures, NoScaleLabelLiesWhereAKnobCanStand) {
+  // The reverb graph's knobs slide over the grid picture along their paths, each a picture of
+  // its handle with its value box beside it: no label of the grid may lie where one can stand,
+  // nor within two pixels of it (it would vanish under the knob or read as part of it). The paths,
+  // handle sizes and value boxes (offset from the handle's corner, width, 9 high) as the graph lays
+  // its knobs out.
+  const struct {
+    const char* knob;
+    QPoint from, to;
+    QSize handle;
+    QPoint text;
+    int textWidth;
+  } knobs[] = {
+      {"reverb time", {36, 317}, {316, 317}, {87, 10}, {89, 0}, 36},
+      {"initial delay", {36, 331}, {316, 331}, {81, 10}, {83, 0}, 42},
+      {"high ratio", {126, 94}, {406, 94}, {59, 10}, {61, 0}, 18},
+      {"low ratio", {126, 108}, {406, 108}, {71, 10}, {73, 0}, 18},
+      {"diffusion", {126, 122}, {406, 122}, {69, 10}, {71, 0}, 12},
+      {"room size", {36, 359}, {316, 359}, {73, 10}, {75, 0}, 12},
+      {"decay", {36, 345}, {316, 345}, {52, 10}, {54, 0}, 12},
+      {"low-shelf frequency", {320, 294}, {410, 204}, {28, 10}, {30, 10}, 36},
+      {"high pass", {36, 125}, {126, 35}, {24, 10}, {4, 10}, 36},
+      {"low pass", {0, 90}, {90, 0}, {24, 10}, {4, 10}, 36},
+  };
+  // The labels' ink is brighter than every grid line and plane edge.
+  const auto label = [](QRgb c) { return qGray(c) > 115; };
+  for (int zoom = 1; zoom <= 9; ++zoom) {
+    const QString name = QStringLiteral("ReverbGrid%1.png").arg(zoom);
+    SCOPED_TRACE(name.toStdString());
+    const QImage img = picture(name.toLatin1().constData());
+    ASSERT_EQ(img.size(), QSize(504, 372));
+    for (const auto& k : knobs) {
+      SCOPED_TRACE(k.knob);
+      const int steps = qMax(std::abs(k.to.x() - k.from.x()), std::abs(k.to.y() - k.from.y()));
+      QSet<QPair<int, int>> covered;
+      for (int s = 0; s <= steps; ++s) {
+        const QPoint at(k.from.x() + (k.to.x() - k.from.x()) * s / steps,
+                        k.from.y() + (k.to.y() - k.from.y()) * s / steps);
+        for (const QRect& part : {QRect(at, k.handle), QRect(at + k.text, QSize(k.textWidth, 9))}) {
+          const QRect inside = part.adjusted(-2, -2, 2, 2) & img.rect();
+          for (int y = inside.top(); y <= inside.bottom(); ++y)
+            for (int x = inside.left(); x <= inside.right(); ++x)
+              if (label(img.pixel(x, y))) covered.insert({x, y});
+        }
+      }
+      EXPECT_TRUE(covered.isEmpty()) << covered.size() << " dots of a label, the first at "
+                                     << covered.begin()->first << "," << covered.begin()->second;
+    }
+  }
+}
+
+TEST(ReverbEditorPictures, TheMixFaderHasATrackAndTheMetersAScale) {
+  // The mix fader (140 x 20 at 351, 425) shows only its 16-pixel thumb: the faceplate gives it
+  // a dark slot along the thumb centre's travel. The output meters (156 x 5 at 102, 430 and
+  // 435) get dB marks in light ink just above them.
+  for (const char* name : {"ReverbBack_Hall.png", "ReverbBack_Plate.png", "ReverbBack_Room.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(530, 450));
+    for (int x = 351 + 8; x <= 351 + 140 - 9; ++x)
+      EXPECT_LT(brightness(img.pixel(x, 435)) + 60, brightness(img.pixel(x, 429))) << x;
+    int marks = 0;
+    for (int y = 419; y < 430; ++y)
+      for (int x = 100; x < 262; ++x) marks += qGray(img.pixel(x, y)) > 100;
+    EXPECT_GE(marks, 40) << "no scale over the meters";
   }
 }
 

@@ -172,6 +172,36 @@ TEST(Generator, ABadTableStopsTheBuildWithTheRowNamed) {
   EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out/images.qrc"))));
 }
 
+TEST(Generator, ACaptionOnAFrameThePictureLacksStopsTheBuild) {
+  // A caption limited to frames names only frames the strip has.
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString manifest = dir.filePath(QStringLiteral("manifest.tsv"));
+  ASSERT_TRUE(
+      writeFile(manifest, QByteArray(kHeader) + "strip.png\t40\t90\t3\tvertical-strip\tpanel\t\n"));
+  ASSERT_TRUE(writeFile(dir.filePath(QStringLiteral("f.ui")),
+                        "<ui><widget class=\"QWidget\" name=\"W\"><widget class=\"QLabel\" "
+                        "name=\"back\"><property name=\"geometry\"><rect><x>0</x><y>0</y>"
+                        "<width>40</width><height>30</height></rect></property><widget "
+                        "class=\"CDial\" name=\"knob\"><property name=\"geometry\"><rect><x>10</x>"
+                        "<y>15</y><width>20</width><height>10</height></rect></property></widget>"
+                        "</widget></widget></ui>"));
+  const QString captions = dir.filePath(QStringLiteral("captions.tsv"));
+  ASSERT_TRUE(writeFile(captions, "strip.png\tf.ui\tback\tknob\tabove\tK\t\t1,3\n"));
+  QProcess gen;
+  gen.start(QStringLiteral(VIREO_ARTGEN),
+            {QStringLiteral("--manifest"), manifest, QStringLiteral("--glyphs"),
+             QStringLiteral(VIREO_SOURCE_DIR "/resources/glyphs.txt"), QStringLiteral("--captions"),
+             captions, QStringLiteral("--source-root"), dir.path(), QStringLiteral("--out"),
+             dir.filePath(QStringLiteral("out"))});
+  ASSERT_TRUE(gen.waitForFinished(60000));
+  EXPECT_EQ(gen.exitCode(), 1);
+  const QString err = QString::fromLocal8Bit(gen.readAllStandardError());
+  EXPECT_TRUE(err.contains(QLatin1String("captions.tsv:1: picture 'strip.png' has no frame 3")))
+      << err.toStdString();
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("out/images.qrc"))));
+}
+
 TEST(Generator, TheSameInputsGiveTheSameBytes) {
   // A second run of both generators into a fresh folder reproduces the build's tree exactly.
   QTemporaryDir dir;

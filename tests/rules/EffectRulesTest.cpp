@@ -240,8 +240,10 @@ TEST_F(EffectRules, EffectLibraryRefusesAndFixesUp) {
 }
 
 // Every factory preset recalled onto a unit holds, for its own type, values
-// inside the limits of each parameter's row; unused parameters are 0. The hall
-// preset keeps the stated factory values.
+// inside the limits of each parameter's row; unused parameters are 0, except
+// the tape deck's make-up memory (the record level and the sum of the two
+// levels), which the recall keeps. The hall preset keeps the stated factory
+// values.
 TEST_F(EffectRules, EveryPresetRecallsInsideItsTypesRows) {
   CLibraryBase* lib = EffectLibrary();
   ASSERT_NE(lib, nullptr);
@@ -263,10 +265,13 @@ TEST_F(EffectRules, EveryPresetRecallsInsideItsTypesRows) {
     for (int a = 0; a < kNumOffsets; ++a) {
       const uint16_t row = fx_prmTypeNum[t.paramSet][a];
       if (a >= t.numParams) {
-        EXPECT_EQ(Offset(0, a), 0) << "unused offset " << a;
+        int expected = 0;
+        if (type == 57 && a == 11) expected = Offset(0, 1);
+        if (type == 57 && a == 12) expected = Offset(0, 1) + Offset(0, 5);
+        EXPECT_EQ(Offset(0, a), expected) << "unused offset " << a;
         continue;
       }
-      if (row == kNoRow) continue;  // second word of the value at a - 1
+      if (IsSecondWordEntry(row)) continue;  // second word of the value at a - 1
       const bool two = fx_prmCtl[row].max >= 16384;
       EXPECT_LE(Offset(0, a, two), fx_prmCtl[row].max)
           << "type " << type << " offset " << a << " row " << row;

@@ -6,6 +6,8 @@
 
 #include <mutex>
 #include <QFile>
+#include <QFileDialog>
+#include <QTimer>
 #include <QFontDatabase>
 #include <QMessageBox>
 #include <QPointer>
@@ -22,6 +24,7 @@
 #include "resources/Resources.h"
 #include "shell/Look.h"
 #include "shell/MessageBox.h"
+#include "shell/ShellDialogs.h"
 #include "shell/dialogs/About.h"
 #include "shell/dialogs/Legal.h"
 #include "shell/dialogs/SelectedEffectUnit.h"
@@ -838,6 +841,53 @@ TEST_F(LegalNotice, TheBuiltNoticeIsPlainTextWithTheLicences) {
   EXPECT_TRUE(text.contains(QStringLiteral("MIT License")));
   EXPECT_TRUE(text.contains(QStringLiteral("GNU Lesser General Public License version 3")));
   EXPECT_TRUE(text.contains(QStringLiteral("project's own")));
+}
+
+// ------------------------------------------------------------ file dialogs
+
+// Qt's save dialog as the editor shows it: accepting the name of a file that
+// exists does not make the dialog ask, because the file written may carry
+// another extension; the document base asks about that file.
+TEST(FileDialogs, TheSaveDialogLeavesTheReplaceQuestionToItsCaller) {
+  QTemporaryDir dir;
+  const QString existing = dir.filePath(QStringLiteral("show.VRX"));
+  {
+    QFile f(existing);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("kept");
+  }
+  QStringList boxes;
+  bool accepted = false;
+  QTimer poll;
+  QObject::connect(&poll, &QTimer::timeout, [&] {
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+      auto* box = qobject_cast<QMessageBox*>(w);
+      if (box && box->isVisible()) {
+        boxes << box->text();
+        box->done(QMessageBox::No);
+        return;
+      }
+    }
+    if (auto* files = qobject_cast<QFileDialog*>(QApplication::activeModalWidget())) {
+      if (accepted) {
+        files->reject();
+        return;
+      }
+      accepted = true;
+      // The dialog's own accept, as its Save button; outside this slot, so
+      // that the watch goes on while a question of the dialog is open.
+      QTimer::singleShot(0, files, [files] { static_cast<QDialog*>(files)->accept(); });
+    }
+  });
+  poll.start(5);
+  TShellDialogs dialogs;
+  QString filter = QStringLiteral("Editor File( *.VRX)");
+  const QString chosen = dialogs.getSaveFileName(
+      QStringLiteral("Choose a filename to save under"), existing,
+      QStringLiteral("Editor File( *.VRX);;Console File( *.TMF)"), &filter);
+  poll.stop();
+  EXPECT_EQ(chosen, existing);
+  EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QLatin1Char('\n')).toStdString();
 }
 
 }  // namespace

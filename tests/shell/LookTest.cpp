@@ -159,7 +159,9 @@ TEST(EditorLook, CheckBoxesAndRadioButtonsReadOnOrOff) {
           edge = std::max(edge, contrast(pixel, back));
           inked += contrast(pixel, mark) < 1.5;
         }
-      if (c.group == QPalette::Active) EXPECT_GE(edge, 3.0) << "on " << on;
+      if (c.group == QPalette::Active) {
+        EXPECT_GE(edge, 3.0) << "on " << on;
+      }
       if (on)
         EXPECT_GE(inked, r.width()) << "on";
       else

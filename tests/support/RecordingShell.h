@@ -110,6 +110,10 @@ class RecordingDialogs : public TShellDialogs {
                           QString* selectedFilter) override;
   int question(QWidget* parent, const QString& caption, const QString& text,
                bool withCancel) override;
+  // Recorded and answered as question() is.
+  int questionDefaultNo(QWidget* parent, const QString& caption, const QString& text) override {
+    return question(parent, caption, text, false);
+  }
   void message(QWidget* parent, int box, const QString& caption, const QString& text) override;
   // Answers from syncAnswers (accepted, toConsole, allLibs); not accepted
   // when the queue is empty.

@@ -1,8 +1,11 @@
 #include "windows/addons/AddOnEditorFrame.h"
 
 #include <QEvent>
+#include <QRegularExpression>
 
 #include "binding/WidgetUtilities.h"
+#include "controls/KnobBase.h"
+#include "controls/LabelDisplay.h"
 #include "server/Marshall.h"
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
@@ -94,4 +97,20 @@ bool AddOnEditorFrame::event(QEvent* e) {
 void AddOnEditorFrame::showEvent(QShowEvent* e) {
   QWidget::showEvent(e);
   if (m_server) EffectChangedEvent::post(this);
+}
+
+void AddOnEditorFrame::showSignedLevel(CKnobBase* knob, CLabelDisplay* label, bool withUnit) {
+  const bool formWired =
+      QObject::disconnect(knob, SIGNAL(textualValueChange(QString)), label,
+                          withUnit ? SLOT(setText(QString)) : SLOT(setTextNoUnit(QString)));
+  Q_ASSERT(formWired);
+  Q_UNUSED(formWired);
+  QObject::connect(knob, &CKnobBase::textualValueChange, label, [label, withUnit](QString text) {
+    static const QRegularExpression signBlanks(QStringLiteral("([+-]) +"));
+    text.replace(signBlanks, QStringLiteral("\\1"));
+    if (withUnit)
+      label->setText(text);
+    else
+      label->setTextNoUnit(text);
+  });
 }

@@ -19,6 +19,8 @@
 #include <QVariant>
 #include <QWidget>
 
+class CKnobBase;
+class CLabelDisplay;
 class CSimpleNotifier;
 class TMemAPIBasic;
 
@@ -72,6 +74,11 @@ class AddOnEditorFrame : public QWidget {
   void fixToSize(int width, int height);
   // Forgets the server (init of every editor).
   void clearServer() { m_server = nullptr; }
+  // Replaces the form's connection of a level knob's value text to its label:
+  // the label shows the text without the blank the console keeps after a
+  // sign ("+ 11.0dB" as "+11.0dB"), so that two-digit levels fit narrow
+  // labels; withUnit false also drops the last two characters, the unit.
+  static void showSignedLevel(CKnobBase* knob, CLabelDisplay* label, bool withUnit);
 
   // The editor's own steps after the common ones of postInitialize.
   virtual void ownPostInitialize() {}

@@ -42,6 +42,14 @@ void TapeTwin::init() {
   m_rightType = 1;
   setLeftFontColor(m_leftType);
   setRightFontColor(m_rightType);
+  // The five level labels leave the unit to the picture; "+12.0" fits the
+  // narrowest of them where "+ 12.0" does not.
+  for (auto [knob, label] :
+       {std::make_pair(farLeftDial, lHighDisplay_2_2), std::make_pair(leftTopDial, lHighDisplay),
+        std::make_pair(farRightDial, lHighDisplay_2_2_2_2_2_2),
+        std::make_pair(rightTopDial, lHighDisplay_2_2_2_2_2),
+        std::make_pair(lowDial, lHighDisplay_2_2_2_2)})
+    showSignedLevel(knob, label, false);
 }
 
 void TapeTwin::ownPostInitialize() {

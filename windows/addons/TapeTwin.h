@@ -7,6 +7,12 @@
 // set and the level meters' sources) and the VU-adjust knob, which can take
 // the place of the right-hand meters. The reel animation below follows the
 // old/new and speed toggles.
+//
+// The knobs' value texts are the unit's effect value texts of their display
+// positions (table id -101 - position); the five level labels show them
+// without the unit and without the blank after the sign. The VU-adjust
+// knob's backup value has no display position and no text of the console's:
+// its label shows the plain number (table id -10).
 #include "ui_TapeTwin.h"
 #include "windows/addons/AddOnEditorFrame.h"
 

@@ -1,7 +1,6 @@
 #include "windows/addons/VeQ.h"
 
 #include <QPalette>
-#include <QRegularExpression>
 #include <QTimer>
 
 #include "documents/UndoStore.h"
@@ -15,17 +14,6 @@ int g_flatRepeatMs = VeQ::kFlatRepeatMs;
 // The name of the frame's grey cover (a direct child of the editor).
 const char* const kCoverName = "1976_disabled_widget_name_1965";
 
-// The console's signed level texts keep a blank after the sign ("+ 11.0dB");
-// without it two-digit levels fit the 37-pixel labels.
-QString withoutBlankAfterSign(QString text) {
-  const int sign = text.indexOf(QRegularExpression(QStringLiteral("[+-] ")));
-  if (sign >= 0) {
-    int end = sign + 1;
-    while (end < text.size() && text.at(end) == QLatin1Char(' ')) ++end;
-    text.remove(sign + 1, end - sign - 1);
-  }
-  return text;
-}
 }  // namespace
 
 void VeQ::setFlatRepeatForTesting(int ms) { g_flatRepeatMs = ms > 0 ? ms : kFlatRepeatMs; }
@@ -66,14 +54,7 @@ void VeQ::init() {
       {volumeDialG1, G1Label},   {volumeDialG2, G2Label},   {volumeDialG3, G3Label},
       {volumeDialG4, G4Label},   {volumeDialG5, G5Label},   {volumeDialG6, G6Label},
       {volumeDialL, volInLabel}, {volumeDialR, volOutLabel}};
-  for (const auto& [dial, label] : levels) {
-    const bool formWired =
-        disconnect(dial, SIGNAL(textualValueChange(QString)), label, SLOT(setText(QString)));
-    Q_ASSERT(formWired);
-    Q_UNUSED(formWired);
-    connect(dial, &CDial::textualValueChange, label,
-            [label = label](const QString& text) { label->setText(withoutBlankAfterSign(text)); });
-  }
+  for (const auto& [dial, label] : levels) showSignedLevel(dial, label, true);
   m_heights[0] = height();
   m_heights[1] = height() - kFoldHeight;
   m_currentHeight = m_heights[0];

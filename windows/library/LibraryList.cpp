@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QDrag>
 #include <QFocusEvent>
+#include <QIODevice>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -18,7 +19,9 @@
 #include "server/MemAPIBasic.h"
 #include "server/Utilities.h"
 #include "shell/MessageBox.h"
+#include "stores/BoundedRead.h"
 #include "stores/LibraryDiskData.h"
+#include "stores/LibraryKindTable.h"
 #include "windows/library/LibOperator.h"
 #include "windows/library/LibraryHost.h"
 #include "windows/library/LibraryMarks.h"
@@ -1154,6 +1157,43 @@ int CLibraryList::saveViaStream(QDataStream& stream, int format) {
   return m_store->WriteCurrentDisk(stream) ? kDocSuccess : kDocFailed;
 }
 
+namespace {
+
+// "Scene", "Channel", ... as the dialog captions name the kinds.
+QString kindName(int kind) {
+  return NS_Utilities::TDocuSaveLoad::captionSuffix(kind + 2).mid(3);
+}
+
+}  // namespace
+
+QString CLibraryList::differentKindText(int fileCategory, int kind) {
+  QString held;
+  const int fileKind = libraryKindOfCategory(fileCategory);
+  if (fileKind >= 0) {
+    const QString name = kindName(fileKind);
+    const bool vowel = QStringLiteral("AEIOU").contains(name.left(1));
+    held = (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + name +
+           QStringLiteral(" library");
+  } else if (fileCategory >= 0x41) {
+    // Setup, layers and keys, collections, plug-in card: console memory.
+    held = QStringLiteral("a console file");
+  } else {
+    held = QStringLiteral("another kind of data");
+  }
+  QString text = QString::fromLatin1(libErrMessage[5]);
+  text.chop(1);  // the full stop
+  return text + QStringLiteral(": ") + held + QStringLiteral("; this tab holds ") + kindName(kind) +
+         QStringLiteral(" libraries.");
+}
+
+NS_Utilities::TFileLimit CLibraryList::fileLimit(int format) {
+  NS_Utilities::TFileLimit limit;
+  if (format != 0 || !m_store || !m_store->currentDisk()) return limit;
+  limit.bytes = qint64(m_store->largestCurrentDiskFileSize());
+  limit.kind = kindName(m_store->currentDisk()->kind) + QStringLiteral(" library");
+  return limit;
+}
+
 int CLibraryList::checkViaStream(QDataStream& stream, int format) {
   if (format != 0) return kDocSuccess;
   if (!m_store || !m_store->currentDisk()) return kDocDamaged;
@@ -1161,7 +1201,18 @@ int CLibraryList::checkViaStream(QDataStream& stream, int format) {
   const int items = int(m_store->currentDisk()->items.size());
   const int kind = m_store->currentDisk()->kind;
   LibraryDiskData scratch(1, &items, &kind);
-  return scratch.ReadCurrentDisk(stream) == kMemNoError ? kDocSuccess : kDocDamaged;
+  QIODevice* device = stream.device();
+  const qint64 start = device ? device->pos() : 0;
+  const MemStatus status = scratch.ReadCurrentDisk(stream);
+  if (status == kMemNoError) return kDocSuccess;
+  // A sound file of another kind is refused too (read into this disk it
+  // would change nothing, and the next Save would empty that file), and
+  // the refusal says which kind it is.
+  QByteArray bytes;
+  if (status == kMemDifferentKind && device && device->seek(start) &&
+      readAtMost(device, qint64(scratch.largestCurrentDiskFileSize()), bytes))
+    setLoadRefusal(differentKindText(LibraryDiskData::fileCategory(bytes), kind));
+  return kDocDamaged;
 }
 
 int CLibraryList::loadViaStream(QDataStream& stream, int format) {

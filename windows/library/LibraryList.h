@@ -190,6 +190,11 @@ class CLibraryList : public QListWidget,
   int saveViaStream(QDataStream& stream, int format) override;
   int loadViaStream(QDataStream& stream, int format) override;
   int checkViaStream(QDataStream& stream, int format) override;
+  // The largest file of the current disk's kind.
+  NS_Utilities::TFileLimit fileLimit(int format) override;
+  // The refusal of a file of another kind: the data the file holds (a
+  // library category, or -1) and the kind the list holds.
+  static QString differentKindText(int fileCategory, int kind);
   void updateDocumentStatus(const QString& name) override;
   bool documentSaved() const override;
   IShellDialogs* shellDialogs() const override;

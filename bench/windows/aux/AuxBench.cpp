@@ -6,11 +6,12 @@
 
 #include <QApplication>
 #include <QDataStream>
+#include <memory>
 
 #include "documents/UndoStore.h"
 #include "server/MemAPI.h"
 #include "server/ParamInfo.h"
-#include "tests/support/CoreComposition.h"
+#include "shell/EditorServer.h"
 #include "windows/aux/History.h"
 #include "windows/aux/TimeDisplay.h"
 
@@ -33,28 +34,28 @@ QBuffer* faderStep(int channel, int value) {
 }
 
 struct Fixture {
-  Fixture() : server(nullptr, withCoreParts()) {
-    store = dynamic_cast<TUndoStore*>(server.undoStore());
+  Fixture() : server(makeEditorServerWithShell(nullptr, nullptr, nullptr)) {
+    store = dynamic_cast<TUndoStore*>(server->undoStore());
   }
   void fill(int steps) {
     store->killUndo();
-    for (int i = 0; i < steps; ++i) server.pushUndoObject(faderStep(i % 32, i), true, true, false);
+    for (int i = 0; i < steps; ++i) server->pushUndoObject(faderStep(i % 32, i), true, true, false);
   }
-  TMemAPI server;
+  std::unique_ptr<TMemAPI> server;
   TUndoStore* store = nullptr;
 };
 
 void BM_HistoryRowAdded(benchmark::State& state) {
   Fixture f;
   History w(nullptr, "History");
-  w.setMemAPI(&f.server);
+  w.setMemAPI(f.server.get());
   w.show();
   f.fill(int(state.range(0)));
   int i = 0;
   for (auto _ : state) {
     // A new step, then its undo: one row added and one switched.
-    f.server.pushUndoObject(faderStep(i % 32, 5000 + i), true, true, false);
-    f.server.performUndoRedo(true);
+    f.server->pushUndoObject(faderStep(i % 32, 5000 + i), true, true, false);
+    f.server->performUndoRedo(true);
     ++i;
   }
   state.SetLabel("push + undo");
@@ -67,8 +68,8 @@ void BM_StepsWithoutWindow(benchmark::State& state) {
   f.fill(int(state.range(0)));
   int i = 0;
   for (auto _ : state) {
-    f.server.pushUndoObject(faderStep(i % 32, 5000 + i), true, true, false);
-    f.server.performUndoRedo(true);
+    f.server->pushUndoObject(faderStep(i % 32, 5000 + i), true, true, false);
+    f.server->performUndoRedo(true);
     ++i;
   }
   state.SetLabel("push + undo, baseline");
@@ -80,7 +81,7 @@ void BM_HistoryRebuild1024(benchmark::State& state) {
   History w(nullptr, "History");
   w.show();
   f.fill(TUndoStore::kMaxSnapshots);
-  w.setMemAPI(&f.server);
+  w.setMemAPI(f.server.get());
   for (auto _ : state) {
     w.buildList();
     QApplication::processEvents();
@@ -91,12 +92,12 @@ BENCHMARK(BM_HistoryRebuild1024)->Unit(benchmark::kMillisecond);
 void BM_HistoryPushAtLimit(benchmark::State& state) {
   Fixture f;
   History w(nullptr, "History");
-  w.setMemAPI(&f.server);
+  w.setMemAPI(f.server.get());
   w.show();
   f.fill(TUndoStore::kMaxSnapshots);
   int i = 0;
   for (auto _ : state) {
-    f.server.pushUndoObject(faderStep(i % 32, 9000 + i), true, true, false);
+    f.server->pushUndoObject(faderStep(i % 32, 9000 + i), true, true, false);
     QApplication::processEvents();
     ++i;
   }
@@ -106,7 +107,7 @@ BENCHMARK(BM_HistoryPushAtLimit)->Unit(benchmark::kMillisecond);
 void BM_HistoryPerformTo100(benchmark::State& state) {
   Fixture f;
   History w(nullptr, "History");
-  w.setMemAPI(&f.server);
+  w.setMemAPI(f.server.get());
   w.show();
   f.fill(200);
   bool back = true;
@@ -124,7 +125,7 @@ void BM_CounterBuilt(benchmark::State& state) {
   Fixture f;
   for (auto _ : state) {
     TimeDisplay w(nullptr, "TimeDisplay");
-    w.postInitialize(f.server);
+    w.postInitialize(*f.server);
   }
 }
 BENCHMARK(BM_CounterBuilt)->Unit(benchmark::kMillisecond);
@@ -132,13 +133,13 @@ BENCHMARK(BM_CounterBuilt)->Unit(benchmark::kMillisecond);
 void BM_CounterFrameChangeRepaint(benchmark::State& state) {
   Fixture f;
   TimeDisplay w(nullptr, "TimeDisplay");
-  w.postInitialize(f.server);
+  w.postInitialize(*f.server);
   w.show();
   QApplication::processEvents();
   int frames = 0;
   for (auto _ : state) {
     frames = 3 - frames;
-    f.server.setIndParam(210, 4, 0, frames, f.server.dirtyAllFlags(), ePostNone);
+    f.server->setIndParam(210, 4, 0, frames, f.server->dirtyAllFlags(), ePostNone);
     w.handleRefFramesChange(frames);
     w.cTimeDisplay1->repaint();
   }

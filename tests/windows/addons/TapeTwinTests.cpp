@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <QMovie>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
+#include "controls/LabelDisplay.h"
 #include "controls/PixmapMeter.h"
 #include "server/MemProxy.h"
 #include "tests/windows/addons/AddonsFixture.h"
@@ -208,4 +210,44 @@ TEST(TapeTwin, AChosenTapeTypeFollowsWhatTheModelKeeps) {
   t->setRightImage(3);  // from code: the same path through the right pull-down
   f.settle();
   EXPECT_EQ(t->rightTapeType(), f.model(kEffectElement, kParam1 + 4, 1));
+}
+
+TEST(TapeTwin, ValueLabelsShowTheirKnobsValues) {
+  TapeFixture f;
+  ASSERT_TRUE(f.tape);
+  TapeTwin* t = f.tape;
+  int kind = 0, index = 0, vuAdjust = 0;
+  ASSERT_TRUE(vireo_lookupName(QStringLiteral("kBackupEffect"), QStringLiteral("kEffectVUAdjust"),
+                               kind, index, vuAdjust));
+  struct Case {
+    CDial* knob;
+    CLabelDisplay* label;
+    bool withUnit;
+  };
+  const Case cases[] = {
+      {t->farLeftDial, t->lHighDisplay_2_2, false},
+      {t->leftTopDial, t->lHighDisplay, false},
+      {t->bottomLeftDial, t->lHighDisplay_2, true},
+      {t->farRightDial, t->lHighDisplay_2_2_2_2_2_2, false},
+      {t->rightTopDial, t->lHighDisplay_2_2_2_2_2, false},
+      {t->lowDial, t->lHighDisplay_2_2_2_2, false},
+  };
+  // Each knob a value of its own, halfway up its range.
+  for (const Case& c : cases)
+    f.consoleWrite(kEffectElement, c.knob->parameter(), 1, (c.knob->maximum() + 1) / 2);
+  f.consoleWrite(kBackupEffectElement, vuAdjust, 1, 7);
+  for (const Case& c : cases) {
+    QString text;
+    QPixmap picture;
+    f.server->getDisplayStringForEffectValue(
+        unsigned(kEffectElement), unsigned(c.knob->parameter()), 1, text, picture, c.knob->value());
+    // The levels without their unit, and without the blank after the sign.
+    QString expected = c.withUnit ? text : text.chopped(2);
+    if (!c.withUnit) expected.remove(QRegularExpression(QStringLiteral("(?<=[+-]) +")));
+    EXPECT_FALSE(expected.isEmpty()) << c.knob->objectName().toStdString();
+    EXPECT_EQ(c.label->normalText().toStdString(), expected.toStdString())
+        << c.label->objectName().toStdString();
+  }
+  // The VU-adjust value has no effect text: its label shows the number.
+  EXPECT_EQ(t->lHighDisplay_2_2_2->normalText().toStdString(), "7");
 }

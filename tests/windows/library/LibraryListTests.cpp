@@ -21,7 +21,9 @@
 #include "server/DocuSaveLoad.h"
 #include "server/ServerWiring.h"
 #include "stores/AutomixLibrary.h"
+#include "stores/LibraryKindTable.h"
 #include "stores/PakData.h"
+#include "tests/support/PeakMemory.h"
 #include "tests/windows/library/LibraryFixture.h"
 #include "tests/windows/library/LibraryMessages.h"
 #include "windows/library/LibUndoObjects.h"
@@ -533,6 +535,128 @@ TEST(LibraryFile, ForeignOrDamagedFileKeepsTheDisk) {
   f.s.shell.dialogs.openAnswers << qMakePair(cut, QString());
   f.file->openBtnClick();
   EXPECT_EQ(f.fileTitle(3), QStringLiteral("GATE"));
+}
+
+namespace {
+
+// A library file of one record of recordCategory in a file of fileCategory
+// (0: a container).
+QByteArray libraryFile(uint8_t fileCategory, uint8_t recordCategory, int id, uint32_t length) {
+  CPakDataEncoder encoder;
+  encoder.Start(kPakFormatWord, fileCategory);
+  const QByteArray item(int(length), 'x');
+  encoder.SetData(recordCategory, id, reinterpret_cast<const uint8_t*>(item.constData()), length);
+  uint32_t size = 0;
+  const uint8_t* bytes = encoder.End(size);
+  return QByteArray(reinterpret_cast<const char*>(bytes), int(size));
+}
+
+// Opening on the file list, with the disk named and holding item 0: the
+// result as the user sees it.
+struct OpenOutcome {
+  QString message;  // the last message, empty for none
+  bool keptDisk;    // item 0 and the file name as they were
+};
+
+OpenOutcome openOnFileList(LibFixture& f, const QString& path) {
+  const QByteArray mine(20, 'm');
+  f.store->setItemData(0, reinterpret_cast<const uint8_t*>(mine.constData()), 20);
+  f.file->updateDocumentStatus(QStringLiteral("/x/mine"));
+  f.s.shell.dialogs.messages.clear();
+  f.s.shell.dialogs.openAnswers << qMakePair(path, QString());
+  f.file->openBtnClick();
+  OpenOutcome o;
+  if (!f.s.shell.dialogs.messages.isEmpty()) o.message = f.s.shell.dialogs.messages.last().text;
+  o.keptDisk = f.store->getItemSize(0) == 20 &&
+               QByteArray(reinterpret_cast<const char*>(f.store->getItemData(0)), 20) == mine &&
+               f.store->getCurrentFilename() == QStringLiteral("/x/mine");
+  return o;
+}
+
+}  // namespace
+
+// A sound library of another kind is refused (read into this tab's disk it
+// would change nothing, and the next Save would empty the file), naming the
+// kind it holds and the kind the tab holds.
+TEST(LibraryFile, AFileOfAnotherKindIsRefusedByItsKind) {
+  LibFixture f;
+  QTemporaryDir dir;
+  struct Case {
+    const char* name;
+    QByteArray bytes;
+    int tab;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"x.HRL", libraryFile(0x10, 0x10, 1, 64), kEffect,
+       "a Scene library; this tab holds Effect libraries."},
+      {"eq.HRQ", libraryFile(0x31, 0x31, 41, 64), kGate,
+       "an Equalizer library; this tab holds Gate libraries."},
+      {"desk.TMF", libraryFile(0, 0x50, 256, 64), kScene,
+       "a console file; this tab holds Scene libraries."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString path = dir.filePath(QString::fromLatin1(c.name));
+    QFile out(path);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(c.bytes);
+    out.close();
+    f.setTab(c.tab);
+    const OpenOutcome o = openOnFileList(f, path);
+    EXPECT_EQ(o.message, QStringLiteral("Could not open '%1' for reading: Different kinds of data: %2")
+                             .arg(path, QString::fromLatin1(c.reason)));
+    EXPECT_TRUE(o.keptDisk);
+  }
+}
+
+// A library file is read only up to the largest its tab's kind can be: the
+// largest one opens, a larger one is refused by its size, unread.
+TEST(LibraryFile, FilesLargerThanTheKindCanBeAreRefusedUnread) {
+  LibFixture f;
+  QTemporaryDir dir;
+  f.setTab(kScene);
+  const qint64 limit = qint64(f.store->largestCurrentDiskFileSize());
+  // Every scene item at the largest length an item may have.
+  QByteArray largest;
+  {
+    CPakDataEncoder encoder;
+    encoder.Start(kPakFormatWord, 0x10);
+    const uint32_t length = 12032;
+    ASSERT_TRUE(libraryItemLengthValid(kLibKindScene, length));
+    ASSERT_FALSE(libraryItemLengthValid(kLibKindScene, length + 2));
+    const QByteArray item(int(length), 's');
+    for (int id = 1; id <= int(f.store->currentDisk()->items.size()); ++id)
+      encoder.SetData(0x10, id, reinterpret_cast<const uint8_t*>(item.constData()), length);
+    uint32_t size = 0;
+    const uint8_t* bytes = encoder.End(size);
+    largest = QByteArray(reinterpret_cast<const char*>(bytes), int(size));
+  }
+  ASSERT_LE(largest.size(), limit);
+  const QString largestPath = dir.filePath(QStringLiteral("largest.HRL"));
+  {
+    QFile out(largestPath);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(largest);
+  }
+  const OpenOutcome opened = openOnFileList(f, largestPath);
+  EXPECT_EQ(opened.message, QString());
+  EXPECT_EQ(f.store->getItemSize(98), 12032u);
+
+  const QString tooLarge = QStringLiteral("Could not open '%1' for reading: ") +
+                           NS_Utilities::tooLargeText(QStringLiteral("Scene library"));
+  for (const qint64 size : {limit + 1, qint64(2) << 30}) {
+    SCOPED_TRACE(size);
+    const QString path = dir.filePath(QStringLiteral("big.HRL"));
+    ASSERT_TRUE(NS_TestMemory::makeSparseFile(path, size));
+    NS_TestMemory::PeakGrowth peak;
+    const OpenOutcome o = openOnFileList(f, path);
+    const qint64 growth = peak.bytes();
+    EXPECT_EQ(o.message, tooLarge.arg(path));
+    EXPECT_TRUE(o.keptDisk);
+    EXPECT_GE(growth, 0);
+    EXPECT_LT(growth, limit);
+  }
 }
 
 // ----------------------------------------------------------------- faults

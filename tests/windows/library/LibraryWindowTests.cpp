@@ -9,7 +9,10 @@
 #include <QCoreApplication>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTemporaryDir>
 #include <QWindowStateChangeEvent>
+#include <QAbstractButton>
+#include <QFile>
 
 #include "server/SystemPreferences.h"
 #include "shell/ShellDialogs.h"
@@ -447,6 +450,56 @@ TEST(LibraryManager, ASynchronisationAndTheServersRepaintRequestRefreshTheLists)
   library->protect_button->setChecked(false);
   f.manager.redrawLibList();
   EXPECT_TRUE(library->protect_button->isChecked());
+}
+
+// The window's Save As under the name of an existing library of the tab's
+// kind, typed without its extension: the question names that file; No keeps
+// it byte for byte, Yes replaces it.
+TEST(LibraryManager, SaveAsOverAnExistingLibraryAsksAboutIt) {
+  LibManagerFixture f;
+  QTemporaryDir dir;
+  QStringList fileAnswers;
+  NS_Shell::setFileNameFunction(
+      [&](NS_Shell::FileQuestion, const QString&, const QString&, const QString&, QString*) {
+        return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
+      });
+  struct Case {
+    int editor;
+    const char* written;
+  };
+  const Case cases[] = {{1, "lib.HRL"}, {8, "lib.HRE"}};
+  const QByteArray old("a library of one entry");
+  auto bytesOf = [](const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    ASSERT_NE(f.manager.editor_library_helper(c.editor, -1), nullptr);
+    auto* saveAs = f.library()->findChild<QAbstractButton*>(QStringLiteral("cOnOffButton24"));
+    ASSERT_NE(saveAs, nullptr);
+    const QString written = dir.filePath(QString::fromLatin1(c.written));
+    {
+      QFile file(written);
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+      file.write(old);
+    }
+    f.boxes.questions.clear();
+    f.boxes.answers = {QMessageBox::No};
+    fileAnswers = QStringList{dir.filePath(QStringLiteral("lib"))};
+    saveAs->click();
+    ASSERT_EQ(f.boxes.questions.size(), 1);
+    EXPECT_TRUE(f.boxes.questions[0].contains(written)) << f.boxes.questions[0].toStdString();
+    EXPECT_EQ(bytesOf(written), old);
+
+    f.boxes.answers = {QMessageBox::Yes};
+    fileAnswers = QStringList{dir.filePath(QStringLiteral("lib"))};
+    saveAs->click();
+    EXPECT_EQ(f.boxes.questions.size(), 2);
+    EXPECT_NE(bytesOf(written), old);
+    EXPECT_EQ(f.library()->fileList()->documentPath(), written);
+  }
+  NS_Shell::setFileNameFunction({});
 }
 
 namespace {

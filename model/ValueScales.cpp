@@ -1,0 +1,33 @@
+#include "model/ValueScales.h"
+
+#include <cmath>
+#include <iterator>
+
+namespace {
+// The ratio list's finite steps, as the display shows them.
+const double kRatios[] = {1.0, 1.1, 1.3, 1.5, 1.7, 2.0,  2.5, 3.0,
+                          3.5, 4.0, 5.0, 6.0, 8.0, 10.0, 20.0};
+constexpr int kRatioCount = int(std::size(kRatios));
+}  // namespace
+
+int eqFrequencyIndex(double hz) { return int(std::lround(72.0 + 12.0 * std::log2(hz / 1000.0))); }
+
+int eqQIndex(double q) { return int(std::lround(20.0 * std::log10(10.0 / q))); }
+
+int compRatioIndex(double ratio) {
+  if (ratio >= kRatioInf) return kRatioCount;
+  int best = 0;
+  for (int i = 1; i < kRatioCount; ++i)
+    if (std::fabs(std::log(ratio / kRatios[i])) < std::fabs(std::log(ratio / kRatios[best])))
+      best = i;
+  return best;
+}
+
+int timeIndex(const TimeScale& scale, double ms) {
+  const double samples = ms * kTimeScaleRate / 1000.0;
+  const double step = std::log(scale.lastSamples / scale.firstSamples) / (scale.count - 1);
+  const long i = std::lround(std::log(samples / scale.firstSamples) / step);
+  return int(i < 0 ? 0 : i >= scale.count ? scale.count - 1 : i);
+}
+
+int tenthsOfDb(double db) { return int(std::lround(db * 10.0)); }
