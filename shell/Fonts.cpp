@@ -174,6 +174,19 @@ std::vector<QFont> condensedFaces(const QFont& f, int minStretch) {
   return faces;
 }
 
+int stretchWhere(const QFont& f, const std::function<bool(const QFont&)>& fits, int minStretch) {
+  // From the face's own stretch down: a face condensed already is never widened.
+  const int own = f.stretch() > 0 ? qMin(f.stretch(), 100) : 100;
+  if (isDotFace(f)) return own;
+  const int floor = qBound(1, minStretch, own);
+  for (int stretch = own; stretch > floor; stretch -= 2) {
+    QFont g = f;
+    g.setStretch(stretch);
+    if (fits(g)) return stretch;
+  }
+  return floor;
+}
+
 QFont condensedWhere(const QFont& f, const std::function<bool(const QFont&)>& fits,
                      int minStretch) {
   for (const QFont& g : condensedFaces(f, minStretch))

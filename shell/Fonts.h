@@ -92,6 +92,11 @@ std::vector<QFont> condensedFaces(const QFont& f, int minStretch = 60);
 // at most width pixels wide with its glyphs apart; the face's own when none
 // is, and for a dot face (which is never stretched).
 int stretchToFit(const QFont& f, const QStringList& texts, int width, int minStretch = 60);
+// For a face other than the dot faces, any test of fit: the first stretch,
+// in steps of 2 percent from the face's own down to minStretch, whose face
+// fits, else minStretch. A dot face is never stretched: its own stretch.
+int stretchWhere(const QFont& f, const std::function<bool(const QFont&)>& fits,
+                 int minStretch = 60);
 // The first of condensedFaces(f, minStretch) for which fits holds; f itself
 // when none does.
 QFont condensedWhere(const QFont& f, const std::function<bool(const QFont&)>& fits,
