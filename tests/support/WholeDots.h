@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QRect>
 #include <QString>
+#include <QVector>
 
 namespace WholeDots {
 
@@ -50,6 +51,17 @@ inline int litColumnRuns(const QImage& image, const QRect& area) {
     inRun = lit;
   }
   return runs;
+}
+
+// The colours of area: a text drawn whole over a flat ground shows two, the
+// ground's and its dots' (a dot face's every dot lit alike).
+inline int tones(const QImage& image, const QRect& area) {
+  const QRect r = area & image.rect();
+  QVector<QRgb> seen;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (!seen.contains(image.pixel(x, y))) seen << image.pixel(x, y);
+  return seen.size();
 }
 
 // A transparent image to draw a text into.
