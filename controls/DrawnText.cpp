@@ -8,11 +8,7 @@
 #include <cmath>
 
 QRect wholePixelField(const QRect& field, int align, const QFont& font, const QString& text) {
-  if ((align & Qt::AlignHorizontal_Mask) != Qt::AlignHCenter) return field;
-  // The advance rounded up: the text keeps its centre within half a pixel.
-  const int advance = int(std::ceil(QFontMetricsF(font).horizontalAdvance(text)));
-  const int left = field.left() + int(std::floor((field.width() - advance) / 2.0));
-  return QRect(left, field.top(), advance, field.height());
+  return EditorFonts::wholePixelRect(field, align, font, text);
 }
 
 void drawListedText(QPainter& painter, const TDrawnText& text) {
@@ -28,22 +24,18 @@ void drawListedText(QPainter& painter, const TDrawnText& text) {
 }
 
 namespace {
-// f condensed (never widened; EditorFonts' steps, down to 60 percent) until
-// the whole advance of the text takes at most `room` pixels. A condensed
-// advance is fractional and the glyphs snap to whole pixels: the advance is
-// rounded up.
-// Condensed only while the glyphs stay apart: when no stretch keeps them
+// The first of f's condensed faces (a dot face's narrow face, another face
+// condensed step by step, never widened) in which the whole advance of the
+// text takes at most `room` pixels. A condensed advance may be fractional
+// and the glyphs snap to whole pixels: the advance is rounded up.
+// Condensed only while the glyphs stay apart: when no face keeps them
 // apart, f itself (the field then shows a shorter form, or the check finds
 // the text too wide).
 QFont condensedAdvance(const QFont& f, const QString& text, int room) {
-  const int own = f.stretch() > 0 ? qMin(f.stretch(), 100) : 100;
-  const auto fits = [&](const QFont& c) {
-    return c.stretch() < own && std::ceil(QFontMetricsF(c).horizontalAdvance(text)) <= room &&
+  return EditorFonts::condensedWhere(f, [&](const QFont& c) {
+    return std::ceil(QFontMetricsF(c).horizontalAdvance(text)) <= room &&
            EditorFonts::glyphsApart(c, text);
-  };
-  QFont g = f;
-  g.setStretch(EditorFonts::stretchWhere(f, fits));
-  return fits(g) ? g : f;
+  });
 }
 }  // namespace
 

@@ -24,8 +24,9 @@ struct TDrawnText {
 
 // The rectangle a text is drawn into to take its alignment in field: the
 // field itself, except that a text centred across it starts on a whole
-// pixel. Half a pixel of room left over would set the text between two
-// pixels, and every dot of the dot faces would show as two half-bright ones.
+// pixel (EditorFonts::wholePixelRect). Half a pixel of room left over would
+// set the text between two pixels, and every dot of the dot faces would
+// show as two half-bright ones.
 QRect wholePixelField(const QRect& field, int align, const QFont& font, const QString& text);
 
 // Draws one listed text in its face, field and alignment (with the
@@ -33,8 +34,9 @@ QRect wholePixelField(const QRect& field, int align, const QFont& font, const QS
 void drawListedText(QPainter& painter, const TDrawnText& text);
 
 // The face for a text set right in a field of the given width: f when the
-// ink of the text fits, else f condensed as the console's display does
-// (the space after the last glyph counted, as setting right keeps it).
+// ink of the text fits, else a narrower face as the console's display has
+// (a dot face's narrow face, another face condensed; the space after the
+// last glyph counted, as setting right keeps it).
 QFont faceSetRightToFit(const QFont& f, const QString& text, int width);
 // The same for a text centred in its field.
 QFont faceCentredToFit(const QFont& f, const QString& text, int width);

@@ -141,17 +141,24 @@ void CLabelDisplay::layOut(const QRectF& rect, Qt::Alignment align) {
   m_layoutWidth = rect.width();
   m_layoutAlign = align;
   m_layoutFont = f;
-  QTextOption option(align & Qt::AlignHorizontal_Mask);
+  // A dot face's line is set left and placed by its alignment from a whole
+  // pixel: centred on half a pixel, every dot would show as two half-bright
+  // ones. Any other face takes the alignment as a label's text document does.
+  const bool whole = EditorFonts::isDotFace(f);
+  QTextOption option(whole ? Qt::Alignment(Qt::AlignLeft) : (align & Qt::AlignHorizontal_Mask));
   option.setWrapMode(wordWrap() ? QTextOption::WordWrap : QTextOption::ManualWrap);
   m_layout.setTextOption(option);
   m_layout.beginLayout();
   m_layoutHeight = 0;
+  const int room = int(rect.width());
   for (QTextLine line = m_layout.createLine(); line.isValid(); line = m_layout.createLine()) {
     line.setLineWidth(rect.width());
     // A line wider than the label widens the text document to it: the text then
     // starts at the left edge whatever its alignment.
-    if (line.naturalTextWidth() > rect.width()) line.setLineWidth(line.naturalTextWidth());
-    line.setPosition(QPointF(0, m_layoutHeight));
+    const qreal natural = line.naturalTextWidth();
+    if (natural > rect.width()) line.setLineWidth(natural);
+    line.setPosition(QPointF(whole ? EditorFonts::wholePixelOffset(room, natural, int(align)) : 0,
+                             m_layoutHeight));
     m_layoutHeight += line.height();
   }
   m_layout.endLayout();
@@ -172,13 +179,18 @@ void CLabelDisplay::paintEvent(QPaintEvent* e) {
       QLabel::paintEvent(e);
       return;
     }
-    // The label's own drawing with the condensed face or shorter text.
+    // The label's own drawing with the narrower face or shorter text.
     QPainter painter(this);
     drawFrame(&painter);
     Qt::Alignment align;
     painter.setFont(fitted);
-    style()->drawItemText(&painter, textRect(align).toAlignedRect(), int(align), palette(),
-                          isEnabled(), drawnText(), foregroundRole());
+    const QString shown = drawnText();
+    const QRect field = textRect(align).toAlignedRect();
+    style()->drawItemText(&painter,
+                          EditorFonts::isDotFace(fitted)
+                              ? EditorFonts::wholePixelRect(field, int(align), fitted, shown)
+                              : field,
+                          int(align), palette(), isEnabled(), shown, foregroundRole());
     return;
   }
   Qt::Alignment align;

@@ -83,7 +83,10 @@ void CPopupLabel::paintEvent(QPaintEvent*) {
   painter.setPen(Qt::black);
   painter.drawRect(rect().adjusted(0, 0, -1, -1));
   painter.setPen(pal.color(QPalette::Active, QPalette::ButtonText));
-  painter.drawText(rect(), Qt::AlignCenter, drawnText());
+  // Centred from a whole pixel: the dots stay whole.
+  const QString shown = drawnText();
+  painter.drawText(EditorFonts::wholePixelRect(rect(), Qt::AlignCenter, font(), shown),
+                   Qt::AlignCenter, shown);
 }
 
 // ---------------------------------------------------------------- CPopupItem
@@ -630,7 +633,8 @@ void CPopup::paintEvent(QPaintEvent*) {
   painter.setFont(shown.font);
   painter.fillRect(rect(), palette().brush(palette().currentColorGroup(), backgroundRole()));
   painter.setPen(m_textColor);
-  painter.drawText(rect(), Qt::AlignCenter | Qt::TextSingleLine, shown.text);
+  painter.drawText(EditorFonts::wholePixelRect(rect(), Qt::AlignCenter, shown.font, shown.text),
+                   Qt::AlignCenter | Qt::TextSingleLine, shown.text);
 }
 
 // ------------------------------------------------------------------- binding

@@ -1,5 +1,6 @@
 // A sample sheet of the editor's dot-matrix fonts: every glyph of the glyph table in each
-// family and style, at the sizes the windows use and larger, with sample texts.
+// family and style, at the whole-dot sizes (one, two and four pixels a dot) as the windows draw
+// them, with sample texts.
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
@@ -7,6 +8,7 @@
 #include "gallery/Gallery.h"
 #include "resources/Resources.h"
 #include "resources/generator/DotFont.h"
+#include "shell/Fonts.h"
 
 namespace gallery {
 
@@ -41,28 +43,30 @@ void renderFontPage(GalleryContext& context) {
       {NS_Resources::kWindowFontFamily, false, "Orrery Dot Font 1 (window font)"},
       {NS_Resources::kDisplayFontFamily, false, "Orrery Dot Font 3 (display font)"},
       {NS_Resources::kDisplayFontFamily, true, "Orrery Dot Font 3 Bold"},
-      {NS_Resources::kBigFontFamily, false, "Orrery Big Font (scene number)"}};
+      {NS_Resources::kBigFontFamily, false, "Orrery Big Font (scene number)"},
+      {NS_Resources::kWindowNarrowFontFamily, false, "Orrery Dot Font 1 Narrow (narrow fields)"},
+      {NS_Resources::kDisplayNarrowFontFamily, false, "Orrery Dot Font 3 Narrow"},
+      {NS_Resources::kDisplayNarrowFontFamily, true, "Orrery Dot Font 3 Narrow Bold"}};
   const QStringList samples = {
       QStringLiteral("PARAMETER  REV TIME 2.6s  -\u20AC dB  \u20AC:1  2.5:1  \u00B115 dB"),
       QStringLiteral(
           "Selected Channel  Library  Patch  Gr\u00FC\u00DF  12\u00B0  5\u00B5s  3\u00D72"),
       QStringLiteral("U+20AC \u20AC  next to  E")};
-  const int pixelSizes[] = {10, 13, 20, 40};
+  const int pixelSizes[] = {10, 20, 40};
 
   const int width = 1400;
   QImage sheet(width, 3600, QImage::Format_RGB32);
   sheet.fill(QColor(0x12, 0x14, 0x17));
   QPainter p(&sheet);
   int y = 12;
-  QFont title(QString::fromLatin1(NS_Resources::kDisplayFontFamily));
-  title.setPixelSize(20);
+  const QFont title =
+      EditorFonts::formFont(QString::fromLatin1(NS_Resources::kDisplayFontFamily), 20);
   p.setPen(QColor(0xc8, 0xd0, 0xd8));
   p.setFont(title);
   p.drawText(16, y + 20, QStringLiteral("Fonts: %1 glyphs a style").arg(codes.size()));
   y += 40;
   for (const Face& face : faces) {
-    QFont head(QString::fromLatin1(NS_Resources::kDisplayFontFamily));
-    head.setPixelSize(12);
+    QFont head = EditorFonts::formFont(QString::fromLatin1(NS_Resources::kDisplayFontFamily), 10);
     head.setBold(true);
     p.setFont(head);
     p.setPen(QColor(0xff, 0xb2, 0x3e));
@@ -72,8 +76,7 @@ void renderFontPage(GalleryContext& context) {
       if (px == 40 && face.family != NS_Resources::kBigFontFamily &&
           face.family != NS_Resources::kDisplayFontFamily)
         continue;
-      QFont font(QString::fromLatin1(face.family));
-      font.setPixelSize(px);
+      QFont font = EditorFonts::formFont(QString::fromLatin1(face.family), px);
       font.setBold(face.bold);
       p.setFont(font);
       const QFontMetrics fm(font);

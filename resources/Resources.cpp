@@ -15,6 +15,8 @@ namespace NS_Resources {
 const char* const kWindowFontFamily = "Orrery Dot Font 1";
 const char* const kDisplayFontFamily = "Orrery Dot Font 3";
 const char* const kBigFontFamily = "Orrery Big Font";
+const char* const kWindowNarrowFontFamily = "Orrery Dot Font 1 Narrow";
+const char* const kDisplayNarrowFontFamily = "Orrery Dot Font 3 Narrow";
 
 void initEditorArtwork() {
   static const bool done = (initArtworkResource(), true);
@@ -31,9 +33,11 @@ bool registerEditorFonts() {
     qWarning("registerEditorFonts: no QGuiApplication yet; the fonts are not registered");
     return false;
   }
-  static const char* const files[] = {":/fonts/OrreryDotFont1.ttf", ":/fonts/OrreryDotFont3.ttf",
-                                      ":/fonts/OrreryDotFont3-Bold.ttf",
-                                      ":/fonts/OrreryBigFont.ttf"};
+  static const char* const files[] = {
+      ":/fonts/OrreryDotFont1.ttf",           ":/fonts/OrreryDotFont3.ttf",
+      ":/fonts/OrreryDotFont3-Bold.ttf",      ":/fonts/OrreryBigFont.ttf",
+      ":/fonts/OrreryDotFont1Narrow.ttf",     ":/fonts/OrreryDotFont3Narrow.ttf",
+      ":/fonts/OrreryDotFont3Narrow-Bold.ttf"};
   bool ok = true;
   for (const char* f : files) {
     if (QFontDatabase::addApplicationFont(QString::fromLatin1(f)) < 0) {

@@ -9,6 +9,10 @@ namespace NS_Resources {
 extern const char* const kWindowFontFamily;   // "Orrery Dot Font 1": square dots
 extern const char* const kDisplayFontFamily;  // "Orrery Dot Font 3": round dots, regular and bold
 extern const char* const kBigFontFamily;      // "Orrery Big Font": the large scene number
+// The narrow faces of the first two, for a value too wide for its field: the same dots, the
+// five-column glyphs in four columns.
+extern const char* const kWindowNarrowFontFamily;   // "Orrery Dot Font 1 Narrow"
+extern const char* const kDisplayNarrowFontFamily;  // "Orrery Dot Font 3 Narrow", regular and bold
 
 // Makes ":/images/" and ":/fonts/" available. Safe to call any number of times, from any thread.
 void initEditorArtwork();

@@ -1,5 +1,6 @@
 #include "shell/Fonts.h"
 
+#include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QHash>
@@ -7,6 +8,7 @@
 #include <QMutex>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QTextLayout>
@@ -41,8 +43,75 @@ int formSize(const QFont& f) {
   return qRound(f.pointSizeF());
 }
 
+namespace {
+// The dot faces are ours: their families all start so, and each has ten
+// dots to the em (resources/fonts/make_fonts.py).
+const QLatin1String kDotFamilyPrefix("Orrery ");
+constexpr int kDotsPerEm = 10;
+// A dot face's narrow face is its family with this after it.
+const QLatin1String kNarrowSuffix(" Narrow");
+}  // namespace
+
+bool isDotFace(const QFont& f) { return f.family().startsWith(kDotFamilyPrefix); }
+
+int wholeDotPixels(int pixels) {
+  return kDotsPerEm * qMax(1, (pixels + kDotsPerEm / 2) / kDotsPerEm);
+}
+
+QFont wholeDotFace(const QFont& f) {
+  if (!isDotFace(f)) return f;
+  QFont g = f;
+  const int size = formSize(f);
+  if (size > 0 && (f.pixelSize() != wholeDotPixels(size))) g.setPixelSize(wholeDotPixels(size));
+  // Hinting would move the dots' edges off the grid they are drawn on.
+  if (g.hintingPreference() != QFont::PreferNoHinting)
+    g.setHintingPreference(QFont::PreferNoHinting);
+  return g;
+}
+
+QFont narrowFace(const QFont& f) {
+  if (!isDotFace(f) || f.family().endsWith(kNarrowSuffix)) return QFont(QString());
+  const QString family = f.family() + kNarrowSuffix;
+  // Fields ask at every paint: a family once found is remembered (one not
+  // found is asked again, as the fonts may register later).
+  static QMutex mutex;
+  static QSet<QString> found;
+  {
+    QMutexLocker lock(&mutex);
+    if (!found.contains(family)) {
+      if (!QFontDatabase().families().contains(family)) return QFont(QString());
+      found.insert(family);
+    }
+  }
+  QFont g = f;
+  g.setFamily(family);
+  // A font resolved against a widget's also lists its family among its
+  // families, which the match would try first.
+  g.setFamilies(QStringList{family});
+  return g;
+}
+
 void setFormSize(QFont& f, int points) {
-  if (points > 0) f.setPixelSize(points);
+  if (points <= 0) return;
+  f.setPixelSize(points);
+  if (isDotFace(f)) f = wholeDotFace(f);
+}
+
+int wholePixelOffset(int room, qreal advance, int align) {
+  const int whole = int(std::ceil(advance - 1e-6));
+  if (align & Qt::AlignRight) return qMax(0, room - whole);
+  // Half a pixel left over goes to the left: a dot face's advance ends in
+  // the blank column after its last glyph, so its ink then sits centred.
+  if (align & Qt::AlignHCenter) return qMax(0, int(std::ceil((room - whole) / 2.0)));
+  return 0;
+}
+
+QRect wholePixelRect(const QRect& field, int align, const QFont& font, const QString& text) {
+  if ((align & Qt::AlignHorizontal_Mask) != Qt::AlignHCenter) return field;
+  const qreal advance = QFontMetricsF(font).horizontalAdvance(text);
+  const int whole = int(std::ceil(advance - 1e-6));
+  return QRect(field.left() + wholePixelOffset(field.width(), advance, align), field.top(), whole,
+               field.height());
 }
 
 QFont formFont(const QString& family, int points) {
@@ -51,29 +120,64 @@ QFont formFont(const QString& family, int points) {
   return f;
 }
 
-void changeFontSize(int from, int to, QWidget* root) {
+namespace {
+// For root and every descendant with a font of its own: the font at the
+// form size `sized` gives for its own, in pixels (a dot face at its
+// whole-dot size). One pass, so that a size is mapped from the form's own.
+void resizeFonts(QWidget* root, const std::function<int(int)>& sized) {
   if (!root) return;
   for (QObject* child : root->children())
-    if (child->isWidgetType()) changeFontSize(from, to, static_cast<QWidget*>(child));
+    if (child->isWidgetType()) resizeFonts(static_cast<QWidget*>(child), sized);
   if (!root->testAttribute(Qt::WA_SetFont)) return;
-  QFont f = root->font();
-  const int size = formSize(f);
-  const int wanted = (to > 0 && (from == 0 || size == from)) ? to : size;
-  if (wanted <= 0 || (f.pixelSize() == wanted)) return;
-  f.setPixelSize(wanted);
-  root->setFont(f);
+  const QFont f = root->font();
+  const int wanted = sized(formSize(f));
+  if (wanted <= 0) return;
+  QFont g = f;
+  setFormSize(g, wanted);
+  if (g == f && g.pixelSize() == f.pixelSize()) return;
+  root->setFont(g);
+}
+}  // namespace
+
+void changeFontSize(int from, int to, QWidget* root) {
+  resizeFonts(root, [&](int size) { return (to > 0 && (from == 0 || size == from)) ? to : size; });
 }
 
 void raiseWindowFonts(QWidget* window) {
-  changeFontSize(8, 10, window);
-  changeFontSize(14, 20, window);
+  // The window manager's raise of the forms' sizes.
+  static const std::pair<int, int> kRaise[] = {{8, 10}, {14, 20}};
+  resizeFonts(window, [](int size) {
+    for (const auto& r : kRaise)
+      if (size == r.first) return r.second;
+    return size;
+  });
 }
 
 void setFormFonts(QWidget* root) { changeFontSize(0, 0, root); }
 
+std::vector<QFont> condensedFaces(const QFont& f, int minStretch) {
+  std::vector<QFont> faces;
+  if (isDotFace(f)) {
+    // Dots stay on their grid: a narrower design, never a narrower scale.
+    const QFont narrow = narrowFace(f);
+    if (!narrow.family().isEmpty()) faces.push_back(narrow);
+    return faces;
+  }
+  // From the face's own stretch down: a face condensed already is never widened.
+  const int own = f.stretch() > 0 ? qMin(f.stretch(), 100) : 100;
+  const int floor = qBound(1, minStretch, own);
+  for (int stretch = own - 2; stretch >= floor; stretch -= 2) {
+    QFont g = f;
+    g.setStretch(stretch);
+    faces.push_back(g);
+  }
+  return faces;
+}
+
 int stretchWhere(const QFont& f, const std::function<bool(const QFont&)>& fits, int minStretch) {
   // From the face's own stretch down: a face condensed already is never widened.
   const int own = f.stretch() > 0 ? qMin(f.stretch(), 100) : 100;
+  if (isDotFace(f)) return own;
   const int floor = qBound(1, minStretch, own);
   for (int stretch = own; stretch > floor; stretch -= 2) {
     QFont g = f;
@@ -81,6 +185,13 @@ int stretchWhere(const QFont& f, const std::function<bool(const QFont&)>& fits, 
     if (fits(g)) return stretch;
   }
   return floor;
+}
+
+QFont condensedWhere(const QFont& f, const std::function<bool(const QFont&)>& fits,
+                     int minStretch) {
+  for (const QFont& g : condensedFaces(f, minStretch))
+    if (fits(g)) return g;
+  return f;
 }
 
 std::vector<TGlyphInk> glyphInks(const QFont& f, const QString& text, int* advance) {
@@ -194,55 +305,48 @@ TInk inkOf(const QFont& f, const QString& text) {
   return ink;
 }
 
-// The face f at the widest stretch, from its own down, at which every text's
-// ink and advance fit width (a text centred by its advance from a whole
-// pixel then keeps the pixel either side of width free in a field two
-// wider), condensed only with its glyphs apart; false when none.
-bool legibleStretch(const QFont& f, const QStringList& texts, int width, int minStretch,
-                    int& stretch) {
-  const int own = ownStretch(f);
-  const int floor = qBound(1, minStretch, own);
-  for (int s = own; s >= floor; s -= 2) {
-    QFont g = f;
-    if (s != own) g.setStretch(s);
-    bool fits = true;
-    const QFontMetricsF fm(g);
-    for (const QString& t : texts) {
-      // The advance first: it needs no drawing.
-      if (int(std::ceil(fm.horizontalAdvance(t))) > width) {
-        fits = false;
-        break;
-      }
-      const TInk ink = inkOf(g, t);
-      if (ink.width > width || ink.advance > width || (s != own && !ink.apart)) {
-        fits = false;
-        break;
-      }
-    }
-    if (fits) {
-      stretch = s;
+// Whether every text's ink and advance fit width in g (a text centred by its
+// advance from a whole pixel then keeps the pixel either side of width free
+// in a field two wider), with its glyphs apart unless g is the face asked
+// for.
+bool legibleIn(const QFont& g, bool own, const QStringList& texts, int width) {
+  const QFontMetricsF fm(g);
+  for (const QString& t : texts) {
+    // The advance first: it needs no drawing.
+    if (int(std::ceil(fm.horizontalAdvance(t))) > width) return false;
+    const TInk ink = inkOf(g, t);
+    if (ink.width > width || ink.advance > width || (!own && !ink.apart)) return false;
+  }
+  return true;
+}
+
+// f, or the first of its condensed faces, in which every text is legible in
+// width; false when none is.
+bool legibleFace(const QFont& f, const QStringList& texts, int width, int minStretch, QFont& face) {
+  if (legibleIn(f, true, texts, width)) {
+    face = f;
+    return true;
+  }
+  for (const QFont& g : condensedFaces(f, minStretch))
+    if (legibleIn(g, false, texts, width)) {
+      face = g;
       return true;
     }
-    if (s != own && s - 2 < floor) break;
-  }
   return false;
 }
 
 }  // namespace
 
 int stretchToFit(const QFont& f, const QStringList& texts, int width, int minStretch) {
-  int stretch = 0;
-  if (legibleStretch(f, texts, width, minStretch, stretch)) return stretch;
+  QFont face;
+  if (!isDotFace(f) && legibleFace(f, texts, width, minStretch, face)) return ownStretch(face);
   // No face condensed that far keeps its glyphs apart: the face's own.
   return ownStretch(f);
 }
 
 QFont condensedToFit(const QFont& f, const QStringList& texts, int width) {
-  const int stretch = stretchToFit(f, texts, width);
-  if (stretch >= ownStretch(f)) return f;
-  QFont g = f;
-  g.setStretch(stretch);
-  return g;
+  QFont face;
+  return legibleFace(f, texts, width, 60, face) ? face : f;
 }
 
 bool glyphsApart(const QFont& f, const QString& text) { return inkOf(f, text).apart; }
@@ -286,11 +390,8 @@ QStringList shorterNames(const QString& text) {
 namespace {
 TFittedText fitFormsNow(const QFont& f, const QStringList& forms, int width) {
   for (const QString& form : forms) {
-    int stretch = 0;
-    if (!legibleStretch(f, {form}, width, 60, stretch)) continue;
-    QFont g = f;
-    if (stretch < ownStretch(f)) g.setStretch(stretch);
-    return {form, g};
+    QFont face;
+    if (legibleFace(f, {form}, width, 60, face)) return {form, face};
   }
   return {forms.last(), f};
 }

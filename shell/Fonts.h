@@ -9,6 +9,14 @@
 // dot font is therefore set by pixel size: a window looks the same whatever
 // the screen's dpi, and no readout grows out of the field it was sized for.
 // Qt's own dialogs and menus keep the desktop's font.
+//
+// Whole dots. A dot face is drawn only where each of its dots covers whole
+// pixels: at a whole number of pixels a dot (10, 20, ... pixels), unhinted
+// (the outline's own dots, not the hinter's guess), from a whole-pixel
+// origin. A size between is set to the nearest whole-dot size, never below
+// one pixel a dot: 8 form points draw as 10 pixels. A text too wide for its
+// field is set in the face's narrow face (the same dots, the wide glyphs a
+// column narrower) or shortened, never stretched.
 #include <QFont>
 #include <functional>
 #include <vector>
@@ -30,8 +38,34 @@ namespace EditorFonts {
 // The size of f in form points: its pixel size when it is set by pixels,
 // else its point size (rounded).
 int formSize(const QFont& f);
-// Gives f the size of `points` form points: that many pixels.
+// Gives f the size of `points` form points: that many pixels; for a dot
+// face the nearest whole-dot size, unhinted.
 void setFormSize(QFont& f, int points);
+
+// True for the editor's dot-matrix faces ("Orrery ..."), whose glyphs are
+// dots on a grid of ten to the em.
+bool isDotFace(const QFont& f);
+// The whole-dot pixel size nearest to `pixels`: a multiple of ten, at least
+// ten.
+int wholeDotPixels(int pixels);
+// f as a dot face is drawn: at its whole-dot size, unhinted; other faces as
+// they are.
+QFont wholeDotFace(const QFont& f);
+// The narrow face of a dot face (its family followed by " Narrow", where the
+// font database has it), at f's size and weight; null (an empty family)
+// for any other face.
+QFont narrowFace(const QFont& f);
+
+// Where a text starts in a field `room` pixels wide so that its advance
+// takes the alignment's place from a whole pixel: 0 for a text set left,
+// the room left over for one set right, half of it rounded up for one
+// centred (never below 0).
+int wholePixelOffset(int room, qreal advance, int align);
+// The rectangle to hand QPainter::drawText so that a text takes its
+// alignment in field from a whole pixel: the field itself, except that a
+// text centred across it gets a rectangle exactly its (whole) advance wide
+// at its whole-pixel place.
+QRect wholePixelRect(const QRect& field, int align, const QFont& font, const QString& text);
 // The family at `points` form points.
 QFont formFont(const QString& family, int points);
 
@@ -48,19 +82,28 @@ void raiseWindowFonts(QWidget* window);
 void setFormFonts(QWidget* root);
 
 // Fitting a field too narrow for its longest text, as the console's display
-// does: the face condensed (narrower dots, full height), never cut. The
-// widest stretch, in percent from the face's own (100 for an unstretched
-// face) down to minStretch, at which the ink of every text is at most width
-// pixels wide; minStretch when none is. A condensed face is never widened.
+// does: a narrower face, never cut. The faces a text too wide for f may
+// take, widest first: for a dot face its narrow face; for any other face f
+// condensed (narrower glyphs, full height) in steps of 2 percent from its
+// own stretch down to minStretch. A condensed face is never widened.
+std::vector<QFont> condensedFaces(const QFont& f, int minStretch = 60);
+// The widest stretch, in percent from the face's own (100 for an
+// unstretched face) down to minStretch, at which the ink of every text is
+// at most width pixels wide with its glyphs apart; the face's own when none
+// is, and for a dot face (which is never stretched).
 int stretchToFit(const QFont& f, const QStringList& texts, int width, int minStretch = 60);
-// The same steps (2 percent from the face's own stretch down to minStretch)
-// for any test of fit: the first stretch whose face fits, else minStretch.
+// For a face other than the dot faces, any test of fit: the first stretch,
+// in steps of 2 percent from the face's own down to minStretch, whose face
+// fits, else minStretch. A dot face is never stretched: its own stretch.
 int stretchWhere(const QFont& f, const std::function<bool(const QFont&)>& fits,
                  int minStretch = 60);
-// f condensed so that every text fits width (f itself when they all fit).
-// A condensed face keeps every glyph of the texts apart (see glyphsApart):
-// when no stretch down to 60 percent does, the texts are left at f's own
-// stretch, for the field to show a shorter form.
+// The first of condensedFaces(f, minStretch) for which fits holds; f itself
+// when none does.
+QFont condensedWhere(const QFont& f, const std::function<bool(const QFont&)>& fits,
+                     int minStretch = 60);
+// f, or the first of its condensed faces, in which every text fits width
+// with every glyph apart (see glyphsApart); f itself when they all fit, and
+// when no face does (the field then shows a shorter form).
 QFont condensedToFit(const QFont& f, const QStringList& texts, int width);
 
 // True when every glyph of text drawn in f leaves ink (a space none) and
@@ -91,11 +134,10 @@ std::vector<TGlyphInk> glyphInks(const QFont& f, const QString& text, int* advan
 QStringList shorterForms(const QString& text);
 
 // What a value field `width` pixels wide shows for text: the first of the
-// text and its shorter forms whose ink fits, at f's own stretch or
-// condensed with its glyphs apart, and the face it is drawn in. A word
+// text and its shorter forms whose ink fits, in f or one of its condensed
+// faces with its glyphs apart, and the face it is drawn in. A word
 // without a number wider than the whole field is abbreviated as a name.
-// When none fits, the shortest form at f's own stretch (cut rather than
-// squeezed).
+// When none fits, the shortest form in f (cut rather than squeezed).
 struct TFittedText {
   QString text;
   QFont font;

@@ -12,6 +12,8 @@
 #include <QWidget>
 #include <optional>
 
+#include "shell/Fonts.h"
+
 namespace {
 
 // The colours of the editor's artwork: panels, raised parts, edges, ink.
@@ -76,6 +78,17 @@ class EditorStyle : public QProxyStyle {
                    const QWidget* widget) const override {
     AtDpi96 scope(option, widget);
     QProxyStyle::drawControl(element, option, painter, widget);
+  }
+  // A label's or button's text in a dot face is centred from a whole pixel,
+  // so that its dots stay whole.
+  void drawItemText(QPainter* painter, const QRect& rect, int flags, const QPalette& pal,
+                    bool enabled, const QString& text,
+                    QPalette::ColorRole role = QPalette::NoRole) const override {
+    const QRect at =
+        painter && EditorFonts::isDotFace(painter->font()) && !text.contains(QLatin1Char('\n'))
+            ? EditorFonts::wholePixelRect(rect, flags, painter->font(), text)
+            : rect;
+    QProxyStyle::drawItemText(painter, at, flags, pal, enabled, text, role);
   }
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                           QPainter* painter, const QWidget* widget) const override {

@@ -63,7 +63,8 @@ void ComboPopup::drawList(QPainter& p, bool markHover) {
   const int h = rowHeight();
   m_count = h > 0 ? (m_strip.height() / 2) / h : 0;
   p.fillRect(QRect(QPoint(1, 1), QPoint(width() - 3, height() - 4)), palette().button());
-  p.setFont(itemFont());
+  const QFont font = itemFont();
+  p.setFont(font);
   const QStringList texts = itemTexts();
   for (int i = 0; i < m_count; ++i) {
     const QRect mark(QPoint(1, i * h + 1), QPoint(m_ownerRect.width(), i * h + h - 1));
@@ -76,7 +77,11 @@ void ComboPopup::drawList(QPainter& p, bool markHover) {
       text = palette().color(QPalette::BrightText);
     }
     p.setPen(text);
-    if (i < texts.size()) p.drawText(itemRect(i, m_ownerRect.size()), Qt::AlignCenter, texts[i]);
+    // Centred from a whole pixel: the dots stay whole.
+    if (i < texts.size())
+      p.drawText(EditorFonts::wholePixelRect(itemRect(i, m_ownerRect.size()), Qt::AlignCenter, font,
+                                             texts[i]),
+                 Qt::AlignCenter, texts[i]);
   }
 }
 

@@ -5,10 +5,20 @@
 
 Writes DIR/fonts/OrreryDotFont1.ttf (square dots, the window font), OrreryDotFont3.ttf and
 OrreryDotFont3-Bold.ttf (round dots, the display font) and OrreryBigFont.ttf (rounded square
-dots with wide gaps, the large scene number), plus DIR/fonts.qrc listing them under ":/fonts".
-Every dot of the "main" section of the table becomes one contour, on a grid of 100 units a dot;
-the em is ten rows: seven for the capitals, one above them for accents and two below the
-baseline. The output is byte-for-byte stable: fixed time stamps, sorted tables.
+dots with wide gaps, the large scene number); the narrow faces OrreryDotFont1Narrow.ttf,
+OrreryDotFont3Narrow.ttf and OrreryDotFont3Narrow-Bold.ttf ("Orrery Dot Font 1 Narrow", "Orrery
+Dot Font 3 Narrow"), which take the four-column forms of the "condensed" section where it has
+one; and DIR/fonts.qrc listing them under ":/fonts".
+
+Every dot of the table becomes one contour, on a grid of 128 units a dot; the em is ten rows
+(1280 units): seven for the capitals, one above them for accents and two below the baseline. At
+10 pixels a dot is one pixel, at 20 two, and the scale from units to pixels is exact (1280 is
+ten times a power of two), so every dot lands whole on the pixel grid at those sizes.
+
+The bold face doubles every dot one column to the right; where that would close a one-column
+gap between two dots of a row, the gap's column is first repeated, so that no two dots fuse.
+
+The output is byte-for-byte stable: fixed time stamps, sorted tables.
 """
 import argparse
 import math
@@ -18,17 +28,19 @@ import sys
 from fontTools.fontBuilder import FontBuilder
 from fontTools.pens.ttGlyphPen import TTGlyphPen
 
-PITCH = 100
-EM = 1000
-ASCENT = 800
-DESCENT = 200
+PITCH = 128
+EM = 10 * PITCH
+ASCENT = 8 * PITCH
+DESCENT = 2 * PITCH
+LINE_GAP = PITCH
 # 2024-01-01 in seconds since 1904-01-01, the format of the head table.
 FIXED_TIME = 3786825600
 VERSION = "Version 1.000"
 
 
 def parse_table(path):
-    glyphs = {}
+    """The "main" and "condensed" sections of the table: {section: {code point: rows}}."""
+    sections = {"main": {}, "condensed": {}}
     section = None
     with open(path, encoding="utf-8") as f:
         for number, raw in enumerate(f, 1):
@@ -38,11 +50,11 @@ def parse_table(path):
             if line.startswith("@"):
                 section = line[1:]
                 continue
-            if section != "main":
+            if section not in sections:
                 continue
             parts = line.split()
             if not parts[0].startswith("U+") or len(parts) != 11:
-                sys.exit("%s:%d: a main glyph is a code point and 10 rows" % (path, number))
+                sys.exit("%s:%d: a %s glyph is a code point and 10 rows" % (path, number, section))
             cp = int(parts[0][2:], 16)
             rows = parts[1:]
             width = max((len(r) for r in rows if r != "-"), default=0)
@@ -51,11 +63,26 @@ def parse_table(path):
             bitmap = [("." * width if r == "-" else r) for r in rows]
             if any(len(r) != width for r in bitmap):
                 sys.exit("%s:%d: rows of different widths" % (path, number))
-            glyphs[cp] = bitmap
+            sections[section][cp] = bitmap
     for cp in range(0x20, 0x7F):
-        if cp not in glyphs:
+        if cp not in sections["main"]:
             sys.exit("%s: printable ASCII U+%04X is missing" % (path, cp))
-    return glyphs
+    for cp in sections["condensed"]:
+        if cp not in sections["main"]:
+            sys.exit("%s: condensed U+%04X has no main form" % (path, cp))
+    return sections
+
+
+def embolden(bitmap):
+    """Each dot doubled one column to the right, with every column that holds a one-column gap
+    between two dots of a row repeated first: a gap narrows but never closes."""
+    width = len(bitmap[0])
+    gaps = {c for c in range(1, width - 1)
+            if any(r[c - 1] == "#" and r[c] == "." and r[c + 1] == "#" for r in bitmap)}
+    widened = ["".join(ch * (2 if c in gaps else 1) for c, ch in enumerate(r)) for r in bitmap]
+    width = len(widened[0]) + 1
+    return ["".join("#" if (c < len(r) and r[c] == "#") or (c > 0 and r[c - 1] == "#") else "."
+                    for c in range(width)) for r in widened]
 
 
 def dot_square(pen, x, y, inset):
@@ -101,15 +128,27 @@ def dot_rounded_square(pen, x, y, inset, radius):
     pen.closePath()
 
 
+# The dot shapes, each centred in its cell so that its pixels are lit alike at whole-dot sizes.
+SQUARE = lambda pen, x, y: dot_square(pen, x, y, 8)
+ROUND = lambda pen, x, y: dot_round(pen, x, y, 118)
+ROUND_BOLD = lambda pen, x, y: dot_round(pen, x, y, PITCH)
+ROUNDED = lambda pen, x, y: dot_rounded_square(pen, x, y, 12, 23)
+
 STYLES = {
     "dot1": dict(file="OrreryDotFont1.ttf", family="Orrery Dot Font 1", sub="Regular", bold=False,
-                 draw=lambda pen, x, y: dot_square(pen, x, y, 6)),
+                 narrow=False, draw=SQUARE),
     "dot3": dict(file="OrreryDotFont3.ttf", family="Orrery Dot Font 3", sub="Regular", bold=False,
-                 draw=lambda pen, x, y: dot_round(pen, x, y, 92)),
+                 narrow=False, draw=ROUND),
     "dot3b": dict(file="OrreryDotFont3-Bold.ttf", family="Orrery Dot Font 3", sub="Bold", bold=True,
-                  draw=lambda pen, x, y: dot_round(pen, x, y, 100)),
+                  narrow=False, draw=ROUND_BOLD),
     "big": dict(file="OrreryBigFont.ttf", family="Orrery Big Font", sub="Regular", bold=False,
-                draw=lambda pen, x, y: dot_rounded_square(pen, x, y, 9, 18)),
+                narrow=False, draw=ROUNDED),
+    "dot1n": dict(file="OrreryDotFont1Narrow.ttf", family="Orrery Dot Font 1 Narrow", sub="Regular",
+                  bold=False, narrow=True, draw=SQUARE),
+    "dot3n": dict(file="OrreryDotFont3Narrow.ttf", family="Orrery Dot Font 3 Narrow", sub="Regular",
+                  bold=False, narrow=True, draw=ROUND),
+    "dot3nb": dict(file="OrreryDotFont3Narrow-Bold.ttf", family="Orrery Dot Font 3 Narrow",
+                   sub="Bold", bold=True, narrow=True, draw=ROUND_BOLD),
 }
 
 
@@ -117,8 +156,11 @@ def glyph_name(cp):
     return "uni%04X" % cp
 
 
-def build(style, glyphs, out_path):
+def build(style, sections, out_path):
     bold = style["bold"]
+    glyphs = dict(sections["main"])
+    if style["narrow"]:
+        glyphs.update(sections["condensed"])
     order = [".notdef"] + [glyph_name(cp) for cp in sorted(glyphs)]
     fb = FontBuilder(EM, isTTF=True)
     fb.font.recalcTimestamp = False
@@ -128,19 +170,17 @@ def build(style, glyphs, out_path):
     metrics = {}
     # The missing-glyph box.
     pen = TTGlyphPen(None)
-    for (x0, y0, x1, y1) in [(50, 0, 450, 700)]:
-        pen.moveTo((x0, y0)); pen.lineTo((x0, y1)); pen.lineTo((x1, y1)); pen.lineTo((x1, y0)); pen.closePath()
-        pen.moveTo((100, 50)); pen.lineTo((400, 50)); pen.lineTo((400, 650)); pen.lineTo((100, 650)); pen.closePath()
+    x0, x1, y1, t = PITCH // 2, 9 * PITCH // 2, 7 * PITCH, PITCH // 2
+    pen.moveTo((x0, 0)); pen.lineTo((x0, y1)); pen.lineTo((x1, y1)); pen.lineTo((x1, 0)); pen.closePath()
+    pen.moveTo((x0 + t, t)); pen.lineTo((x1 - t, t)); pen.lineTo((x1 - t, y1 - t)); pen.lineTo((x0 + t, y1 - t))
+    pen.closePath()
     outlines[".notdef"] = pen.glyph()
-    metrics[".notdef"] = (500, 0)
+    metrics[".notdef"] = (5 * PITCH, 0)
     for cp in sorted(glyphs):
         bitmap = glyphs[cp]
-        width = len(bitmap[0])
         if bold:
-            # Each dot repeated one column to the right.
-            width += 1
-            bitmap = ["".join("#" if (c < len(r) and r[c] == "#") or (c > 0 and r[c - 1] == "#") else "."
-                              for c in range(width)) for r in bitmap]
+            bitmap = embolden(bitmap)
+        width = len(bitmap[0])
         pen = TTGlyphPen(None)
         for row, bits in enumerate(bitmap):
             # Row 0 is the accent row above the capitals; rows 1-7 stand on the baseline.
@@ -160,7 +200,7 @@ def build(style, glyphs, out_path):
         lsb = g.xMin if g.numberOfContours != 0 else 0
         hmtx[name] = (metrics[name][0], lsb)
     fb.setupHorizontalMetrics(hmtx)
-    fb.setupHorizontalHeader(ascent=ASCENT, descent=-DESCENT, lineGap=100)
+    fb.setupHorizontalHeader(ascent=ASCENT, descent=-DESCENT, lineGap=LINE_GAP)
     family = style["family"]
     sub = style["sub"]
     fb.setupNameTable({
@@ -173,11 +213,11 @@ def build(style, glyphs, out_path):
         "copyright": "Generated by the Tamarin editor's build; the project's own design.",
     })
     fb.setupOS2(
-        sTypoAscender=ASCENT, sTypoDescender=-DESCENT, sTypoLineGap=100,
-        usWinAscent=ASCENT + 100, usWinDescent=DESCENT,
+        sTypoAscender=ASCENT, sTypoDescender=-DESCENT, sTypoLineGap=LINE_GAP,
+        usWinAscent=ASCENT + LINE_GAP, usWinDescent=DESCENT,
         usWeightClass=700 if bold else 400,
         fsSelection=(1 << 5) if bold else (1 << 6),
-        sxHeight=500, sCapHeight=700, achVendID="VIRE",
+        sxHeight=5 * PITCH, sCapHeight=7 * PITCH, achVendID="VIRE",
         ulUnicodeRange1=(1 << 0) | (1 << 1), ulCodePageRange1=1,
     )
     fb.setupPost(isFixedPitch=0)
@@ -192,15 +232,15 @@ def main():
     ap.add_argument("--glyphs", required=True)
     ap.add_argument("--out", required=True)
     args = ap.parse_args()
-    glyphs = parse_table(args.glyphs)
+    sections = parse_table(args.glyphs)
     fonts_dir = os.path.join(args.out, "fonts")
     os.makedirs(fonts_dir, exist_ok=True)
     files = []
-    for key in ("dot1", "dot3", "dot3b", "big"):
+    for key in ("dot1", "dot3", "dot3b", "big", "dot1n", "dot3n", "dot3nb"):
         style = STYLES[key]
         path = os.path.join(fonts_dir, style["file"])
         tmp = path + ".part"
-        build(style, glyphs, tmp)
+        build(style, sections, tmp)
         os.replace(tmp, path)
         files.append(style["file"])
     qrc = ['<!DOCTYPE RCC><RCC version="1.0">', '<qresource prefix="/fonts">']
@@ -208,7 +248,7 @@ def main():
     qrc += ["</qresource>", "</RCC>", ""]
     with open(os.path.join(args.out, "fonts.qrc"), "w", encoding="utf-8", newline="\n") as f:
         f.write("\n".join(qrc))
-    print("make_fonts: %d fonts of %d glyphs" % (len(files), len(glyphs)))
+    print("make_fonts: %d fonts of %d glyphs" % (len(files), len(sections["main"])))
 
 
 if __name__ == "__main__":

@@ -9,6 +9,7 @@ bool GlyphTable::parse(const QByteArray& text, const QString& tableName, QString
   m_main = GlyphSet{10, 1, 7, {}};
   m_micro = GlyphSet{5, 0, 5, {}};
   m_narrow = GlyphSet{5, 0, 5, {}};
+  m_condensed = GlyphSet{10, 1, 7, {}};
   GlyphSet* current = nullptr;
   const QList<QByteArray> lines = text.split('\n');
   static const QRegularExpression codeRe(QStringLiteral("^U\\+([0-9A-Fa-f]{4,6})$"));
@@ -31,7 +32,12 @@ bool GlyphTable::parse(const QByteArray& text, const QString& tableName, QString
       current = &m_narrow;
       continue;
     }
-    if (!current) return fail(QStringLiteral("glyph before a section (@main, @micro or @narrow)"));
+    if (line == QLatin1String("@condensed")) {
+      current = &m_condensed;
+      continue;
+    }
+    if (!current)
+      return fail(QStringLiteral("glyph before a section (@main, @condensed, @micro or @narrow)"));
     const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")));
     const QRegularExpressionMatch m = codeRe.match(parts.value(0));
     if (!m.hasMatch())

@@ -33,11 +33,14 @@ class GlyphTable {
   const GlyphSet& micro() const { return m_micro; }
   // Narrower forms of a few micro glyphs, for tiny keys whose word is otherwise set solid.
   const GlyphSet& narrow() const { return m_narrow; }
+  // Four-column forms of the five-column main glyphs: the fonts' narrow faces.
+  const GlyphSet& condensed() const { return m_condensed; }
 
  private:
   GlyphSet m_main;
   GlyphSet m_micro;
   GlyphSet m_narrow;
+  GlyphSet m_condensed;
 };
 
 enum class DotShape { Square, Round };

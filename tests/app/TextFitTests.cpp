@@ -2,7 +2,8 @@
 // online with the console simulator, every window of the Windows menu open,
 // walked through the states its pages, modes and effect types give it; for
 // each label, value field, tab caption, combo item and popup cell the ink of
-// the text as drawn must lie inside the field it is drawn into.
+// the text as drawn must lie inside the field it is drawn into, and a text
+// in a dot face must be whole dots (no pixel lit between dot and ground).
 #include <gtest/gtest.h>
 
 #include <QAbstractSlider>
@@ -558,6 +559,39 @@ TEST_F(TextFit, AStripFieldCondensedUntilItsGlyphsTouchIsNamed) {
   ASSERT_FALSE(lines.isEmpty()) << report().toStdString();
   EXPECT_TRUE(lines.first().contains(nameOf(w))) << lines.first().toStdString();
   EXPECT_TRUE(lines.first().contains(QLatin1String("touch"))) << lines.first().toStdString();
+}
+
+// A strip's level field given its face at a size between whole dots draws
+// its value's dots over parts of pixels: the check names the window, the
+// field and the text.
+TEST_F(TextFit, AValueDrawnBetweenWholeDotsIsNamed) {
+  startEditor();
+  trigger({kWindows, QStringLiteral("Layer"), QStringLiteral("Main View")});
+  QWidget* w = editorWindow(eEditorMixerLayer);
+  ASSERT_NE(w, nullptr);
+  auto* level = w->findChild<CLabelDisplay*>(QStringLiteral("fader_display"));
+  ASSERT_NE(level, nullptr);
+  const QString text = QStringLiteral("-12.5dB");
+  level->setText(text);
+  const auto notWhole = [&] {
+    for (const TextFitMiss& m : textFitMisses(level))
+      if (m.problem.contains(QLatin1String("dots not whole"))) return true;
+    return false;
+  };
+  ASSERT_FALSE(notWhole());
+  QFont face = level->font();
+  face.setPixelSize(8);
+  level->setFont(face);
+  ASSERT_TRUE(notWhole());
+  // (The glyphs of so small a face touch too: the window's line for the dots.)
+  for (const TextFitMiss& m : textFitMisses(w))
+    if (m.problem.contains(QLatin1String("dots not whole")))
+      record(w, w, m, QStringLiteral("between whole dots"));
+  const QStringList lines = misses.values().filter(QLatin1String("/fader_display '") + text);
+  ASSERT_FALSE(lines.isEmpty()) << report().toStdString();
+  EXPECT_TRUE(lines.first().contains(nameOf(w))) << lines.first().toStdString();
+  EXPECT_TRUE(lines.first().contains(QLatin1String("dots not whole")))
+      << lines.first().toStdString();
 }
 
 TEST_F(TextFit, AFieldNarrowedByAPixelIsNamedWithItsWindowAndText) {

@@ -2,8 +2,13 @@
 // alternative display that returns after its hold.
 #include <gtest/gtest.h>
 
+#include <QPalette>
+
 #include "controls/LabelDisplay.h"
+#include "resources/Resources.h"
+#include "shell/Fonts.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "tests/support/WholeDots.h"
 
 namespace {
 
@@ -71,6 +76,42 @@ TEST_F(Label, AlternativeDisplayReturnsAfterItsHold) {
   label.setText(QStringLiteral("x"));
   label.altDisplayEnd();
   EXPECT_TRUE(waitFor([&] { return label.pictureShown(); }));
+}
+
+// Value texts in the window font, white over a transparent ground, in
+// fields of both parities and either alignment, at the window's 10 pixels
+// and at the 8 form points some fields are given: every lit pixel is as
+// bright as the text's dots, and each glyph keeps its own columns ("-12.5dB"
+// keeps its decimal point).
+TEST(LabelWholeDots, ValueTextsAreWholeDotsInEveryFieldAndAlignment) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  const char* texts[] = {"-12.5dB", "-26.0", "-56dB", "0.50ms",        "125Hz",
+                         "LSHELF",  "+15.0", "10.0k", "-\xe2\x82\xac", "L63"};
+  const int widths[] = {36, 37, 44, 45};
+  const Qt::Alignment aligns[] = {Qt::AlignHCenter | Qt::AlignVCenter,
+                                  Qt::AlignRight | Qt::AlignVCenter};
+  for (int points : {10, 8})
+    for (const char* t : texts)
+      for (int width : widths)
+        for (Qt::Alignment align : aligns) {
+          const QString text = QString::fromUtf8(t);
+          SCOPED_TRACE(testing::Message() << t << " in " << width << " at " << points << " points, "
+                                          << (align & Qt::AlignRight ? "right" : "centred"));
+          CLabelDisplay label;
+          label.setFont(EditorFonts::formFont(QStringLiteral("Orrery Dot Font 1"), points));
+          QPalette pal = label.palette();
+          pal.setColor(QPalette::WindowText, Qt::white);
+          label.setPalette(pal);
+          label.setAlignment(align);
+          label.resize(width, 12);
+          label.setText(text);
+          ASSERT_EQ(label.drawnText(), text);
+          QImage image = WholeDots::clearImage(label.size());
+          label.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+          const QString fault = WholeDots::shadeFault(image, image.rect());
+          EXPECT_TRUE(fault.isEmpty()) << fault.toStdString();
+          EXPECT_EQ(WholeDots::litColumnRuns(image, image.rect()), text.size());
+        }
 }
 
 }  // namespace

@@ -16,8 +16,11 @@
 #include "controls/HardwareWidget.h"
 #include "controls/PatchNames.h"
 #include "controls/Popup.h"
+#include "resources/Resources.h"
+#include "shell/Fonts.h"
 #include "shell/MessageBox.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "tests/support/WholeDots.h"
 
 namespace {
 
@@ -576,6 +579,28 @@ TEST_F(Popup, QuestionsReadTheChosenDestination) {
   EXPECT_TRUE(fxOutPatchQuestion(text, 0, QStringLiteral("E"), 0, 3, server.get()));
   EXPECT_EQ(QStringLiteral("Change Patch? FX1-OUT1 : E\n\nCancel the Existing FX1-OUT1 Patch."),
             text);
+}
+
+// The grid's cells in the window font, in cells of both parities: each
+// choice centred from a whole pixel, its dots one tone over the cell's
+// ground.
+TEST_F(Popup, CellTextsAreWholeDots) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  for (int width : {37, 38}) {
+    SCOPED_TRACE(width);
+    CPopup* p = make(QStringLiteral("NONE;A;-12.5;ST1L;km/h;AUX10"));
+    p->setFont(EditorFonts::formFont(QStringLiteral("Orrery Dot Font 1"), 10));
+    p->setLabelSize(QSize(width, 16));
+    CPopupItem item(p, p->labelList(), nullptr);
+    for (int i = 0; i < item.labelCount(); ++i) {
+      CPopupLabel* cell = item.label(i);
+      ASSERT_NE(cell, nullptr);
+      // Inside the cell's black edge: its ground and its text's dots.
+      const QImage image = cell->grab().toImage();
+      EXPECT_EQ(WholeDots::tones(image, cell->rect().adjusted(1, 1, -1, -1)), 2)
+          << cell->drawnText().toStdString();
+    }
+  }
 }
 
 }  // namespace

@@ -13,9 +13,11 @@
 #include "controls/strip/OnOffButtonImages.h"
 #include "controls/strip/RadioButtonImages.h"
 #include "controls/strip/ToggleControlImages.h"
+#include "resources/Resources.h"
 #include "server/Notifiers.h"
 #include "tests/controls/StripTestSupport.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "tests/support/WholeDots.h"
 
 namespace {
 
@@ -439,6 +441,27 @@ TEST_F(StripToggle, RunsAndCategoriesBelowOne) {
   t.setCurrentImage(0);
   EXPECT_EQ(-1, t.shownFrame());
   t.grab();
+}
+
+// The open list's unit names ("km/h") in lists of both parities: each
+// centred from a whole pixel, its dots one tone over its row's ground.
+TEST_F(StripButtons, ComboListTextsAreWholeDots) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  for (int width : {42, 43}) {
+    SCOPED_TRACE(width);
+    CComboBoxImages combo(window.get(), "combo");
+    combo.resize(width, 20);
+    combo.setItemImage(makeStrip(width, 20, 6));
+    ComboPopup* list = combo.popupList();
+    list->popup(&combo);
+    const QImage image = list->grab().toImage();
+    for (int row = 0; row < ComboPopup::itemTexts().size(); ++row) {
+      // The row's ground inside its marks, and the text's dots.
+      const QRect r = ComboPopup::itemRect(row, combo.size()).adjusted(1, 2, -2, -3);
+      EXPECT_EQ(WholeDots::tones(image, r), 2) << ComboPopup::itemTexts()[row].toStdString();
+    }
+    list->hide();
+  }
 }
 
 TEST_F(StripButtons, ComboSecondRow) {

@@ -1,5 +1,6 @@
-// The three dot-matrix font families register, hold every glyph of the glyph table, and draw
-// U+20AC (the value label's stand-in for "INF") as an infinity sign.
+// The three dot-matrix font families and the narrow faces register, hold every glyph of the glyph
+// table, and draw U+20AC (the value label's stand-in for "INF") as an infinity sign; in every face
+// the look-alikes ("1", "l", "I", "|"; "0", "O") stay apart, and the bold faces never fuse dots.
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
@@ -7,6 +8,8 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <climits>
+#include <functional>
 
 #include "resources/Resources.h"
 #include "tests/resources/ResourceFixture.h"
@@ -17,10 +20,11 @@ struct Face {
   const char* family;
   bool bold;
 };
-const Face kFaces[] = {{NS_Resources::kWindowFontFamily, false},
-                       {NS_Resources::kDisplayFontFamily, false},
-                       {NS_Resources::kDisplayFontFamily, true},
-                       {NS_Resources::kBigFontFamily, false}};
+const Face kFaces[] = {
+    {NS_Resources::kWindowFontFamily, false},       {NS_Resources::kDisplayFontFamily, false},
+    {NS_Resources::kDisplayFontFamily, true},       {NS_Resources::kBigFontFamily, false},
+    {NS_Resources::kWindowNarrowFontFamily, false}, {NS_Resources::kDisplayNarrowFontFamily, false},
+    {NS_Resources::kDisplayNarrowFontFamily, true}};
 
 QFont fontOf(const Face& f, int pixels) {
   QFont font(QString::fromLatin1(f.family));
@@ -91,6 +95,135 @@ TEST_F(Fonts, TheEuroSignDrawsAnInfinitySignNotAnE) {
     // Two loops side by side: wider than tall, and lower than a capital.
     EXPECT_GT(euroInk.width(), euroInk.height());
     EXPECT_LT(euroInk.height(), eInk.height());
+  }
+}
+
+// A face as the windows draw it: at one pixel a dot, unhinted.
+QFont wholeDots(const char* family, bool bold = false) {
+  QFont font(QString::fromLatin1(family));
+  font.setPixelSize(10);
+  font.setHintingPreference(QFont::PreferNoHinting);
+  font.setBold(bold);
+  return font;
+}
+
+// A glyph as a grid of dots, row by row ('#' a dot).
+using Dots = QVector<QString>;
+
+std::string shown(const Dots& d) { return QStringList(d.toList()).join('\n').toStdString(); }
+
+// The glyph of cp as a face draws it at one pixel a dot, read back from its pixels: the ten rows
+// of the em, the columns of its advance less the blank one after it.
+Dots drawnDots(const QFont& font, uint cp) {
+  const QString text = QString::fromUcs4(&cp, 1);
+  const int advance = QFontMetrics(font).horizontalAdvance(text);
+  QImage img(advance + 4, 14, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  {
+    QPainter p(&img);
+    p.setFont(font);
+    p.setPen(Qt::black);
+    p.drawText(2, 10, text);
+  }
+  Dots dots;
+  for (int y = 2; y < 12; ++y) {
+    QString row;
+    for (int x = 2; x < 2 + advance - 1; ++x)
+      row += qAlpha(img.pixel(x, y)) > 0 ? QLatin1Char('#') : QLatin1Char('.');
+    dots << row;
+  }
+  return dots;
+}
+
+bool dotAt(const Dots& d, int row, int column) {
+  return row < d.size() && column >= 0 && column < d[row].size() && d[row][column] == '#';
+}
+
+// The fewest dots in which two glyphs differ, however one is moved sideways against the other.
+int dotDistance(const Dots& a, const Dots& b) {
+  const int wa = a.isEmpty() ? 0 : a[0].size();
+  const int wb = b.isEmpty() ? 0 : b[0].size();
+  const int rows = qMax(a.size(), b.size());
+  int fewest = INT_MAX;
+  for (int shift = -wb; shift <= wa; ++shift) {
+    int differ = 0;
+    for (int r = 0; r < rows; ++r)
+      for (int x = qMin(0, shift); x < qMax(wa, wb + shift); ++x)
+        differ += dotAt(a, r, x) != dotAt(b, r, x - shift);
+    fewest = qMin(fewest, differ);
+  }
+  return fewest;
+}
+
+// The runs of dots of each row.
+QVector<int> rowRuns(const Dots& d) {
+  QVector<int> runs;
+  for (const QString& row : d) {
+    int n = 0;
+    for (int x = 0; x < row.size(); ++x)
+      if (row[x] == '#' && (x == 0 || row[x - 1] != '#')) ++n;
+    runs << n;
+  }
+  return runs;
+}
+
+// Characters that read alike when a dot or two is off.
+const char* const kLookAlikes[] = {"1lI|", "0O"};
+
+// Each two look-alikes a face holds differ by at least two dots; `dots` gives a glyph, empty
+// when the face has none.
+void expectLookAlikesApart(const QString& face, const std::function<Dots(uint)>& dots) {
+  for (const char* set : kLookAlikes)
+    for (const char* a = set; *a; ++a)
+      for (const char* b = a + 1; *b; ++b) {
+        const Dots da = dots(uint(*a));
+        const Dots db = dots(uint(*b));
+        if (da.isEmpty() || db.isEmpty()) continue;
+        EXPECT_GE(dotDistance(da, db), 2)
+            << face.toStdString() << ": '" << *a << "' and '" << *b << "'\n"
+            << shown(da) << "\n\n"
+            << shown(db);
+      }
+}
+
+TEST_F(Fonts, LookAlikesDifferByMoreThanADotInEveryFaceAndTable) {
+  for (const Face& face : kFaces) {
+    const QFont font = wholeDots(face.family, face.bold);
+    expectLookAlikesApart(QString::fromLatin1(face.family) + (face.bold ? " bold" : ""),
+                          [&](uint cp) { return drawnDots(font, cp); });
+  }
+  // The generator's small labels: the micro section, and the micro section with its narrow forms.
+  const artgen::GlyphTable& table = restest::glyphTable();
+  const auto fromTable = [](const artgen::GlyphSet& set, const artgen::GlyphSet* over, uint cp) {
+    if (over && over->has(cp)) return over->glyphs.value(cp).rows;
+    return set.has(cp) ? set.glyphs.value(cp).rows : Dots();
+  };
+  expectLookAlikesApart(QStringLiteral("micro"),
+                        [&](uint cp) { return fromTable(table.micro(), nullptr, cp); });
+  expectLookAlikesApart(QStringLiteral("micro narrow"),
+                        [&](uint cp) { return fromTable(table.micro(), &table.narrow(), cp); });
+}
+
+TEST_F(Fonts, BoldDotsNeverFuse) {
+  // Every glyph of each bold face against its regular one: each row keeps as many runs of dots,
+  // the runs only wider.
+  const struct {
+    const char* family;
+    const artgen::GlyphSet* set;
+  } faces[] = {{NS_Resources::kDisplayFontFamily, &restest::glyphTable().main()},
+               {NS_Resources::kDisplayNarrowFontFamily, &restest::glyphTable().condensed()}};
+  for (const auto& f : faces) {
+    const QFont regular = wholeDots(f.family);
+    const QFont bold = wholeDots(f.family, true);
+    ASSERT_TRUE(QFontInfo(bold).bold()) << f.family;
+    ASSERT_GT(drawnDots(bold, 'I')[1].count('#'), drawnDots(regular, 'I')[1].count('#'));
+    for (uint cp : f.set->glyphs.keys()) {
+      const Dots plain = drawnDots(regular, cp);
+      const Dots heavy = drawnDots(bold, cp);
+      EXPECT_EQ(rowRuns(heavy), rowRuns(plain)) << f.family << " U+" << std::hex << cp << "\n"
+                                                << shown(plain) << "\n\n"
+                                                << shown(heavy);
+    }
   }
 }
 

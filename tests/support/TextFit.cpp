@@ -29,6 +29,7 @@
 #include "controls/strip/EditSlider.h"
 #include "controls/strip/Indicator.h"
 #include "controls/strip/ShowDigit.h"
+#include "tests/support/WholeDots.h"
 
 namespace {
 
@@ -80,6 +81,73 @@ QRect rasterInk(const QFont& font, const QString& text) {
   const QRect ink = renderedInk(font, text);
   known.insert(key, ink);
   return ink;
+}
+
+// The whole-dot fault of a dot-face text drawn with
+// QPainter::drawText(rect, align, text) from a whole-pixel origin, as the
+// widgets that draw their own texts do. (Remembered by face, rectangle and
+// text: windows draw the same texts many times over.)
+QString drawnShadeFault(const QFont& font, const QRect& rect, int align, const QString& text) {
+  if (!EditorFonts::isDotFace(font)) return QString();
+  static QHash<QString, QString> known;
+  const QString key = QStringLiteral("%1|%2|%3|%4|%5x%6|%7\n")
+                          .arg(font.key())
+                          .arg(font.stretch())
+                          .arg(int(font.hintingPreference()))
+                          .arg(int(font.styleStrategy()))
+                          .arg(rect.width())
+                          .arg(rect.height())
+                          .arg(align) +
+                      text;
+  auto it = known.constFind(key);
+  if (it != known.constEnd()) return *it;
+  const int pad = QFontMetrics(font).height();
+  QImage image = WholeDots::clearImage(rect.size() + QSize(2 * pad, 2 * pad));
+  {
+    QPainter p(&image);
+    p.setFont(font);
+    p.setPen(Qt::white);
+    p.drawText(QRect(QPoint(pad, pad), rect.size()), align, text);
+  }
+  const QString fault = WholeDots::shadeFault(image, image.rect());
+  known.insert(key, fault);
+  return fault;
+}
+
+// The whole-dot fault of a label's text as the label paints it itself
+// (nothing but its own paint event, over a transparent ground, within the
+// field its text is drawn in). (Remembered by what the painting depends on.)
+QString paintedShadeFault(QLabel& label, const QRect& field) {
+  static QHash<QString, QString> known;
+  auto* display = qobject_cast<CLabelDisplay*>(&label);
+  const QFont face = display ? display->drawingFont() : label.font();
+  if (!EditorFonts::isDotFace(face)) return QString();
+  const QString key =
+      QStringLiteral("%1|%2x%3|%4|%5|%6|%7|%8|%9|")
+          .arg(QString::fromLatin1(label.metaObject()->className()))
+          .arg(label.width())
+          .arg(label.height())
+          .arg(face.key())
+          .arg(int(face.hintingPreference()))
+          .arg(int(label.alignment()))
+          .arg(QStringLiteral("%1,%2,%3")
+                   .arg(label.margin())
+                   .arg(label.indent())
+                   .arg(label.frameWidth()))
+          .arg(QStringLiteral("%1,%2").arg(int(label.focusPolicy())).arg(label.isEnabled()))
+          .arg(field.x()) +
+      QStringLiteral("%1,%2,%3\n").arg(field.y()).arg(field.width()).arg(field.height()) +
+      (display ? display->drawnText() : label.text());
+  auto it = known.constFind(key);
+  if (it != known.constEnd()) return *it;
+  const bool filled = label.autoFillBackground();
+  if (filled) label.setAutoFillBackground(false);
+  QImage image = WholeDots::clearImage(label.size());
+  label.render(&image, QPoint(), QRegion(field), QWidget::RenderFlags());
+  if (filled) label.setAutoFillBackground(true);
+  const QString fault = WholeDots::shadeFault(image, field);
+  known.insert(key, fault);
+  return fault;
 }
 
 // A face whose glyphs are kept apart by design: a dot face, or any face
@@ -138,8 +206,9 @@ QRect labelField(const QLabel& l, Qt::Alignment& align) {
 }
 
 // CLabelDisplay's own drawing of a one-line value: a text layout as wide as
-// the field, at the top when the line is taller than the field, clipped to
-// the field moved down by the centring.
+// the field (a dot face's line placed by its alignment from a whole pixel),
+// at the top when the line is taller than the field, clipped to the field
+// moved down by the centring.
 bool labelDisplayInk(const CLabelDisplay& l, QRect& field, QRect& ink) {
   if (l.focusPolicy() == Qt::NoFocus || l.frameWidth() != 0 || l.wordWrap()) return false;
   const QString text = l.drawnText();
@@ -147,7 +216,8 @@ bool labelDisplayInk(const CLabelDisplay& l, QRect& field, QRect& ink) {
   Qt::Alignment align;
   const QRect r = labelField(l, align);
   QTextLayout layout(text, l.drawingFont());
-  QTextOption option(align & Qt::AlignHorizontal_Mask);
+  const bool whole = EditorFonts::isDotFace(l.drawingFont());
+  QTextOption option(whole ? Qt::Alignment(Qt::AlignLeft) : (align & Qt::AlignHorizontal_Mask));
   option.setWrapMode(QTextOption::ManualWrap);
   layout.setTextOption(option);
   layout.beginLayout();
@@ -155,7 +225,9 @@ bool labelDisplayInk(const CLabelDisplay& l, QRect& field, QRect& ink) {
   if (!line.isValid()) return false;
   line.setLineWidth(r.width());
   if (line.naturalTextWidth() > r.width()) line.setLineWidth(line.naturalTextWidth());
-  line.setPosition(QPointF(0, 0));
+  line.setPosition(QPointF(
+      whole ? EditorFonts::wholePixelOffset(r.width(), line.naturalTextWidth(), int(align)) : 0,
+      0));
   layout.endLayout();
   qreal top = 0;
   if (align & Qt::AlignVCenter)
@@ -163,8 +235,7 @@ bool labelDisplayInk(const CLabelDisplay& l, QRect& field, QRect& ink) {
   else if (align & Qt::AlignBottom)
     top = qMax(r.height() - line.height(), qreal(0));
   field = QRectF(r.x(), r.y() + top, r.width(), r.height()).toAlignedRect() & l.rect();
-  const QPoint origin(field.x() + qRound(line.x() + line.cursorToX(0)),
-                      field.y() + qRound(line.ascent()));
+  const QPoint origin(field.x() + qRound(line.cursorToX(0)), field.y() + qRound(line.ascent()));
   ink = rasterInk(l.drawingFont(), text).translated(origin);
   return true;
 }
@@ -185,9 +256,12 @@ std::pair<QRect, QRect> checkText(const QString& where, const QFont& font, const
                                   int align, const QString& text, const QRect& clip,
                                   std::vector<TextFitMiss>& out, const QRect& drawnInto = QRect()) {
   if (!oneLine(text)) return {};
-  const QRect ink = inkOfDrawnText(font, drawnInto.isNull() ? field : drawnInto, align, text);
+  const QRect drawn = drawnInto.isNull() ? field : drawnInto;
+  const QRect ink = inkOfDrawnText(font, drawn, align, text);
   const QRect inside = field & clip;
   judge(where, font, text, inside, ink, out);
+  const QString shade = drawnShadeFault(font, drawn, align, text);
+  if (!shade.isEmpty()) out.push_back({where, text, inside, ink, shade});
   return {inside, ink};
 }
 
@@ -279,7 +353,10 @@ void checkPopupCells(CPopup& popup, const QString& where, std::vector<TextFitMis
       const QRect r(QPoint(0, 0), cell->size());
       const QString where = QStringLiteral("/cell %1").arg(i);
       const QString text = cell->drawnText();
-      const QRect ink = checkText(where, cell->font(), r, Qt::AlignCenter, text, r, cells).second;
+      const QRect ink =
+          checkText(where, cell->font(), r, Qt::AlignCenter, text, r, cells,
+                    EditorFonts::wholePixelRect(r, Qt::AlignCenter, cell->font(), text))
+              .second;
       if (!ink.isNull() && r.contains(ink) && (ink.left() <= r.left() || ink.right() >= r.right()))
         cells.push_back({where, text, r, ink,
                          QStringLiteral("ink meets the side of its cell beside the next")});
@@ -331,6 +408,7 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out, std::vector
   QRect field, ink;
   QString text;
   QFont face;
+  QString shade;  // what keeps the text's dots from being whole
   const QString where = pathOf(w, root);
   const QPoint offset = w == root ? QPoint() : w->mapTo(root, QPoint());
   // A text held to its field that may have neighbours.
@@ -345,9 +423,12 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out, std::vector
     if (oneLine(text) && display->pixmap(Qt::ReturnByValue).isNull() &&
         !labelDisplayInk(*display, field, ink)) {
       Qt::Alignment align;
-      field = labelField(*display, align) & display->rect();
-      ink = inkOfDrawnText(face, labelField(*display, align), int(align), text);
+      const QRect r = labelField(*display, align);
+      field = r & display->rect();
+      ink = inkOfDrawnText(face, EditorFonts::wholePixelRect(r, int(align), face, text), int(align),
+                           text);
     }
+    if (!ink.isNull()) shade = paintedShadeFault(*display, field);
   } else if (auto* label = qobject_cast<QLabel*>(w)) {
     text = label->text();
     face = label->font();
@@ -355,7 +436,12 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out, std::vector
       Qt::Alignment align;
       const QRect r = labelField(*label, align);
       field = r & label->rect();
-      ink = inkOfDrawnText(face, r, int(align), text);
+      // The editor's style sets a dot face's text from a whole pixel.
+      ink = inkOfDrawnText(
+          face,
+          EditorFonts::isDotFace(face) ? EditorFonts::wholePixelRect(r, int(align), face, text) : r,
+          int(align), text);
+      if (!ink.isNull()) shade = paintedShadeFault(*label, field);
     }
   } else if (auto* slider = qobject_cast<CTextSlider*>(w)) {
     text = slider->drawnText();
@@ -363,6 +449,7 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out, std::vector
     if (oneLine(text)) {
       field = slider->rect();
       ink = inkOfDrawnText(face, slider->textRect(), CTextSlider::kTextAlignment, text);
+      shade = drawnShadeFault(face, slider->textRect(), CTextSlider::kTextAlignment, text);
     }
   } else if (auto* edit = qobject_cast<CEditSlider*>(w)) {
     // The value as painted (a digit or centre picture draws no text).
@@ -382,7 +469,9 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out, std::vector
             digits->text());
   } else if (auto* popup = qobject_cast<CPopup*>(w)) {
     place(checkText(where, popup->drawingFont(), popup->rect(), Qt::AlignCenter, popup->drawnText(),
-                    popup->rect(), out),
+                    popup->rect(), out,
+                    EditorFonts::wholePixelRect(popup->rect(), Qt::AlignCenter,
+                                                popup->drawingFont(), popup->drawnText())),
           popup->drawnText());
     checkPopupCells(*popup, where, out);
   } else if (auto* bar = qobject_cast<COrrTabBar*>(w)) {
@@ -397,7 +486,8 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out, std::vector
     for (int i = 0; i < items.size(); ++i) {
       const QRect r = ComboPopup::itemRect(i, images->size());
       checkText(where + QStringLiteral("/item %1").arg(i), ComboPopup::itemFont(), r,
-                Qt::AlignCenter, items[i], r, out);
+                Qt::AlignCenter, items[i], r, out,
+                EditorFonts::wholePixelRect(r, Qt::AlignCenter, ComboPopup::itemFont(), items[i]));
     }
   } else if (auto* combo = qobject_cast<QComboBox*>(w)) {
     // Every item as the current one, in the edit field the style gives it.
@@ -414,6 +504,7 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out, std::vector
   }
   if (!ink.isNull()) {
     judge(where, face, text, field, ink, out);
+    if (!shade.isEmpty()) out.push_back({where, text, field, ink, shade});
     place({field, ink}, text);
   }
   if (auto* source = dynamic_cast<const TDrawnTextSource*>(w))

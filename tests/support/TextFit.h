@@ -5,8 +5,10 @@
 // condensed or dot-font text, every glyph leaves ink and two neighbouring
 // glyphs keep a clear pixel column between them; and where two fields sit
 // side by side, each text keeps a pixel clear of the edge they share, so
-// that the two never read as one. A field shorter than the font's line
-// passes as long as the glyphs themselves fit.
+// that the two never read as one; and every text in a dot face is whole
+// dots (tests/support/WholeDots.h): a label's as the label paints it, any
+// other as its widget draws it from a whole pixel. A field shorter than the
+// font's line passes as long as the glyphs themselves fit.
 #include <QRect>
 #include <QString>
 #include <vector>

@@ -12,6 +12,7 @@
 #include "documents/UndoStore.h"
 #include "model/NameTable.h"
 #include "server/ParamInfo.h"
+#include "shell/Fonts.h"
 #include "shell/Look.h"
 #include "tests/support/ControlsTestSupport.h"
 #include "tests/support/FontChecks.h"
@@ -167,7 +168,8 @@ TEST_F(HistoryWindow, UndoneRowsReadableOnTheDarkList) {
 
 // Nothing in the editor opens the auxiliary windows through the window
 // manager, so each sets its fonts in pixels itself: the form's sizes (the
-// counter's 60), the history list the application's face at its own size.
+// counter's 60; the curve's 8 points of the dot face at its nearest whole-dot
+// size), the history list the application's face at its own size.
 TEST(AuxWindows, EveryFontIsSetInPixels) {
   GEQCurve geq(nullptr, "GEQCurve");
   TimeDisplay counter(nullptr, "TimeDisplay");
@@ -176,7 +178,7 @@ TEST(AuxWindows, EveryFontIsSetInPixels) {
     QWidget* window;
     QWidget* sample;
     int pixels;
-  } cases[] = {{&geq, &geq, 8},
+  } cases[] = {{&geq, &geq, EditorFonts::wholeDotPixels(8)},
                {&counter, counter.cTimeDisplay1, 60},
                {&history, history.historyList, History::kFontPixels}};
   for (const auto& c : cases) {

@@ -514,8 +514,9 @@ TEST(GenericEditor, FontsAndRefreshes) {
   f.settle();
   EXPECT_EQ(w->effectLabel1->font().pixelSize(), 10);
   EXPECT_EQ(w->textLabel_1->font().pixelSize(), 10);
-  EXPECT_EQ(w->FxChInfoLabel_s->font().pixelSize(), 7);
-  EXPECT_EQ(w->FxChInfoLabel_l->font().pixelSize(), 7);
+  // The info labels' 7 form points of the dot face, at its nearest whole-dot size.
+  EXPECT_EQ(w->FxChInfoLabel_s->font().pixelSize(), EditorFonts::wholeDotPixels(7));
+  EXPECT_EQ(w->FxChInfoLabel_l->font().pixelSize(), EditorFonts::wholeDotPixels(7));
 
   // The same unit again rebuilds nothing.
   const int builds = w->buildCount();

@@ -1,0 +1,74 @@
+#pragma once
+// Whole dots: in a dot-face text every lit pixel is as bright as the text's
+// dots. A dot drawn from half a pixel, at a size between whole dots or
+// stretched covers parts of pixels and shows as in-between intensities.
+// Texts are drawn over a transparent ground and each pixel's coverage read
+// from its alpha.
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QVector>
+
+namespace WholeDots {
+
+// A lit pixel dimmer than the brightest by more than this share of it is one
+// in between (the rasteriser's rounding of a shaped dot stays well inside it).
+constexpr int kShadeShare = 8;
+
+// What keeps the pixels of area from being whole dots: empty when every lit
+// pixel is as bright as the brightest, else how many are in between.
+inline QString shadeFault(const QImage& image, const QRect& area) {
+  const QRect r = area & image.rect();
+  int brightest = 0;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      brightest = qMax(brightest, qAlpha(image.pixel(x, y)));
+  int between = 0, dimmest = brightest;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x) {
+      const int a = qAlpha(image.pixel(x, y));
+      if (a == 0 || a >= brightest - brightest / kShadeShare) continue;
+      ++between;
+      dimmest = qMin(dimmest, a);
+    }
+  if (between == 0) return QString();
+  return QStringLiteral("dots not whole: %1 pixels drawn between dots (down to %2 of %3)")
+      .arg(between)
+      .arg(dimmest)
+      .arg(brightest);
+}
+
+// The runs of lit columns of area, left to right: one a glyph of a dot face
+// drawn whole (its glyphs keep a clear column between them).
+inline int litColumnRuns(const QImage& image, const QRect& area) {
+  const QRect r = area & image.rect();
+  int runs = 0;
+  bool inRun = false;
+  for (int x = r.left(); x <= r.right(); ++x) {
+    bool lit = false;
+    for (int y = r.top(); y <= r.bottom() && !lit; ++y) lit = qAlpha(image.pixel(x, y)) > 0;
+    if (lit && !inRun) ++runs;
+    inRun = lit;
+  }
+  return runs;
+}
+
+// The colours of area: a text drawn whole over a flat ground shows two, the
+// ground's and its dots' (a dot face's every dot lit alike).
+inline int tones(const QImage& image, const QRect& area) {
+  const QRect r = area & image.rect();
+  QVector<QRgb> seen;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (!seen.contains(image.pixel(x, y))) seen << image.pixel(x, y);
+  return seen.size();
+}
+
+// A transparent image to draw a text into.
+inline QImage clearImage(const QSize& size) {
+  QImage image(size.expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  return image;
+}
+
+}  // namespace WholeDots
