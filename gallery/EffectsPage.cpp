@@ -26,14 +26,6 @@ void title(TMemAPI& server, int unit, const char* text) {
   }
 }
 
-// The unit's parameters as a recall of its type's factory preset leaves them: the server's
-// default of each parameter is the preset's value (0 for a type with no preset).
-void recallPreset(TMemAPI& server, int unit) {
-  for (int a = 0; a < 32; ++a)
-    write(server, kEffect, kParam1 + a, unit,
-          server.getIndParamDefault(kEffect, kParam1 + a, unit));
-}
-
 // Meter data as the console delivers it: level and held peak.
 void feed(CMeter* meter, int level) {
   const UINT8 d[4] = {UINT8((level >> 7) & 0x7F), UINT8(level & 0x7F), UINT8((level >> 7) & 0x7F),

@@ -51,10 +51,17 @@ void reportEffectType(TMemAPI& server, int type) {
   write(server, kAddOn, 0, type, 1);
 }
 
+void recallPreset(TMemAPI& server, int channel) {
+  for (int a = 0; a < 32; ++a)
+    write(server, kEffect, kParam1 + a, channel,
+          server.getIndParamDefault(kEffect, kParam1 + a, channel < 0 ? ~channel : channel));
+}
+
 void loadAddOn(TMemAPI& server, int type, Origin origin) {
   write(server, kAddOn, 0, origin == Origin::Editor ? type : ~type, 1);
   writeEffect(server, kUtility, 1, origin);
   writeEffect(server, kType, type, origin);
+  recallPreset(server, unitChannel(origin));
 }
 
 void settle(int turns) {

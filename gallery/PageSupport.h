@@ -46,9 +46,14 @@ class AnyFxType {
   FxTypeValidityCheck m_previous;
 };
 
+// A unit's parameters (channel: the unit's channel as write takes it) as a recall of its type's
+// factory preset leaves them: the server's default of each parameter is the preset's value (0
+// for a type with no preset).
+void recallPreset(TMemAPI& server, int channel);
 // Unit 1 holds an effect of type as the console reports it, usable, and the add-on is installed.
 void reportEffectType(TMemAPI& server, int type);
-// Unit 1 holds the add-on effect of type, installed and usable, as the origin writes it.
+// Unit 1 holds the add-on effect of type, installed and usable, as the origin writes it, with the
+// type's factory preset as a library recall leaves it.
 void loadAddOn(TMemAPI& server, int type, Origin origin = Origin::Editor);
 
 // Delivers the posted events and runs the event loop, as many turns as asked.

@@ -19,6 +19,7 @@
 #include <QStyleOptionTitleBar>
 #include <array>
 #include <functional>
+#include <iterator>
 
 #include "controls/BoundControl.h"
 #include "controls/CompositeAux.h"
@@ -284,6 +285,61 @@ class TextFit : public EditorJourney {
     return lines.join(QLatin1Char('\n'));
   }
 
+  // Unit 1 holding every second type of kEffectTypes from the index first
+  // (the add-on editors, the longest to check, fall in both halves), with
+  // every window of the menu open: the
+  // unit's editor opened from the menu and checked at the ends of its
+  // controls' ranges, then each generic editor whose texts the type changed.
+  void checkEffectEditors(size_t first) {
+    startEditor();
+    for (const QStringList& path : windowEntries(menu(kWindows), {kWindows})) trigger(path);
+    for (size_t i = first; i < std::size(kEffectTypes); i += 2) {
+      const int type = kEffectTypes[i];
+      const QString state = QStringLiteral("unit 1 effect type %1").arg(type);
+      consoleWrites(kAddOnElement, 0, type, 1);
+      consoleWrites(kEffectElement, kEffectType, 0, type);
+      const QStringList entry = effectEditorEntry(1);
+      ASSERT_FALSE(entry.isEmpty());
+      trigger(entry);
+      checkAll(state);
+      // The unit's own editor at the ends of its controls' ranges, then
+      // closed (its views follow every later write); then each generic editor
+      // whose texts the type changed.
+      for (QWidget* w : shownWindows()) {
+        if (!w->windowTitle().contains(QLatin1String("[Unit 1]"))) continue;
+        checkRangeEnds(w, state);
+        for (QWidget* p = w; p; p = p->parentWidget())
+          if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
+            sub->close();
+            break;
+          }
+        settle();
+      }
+      QSet<QString> checked;
+      for (QWidget* w : shownWindows()) {
+        if (!NS_EditorIdentifiers::isEffectEditor(
+                w->objectName().section(QLatin1Char(';'), 1).toInt()))
+          continue;
+        QStringList texts;
+        for (QLabel* l : w->findChildren<QLabel*>())
+          if (l->isVisibleTo(w)) texts << l->text();
+        const QString shown = texts.join(QLatin1Char('\n'));
+        if (lastShown.value(w) == shown || checked.contains(shown)) continue;
+        checked.insert(shown);
+        checkRangeEnds(w, state);
+        lastShown.insert(w, shown);
+      }
+    }
+    expectEveryTextWhole();
+  }
+
+  // Every text checked so far was whole, and no value stood over another.
+  void expectEveryTextWhole() {
+    EXPECT_TRUE(misses.isEmpty()) << misses.size() << " texts not whole:\n"
+                                  << report().toStdString();
+    for (const ShownBox& b : boxes) ADD_FAILURE() << b.text.toStdString();
+  }
+
   QMap<QString, QString> misses;
   // What each effect editor showed when its ranges were last checked.
   QMap<QWidget*, QString> lastShown;
@@ -346,48 +402,14 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
     consoleWrites(kSurroundElement, 0, 0, mode);
     checkAll(QStringLiteral("surround mode %1").arg(mode));
   }
-
-  // Unit 1 holding each effect type, its editor opened from the menu.
-  for (int type : kEffectTypes) {
-    const QString state = QStringLiteral("unit 1 effect type %1").arg(type);
-    consoleWrites(kAddOnElement, 0, type, 1);
-    consoleWrites(kEffectElement, kEffectType, 0, type);
-    const QStringList entry = effectEditorEntry(1);
-    ASSERT_FALSE(entry.isEmpty());
-    trigger(entry);
-    checkAll(state);
-    // The unit's own editor at the ends of its controls' ranges, then
-    // closed (its views follow every later write); then each generic editor
-    // whose texts the type changed.
-    for (QWidget* w : shownWindows()) {
-      if (!w->windowTitle().contains(QLatin1String("[Unit 1]"))) continue;
-      checkRangeEnds(w, state);
-      for (QWidget* p = w; p; p = p->parentWidget())
-        if (auto* sub = qobject_cast<QMdiSubWindow*>(p)) {
-          sub->close();
-          break;
-        }
-      settle();
-    }
-    QSet<QString> checked;
-    for (QWidget* w : shownWindows()) {
-      if (!NS_EditorIdentifiers::isEffectEditor(
-              w->objectName().section(QLatin1Char(';'), 1).toInt()))
-        continue;
-      QStringList texts;
-      for (QLabel* l : w->findChildren<QLabel*>())
-        if (l->isVisibleTo(w)) texts << l->text();
-      const QString shown = texts.join(QLatin1Char('\n'));
-      if (lastShown.value(w) == shown || checked.contains(shown)) continue;
-      checked.insert(shown);
-      checkRangeEnds(w, state);
-      lastShown.insert(w, shown);
-    }
-  }
-
-  EXPECT_TRUE(misses.isEmpty()) << misses.size() << " texts not whole:\n" << report().toStdString();
-  for (const ShownBox& b : boxes) ADD_FAILURE() << b.text.toStdString();
+  expectEveryTextWhole();
 }
+
+// The effect editors' texts for every type, in two halves that CTest runs
+// side by side (apart from the walk above for the same reason).
+TEST_F(TextFit, EveryEffectEditorsTextsAreWholeForHalfTheTypes) { checkEffectEditors(0); }
+
+TEST_F(TextFit, EveryEffectEditorsTextsAreWholeForTheOtherTypes) { checkEffectEditors(1); }
 
 // Every sub-window the window manager opens shows its title whole in its
 // title bar, however narrow the window (the master section) or long the
