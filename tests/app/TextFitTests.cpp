@@ -333,6 +333,15 @@ class TextFit : public EditorJourney {
     expectEveryTextWhole();
   }
 
+  // The editor started with the Layer window open from the menu: the window
+  // and its first strip's level field (null when either is missing).
+  void openLayerLevelField(QWidget** window, CLabelDisplay** level) {
+    startEditor();
+    trigger({kWindows, QStringLiteral("Layer"), QStringLiteral("Main View")});
+    *window = editorWindow(eEditorMixerLayer);
+    *level =
+        *window ? (*window)->findChild<CLabelDisplay*>(QStringLiteral("fader_display")) : nullptr;
+  }
   // Every text checked so far was whole, and no value stood over another.
   void expectEveryTextWhole() {
     EXPECT_TRUE(misses.isEmpty()) << misses.size() << " texts not whole:\n"
@@ -556,11 +565,9 @@ TEST_F(TextFit, StripFieldsShowEveryValueWholeAndLegible) {
 // runs its glyphs together: the check names the window, the field and the
 // text.
 TEST_F(TextFit, AStripFieldCondensedUntilItsGlyphsTouchIsNamed) {
-  startEditor();
-  trigger({kWindows, QStringLiteral("Layer"), QStringLiteral("Main View")});
-  QWidget* w = editorWindow(eEditorMixerLayer);
-  ASSERT_NE(w, nullptr);
-  auto* level = w->findChild<CLabelDisplay*>(QStringLiteral("fader_display"));
+  QWidget* w = nullptr;
+  CLabelDisplay* level = nullptr;
+  openLayerLevelField(&w, &level);
   ASSERT_NE(level, nullptr);
   const QString text = QStringLiteral("-108.90dB");
   level->setText(text);
@@ -587,11 +594,9 @@ TEST_F(TextFit, AStripFieldCondensedUntilItsGlyphsTouchIsNamed) {
 // its value's dots over parts of pixels: the check names the window, the
 // field and the text.
 TEST_F(TextFit, AValueDrawnBetweenWholeDotsIsNamed) {
-  startEditor();
-  trigger({kWindows, QStringLiteral("Layer"), QStringLiteral("Main View")});
-  QWidget* w = editorWindow(eEditorMixerLayer);
-  ASSERT_NE(w, nullptr);
-  auto* level = w->findChild<CLabelDisplay*>(QStringLiteral("fader_display"));
+  QWidget* w = nullptr;
+  CLabelDisplay* level = nullptr;
+  openLayerLevelField(&w, &level);
   ASSERT_NE(level, nullptr);
   const QString text = QStringLiteral("-12.5dB");
   level->setText(text);
