@@ -8,6 +8,7 @@
 #include <cstddef>
 
 #include "model/MemStatus.h"
+#include "resources/data/FaderTables.h"
 
 class CElement;
 using ElementTable = CElement**;
@@ -70,11 +71,8 @@ MemStatus mem_upConvertFader10dB(int32_t position, int32_t* out);
 MemStatus mem_downConvertFader00dB(int32_t position, int32_t* out);
 MemStatus mem_downConvertFader10dB(int32_t position, int32_t* out);
 
-// The four tables themselves (256 and 1024 entries), see data/FaderTables.cpp.
-extern const uint16_t gFaderUp00dB[256];
-extern const uint16_t gFaderUp10dB[256];
-extern const uint8_t gFaderDown00dB[1024];
-extern const uint8_t gFaderDown10dB[1024];
+// The four tables themselves (256 and 1024 entries): gFaderUp00dB, gFaderUp10dB, gFaderDown00dB
+// and gFaderDown10dB of resources/data/FaderTables.h.
 
 // Value conversions of the collection conversion tables; both return 0.
 MemStatus mem_ConvertSame(int32_t value, int32_t* out);

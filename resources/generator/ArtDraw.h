@@ -34,12 +34,13 @@ void eachFrame(const ArtRow& row, QImage& img, F f) {
 void drawIcon(QPainter& p, const QRectF& box, const QString& icon, const QColor& colour);
 
 // A mark of a channel fader's scale: its text and the cap's step (0 bottom .. 255 top) at the
-// value whose read-out is that level, through the console's fader law.
+// fader index where the console's fader law gives that level.
 struct FaderMark {
   const char* text;
   int step;
 };
-// The marks of the scales of the faders to +10 dB (read-outs of table 5) or to 0 dB (table 15).
+// The marks of the scales of the faders to +10 dB (the +10 dB law, read out in table 5) or to
+// 0 dB (the 0 dB law, table 15), the one place every fader scale takes its marks from.
 const QVector<FaderMark>& faderMarks(bool toTen);
 // The row of the cap's index line (the cap's middle row) at a step, for a fader whose top is at
 // `top` in the picture, `length` long, with a cap capHeight high: the fader spreads its 1024

@@ -3,6 +3,8 @@
 #include <QLinearGradient>
 #include <QtMath>
 
+#include "resources/data/FaderLaws.h"
+#include "resources/data/FaderTables.h"
 #include "resources/generator/ArtDraw.h"
 
 namespace artgen {
@@ -77,13 +79,42 @@ void scale(QPainter& p, bool toTen, const Art& art, const QColor& ink) {
 }  // namespace
 
 const QVector<FaderMark>& faderMarks(bool toTen) {
-  // Steps: the console's down-conversion of the value whose read-out is the mark (+10 dB law:
-  // 0 dB is value 823, step 207; 0 dB law: -10 dB is value 823, step 204); -inf is value 0.
-  static const QVector<FaderMark> ten = {{"+10", 255}, {"+5", 231},   {"0", 207},  {"-5", 177},
-                                         {"-10", 143}, {"-20", 106},  {"-30", 77}, {"-40", 62},
-                                         {"-60", 33},  {"-\u221e", 0}};
-  static const QVector<FaderMark> zero = {{"0", 255},   {"-5", 231},  {"-10", 204}, {"-20", 148},
-                                          {"-30", 126}, {"-40", 103}, {"-60", 75},  {"-\u221e", 0}};
+  struct Level {
+    const char* text;
+    int level;  // 0.01 dB
+  };
+  // A mark's step is where the fader's cap shows its level: the down-conversion of the law's
+  // index of that level; off (index 0) stays at step 0, as the fader shows it.
+  const auto marks = [](const int16_t* law, const uint8_t* down,
+                        std::initializer_list<Level> levels) {
+    QVector<FaderMark> out;
+    for (const Level& l : levels) {
+      const int index = fader_law::IndexOfLevel(law, l.level);
+      Q_ASSERT(index >= 0);
+      out.append({l.text, index <= 0 ? 0 : int(down[index])});
+    }
+    return out;
+  };
+  static const QVector<FaderMark> ten = marks(_fad_p10dB, gFaderDown10dB,
+                                              {{"+10", 1000},
+                                               {"+5", 500},
+                                               {"0", 0},
+                                               {"-5", -500},
+                                               {"-10", -1000},
+                                               {"-20", -2000},
+                                               {"-30", -3000},
+                                               {"-40", -4000},
+                                               {"-60", -6000},
+                                               {"-\u221e", fader_law::kOff}});
+  static const QVector<FaderMark> zero = marks(_fad_p00dB, gFaderDown00dB,
+                                               {{"0", 0},
+                                                {"-5", -500},
+                                                {"-10", -1000},
+                                                {"-20", -2000},
+                                                {"-30", -3000},
+                                                {"-40", -4000},
+                                                {"-60", -6000},
+                                                {"-\u221e", fader_law::kOff}});
   return toTen ? ten : zero;
 }
 

@@ -14,6 +14,7 @@
 
 #include "model/Element.h"
 #include "model/MemStatus.h"
+#include "resources/data/FaderLaws.h"
 
 class CMixerMemory;
 class CLibraryBase;
@@ -43,9 +44,7 @@ uint8_t ModulePairProcCommon(ElementTable table, ElementParams& params, uint32_t
                              uint32_t mask);
 
 // ---- fader laws and groups -------------------------------------------------------------------
-// Level in 0.01 dB of each fader index 0-1023 (index 0 = -32768).
-extern const int16_t* const _fad_p10dB;  // input faders, +10 dB top
-extern const int16_t* const _fad_p00dB;  // output faders, 0 dB top
+// The two fader laws, _fad_p10dB and _fad_p00dB, are in resources/data/FaderLaws.h.
 // Index of the law nearest to level (ties to the upper index).
 int32_t mem_SerachFromFaderTable(int32_t level, const int16_t* law);
 // New level of a group member: moved fader's new index v, its reference ref,

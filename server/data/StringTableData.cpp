@@ -1,9 +1,9 @@
 // Display string tables. Fixed rows: every list given in full (patch, channel,
 // group, key-in, monitor, compressor ratio, pan, EQ Q, the EQ frequencies of
-// the console's 1/12-octave series), the 0.1 dB gain lists, the first three LFE
-// levels and the first and last text of every other value list; generated: the
-// inner texts of the fader level and time lists, and the channel orders of
-// tables 21-23 and 2103.
+// the console's 1/12-octave series), the 0.1 dB gain lists and the first and
+// last text of every other value list; generated: the inner texts of the time
+// lists and the channel orders of tables 21-23 and 2103. The fader level lists
+// are the fader laws' levels (the LFE list's at the up-converted steps).
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "model/ValueScales.h"
+#include "resources/data/FaderLaws.h"
+#include "resources/data/FaderTables.h"
 
 namespace {
 
@@ -41,36 +43,26 @@ void interleave(List& l, size_t first, size_t count) {
     l[first + i] = src[i / 2 + half * (i & 1)];
 }
 
-// Fader law of the level texts: index 823 is 0 dB and 1023 is +10 dB (0.05 dB
-// steps above index 623, coarser steps below).
-double faderDb(int i) {
-  if (i >= 623) return (i - 823) * 0.05;
-  if (i >= 423) return -10.0 - (623 - i) * 0.1;
-  if (i >= 223) return -30.0 - (423 - i) * 0.2;
-  return -70.0 - (223 - i) * 0.3;
+// A fader level in 0.01 dB as the console shows it: "-INF" for off, else two decimals.
+std::string levelText(int centiDb) {
+  if (centiDb == fader_law::kOff) return "-INF";
+  const int a = centiDb < 0 ? -centiDb : centiDb;
+  char b[32];
+  std::snprintf(b, sizeof b, "%s%d.%02ddB", centiDb < 0 ? "-" : "", a / 100, a % 100);
+  return b;
 }
-List faderTable(double topDb, int steps) {
+// The level of every index of a fader law.
+List faderTable(const int16_t* law) {
   List l;
-  const int scale = 1024 / steps;
-  for (int i = 0; i < steps; ++i) {
-    if (i == 0) {
-      l.push_back("-INF");
-      continue;
-    }
-    const int idx = i * scale + (scale - 1);
-    l.push_back(fmt("%.2fdB", faderDb(idx) - 10.0 + topDb));
-  }
+  for (int i = 0; i < 1024; ++i)
+    l.push_back(levelText(law[i]));
   return l;
 }
-// The LFE levels: 256 steps, the first three fixed ("-INF", "-INF", "-96.00dB"); from entry 55
-// (-70 dB) up every fourth level of the fader law, below it even steps from -96 dB up to it.
+// The LFE levels: the +10 dB law's level at the up-conversion of each of the 256 steps.
 List lfeTable() {
-  List l = faderTable(10.0, 256);
-  const int join = 55;
-  const double joinDb = faderDb(join * 4 + 3);
-  l[1] = "-INF";
-  for (int i = 2; i < join; ++i)
-    l[size_t(i)] = fmt("%.2fdB", -96.0 + (joinDb + 96.0) * (i - 2) / (join - 2));
+  List l;
+  for (int i = 0; i < 256; ++i)
+    l.push_back(levelText(_fad_p10dB[gFaderUp10dB[i]]));
   return l;
 }
 
@@ -251,9 +243,9 @@ List keyIn(int from, int to, bool interleaved) {
 
 void vireo_buildStringTables(std::map<int, std::vector<std::string>>& t) {
   t[4] = pan();
-  t[5] = faderTable(10.0, 1024);
+  t[5] = faderTable(_fad_p10dB);
   t[509] = t[5];
-  t[15] = faderTable(0.0, 1024);
+  t[15] = faderTable(_fad_p00dB);
   t[508] = lfeTable();
 
   // Times: the hold and decay lists' steps, shown at each rate.

@@ -365,10 +365,10 @@ TEST_F(TextFit, EveryTextOfEveryWindowIsWholeInEveryState) {
   checkEveryTab(QStringLiteral("every window open"));
   for (QWidget* w : shownWindows()) checkRangeEnds(w, QStringLiteral("every window open"));
 
-  // The first sixteen input faders at the levels the mixer page shows them
-  // at (their readouts the widest level texts: "-108.90dB", "-89.80dB").
+  // The first sixteen input faders at varied low levels (their readouts
+  // the widest level texts: "-138.00dB", "-108.00dB", "-99.00dB").
   for (int channel = 0; channel < 16; ++channel)
-    consoleWrites(kInputFaderElement, 0, channel, 120 + (channel * 37) % 120);
+    consoleWrites(kInputFaderElement, 0, channel, 1 + (channel * 37) % 120);
   checkAll(QStringLiteral("faders at varied levels"));
 
   // Input channel 1 named with its longest name, in the widest letters (the

@@ -1,12 +1,15 @@
 // Writes through the server: messages, alerts, limits, addressing and texts.
 #include <gtest/gtest.h>
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <climits>
 #include <cstdlib>
 
 #include "model/Element.h"
 #include "model/MixerMemory.h"
+#include "model/MemUtil.h"
+#include "resources/data/FaderLaws.h"
 #include "server/Marshall.h"
 #include "server/Notifiers.h"
 #include "tests/server/ServerTestSupport.h"
@@ -343,6 +346,45 @@ TEST(DisplayTables, CountsAndFixedRows) {
     ASSERT_EQ(m[1], n) << m[0];
     for (int i = 1; i < n; ++i) EXPECT_LE(v[i - 1], v[i]) << m[0];
   }
+}
+
+// Every fader level text is its law's level at that index, in 0.01 dB with two decimals: tables
+// 5 and 509 the +10 dB law, 15 the 0 dB law, and each of the 256 LFE steps of 508 the +10 dB
+// law at the step's up-conversion. Off reads "-INF".
+TEST(DisplayTables, FaderLevelTextsAreTheirLawsLevels) {
+  TDisplayTables t;
+  const QRegularExpression level(QStringLiteral("^-?\\d+\\.\\d\\ddB$"));
+  const auto expectLevel = [&](const char* text, int centiDb, int index) {
+    if (centiDb == fader_law::kOff) {
+      EXPECT_STREQ("-INF", text) << index;
+      return;
+    }
+    const QString s = QString::fromLatin1(text);
+    ASSERT_TRUE(level.match(s).hasMatch()) << index << ": " << text;
+    EXPECT_EQ(centiDb, qRound(s.chopped(2).toDouble() * 100)) << index << ": " << text;
+  };
+  const struct {
+    int id;
+    const int16_t* law;
+  } tables[] = {{5, _fad_p10dB}, {509, _fad_p10dB}, {15, _fad_p00dB}};
+  for (const auto& c : tables) {
+    SCOPED_TRACE(c.id);
+    ASSERT_EQ(1024, t.count(c.id));
+    for (int i = 0; i < 1024; ++i) expectLevel(t.table(c.id)[i], c.law[i], i);
+  }
+  ASSERT_EQ(256, t.count(508));
+  for (int i = 0; i < 256; ++i) expectLevel(t.table(508)[i], _fad_p10dB[gFaderUp10dB[i]], i);
+
+  // The laws' telling rows, as the fader shows them.
+  const struct {
+    int id, index;
+    const char* text;
+  } rows[] = {
+      {5, 1, "-138.00dB"},  {5, 15, "-96.00dB"},   {5, 33, "-78.00dB"},   {5, 223, "-40.00dB"},
+      {5, 423, "-20.00dB"}, {5, 523, "-15.00dB"},  {5, 823, "0.00dB"},    {15, 1, "-138.00dB"},
+      {15, 83, "-78.00dB"}, {15, 423, "-30.00dB"}, {15, 523, "-25.00dB"}, {15, 823, "-10.00dB"},
+      {508, 0, "-INF"},     {508, 1, "-INF"},      {508, 2, "-96.00dB"},  {508, 255, "10.00dB"}};
+  for (const auto& r : rows) EXPECT_STREQ(r.text, t.table(r.id)[r.index]) << r.id << " " << r.index;
 }
 
 // Tables known in full: a few inner rows of each.

@@ -1,29 +1,57 @@
 #pragma once
 // A fader's scale picture against the fader that moves over it: the fader is set to every value
-// of its table; wherever the read-out is one of the scale's marks, the cap's index line must
-// stand on that mark's tick, within a pixel; and the scale has a tick for no other level.
+// of its table; wherever its law gives one of the scale's marks, the read-out must be that mark
+// and the cap's index line must stand on the mark's tick, within a pixel, as it must wherever the
+// read-out is a mark; and the scale has a tick for no other level.
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QLabel>
-#include <QStringList>
 #include <QVector>
 
 #include "controls/BoundControl.h"
 #include "controls/Fader.h"
+#include "resources/data/FaderLaws.h"
 
 namespace fader_scale {
 
-// The read-outs of the marks of the channel faders' scales, top to bottom: to +10 dB (inputs and
-// stereo inputs) and to 0 dB (AUX, buses, the stereo channels). The bottom reads "-" and the euro
-// sign, which the dot font draws as infinity.
-inline QStringList marksToTen() {
-  return {"10.00dB",  "5.00dB",   "0.00dB",   "-5.00dB",  "-10.00dB",
-          "-20.00dB", "-30.00dB", "-40.00dB", "-60.00dB", QStringLiteral("-\u20ac")};
+// A mark of a channel fader's scale: its read-out and its level in 0.01 dB (fader_law::kOff for
+// minus infinity, which reads "-" and the euro sign, the dot font's infinity).
+struct Mark {
+  QString readOut;
+  int level;
+};
+// A scale: the fader law of its fader and its marks, top to bottom.
+struct Scale {
+  const int16_t* law;
+  QVector<Mark> marks;
+};
+
+// The scales of the channel faders: to +10 dB (inputs and stereo inputs, the +10 dB law) and to
+// 0 dB (AUX, buses, the stereo channels, the 0 dB law).
+inline Scale toTen() {
+  return {_fad_p10dB,
+          {{"10.00dB", 1000},
+           {"5.00dB", 500},
+           {"0.00dB", 0},
+           {"-5.00dB", -500},
+           {"-10.00dB", -1000},
+           {"-20.00dB", -2000},
+           {"-30.00dB", -3000},
+           {"-40.00dB", -4000},
+           {"-60.00dB", -6000},
+           {QStringLiteral("-\u20ac"), fader_law::kOff}}};
 }
-inline QStringList marksToZero() {
-  return {"0.00dB",   "-5.00dB",  "-10.00dB", "-20.00dB",
-          "-30.00dB", "-40.00dB", "-60.00dB", QStringLiteral("-\u20ac")};
+inline Scale toZero() {
+  return {_fad_p00dB,
+          {{"0.00dB", 0},
+           {"-5.00dB", -500},
+           {"-10.00dB", -1000},
+           {"-20.00dB", -2000},
+           {"-30.00dB", -3000},
+           {"-40.00dB", -4000},
+           {"-60.00dB", -6000},
+           {QStringLiteral("-\u20ac"), fader_law::kOff}}};
 }
 
 // The row of the cap picture's index line: its brightest row down the middle.
@@ -45,32 +73,43 @@ inline QVector<int> tickRows(const QImage& picture, int column, int first, int l
 }
 
 // faderInPicture: the fader's top left corner in the picture; tickColumn: a column of the
-// picture that every tick crosses. marks: the read-outs of the scale's marks, top to bottom.
-// readOut: the field that shows the fader's text.
+// picture that every tick crosses. readOut: the field that shows the fader's text. At every value
+// where the scale's law gives a mark's level the read-out is that mark's and the cap's index line
+// stands on its tick; so it does at every other value whose read-out is a mark.
 inline void expectIndexLineOnEveryTick(CFader& fader, const QImage& picture,
                                        const QPoint& faderInPicture, int tickColumn,
-                                       const QStringList& marks, const QLabel& readOut) {
-  const QImage scale = picture.convertToFormat(QImage::Format_ARGB32);
+                                       const Scale& scale, const QLabel& readOut) {
+  const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
   const QVector<int> ticks =
-      tickRows(scale, tickColumn, faderInPicture.y(), faderInPicture.y() + fader.height() - 1);
+      tickRows(image, tickColumn, faderInPicture.y(), faderInPicture.y() + fader.height() - 1);
+  const QVector<Mark>& marks = scale.marks;
   ASSERT_EQ(ticks.size(), marks.size()) << "ticks at rows " << ticks.size();
   const int line = indexLineOf(fader.thumbImage().toImage());
   QVector<int> met(marks.size());
   const int lowest = NS_Bound::readMinimum(fader), highest = NS_Bound::readMaximum(fader);
-  ASSERT_LT(lowest, highest);
+  ASSERT_EQ(0, lowest);
+  ASSERT_EQ(1023, highest);
   fader.setValue(fader.applyFlipedTransformation(highest));  // so that the lowest is a change
   for (int v = lowest; v <= highest; ++v) {
     fader.setValue(fader.applyFlipedTransformation(v));
-    const int k = marks.indexOf(readOut.text());
-    if (k < 0) continue;
-    ++met[k];
+    int k = -1;
+    for (int m = 0; m < marks.size(); ++m)
+      if (marks[m].level == scale.law[v]) k = m;
+    if (k >= 0) {
+      ++met[k];
+      EXPECT_EQ(marks[k].readOut, readOut.text()) << "value " << v;
+    } else {
+      for (int m = 0; m < marks.size(); ++m)
+        if (marks[m].readOut == readOut.text()) k = m;
+      if (k < 0) continue;
+    }
     const int row = faderInPicture.y() + fader.sliderRect().top() + line;
     EXPECT_LE(std::abs(row - ticks[k]), 1)
         << "value " << v << " reads " << readOut.text().toStdString() << ": index line at row "
-        << row << ", tick at " << ticks[k];
+        << row << ", tick of " << marks[k].readOut.toStdString() << " at " << ticks[k];
   }
   for (int k = 0; k < marks.size(); ++k)
-    EXPECT_GT(met[k], 0) << "no value reads " << marks[k].toStdString();
+    EXPECT_GT(met[k], 0) << "the law gives no value " << marks[k].readOut.toStdString();
 }
 
 }  // namespace fader_scale

@@ -18,6 +18,7 @@
 #include "server/Notifiers.h"
 #include "server/MemAPIInstance.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "tests/support/FaderScaleCheck.h"
 #include "tests/support/GridLines.h"
 #include "windows/aux/GEQCurve.h"
 #include "windows/aux/History.h"
@@ -180,6 +181,44 @@ TEST_F(GeqWindow, LimitTypes) {
         EXPECT_TRUE(s->shownImage().isNull()) << c.type;
       else
         EXPECT_EQ(c.faderScales, s->shownIndex()) << c.type;
+    }
+  }
+}
+
+// The scales beside the first and last faders follow no fader law: their seven ticks divide the
+// limit type's range evenly, top to bottom, and at each tick's level the fader reads that level
+// (the ends and the middle are the labelled ticks) with its cap's index line on the tick.
+TEST_F(GeqWindow, TheFaderScalesMarkEveryLevelWhereTheCapShowsIt) {
+  auto w = open();
+  const struct {
+    int type, top, bottom;  // 0.1 dB
+  } cases[] = {{0, 150, -150}, {1, 120, -120}, {2, 60, -60}, {3, 0, -240}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.type);
+    consoleWrite(kGEQ, kLimit, 0, c.type);
+    QApplication::processEvents();
+    const struct {
+      int fader;
+      CPixmapSwitcher* scale;
+    } sides[] = {{1, w->leftFaderScales}, {31, w->rightFaderScales}};
+    for (const auto& side : sides) {
+      SCOPED_TRACE(side.fader);
+      CFader& f = *fader(*w, side.fader);
+      const QImage picture = side.scale->shownImage().toImage();
+      const QVector<int> ticks =
+          fader_scale::tickRows(picture, picture.width() - 1, 0, picture.height() - 1);
+      ASSERT_EQ(7, ticks.size());
+      const int line = fader_scale::indexLineOf(f.thumbImage().toImage());
+      for (int k = 0; k < 7; ++k) {
+        const int level = c.top - k * (c.top - c.bottom) / 6;
+        f.setValue(f.applyFlipedTransformation(level));
+        QApplication::processEvents();
+        EXPECT_EQ(QString::number(level / 10.0, 'f', 1), valueLabels(*w)[side.fader - 1]->text());
+        const int row = f.mapTo(w.get(), QPoint(0, f.sliderRect().top() + line)).y();
+        const int tick = side.scale->mapTo(w.get(), QPoint(0, ticks[k])).y();
+        EXPECT_LE(std::abs(row - tick), 1)
+            << "level " << level << ": index line at row " << row << ", tick at " << tick;
+      }
     }
   }
 }

@@ -610,15 +610,15 @@ TEST_F(ChannelTest, SampleRateChangeReEmitsSixDials) {
   EXPECT_EQ(w->width(), 720);
 }
 
-// The scale beside the fader marks the levels where the cap shows them: for every value whose
-// read-out is a mark, the cap's index line stands on that mark's tick (inputs and stereo inputs
-// to +10 dB, AUX, buses and the stereo channels to 0 dB).
+// The scale beside the fader marks the levels where the cap shows them: at every value where the
+// fader's law gives a mark's level, the read-out is that level and the cap's index line stands on
+// the mark's tick (inputs and stereo inputs to +10 dB, AUX, buses and the stereo channels to 0 dB).
 TEST_F(ChannelTest, TheFaderScaleMarksEveryLevelWhereTheCapShowsIt) {
-  const QStringList toTen = fader_scale::marksToTen(), toZero = fader_scale::marksToZero();
+  const fader_scale::Scale toTen = fader_scale::toTen(), toZero = fader_scale::toZero();
   const struct {
     int channel;
     const char* kind;
-    const QStringList& marks;
+    const fader_scale::Scale& scale;
   } cases[] = {{0, "input", toTen},
                {32, "stereo input", toTen},
                {40, "AUX", toZero},
@@ -632,7 +632,7 @@ TEST_F(ChannelTest, TheFaderScaleMarksEveryLevelWhereTheCapShowsIt) {
     // The ticks right of the fader stand one column clear of it.
     fader_scale::expectIndexLineOnEveryTick(
         *w->Fader, w->faderScaleState->lookupPixmapInCache().toImage(), w->Fader->pos(),
-        w->Fader->geometry().right() + 2, c.marks, *w->fader_display_sc);
+        w->Fader->geometry().right() + 2, c.scale, *w->fader_display_sc);
   }
 }
 

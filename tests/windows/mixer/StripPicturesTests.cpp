@@ -100,18 +100,18 @@ TEST_F(StripPictures, TheStripScalesMarkEveryLevelWhereTheCapShowsIt) {
   const struct {
     int layer, position;
     const char* kind;
-    QStringList marks;
-  } strips[] = {{0, 0, "input", fader_scale::marksToTen()},
-                {0, 16, "stereo input", fader_scale::marksToTen()},
-                {2, 0, "AUX", fader_scale::marksToZero()},
-                {2, 8, "bus", fader_scale::marksToZero()}};
+    fader_scale::Scale scale;
+  } strips[] = {{0, 0, "input", fader_scale::toTen()},
+                {0, 16, "stereo input", fader_scale::toTen()},
+                {2, 0, "AUX", fader_scale::toZero()},
+                {2, 8, "bus", fader_scale::toZero()}};
   for (const auto& c : strips) {
     SCOPED_TRACE(c.kind);
     setLayer(*w, c.layer);
     ChannelStrip* s = strip(*w, c.position);
     CFader& fader = *s->fader;
     fader_scale::expectIndexLineOnEveryTick(fader, s->Fader->lookupPixmapInCache().toImage(),
-                                            fader.pos(), fader.geometry().center().x() - 4, c.marks,
+                                            fader.pos(), fader.geometry().center().x() - 4, c.scale,
                                             *s->fader_display);
   }
 }
@@ -127,7 +127,7 @@ TEST_F(StripPictures, TheMasterScaleMarksEveryLevelWhereTheCapShowsIt) {
   ASSERT_FALSE(background.isNull());
   const CFader& fader = *tool.master_stereo_fader;
   fader_scale::expectIndexLineOnEveryTick(*tool.master_stereo_fader, background, fader.pos(),
-                                          fader.geometry().right() + 2, fader_scale::marksToZero(),
+                                          fader.geometry().right() + 2, fader_scale::toZero(),
                                           *tool.fader_display);
 }
 

@@ -1,10 +1,10 @@
+#pragma once
 // Fader laws (index -> 0.01 dB): every row is generated from the step rule of its law; no row is fixed by hand.
+// The link rules, the fader level texts and the artwork's fader scales all read these two tables.
 
 #include <cstdint>
 
-#include "rules/link/LinkRules.h"
-
-namespace {
+namespace fader_law {
 
 struct Segment {
     int lastIndex; // the segment's steps end at this index
@@ -37,15 +37,27 @@ constexpr LawTable MakeLaw(const Segment (&segments)[N])
 constexpr Segment kInputSegments[] = {{15, 300}, {33, 100}, {223, 20}, {423, 10}, {1023, 5}};
 constexpr Segment kOutputSegments[] = {{3, 200}, {35, 100}, {83, 50}, {223, 20}, {423, 10}, {1023, 5}};
 
-constexpr LawTable kInputLaw = MakeLaw(kInputSegments);
-constexpr LawTable kOutputLaw = MakeLaw(kOutputSegments);
+inline constexpr LawTable kInputLaw = MakeLaw(kInputSegments);
+inline constexpr LawTable kOutputLaw = MakeLaw(kOutputSegments);
 
 static_assert(kInputLaw.level[823] == 0 && kInputLaw.level[1023] == 1000, "input law end points");
 static_assert(kInputLaw.level[15] == -9600 && kInputLaw.level[223] == -4000, "input law steps");
 static_assert(kOutputLaw.level[1023] == 0 && kOutputLaw.level[35] == -10200, "output law end points");
 static_assert(kOutputLaw.level[83] == -7800 && kOutputLaw.level[423] == -3000, "output law steps");
 
-} // namespace
+// Minus infinity, the level of index 0 of both laws.
+constexpr int kOff = -32768;
 
-const int16_t* const _fad_p10dB = kInputLaw.level;
-const int16_t* const _fad_p00dB = kOutputLaw.level;
+// The index at which law gives exactly level (0.01 dB), or -1 when no index does.
+constexpr int IndexOfLevel(const int16_t* law, int level)
+{
+    for (int i = 0; i < 1024; ++i)
+        if (law[i] == level) return i;
+    return -1;
+}
+
+} // namespace fader_law
+
+// Level in 0.01 dB of each fader index 0-1023 (index 0 = -32768).
+inline constexpr const int16_t* _fad_p10dB = fader_law::kInputLaw.level;  // input faders, +10 dB top
+inline constexpr const int16_t* _fad_p00dB = fader_law::kOutputLaw.level; // output faders, 0 dB top

@@ -1,12 +1,14 @@
-// Fader scale conversion tables between 256-step and 1024-step positions.
+#pragma once
+// Fader scale conversion tables between 256-step and 1024-step positions (a conversion is a
+// direct index), shared by the model, the display texts and the artwork's fader scales.
 // Fixed rows: up 0, 2, 32, 64, 96, 128, 160, 192, 224, 255 (and 207 -> 823 on the +10 dB
 // scale), down 0, 128, 256, ..., 896, 1023; all other rows generated: up by linear
 // interpolation between fixed points (each fixed down row also fixes its up entry),
 // down as the nearest inverse of up.
 
-#include "model/MemUtil.h"
+#include <cstdint>
 
-const uint16_t gFaderUp00dB[256] = {
+inline constexpr uint16_t gFaderUp00dB[256] = {
     0, 0, 7, 13, 19, 25, 31, 37, 43, 49, 55, 61, 68, 74, 80, 86,
     92, 98, 104, 110, 116, 122, 128, 133, 139, 144, 149, 154, 160, 165, 170, 176,
     181, 184, 187, 190, 194, 197, 200, 203, 206, 209, 212, 215, 218, 222, 225, 228,
@@ -25,7 +27,7 @@ const uint16_t gFaderUp00dB[256] = {
     960, 964, 968, 972, 976, 981, 985, 989, 993, 998, 1002, 1006, 1010, 1015, 1019, 1023,
 };
 
-const uint16_t gFaderUp10dB[256] = {
+inline constexpr uint16_t gFaderUp10dB[256] = {
     0, 0, 15, 31, 47, 63, 80, 96, 112, 128, 134, 140, 146, 152, 158, 165,
     171, 177, 183, 189, 195, 201, 207, 213, 219, 226, 232, 238, 244, 250, 256, 262,
     268, 272, 275, 279, 282, 286, 289, 293, 296, 300, 303, 307, 310, 314, 317, 321,
@@ -44,7 +46,7 @@ const uint16_t gFaderUp10dB[256] = {
     960, 964, 968, 972, 976, 981, 985, 989, 993, 998, 1002, 1006, 1010, 1015, 1019, 1023,
 };
 
-const uint8_t gFaderDown00dB[1024] = {
+inline constexpr uint8_t gFaderDown00dB[1024] = {
     1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 5,
     5, 5, 5, 5, 5, 6, 6, 6, 6, 6, 6, 7, 7, 7, 7, 7, 7, 8, 8, 8, 8, 8, 8, 9,
     9, 9, 9, 9, 9, 10, 10, 10, 10, 10, 10, 11, 11, 11, 11, 11, 11, 12, 12, 12, 12, 12, 12, 12,
@@ -90,7 +92,7 @@ const uint8_t gFaderDown00dB[1024] = {
     251, 252, 252, 252, 252, 253, 253, 253, 253, 253, 254, 254, 254, 254, 255, 255,
 };
 
-const uint8_t gFaderDown10dB[1024] = {
+inline constexpr uint8_t gFaderDown10dB[1024] = {
     1, 1, 1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
     3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 3, 4, 4, 4, 4, 4, 4, 4, 4,
     4, 4, 4, 4, 4, 4, 4, 4, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5, 5,
