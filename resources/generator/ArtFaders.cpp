@@ -79,42 +79,27 @@ void scale(QPainter& p, bool toTen, const Art& art, const QColor& ink) {
 }  // namespace
 
 const QVector<FaderMark>& faderMarks(bool toTen) {
-  struct Level {
+  // The levels a scale marks, top to bottom (0.01 dB), each one its fader's law reaches.
+  static constexpr struct {
     const char* text;
-    int level;  // 0.01 dB
-  };
+    int level;
+  } kLevels[] = {
+      {"+10", 1000},  {"+5", 500},    {"0", 0},       {"-5", -500},   {"-10", -1000},
+      {"-20", -2000}, {"-30", -3000}, {"-40", -4000}, {"-60", -6000}, {"-\u221e", fader_law::kOff}};
   // A mark's step is where the fader's cap shows its level: the down-conversion of the law's
   // index of that level; off (index 0) stays at step 0, as the fader shows it.
-  const auto marks = [](const int16_t* law, const uint8_t* down,
-                        std::initializer_list<Level> levels) {
+  const auto marks = [](const int16_t* law, const uint8_t* down) {
     QVector<FaderMark> out;
-    for (const Level& l : levels) {
+    for (const auto& l : kLevels) {
+      if (l.level > law[1023]) continue;
       const int index = fader_law::IndexOfLevel(law, l.level);
       Q_ASSERT(index >= 0);
       out.append({l.text, index <= 0 ? 0 : int(down[index])});
     }
     return out;
   };
-  static const QVector<FaderMark> ten = marks(_fad_p10dB, gFaderDown10dB,
-                                              {{"+10", 1000},
-                                               {"+5", 500},
-                                               {"0", 0},
-                                               {"-5", -500},
-                                               {"-10", -1000},
-                                               {"-20", -2000},
-                                               {"-30", -3000},
-                                               {"-40", -4000},
-                                               {"-60", -6000},
-                                               {"-\u221e", fader_law::kOff}});
-  static const QVector<FaderMark> zero = marks(_fad_p00dB, gFaderDown00dB,
-                                               {{"0", 0},
-                                                {"-5", -500},
-                                                {"-10", -1000},
-                                                {"-20", -2000},
-                                                {"-30", -3000},
-                                                {"-40", -4000},
-                                                {"-60", -6000},
-                                                {"-\u221e", fader_law::kOff}});
+  static const QVector<FaderMark> ten = marks(_fad_p10dB, gFaderDown10dB);
+  static const QVector<FaderMark> zero = marks(_fad_p00dB, gFaderDown00dB);
   return toTen ? ten : zero;
 }
 

@@ -27,32 +27,22 @@ struct Scale {
   QVector<Mark> marks;
 };
 
-// The scales of the channel faders: to +10 dB (inputs and stereo inputs, the +10 dB law) and to
-// 0 dB (AUX, buses, the stereo channels, the 0 dB law).
-inline Scale toTen() {
-  return {_fad_p10dB,
-          {{"10.00dB", 1000},
-           {"5.00dB", 500},
-           {"0.00dB", 0},
-           {"-5.00dB", -500},
-           {"-10.00dB", -1000},
-           {"-20.00dB", -2000},
-           {"-30.00dB", -3000},
-           {"-40.00dB", -4000},
-           {"-60.00dB", -6000},
-           {QStringLiteral("-\u20ac"), fader_law::kOff}}};
+// The scale of a channel fader: to +10 dB (inputs and stereo inputs, the +10 dB law) or to 0 dB
+// (AUX, buses, the stereo channels, the 0 dB law); it marks every one of these levels that its
+// law reaches.
+inline Scale scaleOf(const int16_t* law) {
+  const Mark levels[] = {{"10.00dB", 1000},   {"5.00dB", 500},
+                         {"0.00dB", 0},       {"-5.00dB", -500},
+                         {"-10.00dB", -1000}, {"-20.00dB", -2000},
+                         {"-30.00dB", -3000}, {"-40.00dB", -4000},
+                         {"-60.00dB", -6000}, {QStringLiteral("-\u20ac"), fader_law::kOff}};
+  Scale scale{law, {}};
+  for (const Mark& m : levels)
+    if (m.level <= law[1023]) scale.marks.append(m);
+  return scale;
 }
-inline Scale toZero() {
-  return {_fad_p00dB,
-          {{"0.00dB", 0},
-           {"-5.00dB", -500},
-           {"-10.00dB", -1000},
-           {"-20.00dB", -2000},
-           {"-30.00dB", -3000},
-           {"-40.00dB", -4000},
-           {"-60.00dB", -6000},
-           {QStringLiteral("-\u20ac"), fader_law::kOff}}};
-}
+inline Scale toTen() { return scaleOf(_fad_p10dB); }
+inline Scale toZero() { return scaleOf(_fad_p00dB); }
 
 // The row of the cap picture's index line: its brightest row down the middle.
 inline int indexLineOf(const QImage& cap) {
