@@ -62,12 +62,18 @@ void renderAddonsPages(GalleryContext& context) {
   {
     sheet.section(QStringLiteral("Rede260 (type 54) and Rede260s (type 55)"));
     auto r = openAddOnEditor<Rede260>(server, 54);
+    // The preset links the channels; unlinked, each keeps its own knee, and the link copies
+    // channel 1 to channel 2 when it goes on.
+    write(server, kEffect, kParam1 + 12, 0, 0);
     write(server, kEffect, kParam1 + 1, 0, 1);
     write(server, kEffect, kParam1 + 7, 0, 2);
-    write(server, kEffect, kParam1 + 12, 0, 1);
     settle();
     sheet.tile(shot(r.get()), QStringLiteral("Rede260 usable"),
-               QStringLiteral("knees 1 and 2, linked"));
+               QStringLiteral("knees 1 and 2, unlinked"));
+    write(server, kEffect, kParam1 + 12, 0, 1);
+    settle();
+    sheet.tile(shot(r.get()), QStringLiteral("Rede260 linked"),
+               QStringLiteral("channel 1 copied to 2"));
     sheet.tile(greyed(server, r.get()), QStringLiteral("Rede260 greyed"));
     r.reset();
     auto s = openAddOnEditor<Rede260s>(server, 55);

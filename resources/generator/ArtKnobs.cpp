@@ -8,6 +8,7 @@
 #include <QtMath>
 
 #include "resources/generator/ArtDraw.h"
+#include "resources/generator/KnobRings.h"
 
 namespace artgen {
 
@@ -19,10 +20,10 @@ struct KnobLook {
   QColor pointer = pal::white();
   QColor ring = pal::amber();
   QColor ticks = pal::inkDim();
-  bool valueRing = false;  // console knob: lit arc from the start (or centre) to the value
-  bool fromCentre = false;
-  bool scale = false;  // tick scale around the cap
-  bool skirt = false;  // metal skirt under the cap
+  bool valueRing = false;                // console knob: a ring round the cap
+  KnobRing lit = KnobRing::FromMinimum;  // how the ring lights the value
+  bool scale = false;                    // tick scale around the cap
+  bool skirt = false;                    // metal skirt under the cap
   bool dim = false;
 };
 
@@ -62,8 +63,9 @@ void drawKnob(QPainter& p, const QRectF& frame, double angle, double startAngle,
     // Qt arcs run counter-clockwise from three o'clock, in 1/16 degree.
     auto qtAngle = [](double clockDeg) { return 90.0 - clockDeg; };
     p.drawArc(ringBox, qRound(qtAngle(startAngle) * 16), qRound(-(endAngle - startAngle) * 16));
-    const double from = k.fromCentre ? 0.0 : startAngle;
-    if (!k.dim && qAbs(angle - from) > 0.5) {
+    const double from = k.lit == KnobRing::FromCentre ? 0.0 : startAngle;
+    const bool lights = k.lit == KnobRing::FromMinimum || k.lit == KnobRing::FromCentre;
+    if (lights && !k.dim && qAbs(angle - from) > 0.5) {
       QPen lit(k.ring, qMax(1.6, size * 0.09), Qt::SolidLine, Qt::FlatCap);
       p.setPen(lit);
       p.drawArc(ringBox, qRound(qtAngle(from) * 16), qRound(-(angle - from) * 16));
@@ -122,16 +124,26 @@ void dim(KnobLook& k) {
   k.ticks = mix(k.ticks, grey, 0.6);
 }
 
+// Knobs with a lit value ring: the console's and the surround-field editors'.
+bool ringKnob(const ArtRow& row) {
+  const bool console = !themeFor(row.name).hardware && !row.name.contains('/');
+  return console || row.name.startsWith(QLatin1String("Ambio/")) ||
+         row.name.startsWith(QLatin1String("FieldRotation/"));
+}
+
 KnobLook lookFor(const ArtRow& row, int column) {
   KnobLook k;
   const Theme th = themeFor(row.name);
   const QString low = stemOf(row.name).toLower();
-  const bool console = !th.hardware && !row.name.contains('/');
-  if (console || row.name.startsWith(QLatin1String("Ambio/")) ||
-      row.name.startsWith(QLatin1String("FieldRotation/"))) {
+  if (ringKnob(row)) {
     k.valueRing = true;
     k.ring = th.accent;
-    k.fromCentre = low.contains(QLatin1String("pan"));
+    // The single pictures stand for the attenuator and the fixed send level: levels. A strip
+    // nobody has decided shows its pointer alone, true for any value.
+    if (row.role == QLatin1String("knob-strip")) {
+      k.lit = knobStripRing(stemOf(row.name));
+      if (k.lit == KnobRing::Undecided) k.lit = KnobRing::PointerOnly;
+    }
     if (low.startsWith(QLatin1String("se_lfe"))) k.ring = pal::cyan();
     return k;
   }

@@ -80,6 +80,39 @@ TEST(Rede260, KneeSwitchCyclesAndLinkSwitchesShareOneParameter) {
   EXPECT_EQ(r->rede_ratioDial_2->tableId(), -113);
 }
 
+// The stereo link, driven through the window's own keys: switching it on copies channel 1 to
+// channel 2 (offsets 0-4 to 6-10, the knee among them), and while it is on a change on either
+// channel reaches the other.
+TEST(Rede260, TheLinkCopiesChannelOneToTwoAndThenKeepsThemAlike) {
+  AddonsFixture f;
+  f.loadType(0, 54);
+  auto* r = f.open<Rede260>(0);
+  ASSERT_TRUE(r);
+  f.consoleWrite(kEffectElement, kParam1 + 12, 0, 0);
+  f.consoleWrite(kEffectElement, kParam1 + 1, 0, 0);
+  f.consoleWrite(kEffectElement, kParam1 + 7, 0, 0);
+  for (CToggleControl* knee :
+       {r->rede_swKneeButton_1, r->rede_swKneeButton_2, r->rede_swKneeButton_2})
+    click(knee);
+  f.settle();
+  ASSERT_EQ(f.model(kEffectElement, kParam1 + 1, 0), 1);
+  ASSERT_EQ(f.model(kEffectElement, kParam1 + 7, 0), 2);
+
+  click(r->rede_swLinkButton_1);
+  f.settle();
+  ASSERT_EQ(f.model(kEffectElement, kParam1 + 12, 0), 1);
+  EXPECT_EQ(f.model(kEffectElement, kParam1 + 1, 0), 1);
+  EXPECT_EQ(f.model(kEffectElement, kParam1 + 7, 0), 1);
+  EXPECT_TRUE(lampPicture(r->stateDisplayWidget1).endsWith(QStringLiteral("rede_kneeyellow.png")));
+  EXPECT_TRUE(lampPicture(r->stateDisplayWidget2).endsWith(QStringLiteral("rede_kneeyellow.png")));
+
+  click(r->rede_swKneeButton_2);
+  f.settle();
+  EXPECT_EQ(f.model(kEffectElement, kParam1 + 7, 0), 2);
+  EXPECT_EQ(f.model(kEffectElement, kParam1 + 1, 0), 2);
+  EXPECT_TRUE(lampPicture(r->stateDisplayWidget1).endsWith(QStringLiteral("rede_kneered.png")));
+}
+
 TEST(Rede260, ReadoutsShowTheValueTextWithOrWithoutUnit) {
   AddonsFixture f;
   f.loadType(0, 54);

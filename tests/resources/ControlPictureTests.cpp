@@ -1,0 +1,336 @@
+// The pictures of knobs and keys against the controls that show them, read from every form:
+// a knob lights its value from where its values start (the centre of a signed one), and a key
+// or toggle shows a key at rest before anything is pressed.
+#include <gtest/gtest.h>
+
+#include <QColor>
+#include <QFile>
+#include <QDirIterator>
+#include <QHash>
+#include <QImage>
+#include <QPixmap>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+#include <algorithm>
+
+#include "model/ElementDesc.h"
+#include "model/NameTable.h"
+#include "resources/generator/KnobRings.h"
+#include "server/Utilities.h"
+#include "tests/resources/ResourceFixture.h"
+
+using artgen::KnobRing;
+
+namespace {
+
+// A widget of a form with its own properties (text of each property's value).
+struct FormWidget {
+  QString form;
+  QString cls;
+  QString name;
+  QHash<QString, QString> props;
+};
+
+// Every widget of every window form.
+const QVector<FormWidget>& formWidgets() {
+  static const QVector<FormWidget> widgets = [] {
+    QVector<FormWidget> out;
+    QDirIterator it(QStringLiteral(VIREO_SOURCE_DIR "/windows"), {QStringLiteral("*.ui")},
+                    QDir::Files, QDirIterator::Subdirectories);
+    QStringList forms;
+    while (it.hasNext()) forms << it.next();
+    forms.sort();
+    for (const QString& path : forms) {
+      QFile f(path);
+      if (!f.open(QIODevice::ReadOnly)) {
+        ADD_FAILURE() << path.toStdString();
+        continue;
+      }
+      QXmlStreamReader xml(&f);
+      QVector<int> open;  // indexes into out of the widgets being read
+      QString property;
+      int depthInProperty = 0;
+      while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement()) {
+          if (xml.name() == QLatin1String("widget")) {
+            FormWidget w;
+            w.form = path.section(QLatin1Char('/'), -1);
+            w.cls = xml.attributes().value(QLatin1String("class")).toString();
+            w.name = xml.attributes().value(QLatin1String("name")).toString();
+            out.append(w);
+            open.append(out.size() - 1);
+          } else if (xml.name() == QLatin1String("property") && !open.isEmpty() &&
+                     property.isEmpty()) {
+            property = xml.attributes().value(QLatin1String("name")).toString();
+            depthInProperty = 0;
+          } else if (!property.isEmpty()) {
+            ++depthInProperty;
+            if (depthInProperty == 1) {
+              const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
+              out[open.last()].props.insert(property, text);
+              --depthInProperty;
+            }
+          }
+        } else if (xml.isEndElement()) {
+          if (xml.name() == QLatin1String("widget") && !open.isEmpty()) open.removeLast();
+          if (xml.name() == QLatin1String("property")) property.clear();
+        }
+      }
+      if (xml.hasError())
+        ADD_FAILURE() << path.toStdString() << ": " << xml.errorString().toStdString();
+    }
+    return out;
+  }();
+  return widgets;
+}
+
+const artgen::ArtRow* manifestRow(const QString& name) {
+  for (const artgen::ArtRow& row : restest::manifestRows())
+    if (row.name == name) return &row;
+  return nullptr;
+}
+
+// A picture name as a control names it: ":/images/x.png" or "x.png" below the path prefix.
+QString pictureName(QString name, const QString& prefix) {
+  name = name.trimmed();
+  const QString root = QStringLiteral(":/images/");
+  if (name.startsWith(root)) return name.mid(root.size());
+  if (prefix.startsWith(root)) return prefix.mid(root.size()) + name;
+  return name;
+}
+
+QImage picture(const QString& name) {
+  return NS_Utilities::loadPixmap(QStringLiteral(":/images/") + name)
+      .toImage()
+      .convertToFormat(QImage::Format_ARGB32);
+}
+
+// ------------------------------------------------------------------------ knobs
+
+// The values a dial holds, read from the console's parameter description.
+enum class Values { Signed, FromZero, Any, Unknown };
+
+// Limits of a parameter of the console's memory by its names; false when unknown.
+bool limits(const QString& element, const QString& param, int* lo, int* hi) {
+  NS_LookupUtility::element_s r;
+  if (!NS_LookupUtility::lookup(r, element, param)) return false;
+  const uint32_t number = mem_ElementFromKind(r.kind, r.index);
+  if (number == 0xFFFFFFFFu) return false;
+  const ElementDesc desc = mem_ElementDescriptions().GetIndElementDescPtr(number);
+  if (r.param >= desc.NumParams()) return false;
+  const ParamDesc& d = gParamDesc[desc.ParamRow(r.param)];
+  *lo = d.minimum;
+  *hi = d.maximum;
+  return true;
+}
+
+Values valuesOf(const FormWidget& dial) {
+  const QString address = dial.props.value(QStringLiteral("namedAddress"));
+  if (address.isEmpty()) return Values::Any;  // bound in code to any parameter
+  int lo = 0, hi = 0;
+  // The first segment that names an element and a parameter.
+  static const QRegularExpression named(QStringLiteral("(k\\w+)/(k\\w+)"));
+  const QRegularExpressionMatch m = named.match(address);
+  if (m.hasMatch() && m.captured(1) == QLatin1String("kEffect")) {
+    // Effect parameters are raw words; the forms give the knobs' ranges.
+    if (!dial.props.contains(QStringLiteral("minimum"))) return Values::Unknown;
+    lo = dial.props.value(QStringLiteral("minimum")).toInt();
+    hi = dial.props.value(QStringLiteral("maximum")).toInt();
+  } else if (m.hasMatch()) {
+    if (!limits(m.captured(1), m.captured(2), &lo, &hi)) return Values::Unknown;
+  } else {
+    // A segment that names an element alone ("0800=kAUXToMatrixPan"): its parameters.
+    static const QRegularExpression element(QStringLiteral("[=@#^](k\\w+)"));
+    const QRegularExpressionMatch e = element.match(address);
+    if (!e.hasMatch()) return Values::Unknown;
+    NS_LookupUtility::element_s r;
+    if (!NS_LookupUtility::lookup(r, e.captured(1))) return Values::Unknown;
+    const uint32_t number = mem_ElementFromKind(r.kind, r.index);
+    const ElementDesc desc = mem_ElementDescriptions().GetIndElementDescPtr(number);
+    bool anySigned = false, anyFromZero = false;
+    for (uint32_t p = 0; p < desc.NumParams(); ++p) {
+      const ParamDesc& d = gParamDesc[desc.ParamRow(p)];
+      (d.minimum < 0 && d.maximum > 0 ? anySigned : anyFromZero) = true;
+    }
+    return anySigned == anyFromZero ? Values::Unknown
+                                    : (anySigned ? Values::Signed : Values::FromZero);
+  }
+  return lo < 0 && hi > 0 ? Values::Signed : Values::FromZero;
+}
+
+// The dials of the forms that show a knob strip, by the strip's name.
+QHash<QString, QVector<const FormWidget*>> dialsByStrip() {
+  QHash<QString, QVector<const FormWidget*>> out;
+  for (const FormWidget& w : formWidgets()) {
+    if (!w.cls.contains(QLatin1String("Dial"))) continue;
+    const QString list = w.props.value(QStringLiteral("imageList"));
+    if (list.isEmpty() || list.contains(QLatin1Char(';'))) continue;
+    const QString name = pictureName(list, w.props.value(QStringLiteral("pathPrefix")));
+    const artgen::ArtRow* row = manifestRow(name);
+    if (row && row->role == QLatin1String("knob-strip")) out[name].append(&w);
+  }
+  return out;
+}
+
+// The lit pixels of a ring in frame i of a vertical strip: strongly coloured ones (caps, pointers
+// and the unlit track are grey, white or black), as offsets from the frame's centre.
+QVector<QPointF> litPixels(const QImage& strip, int frames, int i) {
+  const int h = strip.height() / frames;
+  QVector<QPointF> out;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < strip.width(); ++x) {
+      const QColor c = QColor::fromRgba(strip.pixel(x, i * h + y));
+      if (c.alpha() > 128 && c.hsvSaturationF() > 0.5 && c.valueF() > 0.4)
+        out.append(QPointF(x + 0.5 - strip.width() / 2.0, y + 0.5 - h / 2.0));
+    }
+  return out;
+}
+
+int leftOf(const QVector<QPointF>& pixels) {
+  return int(
+      std::count_if(pixels.begin(), pixels.end(), [](const QPointF& p) { return p.x() < -1; }));
+}
+int rightOf(const QVector<QPointF>& pixels) {
+  return int(
+      std::count_if(pixels.begin(), pixels.end(), [](const QPointF& p) { return p.x() > 1; }));
+}
+
+}  // namespace
+
+// Each dial of a form lights what it holds as its strip is drawn: a signed value (gain, pan,
+// balance, whose limits lie either side of 0) from the centre, a value from zero (a level, a
+// time) from the minimum; a strip that both kinds share, or one bound in code to any parameter,
+// shows its pointer alone.
+TEST(KnobPictures, EveryDialOfTheFormsLightsItsValuesFromWhereTheyStart) {
+  NS_LookupUtility::AddRef();
+  const auto strips = dialsByStrip();
+  int checked = 0;
+  for (auto it = strips.begin(); it != strips.end(); ++it) {
+    const KnobRing ring = artgen::knobStripRing(artgen::stemOf(it.key()));
+    for (const FormWidget* dial : it.value()) {
+      SCOPED_TRACE(
+          (dial->form + QLatin1Char(' ') + dial->name + QLatin1Char(' ') + it.key()).toStdString());
+      const Values v = valuesOf(*dial);
+      if (ring == KnobRing::FromCentre) {
+        EXPECT_EQ(v, Values::Signed);
+      } else if (ring == KnobRing::FromMinimum) {
+        EXPECT_EQ(v, Values::FromZero);
+      }
+      ++checked;
+    }
+  }
+  NS_LookupUtility::Release();
+  EXPECT_GT(checked, 100);
+}
+
+// Every knob strip shows its ring as decided: from the centre, none lit at the centre frame and
+// the ends lit on their own side; from the minimum, none lit at the first frame and the middle
+// frame lit on the left only; a pointer alone (or a hardware knob's scale), none lit anywhere.
+TEST(KnobPictures, EveryStripLightsItsRingAsDecided) {
+  for (const artgen::ArtRow& row : restest::manifestRows()) {
+    if (row.role != QLatin1String("knob-strip") || row.layout != artgen::Layout::VerticalStrip)
+      continue;
+    SCOPED_TRACE(row.name.toStdString());
+    const QImage strip = picture(row.name);
+    ASSERT_FALSE(strip.isNull());
+    const int n = row.frames, middle = (n - 1) / 2;
+    const KnobRing ring = artgen::knobStripRing(artgen::stemOf(row.name));
+    switch (ring) {
+      case KnobRing::FromCentre: {
+        ASSERT_EQ(n % 2, 1);
+        EXPECT_TRUE(litPixels(strip, n, middle).isEmpty());
+        const auto first = litPixels(strip, n, 0), last = litPixels(strip, n, n - 1);
+        EXPECT_GT(leftOf(first), 10);
+        EXPECT_EQ(rightOf(first), 0);
+        EXPECT_GT(rightOf(last), 10);
+        EXPECT_EQ(leftOf(last), 0);
+        break;
+      }
+      case KnobRing::FromMinimum: {
+        EXPECT_TRUE(litPixels(strip, n, 0).isEmpty());
+        const auto half = litPixels(strip, n, middle), full = litPixels(strip, n, n - 1);
+        EXPECT_GT(leftOf(half), 10);
+        EXPECT_EQ(rightOf(half), 0);
+        EXPECT_GT(rightOf(full), 10);
+        break;
+      }
+      default:
+        for (int i = 0; i < n; ++i) EXPECT_TRUE(litPixels(strip, n, i).isEmpty()) << "frame " << i;
+    }
+  }
+}
+
+// ------------------------------------------------------------------------- keys
+
+namespace {
+
+// A picture a control shows before anything is pressed or switched on.
+struct RestPicture {
+  QString control;  // form and object name, or source file
+  QString picture;
+};
+
+// The first picture of every list of every key and toggle of the forms, and of the keys the
+// windows make in code.
+QVector<RestPicture> restPictures() {
+  QVector<RestPicture> out;
+  for (const FormWidget& w : formWidgets()) {
+    const QString who = w.form + QLatin1Char(' ') + w.name;
+    const QString prefix = w.props.value(QStringLiteral("pathPrefix"));
+    auto add = [&](const QString& name) {
+      if (!name.trimmed().isEmpty()) out.append({who, pictureName(name, prefix)});
+    };
+    if (w.cls == QLatin1String("CToggleControl")) {
+      // Off shows the first frame of each category.
+      const QStringList list = w.props.value(QStringLiteral("imageList")).split(QLatin1Char(';'));
+      const int categories = qMax(1, w.props.value(QStringLiteral("nImageCategories")).toInt());
+      const int n = list.size() / categories;
+      for (int c = 0; c < categories && n > 0; ++c) add(list.value(c * n));
+    } else if (w.cls == QLatin1String("COnOffButton") || w.cls == QLatin1String("CRadioButton")) {
+      add(w.props.value(QStringLiteral("offState")));
+    } else if (w.cls.endsWith(QLatin1String("Images")) || w.cls == QLatin1String("CCircleButton") ||
+               w.cls == QLatin1String("CPositionMarkButton")) {
+      add(w.props.value(QStringLiteral("image")));  // a strip: its first frame
+    } else if (w.cls == QLatin1String("CCompositeRouter")) {
+      for (const char* key : {"offImageList", "offImageList2"})
+        for (const QString& name :
+             w.props.value(QLatin1String(key)).split(QLatin1Char(';'), Qt::SkipEmptyParts))
+          add(name);
+    } else if (w.cls == QLatin1String("CCompositeAux")) {
+      add(w.props.value(QStringLiteral("offPreFader")));
+      add(w.props.value(QStringLiteral("offPostFader")));
+    }
+  }
+  // Keys made in code name their off picture literally.
+  static const QRegularExpression offState(
+      QStringLiteral("setOffState\\(QPixmap\\(QStringLiteral\\(\"([^\"]+)\"\\)\\)\\)"));
+  QDirIterator it(QStringLiteral(VIREO_SOURCE_DIR "/windows"), {QStringLiteral("*.cpp")},
+                  QDir::Files, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString path = it.next();
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) continue;
+    const QString text = QString::fromUtf8(f.readAll());
+    for (auto m = offState.globalMatch(text); m.hasNext();)
+      out.append({path.section(QLatin1Char('/'), -1), pictureName(m.next().captured(1), {})});
+  }
+  return out;
+}
+
+}  // namespace
+
+// A key at rest looks at rest: the first picture of every list of every key and toggle (the one
+// a push key shows until it is pressed, a switch while off) is never drawn lit or pressed.
+TEST(KeyPictures, EveryKeyAndToggleShowsAKeyAtRestFirst) {
+  const QVector<RestPicture> rest = restPictures();
+  EXPECT_GT(rest.size(), 300);
+  for (const RestPicture& r : rest) {
+    SCOPED_TRACE((r.control + QLatin1Char(' ') + r.picture).toStdString());
+    const artgen::ArtRow* row = manifestRow(r.picture);
+    ASSERT_TRUE(row);
+    EXPECT_NE(row->role, QLatin1String("button-on"));
+    EXPECT_NE(row->role, QLatin1String("button-down"));
+    EXPECT_NE(row->role, QLatin1String("button-disabled"));
+  }
+}
