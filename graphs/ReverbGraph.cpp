@@ -11,6 +11,7 @@
 #include "model/ElementIds.h"
 #include "server/MemAPIBasic.h"
 #include "server/Utilities.h"
+#include "shell/Fonts.h"
 
 using NS_Graphs::truncClamp;
 using NS_Graphs::truncToInt;
@@ -897,70 +898,77 @@ void CReverbGraph::recompute() {
 
 // ------------------------------------------------------------ painting
 
-void CReverbGraph::drawEditMarker(QPainter& p, const ReverbKnob& k) const {
+CReverbGraph::EditMarker CReverbGraph::editMarker(const ReverbKnob& k) const {
+  EditMarker m;
   const QRect r = k.knobRect();
   const int left = r.left(), top = r.top(), right = r.right(), bottom = r.bottom();
   const int c = left + 3;
-  auto square = [&p](int x, int y) { p.drawRect(x, y, 4, 4); };
-  p.setPen(QPen(kMarkerColour, 1));
-  p.setBrush(Qt::NoBrush);
+  // A 5 x 5 square from its top-left corner.
+  auto square = [&m](int x, int y) { m.squares << QRect(x, y, 5, 5); };
   switch (k.id()) {
     case kTime:
     case kInitialDelay:
     case kDecay: {
-      p.drawLine(c, top, c, kOriginY);
-      p.drawLine(c, kOriginY, c + kFreqSteps, kOriginY - kFreqSteps);
+      m.lines << QLine(c, top, c, kOriginY)
+              << QLine(c, kOriginY, c + kFreqSteps, kOriginY - kFreqSteps);
       // The envelope point of this time; a knob at the path's end stays on the last point.
       const int column = qBound(0, left - 36, kBandPoints - 1);
       for (int b = 0; b < 3; ++b) {
         const QPoint pt = m_band[b].point(column + 1);
         const int baseline = kOriginY - kBandStep[b];
-        p.drawLine(pt.x(), baseline, pt.x(), pt.y() + 2);
+        m.lines << QLine(pt.x(), baseline, pt.x(), pt.y() + 2);
         square(pt.x() - 2, pt.y() - 2);
       }
       break;
     }
-    case kRoomSize: {
-      const QPoint outline[5] = {{c, top},
-                                 {c, kOriginY},
-                                 {c + kFreqSteps, kOriginY - kFreqSteps},
-                                 {c + kFreqSteps, 119},
-                                 {c, 209}};
-      p.drawPolygon(outline, 5);
+    case kRoomSize:
+      m.outline << QPoint(c, top) << QPoint(c, kOriginY)
+                << QPoint(c + kFreqSteps, kOriginY - kFreqSteps) << QPoint(c + kFreqSteps, 119)
+                << QPoint(c, 209);
       break;
-    }
     case kHighRatio:
-      p.drawLine(c, bottom, c, 201);
+      m.lines << QLine(c, bottom, c, 201);
       square(left + 1, 201);
       break;
     case kLowRatio:
-      p.drawLine(c, bottom, c, 203);
-      p.drawLine(c, 203, left - 87, kOriginY);
+      m.lines << QLine(c, bottom, c, 203) << QLine(c, 203, left - 87, kOriginY);
       square(left - 89, 291);
       break;
     case kHPF: {
       const int y = m_filterPoints.point(qBound(0, left - 36, kCurvePoints - 1)).y();
-      p.drawLine(c, bottom, c, y - 2);
+      m.lines << QLine(c, bottom, c, y - 2);
       square(left + 1, y - 2);
       break;
     }
     case kLPF: {
+      // The low-pass handle marks from five pixels before its right end; its picture is 46
+      // pixels wide, so that the curve point right - 45 is the handle's own frequency step.
       const int y = m_filterPoints.point(qBound(0, right - 45, kCurvePoints - 1)).y();
-      p.drawLine(right - 5, bottom, right - 5, y - 2);
+      m.lines << QLine(right - 5, bottom, right - 5, y - 2);
       square(right - 7, y - 2);
       break;
     }
     case kLowFreq: {
       const int row = 613 - left;
       const int x = m_rtPoints.point(qBound(0, left - 320, kCurvePoints - 1)).x();
-      p.drawLine(left, top, left, row);
-      p.drawLine(left, row, x + 3, row);
+      m.lines << QLine(left, top, left, row) << QLine(left, row, x + 3, row);
       square(x - 1, 611 - left);
       break;
     }
     default:
       break;
   }
+  return m;
+}
+
+void CReverbGraph::drawEditMarker(QPainter& p, const ReverbKnob& k) const {
+  const EditMarker m = editMarker(k);
+  p.setPen(QPen(kMarkerColour, 1));
+  p.setBrush(Qt::NoBrush);
+  for (const QLine& l : m.lines) p.drawLine(l);
+  // A one-pixel pen outlines a rectangle one pixel wider and higher than its size.
+  for (const QRect& sq : m.squares) p.drawRect(sq.adjusted(0, 0, -1, -1));
+  if (!m.outline.isEmpty()) p.drawPolygon(m.outline);
 }
 
 void CReverbGraph::paintEvent(QPaintEvent*) {
@@ -998,9 +1006,8 @@ void CReverbGraph::paintEvent(QPaintEvent*) {
 }
 
 QFont CReverbGraph::valueFont() {
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(9);
-  return font;
+  // The reverb editors' window face at its 8 form points: whole dots.
+  return EditorFonts::formFont(QStringLiteral("Orrery Dot Font 1"), 8);
 }
 
 QVector<TDrawnText> CReverbGraph::drawnTexts() const {
