@@ -180,11 +180,18 @@ const KnobRow kKnobRows[CReverbGraph::kKnobs] = {
      ReverbUtils::Float2LPFStr},
 };
 
+// A value of one range on another, linearly (equal ends give the other's low
+// end). Multiplied before it is divided, so that a value that stands on a
+// whole number of the other range gives exactly that number.
+double mapRange(double v, double fromLo, double fromHi, double toLo, double toHi) {
+  if (fromHi == fromLo) return toLo;
+  return toLo + (v - fromLo) * (toHi - toLo) / (fromHi - fromLo);
+}
+
 // The initial delay of the console's integer: the parameter's limits map
 // linearly onto 0..1250 (equal limits give 0).
 float delayFromConsole(int value, int lower, int upper) {
-  if (upper == lower) return 0.0f;
-  return 0.0f + float(value - lower) / float(upper - lower) * 1250.0f;
+  return float(mapRange(value, lower, upper, 0, 1250));
 }
 
 }  // namespace
@@ -263,9 +270,7 @@ void ReverbKnob::connectMemAPI() {
 float ReverbKnob::fromConsole(int v) const {
   switch (m_id) {
     case CReverbGraph::kInitialDelay:
-      if (m_upperLimit == m_lowerLimit) return m_low;
-      return m_low +
-             float(v - m_lowerLimit) / float(m_upperLimit - m_lowerLimit) * (m_high - m_low);
+      return float(mapRange(v, m_lowerLimit, m_upperLimit, m_low, m_high));
     case CReverbGraph::kLPF:
       return float(v) + 34.0f;
     case CReverbGraph::kHighRatio:
@@ -280,9 +285,7 @@ float ReverbKnob::fromConsole(int v) const {
 int ReverbKnob::toConsole(float v) const {
   switch (m_id) {
     case CReverbGraph::kInitialDelay:
-      if (m_high == m_low) return m_lowerLimit;
-      return truncToInt(double(m_lowerLimit) + double(v - m_low) / double(m_high - m_low) *
-                                                   double(m_upperLimit - m_lowerLimit));
+      return truncToInt(mapRange(v, m_low, m_high, m_lowerLimit, m_upperLimit));
     case CReverbGraph::kLPF:
       return truncToInt(v - 34.0f);
     case CReverbGraph::kHighRatio:
@@ -461,8 +464,11 @@ TDrawnText ReverbKnob::drawnValue(const QFont& font) const {
   // A value too wide for its field is condensed while its glyphs stay
   // apart, else shown in a shorter form; never cut.
   const auto shown = valueCentredToFit(font, valueText(), m_textWidth);
+  // Centred across the field; the dot face's line, a pixel taller than the
+  // field, stands at its top, so that its capitals keep a row above and below
+  // and its dots fall on whole rows.
   const QRect field(knobRect().topLeft() + m_textPos, QSize(m_textWidth, 9));
-  return {shown.first, shown.second, field, Qt::AlignCenter, {}};
+  return {shown.first, shown.second, field, Qt::AlignHCenter | Qt::AlignTop, {}};
 }
 
 void ReverbKnob::mousePressEvent(QMouseEvent* e) {

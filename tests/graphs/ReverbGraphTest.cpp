@@ -396,15 +396,23 @@ TEST(ReverbGraphTexts, InitialDelayRowIsTheGraphsRange) {
     const unsigned param = 16 + unsigned(graph->knobs().indexOf(knob));
     EXPECT_EQ(f.server->getIndParamMin(87, param, 0), 0);
     ASSERT_EQ(f.server->getIndParamMax(87, param, 0), 1250);
+    // The console's text of the top (the generic editor's), and the handle there: at 125 ms
+    // of its 500 ms path.
+    f.effect(int(param), 1250);
     QString top;
     QPixmap unused;
     f.server->getDisplayStringForEffectValue(87, param, 0, top, unused, 1250);
-    EXPECT_EQ(top.trimmed(), QStringLiteral("125.0ms"));
-    // At the top the handle stands at 125 ms of its 500 ms path.
-    f.effect(int(param), 1250);
+    EXPECT_EQ(top, QStringLiteral("125.0ms"));
     EXPECT_EQ(graph->GetParameter(G::kInitialDelay), 1250);
     EXPECT_EQ(knob->knobRect().left(), 36 + 280 * 125 / 500);
     EXPECT_EQ(knob->valueText(), QStringLiteral("125.0ms"));
+    // Every stored value is the graph's, both ways.
+    int misread = 0;
+    for (int v = 0; v <= 1250; ++v) {
+      f.effect(int(param), v);
+      misread += graph->GetParameter(G::kInitialDelay) != v || knob->toConsole(float(v)) != v;
+    }
+    EXPECT_EQ(misread, 0);
     // The factory preset, as a recall leaves the unit, lies inside the row.
     const int preset = f.server->getIndParamDefault(87, param, 0);
     EXPECT_GT(preset, 0);

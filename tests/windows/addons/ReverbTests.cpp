@@ -20,6 +20,7 @@
 #include "controls/TextSlider.h"
 #include "controls/ToggleControl.h"
 #include "graphs/ReverbGraph.h"
+#include "resources/Resources.h"
 #include "server/Notifiers.h"
 #include "shell/Frame.h"
 #include "tests/support/TextFit.h"
@@ -485,6 +486,8 @@ TEST(ReverbEditors, TypeChangeClosesTheEditor) {
 // its field beside the handle, in the window's dot face (or its narrow face)
 // on whole pixels, as every other text of the window.
 TEST(ReverbEditors, HandleValuesAreWholeOverTheirRanges) {
+  // The editor's faces, as the application has them.
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
   AddonsFixture f;
   QSet<QString> judged;
   for (const Twin& t : kTwins) {
@@ -539,11 +542,14 @@ TEST(ReverbEditors, EditMarkersStandOnTheirHandlesValues) {
   CReverbGraph* graph = e->parts().graph;
   const RevShape& shape = *graph->shape();
   const RevLine& line = shape.line();
-  // The column of a time on the 280-pixel time axis; the path's end stays on the last point.
+  // The column of a time on the 280-pixel time axis, and its point of an envelope (the
+  // path's end stays on the last point).
   const auto column = [&](float t) {
     const float span = G::zoomSpan(graph->zoom());
-    const int px = int(std::lround(280.0 * std::fmin(std::fmax(t, 0.0f), span) / span));
-    return qMin(px, 279);
+    return int(std::lround(280.0 * std::fmin(std::fmax(t, 0.0f), span) / span));
+  };
+  const auto envelopePoint = [&](int band, float t) {
+    return graph->bandPolygon(band).point(1 + qMin(column(t), 279));
   };
   for (ReverbKnob* k : graph->knobs()) {
     if (k->id() == G::kDiffusion) continue;  // it has no marker
@@ -583,8 +589,7 @@ TEST(ReverbEditors, EditMarkersStandOnTheirHandlesValues) {
                           : k->id() == G::kInitialDelay ? line.GetInitialDelayEditNob()
                                                         : shape.GetDecayEditNob();
           ASSERT_EQ(m.squares.size(), 3);
-          for (int b = 0; b < 3; ++b)
-            EXPECT_EQ(m.squares[b].center(), graph->bandPolygon(b).point(1 + column(t))) << b;
+          for (int b = 0; b < 3; ++b) EXPECT_EQ(m.squares[b].center(), envelopePoint(b, t)) << b;
           break;
         }
         case G::kRoomSize:
@@ -626,6 +631,7 @@ TEST(ReverbEditors, FieldsStopAtTheTopsTheGraphKeeps) {
       {"ParamRoomSize", kRoomSizeParam, 31, CReverbGraph::kRoomSize, "31"},
       {"ParamDecay", kDecayParam, 63, CReverbGraph::kDecay, "63"},
   };
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
   AddonsFixture f;
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(kTwins[i].type);
