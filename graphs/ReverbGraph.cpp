@@ -456,7 +456,7 @@ void ReverbKnob::DrawPrimitive(QPainter* p) {
   p->restore();
   p->save();
   p->setPen(m_dragging ? kMarkerColour : (enabled ? QColor(Qt::white) : kDisabledText));
-  drawListedText(*p, drawnValue(p->font()));
+  drawListedText(*p, drawnValue(CReverbGraph::valueFont()));
   p->restore();
 }
 
@@ -1006,7 +1006,6 @@ void CReverbGraph::paintEvent(QPaintEvent*) {
   p.setPen(QPen(kCurveColour, 1));
   p.drawPolyline(m_rtPoints);
   p.drawPolyline(m_filterPoints);
-  p.setFont(valueFont());
   for (ReverbKnob* k : m_knobs) k->DrawPrimitive(&p);
   if (m_held && m_held->isDragging() && m_held->IsEnabled()) drawEditMarker(p, *m_held);
 }
