@@ -48,12 +48,25 @@ QFont faceSetRightToFit(const QFont& f, const QString& text, int width) {
   return condensedAdvance(f, text, width - 1);
 }
 
+namespace {
+// Whether the ink of a text, centred across a field `width` pixels wide as
+// drawListedText sets it (from a whole pixel, so that a dot face's ink may
+// stand half a pixel right of the exact centre), lies inside the field. A
+// face other than the dot faces keeps a pixel free on either side: its
+// antialiasing spreads a pixel further.
+bool centredInkFits(const QFont& face, const QString& text, int width) {
+  const QRect placed = wholePixelField(QRect(0, 0, width, 1), Qt::AlignHCenter, face, text);
+  const QRect ink = QFontMetrics(face).tightBoundingRect(text).translated(placed.left(), 0);
+  const int spare = EditorFonts::isDotFace(face) ? 0 : 1;
+  return ink.left() >= spare && ink.right() <= width - 1 - spare;
+}
+}  // namespace
+
 QFont faceCentredToFit(const QFont& f, const QString& text, int width) {
-  if (QFontMetrics(f).tightBoundingRect(text).width() <= width) return f;
-  // Condensed, the ink may land a pixel either way of its exact place, and
-  // an antialiased face spreads a pixel further: that much room is kept
-  // free.
-  return condensedAdvance(f, text, width - 2);
+  if (centredInkFits(f, text, width)) return f;
+  return EditorFonts::condensedWhere(f, [&](const QFont& c) {
+    return centredInkFits(c, text, width) && EditorFonts::glyphsApart(c, text);
+  });
 }
 
 std::pair<QString, QFont> valueCentredToFit(const QFont& f, const QString& text, int width) {
@@ -61,7 +74,7 @@ std::pair<QString, QFont> valueCentredToFit(const QFont& f, const QString& text,
   forms << EditorFonts::shorterForms(text);
   for (const QString& form : forms) {
     const QFont face = faceCentredToFit(f, form, width);
-    if (QFontMetrics(face).tightBoundingRect(form).width() <= width) return {form, face};
+    if (centredInkFits(face, form, width)) return {form, face};
   }
   return {forms.last(), f};
 }

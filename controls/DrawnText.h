@@ -38,7 +38,9 @@ void drawListedText(QPainter& painter, const TDrawnText& text);
 // (a dot face's narrow face, another face condensed; the space after the
 // last glyph counted, as setting right keeps it).
 QFont faceSetRightToFit(const QFont& f, const QString& text, int width);
-// The same for a text centred in its field.
+// The same for a text centred in its field as drawListedText sets it: f
+// when its ink lies inside the field, else the first narrower face whose
+// ink does with its glyphs apart (f when none does).
 QFont faceCentredToFit(const QFont& f, const QString& text, int width);
 
 // The text a centred field shows for a value and its face: the value, or

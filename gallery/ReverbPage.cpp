@@ -50,14 +50,14 @@ void openAndClosed(ContactSheet& sheet, ReverbEditor* w, const QString& name) {
 
 // Every handle's value at its widest text, as the console may report it: the longest reverb
 // time index (its text longer still in the largest room), the longest initial delay
-// ("500.0ms"), the largest room size, decay, diffusion and ratios, and the filters at their top
+// ("125.0ms"), the largest room size, decay, diffusion and ratios, and the filters at their top
 // frequencies ("20.0kHz", "18.0kHz"), which the handles' 36-pixel fields draw condensed; the
 // drawer's fields show the same texts. The editor zooms for them as it does when it opens; the
 // unit's setting is restored afterwards.
 template <typename T>
 void widest(ContactSheet& sheet, TMemAPI& server, T* w, void (T::*openingZoom)(),
             const QString& name) {
-  const int values[][2] = {{kParam1, 69},     {kParam1 + 1, 5000}, {kParam1 + 2, 9},
+  const int values[][2] = {{kParam1, 69},     {kParam1 + 1, 1250}, {kParam1 + 2, 9},
                            {kParam1 + 3, 13}, {kParam1 + 4, 10},   {kParam1 + 5, 31},
                            {kParam1 + 6, 63}, {kParam1 + 7, 60},   {kParam1 + 8, 60},
                            {kParam1 + 9, 59}};

@@ -11,6 +11,7 @@
 #include "model/ElementIds.h"
 #include "server/MemAPIBasic.h"
 #include "server/Utilities.h"
+#include "shell/Fonts.h"
 
 using NS_Graphs::truncClamp;
 using NS_Graphs::truncToInt;
@@ -179,11 +180,18 @@ const KnobRow kKnobRows[CReverbGraph::kKnobs] = {
      ReverbUtils::Float2LPFStr},
 };
 
+// A value of one range on another, linearly (equal ends give the other's low
+// end). Multiplied before it is divided, so that a value that stands on a
+// whole number of the other range gives exactly that number.
+double mapRange(double v, double fromLo, double fromHi, double toLo, double toHi) {
+  if (fromHi == fromLo) return toLo;
+  return toLo + (v - fromLo) * (toHi - toLo) / (fromHi - fromLo);
+}
+
 // The initial delay of the console's integer: the parameter's limits map
 // linearly onto 0..1250 (equal limits give 0).
 float delayFromConsole(int value, int lower, int upper) {
-  if (upper == lower) return 0.0f;
-  return 0.0f + float(value - lower) / float(upper - lower) * 1250.0f;
+  return float(mapRange(value, lower, upper, 0, 1250));
 }
 
 }  // namespace
@@ -262,9 +270,7 @@ void ReverbKnob::connectMemAPI() {
 float ReverbKnob::fromConsole(int v) const {
   switch (m_id) {
     case CReverbGraph::kInitialDelay:
-      if (m_upperLimit == m_lowerLimit) return m_low;
-      return m_low +
-             float(v - m_lowerLimit) / float(m_upperLimit - m_lowerLimit) * (m_high - m_low);
+      return float(mapRange(v, m_lowerLimit, m_upperLimit, m_low, m_high));
     case CReverbGraph::kLPF:
       return float(v) + 34.0f;
     case CReverbGraph::kHighRatio:
@@ -279,9 +285,7 @@ float ReverbKnob::fromConsole(int v) const {
 int ReverbKnob::toConsole(float v) const {
   switch (m_id) {
     case CReverbGraph::kInitialDelay:
-      if (m_high == m_low) return m_lowerLimit;
-      return truncToInt(double(m_lowerLimit) + double(v - m_low) / double(m_high - m_low) *
-                                                   double(m_upperLimit - m_lowerLimit));
+      return truncToInt(mapRange(v, m_low, m_high, m_lowerLimit, m_upperLimit));
     case CReverbGraph::kLPF:
       return truncToInt(v - 34.0f);
     case CReverbGraph::kHighRatio:
@@ -452,7 +456,7 @@ void ReverbKnob::DrawPrimitive(QPainter* p) {
   p->restore();
   p->save();
   p->setPen(m_dragging ? kMarkerColour : (enabled ? QColor(Qt::white) : kDisabledText));
-  drawListedText(*p, drawnValue(p->font()));
+  drawListedText(*p, drawnValue(CReverbGraph::valueFont()));
   p->restore();
 }
 
@@ -460,8 +464,11 @@ TDrawnText ReverbKnob::drawnValue(const QFont& font) const {
   // A value too wide for its field is condensed while its glyphs stay
   // apart, else shown in a shorter form; never cut.
   const auto shown = valueCentredToFit(font, valueText(), m_textWidth);
+  // Centred across the field; the dot face's line, a pixel taller than the
+  // field, stands at its top, so that its capitals keep a row above and below
+  // and its dots fall on whole rows.
   const QRect field(knobRect().topLeft() + m_textPos, QSize(m_textWidth, 9));
-  return {shown.first, shown.second, field, Qt::AlignCenter, {}};
+  return {shown.first, shown.second, field, Qt::AlignHCenter | Qt::AlignTop, {}};
 }
 
 void ReverbKnob::mousePressEvent(QMouseEvent* e) {
@@ -897,70 +904,77 @@ void CReverbGraph::recompute() {
 
 // ------------------------------------------------------------ painting
 
-void CReverbGraph::drawEditMarker(QPainter& p, const ReverbKnob& k) const {
+CReverbGraph::EditMarker CReverbGraph::editMarker(const ReverbKnob& k) const {
+  EditMarker m;
   const QRect r = k.knobRect();
   const int left = r.left(), top = r.top(), right = r.right(), bottom = r.bottom();
   const int c = left + 3;
-  auto square = [&p](int x, int y) { p.drawRect(x, y, 4, 4); };
-  p.setPen(QPen(kMarkerColour, 1));
-  p.setBrush(Qt::NoBrush);
+  // A 5 x 5 square from its top-left corner.
+  auto square = [&m](int x, int y) { m.squares << QRect(x, y, 5, 5); };
   switch (k.id()) {
     case kTime:
     case kInitialDelay:
     case kDecay: {
-      p.drawLine(c, top, c, kOriginY);
-      p.drawLine(c, kOriginY, c + kFreqSteps, kOriginY - kFreqSteps);
+      m.lines << QLine(c, top, c, kOriginY)
+              << QLine(c, kOriginY, c + kFreqSteps, kOriginY - kFreqSteps);
       // The envelope point of this time; a knob at the path's end stays on the last point.
       const int column = qBound(0, left - 36, kBandPoints - 1);
       for (int b = 0; b < 3; ++b) {
         const QPoint pt = m_band[b].point(column + 1);
         const int baseline = kOriginY - kBandStep[b];
-        p.drawLine(pt.x(), baseline, pt.x(), pt.y() + 2);
+        m.lines << QLine(pt.x(), baseline, pt.x(), pt.y() + 2);
         square(pt.x() - 2, pt.y() - 2);
       }
       break;
     }
-    case kRoomSize: {
-      const QPoint outline[5] = {{c, top},
-                                 {c, kOriginY},
-                                 {c + kFreqSteps, kOriginY - kFreqSteps},
-                                 {c + kFreqSteps, 119},
-                                 {c, 209}};
-      p.drawPolygon(outline, 5);
+    case kRoomSize:
+      m.outline << QPoint(c, top) << QPoint(c, kOriginY)
+                << QPoint(c + kFreqSteps, kOriginY - kFreqSteps) << QPoint(c + kFreqSteps, 119)
+                << QPoint(c, 209);
       break;
-    }
     case kHighRatio:
-      p.drawLine(c, bottom, c, 201);
+      m.lines << QLine(c, bottom, c, 201);
       square(left + 1, 201);
       break;
     case kLowRatio:
-      p.drawLine(c, bottom, c, 203);
-      p.drawLine(c, 203, left - 87, kOriginY);
+      m.lines << QLine(c, bottom, c, 203) << QLine(c, 203, left - 87, kOriginY);
       square(left - 89, 291);
       break;
     case kHPF: {
       const int y = m_filterPoints.point(qBound(0, left - 36, kCurvePoints - 1)).y();
-      p.drawLine(c, bottom, c, y - 2);
+      m.lines << QLine(c, bottom, c, y - 2);
       square(left + 1, y - 2);
       break;
     }
     case kLPF: {
+      // The low-pass handle marks from five pixels before its right end; its picture is 46
+      // pixels wide, so that the curve point right - 45 is the handle's own frequency step.
       const int y = m_filterPoints.point(qBound(0, right - 45, kCurvePoints - 1)).y();
-      p.drawLine(right - 5, bottom, right - 5, y - 2);
+      m.lines << QLine(right - 5, bottom, right - 5, y - 2);
       square(right - 7, y - 2);
       break;
     }
     case kLowFreq: {
       const int row = 613 - left;
       const int x = m_rtPoints.point(qBound(0, left - 320, kCurvePoints - 1)).x();
-      p.drawLine(left, top, left, row);
-      p.drawLine(left, row, x + 3, row);
+      m.lines << QLine(left, top, left, row) << QLine(left, row, x + 3, row);
       square(x - 1, 611 - left);
       break;
     }
     default:
       break;
   }
+  return m;
+}
+
+void CReverbGraph::drawEditMarker(QPainter& p, const ReverbKnob& k) const {
+  const EditMarker m = editMarker(k);
+  p.setPen(QPen(kMarkerColour, 1));
+  p.setBrush(Qt::NoBrush);
+  for (const QLine& l : m.lines) p.drawLine(l);
+  // A one-pixel pen outlines a rectangle one pixel wider and higher than its size.
+  for (const QRect& sq : m.squares) p.drawRect(sq.adjusted(0, 0, -1, -1));
+  if (!m.outline.isEmpty()) p.drawPolygon(m.outline);
 }
 
 void CReverbGraph::paintEvent(QPaintEvent*) {
@@ -992,15 +1006,13 @@ void CReverbGraph::paintEvent(QPaintEvent*) {
   p.setPen(QPen(kCurveColour, 1));
   p.drawPolyline(m_rtPoints);
   p.drawPolyline(m_filterPoints);
-  p.setFont(valueFont());
   for (ReverbKnob* k : m_knobs) k->DrawPrimitive(&p);
   if (m_held && m_held->isDragging() && m_held->IsEnabled()) drawEditMarker(p, *m_held);
 }
 
 QFont CReverbGraph::valueFont() {
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(9);
-  return font;
+  // The reverb editors' window face at its 8 form points: whole dots.
+  return EditorFonts::formFont(QStringLiteral("Orrery Dot Font 1"), 8);
 }
 
 QVector<TDrawnText> CReverbGraph::drawnTexts() const {

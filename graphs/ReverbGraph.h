@@ -7,6 +7,7 @@
 // parameters. The visible time span follows nine zoom steps, by hand or
 // automatically.
 #include <QColor>
+#include <QLine>
 #include <QPixmap>
 #include <QPolygon>
 #include <QWidget>
@@ -184,12 +185,23 @@ class CReverbGraph : public QWidget, public TMemProxy, public TDrawnTextSource {
   ReverbKnob* heldKnob() const { return m_held; }
   RevShape* shape() const { return m_shape.get(); }
   const QList<ReverbKnob*>& knobs() const { return m_knobs; }
-  // The face of the handles' values, and each handle's value as drawn.
+  // The face of the handles' values (the editor window's dot face, one
+  // pixel a dot), and each handle's value as drawn.
   static QFont valueFont();
   QVector<TDrawnText> drawnTexts() const override;
   ReverbKnob* knob(long id) const;
   // The last knob in creation order whose rectangle holds p.
   ReverbKnob* knobAt(const QPoint& p) const;
+  // The marker a dragged knob draws: its lines, its 5 x 5 squares on the
+  // points of the curves its value names, and the room size's outline of the
+  // vertical plane at its time; in the graph's coordinates, from the point
+  // buffers of the last recomputation.
+  struct EditMarker {
+    QVector<QLine> lines;
+    QVector<QRect> squares;
+    QPolygon outline;
+  };
+  EditMarker editMarker(const ReverbKnob& k) const;
   QColor outlineColour(int band) const { return m_outline[band]; }
   QColor fillColour(int band) const { return m_fill[band]; }
   QPoint bandBaselineStart(int band) const;

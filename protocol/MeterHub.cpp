@@ -88,6 +88,11 @@ bool CMeterObserverElement::isDirty() const {
   return m_dirty;
 }
 
+void CMeterObserverElement::markDirty() {
+  std::lock_guard<std::recursive_mutex> g(m_elemMutex);
+  m_dirty = true;
+}
+
 void CMeterObserverElement::updateMeter() {
   {
     std::lock_guard<std::recursive_mutex> g(m_elemMutex);
@@ -214,7 +219,7 @@ CMeterObserverElement* TMeterObserverProxy::channelProxy(unsigned element, unsig
   std::lock_guard<std::recursive_mutex> g(m_requestMutex);
   const int s = slotOf(element, row, channel);
   if (m_slots[s]) {
-    m_slots[s]->resetMeter();
+    m_slots[s]->markDirty();
     return m_slots[s];
   }
   m_slots[s] = createElement(element, row);

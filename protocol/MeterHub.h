@@ -23,6 +23,8 @@ class CMeterObserverElement : public TObserverProxy {
   // Level and peak as four bytes (level hi, lo, peak hi, lo), for tests.
   void snapshot(UINT8 out[4]) const;
   bool isDirty() const;
+  // Shows the present level and peak again at the next update.
+  void markDirty();
 
  public slots:
   void updateMeter();
@@ -59,6 +61,9 @@ class TMeterObserverProxy : public TObserverProxy {
   void activate(const UINT8* message) override { activate(message, -1); }
   // A meter message with its length (-1: up to its F7).
   void activate(const UINT8* message, int length);
+  // The element of a metered value, made on first use; an existing one keeps
+  // its level and held peak (another control shows the same value) and only
+  // shows them again.
   CMeterObserverElement* channelProxy(unsigned element, unsigned row, int channel);
   CMeterObserverElement* element(int slot) const {
     return slot >= 0 && slot < kSlots ? m_slots[slot] : nullptr;

@@ -103,15 +103,16 @@ void padGrid(QPainter& p, const QRect& r) {
   p.restore();
 }
 
-// A time of the reverb graph's scale, exact: milliseconds below a second, else seconds with
-// as many decimals as it takes ("750MS", "2.25S", "3S").
+// A time of the reverb graph's scale, exact and spelt as the zoom control names the spans:
+// milliseconds below a second, else seconds with as many decimals as it takes ("750ms",
+// "2.25s", "3s").
 QString timeText(int ms) {
   if (ms == 0) return QStringLiteral("0");
-  if (ms < 1000) return QStringLiteral("%1MS").arg(ms);
+  if (ms < 1000) return QStringLiteral("%1ms").arg(ms);
   QString t = QString::number(ms / 1000.0, 'f', 3);
   while (t.endsWith('0')) t.chop(1);
   if (t.endsWith('.')) t.chop(1);
-  return t + QLatin1Char('S');
+  return t + QLatin1Char('s');
 }
 
 // The reverb graph: floor (time to the right, frequency into the picture) and left wall

@@ -190,15 +190,20 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
     }
     if (row.role == QLatin1String("handle")) {
       if (low.endsWith(QLatin1String("withalpha"))) {
-        // Reverb graph knob: a caption tab with its hot column marked; normal, pressed and
-        // disabled frames.
+        // Reverb graph knob: a caption tab with its hot column marked where the graph draws
+        // the knob's edit marker (three pixels in; the low-pass knob's five pixels from its
+        // right end); normal, pressed and disabled frames.
         const QColor edgeColour = i == 1   ? QColor(204, 255, 0)
                                   : i == 2 ? QColor(106, 116, 121)
                                            : QColor(0x9a, 0xb4, 0xc4);
         const QColor fill = i == 1 ? QColor(0x3a, 0x48, 0x10) : QColor(0x10, 0x1a, 0x24, 220);
         pill(p, rf, fill, edgeColour);
-        p.fillRect(QRect(3, 1, 1, r.height() - 2), edgeColour);
-        art.text.label(p, QRect(6, 0, r.width() - 8, r.height()), label,
+        const bool hotRight = low.startsWith(QLatin1String("reverblpf"));
+        const int hot = hotRight ? r.width() - 6 : 3;
+        p.fillRect(QRect(hot, 1, 1, r.height() - 2), edgeColour);
+        const QRect caption = hotRight ? QRect(2, 0, hot - 4, r.height())
+                                       : QRect(hot + 3, 0, r.width() - hot - 5, r.height());
+        art.text.label(p, caption, label,
                        i == 1   ? QColor(204, 255, 0)
                        : i == 2 ? QColor(106, 116, 121)
                                 : pal::white());

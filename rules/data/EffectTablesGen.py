@@ -200,6 +200,9 @@ K.update({
     'revdiff':  ('  ', 10, 0, 0x0060, 255),     # diffusion 0..10
     'revroom':  ('  ', 31, 0, 0x0060, 255),     # room size 0..31
     'revdecay': ('  ', 63, 0, 0x0060, 255),     # decay 0..63
+    # the LUMEN initial delay 0.0..125.0 ms in tenths: a row of its own, since row 1
+    # (INI.DLY, 0.0..500.0 ms) is the other reverbs'
+    'lumdly':   ('ms', 1250, 0, 0x0160, 255),
 })
 
 # the ZUD100's four-position mode knob (its editor's knob and pop-up show four frames)
@@ -420,7 +423,7 @@ SETS = [
      ('REPR DEC', 'tpdeck'), ('REPR LVL', 'plain'), ('REPR HI', 'plain'), ('REPR LO', 'plain'),
      ('TP SPEED', 'tpspeed'), ('TP KIND', 'oldnew'), ('MAKE UP', 'onoff')],
     # 54 types 58-60
-    [('REV TIME', 'lumrt'), ('INI.DLY', 'inidly'), ('HI.RATIO', 'hiratio'), ('LO.RATIO', 'revlor'),
+    [('REV TIME', 'lumrt'), ('INI.DLY', 'lumdly'), ('HI.RATIO', 'hiratio'), ('LO.RATIO', 'revlor'),
      ('DIFF.', 'revdiff'), ('ROOMSIZE', 'revroom'), ('DECAY', 'revdecay'), ('LO.FREQ.', 'lfreq'),
      ('HPF', 'lhpf'), ('LPF', 'llpf')],
     # 55 type 61: no rows

@@ -29,7 +29,7 @@ struct ReverbGraph : ::testing::Test, GraphFixture {
   }
   // The console holding the Large_Hall values.
   void largeHall() {
-    const int values[10] = {26, 800, 7, 11, 10, 30, 51, 31, 0, 9};
+    const int values[10] = {26, 200, 7, 11, 10, 30, 51, 31, 0, 9};
     for (int i = 0; i < 10; ++i) effect(16 + i, values[i]);
   }
   void bind() {
@@ -76,15 +76,14 @@ TEST_F(ReverbGraph, BindingGivesEachKnobItsParameter) {
   for (int i = 0; i < G::kKnobs; ++i)
     EXPECT_EQ(graph->knobs()[i]->namedAddress(),
               QStringLiteral("FEkEffect/kEffectParam%1").arg(i + 1));
-  EXPECT_EQ(k(G::kInitialDelay)->upperLimit(), 5000);
+  EXPECT_EQ(k(G::kInitialDelay)->upperLimit(), 1250);
   EXPECT_EQ(k(G::kInitialDelay)->value(), 200);
   EXPECT_EQ(k(G::kHighRatio)->value(), 8);
   EXPECT_EQ(k(G::kLPF)->value(), 43);
   EXPECT_EQ(x(G::kTime), 240);
-  // The console's texts of the stored values: 800 is 80.0 ms, though the
-  // knob's own scale (0-1250 for 0-5000) holds 200.
+  // The console's texts of the stored values.
   EXPECT_EQ(k(G::kTime)->valueText(), QStringLiteral("2.90s"));
-  EXPECT_EQ(k(G::kInitialDelay)->valueText(), QStringLiteral("80.0ms"));
+  EXPECT_EQ(k(G::kInitialDelay)->valueText(), QStringLiteral("20.0ms"));
   // A console change moves the knob.
   effect(16, 17);
   EXPECT_EQ(graph->GetParameter(G::kTime), 17);
@@ -129,7 +128,7 @@ TEST_F(ReverbGraph, InitialDelayKnobShowsHalfASecondWhileHeld) {
   EXPECT_EQ(ReverbKnob::m_sSavedZoom, 6);
   sendMouse(graph, QEvent::MouseMove, centre(G::kInitialDelay) + QPoint(28, 0));
   // The knob's left edge 47 + 28 px on a 280 px path of 500 ms: 69 ms.
-  EXPECT_EQ(sent().last(), qMakePair(17, 4 * 690));
+  EXPECT_EQ(sent().last(), qMakePair(17, 690));
   sendMouse(graph, QEvent::MouseButtonRelease, centre(G::kInitialDelay) + QPoint(28, 0));
   ASSERT_EQ(zoom.count(), 2);
   EXPECT_EQ(zoom[0][0].toInt(), 0);
@@ -206,7 +205,7 @@ TEST_F(ReverbGraph, OpeningAutoZoomMapsTheDelayAsItsKnob) {
   graph->setZoom(8);
   graph->OpeningAutoZoom(0);
   EXPECT_EQ(graph->zoom(), 3);
-  effect(17, 4000);  // the knob reads 1000 (100 ms), not 1250
+  effect(17, 1000);  // 100 ms
   graph->setZoom(8);
   graph->OpeningAutoZoom(0);
   EXPECT_EQ(graph->shape()->initialDelay(), 1000);
@@ -373,6 +372,59 @@ TEST(ReverbGraphTexts, FilterAndRatioTextsNameWhatTheGraphDraws) {
     for (const auto& top : {std::pair{G::kHPF, 52}, {G::kLPF, 26}, {G::kLowFreq, 58}}) {
       const int param = 16 + int(graph->knobs().indexOf(graph->knob(top.first)));
       EXPECT_EQ(f.server->getIndParamMax(87, unsigned(param), 0), top.second) << top.first;
+    }
+  }
+}
+
+// The initial delay of the three reverbs is stored as the graph keeps it, 0-125.0 ms in
+// tenths of a millisecond: the generic editor's text at the row's top, the handle at that
+// top, the handle's own text of every stored value and the factory preset all name one time.
+TEST(ReverbGraphTexts, InitialDelayRowIsTheGraphsRange) {
+  const auto ms = [](QString text) {
+    text = text.trimmed();
+    EXPECT_TRUE(text.endsWith(QLatin1String("ms"))) << text.toStdString();
+    text.chop(2);
+    return text.toDouble();
+  };
+  for (int type : {58, 59, 60}) {
+    SCOPED_TRACE(type);
+    GraphFixture f(type);
+    auto* graph = new CReverbGraph(f.window.get(), "reverb");
+    graph->setNamedAddress(QStringLiteral("FEkEffect/"));
+    f.server->assignServerChannel(f.window.get(), 0);
+    ReverbKnob* knob = graph->knob(G::kInitialDelay);
+    const unsigned param = 16 + unsigned(graph->knobs().indexOf(knob));
+    EXPECT_EQ(f.server->getIndParamMin(87, param, 0), 0);
+    ASSERT_EQ(f.server->getIndParamMax(87, param, 0), 1250);
+    // The console's text of the top (the generic editor's), and the handle there: at 125 ms
+    // of its 500 ms path.
+    f.effect(int(param), 1250);
+    QString top;
+    QPixmap unused;
+    f.server->getDisplayStringForEffectValue(87, param, 0, top, unused, 1250);
+    EXPECT_EQ(top, QStringLiteral("125.0ms"));
+    EXPECT_EQ(graph->GetParameter(G::kInitialDelay), 1250);
+    EXPECT_EQ(knob->knobRect().left(), 36 + 280 * 125 / 500);
+    EXPECT_EQ(knob->valueText(), QStringLiteral("125.0ms"));
+    // Every stored value is the graph's, both ways.
+    int misread = 0;
+    for (int v = 0; v <= 1250; ++v) {
+      f.effect(int(param), v);
+      misread += graph->GetParameter(G::kInitialDelay) != v || knob->toConsole(float(v)) != v;
+    }
+    EXPECT_EQ(misread, 0);
+    // The factory preset, as a recall leaves the unit, lies inside the row.
+    const int preset = f.server->getIndParamDefault(87, param, 0);
+    EXPECT_GT(preset, 0);
+    EXPECT_LE(preset, 1250);
+    for (int v : {0, 1, 5, 55, 99, 100, 642, 1249, 1250, preset}) {
+      SCOPED_TRACE(v);
+      f.effect(int(param), v);
+      char own[32];
+      ReverbUtils::Float2InitDlyStr(float(graph->GetParameter(G::kInitialDelay)), own,
+                                    int(sizeof own));
+      EXPECT_DOUBLE_EQ(ms(knob->valueText()), ms(QString::fromLatin1(own)));
+      EXPECT_DOUBLE_EQ(ms(knob->valueText()), v / 10.0);
     }
   }
 }

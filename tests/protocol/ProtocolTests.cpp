@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "model/Collection.h"
+#include "model/ElementIds.h"
 #include "model/Library.h"
 #include "model/MixerMemory.h"
 #include "model/NameTable.h"
@@ -987,6 +988,38 @@ TEST(Meters, RequestsAndDataMatchTheVectors) {
   hub->reqMeterData(false, &a, 370, 0, 20);
   hub->reqMeterData(false, &b, 370, 0, 21);
   hub->reqMeterData(false, &b, 370, 1, 17);
+  EXPECT_EQ(hub->subscriptions(), 0);
+}
+
+// With peak hold on, a held peak stays while controls come and go on its value: a second
+// control of the same channel (the Selected Channel moved onto it, a meter window opened)
+// and the first one's leaving (a window closed) keep it.
+TEST(Meters, AHeldPeakSurvivesSubscribersComingAndGoing) {
+  SimServer s;
+  TMeterObserverProxy* hub = s.protocol()->meterHub();
+  s.server->setIndParam(elem::kSetupMeterSetup, 6, 0, 1, s.server->dirtyAllFlags(), ePostNone);
+  MeterControl strip, window;
+  const int slot = TMeterObserverProxy::slotOf(370, 0, 5);
+  const auto peak = [&] {
+    UINT8 snap[4];
+    hub->element(slot)->snapshot(snap);
+    return QPair<int, int>(snap[2], snap[3]);
+  };
+  hub->reqMeterData(true, &strip, 370, 0, 5);
+  s.sim.send(bytes({0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x21, 0x00, 0x00, 0x05, 0x28, 0x11, 0xF7}));
+  s.sim.flush();
+  ASSERT_EQ(peak(), qMakePair(0x28, 0x11));
+  hub->reqMeterData(true, &window, 370, 0, 5);
+  EXPECT_EQ(peak(), qMakePair(0x28, 0x11)) << "a second subscriber wiped the peak";
+  EXPECT_TRUE(hub->element(slot)->isDirty());  // shown again to both
+  hub->reqMeterData(false, &strip, 370, 0, 5);
+  EXPECT_EQ(peak(), qMakePair(0x28, 0x11)) << "the first one's leaving wiped the peak";
+  // The control that stays is given the held peak.
+  window.got.clear();
+  EXPECT_TRUE(waitFor([&] { return !window.got.isEmpty(); }));
+  EXPECT_EQ(uint8_t(window.got.last()[2]), 0x28);
+  EXPECT_EQ(uint8_t(window.got.last()[3]), 0x11);
+  hub->reqMeterData(false, &window, 370, 0, 5);
   EXPECT_EQ(hub->subscriptions(), 0);
 }
 

@@ -609,9 +609,9 @@ TEST(ReverbGridPictures, NoScaleLabelLiesWhereAKnobCanStand) {
       {"diffusion", {126, 122}, {406, 122}, {69, 10}, {71, 0}, 12},
       {"room size", {36, 359}, {316, 359}, {73, 10}, {75, 0}, 12},
       {"decay", {36, 345}, {316, 345}, {52, 10}, {54, 0}, 12},
-      {"low-shelf frequency", {320, 294}, {410, 204}, {28, 10}, {30, 10}, 36},
+      {"low-shelf frequency", {320, 294}, {410, 204}, {36, 10}, {30, 10}, 36},
       {"high pass", {36, 125}, {126, 35}, {24, 10}, {4, 10}, 36},
-      {"low pass", {0, 90}, {90, 0}, {24, 10}, {4, 10}, 36},
+      {"low pass", {0, 90}, {90, 0}, {46, 10}, {4, 10}, 36},
   };
   // The labels' ink is brighter than every grid line and plane edge.
   const auto label = [](QRgb c) { return qGray(c) > 115; };
@@ -755,6 +755,46 @@ TEST(RouterPictures, LfeKeepsItsThreeGlyphsApart) {
   }
 }
 
+TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
+  // Each handle of the reverb graph names its parameter whole, its glyphs a column apart and
+  // clear of the tab's ends, beside the column the graph draws the handle's edit marker from:
+  // three pixels in, and on the low-pass handle five pixels from its right end.
+  const struct {
+    const char* name;
+    const char* label;
+    int hot;  // the marker's column from the left, or from the right when negative
+  } handles[] = {
+      {"ReverbTimeKnobWithAlpha.png", "REV TIME", 3},
+      {"ReverbInitialDelayWithAlpha.png", "INI DLY", 3},
+      {"ReverbHiRatioWithAlpha.png", "HI RATIO", 3},
+      {"ReverbLowRatioWithAlpha.png", "LO RATIO", 3},
+      {"ReverbDiffusionWithAlpha.png", "DIFFUSION", 3},
+      {"ReverbRoomSizeWithAlpha.png", "ROOM SIZE", 3},
+      {"ReverbDelayWithAlpha.png", "DECAY", 3},
+      {"ReverbLowFreqWithAlpha.png", "LO FREQ", 3},
+      {"ReverbHPFWithAlpha.png", "HPF", 3},
+      {"ReverbLPFWithAlpha.png", "LPF", -6},
+  };
+  for (const auto& h : handles) {
+    SCOPED_TRACE(h.name);
+    const QImage strip = picture(h.name);
+    const QRect frame(0, 0, strip.width(), 10);
+    const int hot = h.hot >= 0 ? h.hot : strip.width() + h.hot;
+    for (int y = 1; y <= 8; ++y)
+      EXPECT_EQ(strip.pixel(hot, y), qRgb(0x9a, 0xb4, 0xc4)) << "hot column, row " << y;
+    restest::FoundText t;
+    ASSERT_TRUE(findKeyLabel(strip, {QLatin1String(h.label)}, &t, nullptr, frame));
+    // A clear column between the name and the hot column, and between it and the tab's ends.
+    if (hot < t.box.left()) {
+      EXPECT_GE(t.box.left(), hot + 2);
+    } else {
+      EXPECT_LE(t.box.right(), hot - 2);
+    }
+    EXPECT_GE(t.box.left(), 2);
+    EXPECT_LE(t.box.right(), strip.width() - 4);
+  }
+}
+
 TEST(LibraryPictures, TheProtectKeyBringsTheFrameTheOtherSideKeysSitIn) {
   // The window draws no frame where the protect key stands, so its picture carries one: a black
   // rim round it and the frame's light lower and right edges beside the key.
@@ -773,22 +813,22 @@ TEST(LibraryPictures, TheProtectKeyBringsTheFrameTheOtherSideKeysSitIn) {
 }
 
 // The reverb graph's scales read their exact values: every time label under its line on the
-// floor's front edge (the span's end just left of it), the frequency labels above the wall's top
-// edge with a clear row between.
+// floor's front edge (the span's end just left of it), spelt as the zoom control names the spans
+// ("500ms", "1s"), the frequency labels above the wall's top edge with a clear row between.
 TEST(ReverbGridPictures, TimesReadExactlyAndFrequenciesStandClearOfTheWall) {
   const struct {
     const char* name;
     QStringList times;  // at a quarter, half, three quarters and the whole span
   } grids[] = {
-      {"ReverbGrid1.png", {"125MS", "250MS", "375MS", "500MS"}},
-      {"ReverbGrid2.png", {"250MS", "500MS", "750MS", "1S"}},
-      {"ReverbGrid3.png", {"500MS", "1S", "1.5S", "2S"}},
-      {"ReverbGrid4.png", {"750MS", "1.5S", "2.25S", "3S"}},
-      {"ReverbGrid5.png", {"1S", "2S", "3S", "4S"}},
-      {"ReverbGrid6.png", {"1.25S", "2.5S", "3.75S", "5S"}},
-      {"ReverbGrid7.png", {"2.5S", "5S", "7.5S", "10S"}},
-      {"ReverbGrid8.png", {"6.25S", "12.5S", "18.75S", "25S"}},
-      {"ReverbGrid9.png", {"12.5S", "25S", "37.5S", "50S"}},
+      {"ReverbGrid1.png", {"125ms", "250ms", "375ms", "500ms"}},
+      {"ReverbGrid2.png", {"250ms", "500ms", "750ms", "1s"}},
+      {"ReverbGrid3.png", {"500ms", "1s", "1.5s", "2s"}},
+      {"ReverbGrid4.png", {"750ms", "1.5s", "2.25s", "3s"}},
+      {"ReverbGrid5.png", {"1s", "2s", "3s", "4s"}},
+      {"ReverbGrid6.png", {"1.25s", "2.5s", "3.75s", "5s"}},
+      {"ReverbGrid7.png", {"2.5s", "5s", "7.5s", "10s"}},
+      {"ReverbGrid8.png", {"6.25s", "12.5s", "18.75s", "25s"}},
+      {"ReverbGrid9.png", {"12.5s", "25s", "37.5s", "50s"}},
   };
   const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
   for (const auto& g : grids) {

@@ -81,17 +81,32 @@ TEST_F(EffectPresets, RowsEndWhereTheirQuantityEnds) {
     const char* atMax;
   };
   const Case cases[] = {
-      {0, "DENSITY", "     0  ", "   100  "},   {0, "E/R BAL.", "     0% ", "   100% "},
-      {0, "E/R DLY", "   0.0ms", " 100.0ms"},   {0, "ATTACK", "     0ms", "   120ms"},
-      {4, "LIVENESS", "     0  ", "    10  "},  {4, "ER NUM.", "     1  ", "    19  "},
-      {8, "DELAY L", "   0.0ms", "1365.0ms"},   {11, "FB.DLY R", "   0.0ms", "1365.0ms"},
-      {12, "PM DEPTH", "     0% ", "   100% "}, {12, "MOD.DLY", "   0.0ms", "  50.0ms"},
-      {18, "PITCH", "-   12  ", "+   12  "},    {18, "FINE", "-   50  ", "+   50  "},
-      {21, "OSC FREQ", "   0.0Hz", "5000.0Hz"}, {23, "TONE", "-   10  ", "+   10  "},
-      {49, "LOW GAIN", "- 18.0dB", "+ 18.0dB"}, {49, "EXP.THRE", "- 54.0dB", "   0.0dB"},
-      {49, "LOOKUP", "   0.0ms", "  10.0ms"},   {50, "THRE.", "- 54.0dB", "   0.0dB"},
-      {57, "REC LVL", "- 96.0dB", "+ 18.0dB"},  {57, "REPR LO", "- 12.0dB", "+ 12.0dB"},
+      {0, "DENSITY", "     0  ", "   100  "},
+      {0, "E/R BAL.", "     0% ", "   100% "},
+      {0, "E/R DLY", "   0.0ms", " 100.0ms"},
+      {0, "ATTACK", "     0ms", "   120ms"},
+      {4, "LIVENESS", "     0  ", "    10  "},
+      {4, "ER NUM.", "     1  ", "    19  "},
+      {8, "DELAY L", "   0.0ms", "1365.0ms"},
+      {11, "FB.DLY R", "   0.0ms", "1365.0ms"},
+      {12, "PM DEPTH", "     0% ", "   100% "},
+      {12, "MOD.DLY", "   0.0ms", "  50.0ms"},
+      {18, "PITCH", "-   12  ", "+   12  "},
+      {18, "FINE", "-   50  ", "+   50  "},
+      {21, "OSC FREQ", "   0.0Hz", "5000.0Hz"},
+      {23, "TONE", "-   10  ", "+   10  "},
+      {49, "LOW GAIN", "- 18.0dB", "+ 18.0dB"},
+      {49, "EXP.THRE", "- 54.0dB", "   0.0dB"},
+      {49, "LOOKUP", "   0.0ms", "  10.0ms"},
+      {50, "THRE.", "- 54.0dB", "   0.0dB"},
+      {57, "REC LVL", "- 96.0dB", "+ 18.0dB"},
+      {57, "REPR LO", "- 12.0dB", "+ 12.0dB"},
       {63, "DOPPLER", "   OFF  ", "    ON  "},
+      // The reverbs' initial delay, and the Lumen reverbs' own: the range their graph keeps.
+      {0, "INI.DLY", "   0.0ms", " 500.0ms"},
+      {58, "INI.DLY", "   0.0ms", " 125.0ms"},
+      {59, "INI.DLY", "   0.0ms", " 125.0ms"},
+      {60, "INI.DLY", "   0.0ms", " 125.0ms"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "type " << c.type << " " << c.name);

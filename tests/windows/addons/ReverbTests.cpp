@@ -4,6 +4,7 @@
 // handles' values drawn whole.
 #include <gtest/gtest.h>
 
+#include <QPainter>
 #include <QSet>
 #include <QSignalSpy>
 #include <QTest>
@@ -11,6 +12,7 @@
 #include <limits>
 
 #include "controls/AnimMenu.h"
+#include "controls/DrawnText.h"
 #include "controls/OnOffButton.h"
 #include "controls/PixmapMeter.h"
 #include "controls/PixmapSwitcher.h"
@@ -18,9 +20,11 @@
 #include "controls/TextSlider.h"
 #include "controls/ToggleControl.h"
 #include "graphs/ReverbGraph.h"
+#include "resources/Resources.h"
 #include "server/Notifiers.h"
 #include "shell/Frame.h"
 #include "tests/support/TextFit.h"
+#include "tests/support/WholeDots.h"
 #include "tests/windows/addons/AddonsFixture.h"
 #include "windows/addons/ReverbHelpers.h"
 
@@ -479,15 +483,21 @@ TEST(ReverbEditors, TypeChangeClosesTheEditor) {
 }
 
 // Every handle's value, over the handle's whole range, is drawn whole in
-// its field beside the handle.
+// its field beside the handle, in the window's dot face (or its narrow face)
+// on whole pixels, as every other text of the window.
 TEST(ReverbEditors, HandleValuesAreWholeOverTheirRanges) {
+  // The editor's faces, as the application has them.
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
   AddonsFixture f;
+  QSet<QString> judged;
   for (const Twin& t : kTwins) {
     SCOPED_TRACE(t.type);
     ReverbEditor* e = openTwin(f, t.type, 0);
     ASSERT_TRUE(e);
     CReverbGraph* graph = e->parts().graph;
     ASSERT_FALSE(graph->knobs().isEmpty());
+    const QString face = e->font().family();
+    ASSERT_TRUE(face.startsWith(QLatin1String("Orrery Dot Font 1"))) << face.toStdString();
     for (ReverbKnob* k : graph->knobs()) {
       QSet<QString> shown;
       for (int step = 0; step <= 50; ++step) {
@@ -496,9 +506,109 @@ TEST(ReverbEditors, HandleValuesAreWholeOverTheirRanges) {
         shown.insert(k->valueText());
         ASSERT_EQ("", describe(textFitMisses(graph)).toStdString())
             << "handle " << k->id() << " step " << step;
+        // Each text as the graph draws it, alone over a clear ground: every dot whole.
+        for (const TDrawnText& d : graph->drawnTexts()) {
+          const QString key = d.font.key() + QLatin1Char('|') + d.text;
+          if (judged.contains(key)) continue;
+          judged.insert(key);
+          EXPECT_TRUE(d.font.family().startsWith(face)) << d.font.family().toStdString();
+          QImage image = WholeDots::clearImage(d.field.size() + QSize(8, 8));
+          {
+            QPainter p(&image);
+            p.translate(QPoint(4, 4) - d.field.topLeft());
+            p.setPen(Qt::white);
+            drawListedText(p, d);
+          }
+          EXPECT_EQ("", WholeDots::shadeFault(image, image.rect()).toStdString())
+              << d.text.toStdString();
+        }
       }
       EXPECT_GT(shown.size(), 2) << "handle " << k->id();
     }
+  }
+}
+
+// A dragged handle's edit marker stands on the point of the picture its value names, over
+// each handle's whole range: the high- and low-pass squares on the filter curve and the
+// low-shelf square on the reverb-time curve at the handle's frequency step; the squares of
+// the reverb time, initial delay and decay on the three envelopes at the handle's time, the
+// ratios' on the floor's back and front edges at theirs, the room size's plane at its time.
+// The handles are the editor's own pictures, whose sizes place the markers.
+TEST(ReverbEditors, EditMarkersStandOnTheirHandlesValues) {
+  using G = CReverbGraph;
+  AddonsFixture f;
+  ReverbEditor* e = openTwin(f, 58, 0);
+  ASSERT_TRUE(e);
+  CReverbGraph* graph = e->parts().graph;
+  const RevShape& shape = *graph->shape();
+  const RevLine& line = shape.line();
+  // The column of a time on the 280-pixel time axis, and its point of an envelope (the
+  // path's end stays on the last point).
+  const auto column = [&](float t) {
+    const float span = G::zoomSpan(graph->zoom());
+    return int(std::lround(280.0 * std::fmin(std::fmax(t, 0.0f), span) / span));
+  };
+  const auto envelopePoint = [&](int band, float t) {
+    return graph->bandPolygon(band).point(1 + qMin(column(t), 279));
+  };
+  for (ReverbKnob* k : graph->knobs()) {
+    if (k->id() == G::kDiffusion) continue;  // it has no marker
+    SCOPED_TRACE(k->objectName().toStdString());
+    const int param = kParam1 + int(graph->knobs().indexOf(k));
+    const int lo = f.server->getIndParamMin(kEffectElement, unsigned(param), 0);
+    const int hi = f.server->getIndParamMax(kEffectElement, unsigned(param), 0);
+    int checked = 0;
+    for (int step = 0; step <= 12; ++step) {
+      const int v = lo + (hi - lo) * step / 12;
+      SCOPED_TRACE(v);
+      f.consoleWrite(kEffectElement, param, 0, v);
+      // The initial delay is dragged on the 500 ms span it shows while held.
+      graph->setZoom(k->id() == G::kInitialDelay ? 0 : 5);
+      graph->recompute();
+      if (!k->IsEnabled()) continue;
+      ++checked;
+      const G::EditMarker m = graph->editMarker(*k);
+      const int value = graph->GetParameter(k->id());
+      switch (k->id()) {
+        case G::kHPF:
+        case G::kLPF:
+        case G::kLowFreq: {
+          const double hz = ReverbUtils::freqAt(value);
+          const int q = int(std::log(hz / 20.0) * 90 / 6.9077554);
+          const QPoint at =
+              (k->id() == G::kLowFreq ? graph->reverbTimePoints() : graph->filterPoints()).point(q);
+          ASSERT_EQ(m.squares.size(), 1);
+          EXPECT_EQ(m.squares[0].center().y(), at.y()) << "at frequency step " << q;
+          EXPECT_LE(std::abs(m.squares[0].center().x() - at.x()), 1) << "at frequency step " << q;
+          break;
+        }
+        case G::kTime:
+        case G::kInitialDelay:
+        case G::kDecay: {
+          const float t = k->id() == G::kTime           ? line.GetReverbTimeEditNob()
+                          : k->id() == G::kInitialDelay ? line.GetInitialDelayEditNob()
+                                                        : shape.GetDecayEditNob();
+          ASSERT_EQ(m.squares.size(), 3);
+          for (int b = 0; b < 3; ++b) EXPECT_EQ(m.squares[b].center(), envelopePoint(b, t)) << b;
+          break;
+        }
+        case G::kRoomSize:
+          ASSERT_FALSE(m.outline.isEmpty());
+          EXPECT_EQ(m.outline[1], QPoint(39 + column(line.GetIRoomSizeEditNob()), 293));
+          break;
+        case G::kHighRatio:
+          ASSERT_EQ(m.squares.size(), 1);
+          EXPECT_EQ(m.squares[0].center(), QPoint(129 + column(line.GetHighRatioNob()), 203));
+          break;
+        case G::kLowRatio:
+          ASSERT_EQ(m.squares.size(), 1);
+          EXPECT_EQ(m.squares[0].center(), QPoint(39 + column(line.GetLowRatioNob()), 293));
+          break;
+        default:
+          ADD_FAILURE() << "a handle without a case";
+      }
+    }
+    EXPECT_GE(checked, 6);
   }
 }
 
@@ -521,6 +631,7 @@ TEST(ReverbEditors, FieldsStopAtTheTopsTheGraphKeeps) {
       {"ParamRoomSize", kRoomSizeParam, 31, CReverbGraph::kRoomSize, "31"},
       {"ParamDecay", kDecayParam, 63, CReverbGraph::kDecay, "63"},
   };
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
   AddonsFixture f;
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(kTwins[i].type);
