@@ -58,19 +58,41 @@ QString TDocuSaveLoad::prompt() const {
 }
 
 int TDocuSaveLoad::appendExt(QString& name, const QString& filter) const {
-  const int dot = name.lastIndexOf(QLatin1Char('.'));
-  if (dot >= 0 && dot > name.lastIndexOf(QLatin1Char('/'))) name.truncate(dot);
-  if (m_extensions.isEmpty()) return 0;
-  if (!filter.isNull()) {
-    for (int i = 0; i < m_extensions.size(); ++i) {
+  int type = 0;
+  if (!filter.isNull())
+    for (int i = 0; i < m_extensions.size(); ++i)
       if (filter.contains(m_extensions[i], Qt::CaseInsensitive)) {
-        name += m_extensions[i];
-        return i;
+        type = i;
+        break;
       }
-    }
-  }
-  name += m_extensions[0];
-  return 0;
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  const bool hasExtension = dot >= 0 && dot > name.lastIndexOf(QLatin1Char('/'));
+  // A name with the type's extension in another case keeps its spelling: on
+  // a case-sensitive file system that is another file, the one chosen.
+  if (hasExtension && type < m_extensions.size() &&
+      name.midRef(dot).compare(m_extensions[type], Qt::CaseInsensitive) == 0)
+    return type;
+  if (hasExtension) name.truncate(dot);
+  if (m_extensions.isEmpty()) return 0;
+  name += m_extensions[type];
+  return type;
+}
+
+int TDocuSaveLoad::typeOfName(const QString& name) const {
+  const int dot = name.lastIndexOf(QLatin1Char('.'));
+  if (dot < 0 || dot < name.lastIndexOf(QLatin1Char('/'))) return -1;
+  for (int i = 0; i < m_extensions.size(); ++i)
+    if (name.midRef(dot).compare(m_extensions[i], Qt::CaseInsensitive) == 0) return i;
+  return -1;
+}
+
+QString TDocuSaveLoad::otherTypeText(const QString& name, int type) {
+  QString kind = fileLimit(type).kind;
+  if (kind.isEmpty()) kind = m_descriptions.value(type).toLower();
+  const bool vowel = QStringLiteral("aeiou").contains(kind.left(1), Qt::CaseInsensitive);
+  return tr("'%1' is %2 %3: choose Files of type %4.")
+      .arg(QFileInfo(name).fileName(), vowel ? tr("an") : tr("a"), kind,
+           m_descriptions.value(type));
 }
 
 QString TDocuSaveLoad::captionSuffix(int captionIndex) {
@@ -242,20 +264,38 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
   }
   QString path = chosen;
   const int type = appendExt(path, chosenFilter);
-  // The type follows the chosen filter; on a case-sensitive file system the
-  // file keeps its own spelling of the extension when the rewritten name
-  // does not exist.
-  if (!QFile::exists(path) && QFile::exists(chosen)) path = chosen;
   const QString caption = makeDialogCaption(parent, captionIndex);
+  if (path != chosen && QFileInfo::exists(chosen)) {
+    // A file named as another of the types is refused as that type, rather
+    // than read as the chosen filter's (and called damaged).
+    const int named = typeOfName(chosen);
+    if (named >= 0) {
+      dialogs().message(
+          parent, IShellDialogs::kBoxCritical, caption,
+          tr("Could not open '%1' for reading: %2").arg(chosen, otherTypeText(chosen, named)));
+      setModified(wasModified);
+      setNamed(wasNamedBefore);
+      return kDocFailed;
+    }
+    // A name of no registered type is read as the filter's type when no
+    // file has the name with the type's extension.
+    if (!QFileInfo::exists(path)) path = chosen;
+  }
 
   // Never more than the largest file of the type is read: a larger one is
-  // refused by its size, before any of it is in memory.
+  // refused by its size, before any of it is in memory. Only a regular file
+  // is opened, so that nothing waits for a writer or reads without end.
   const TFileLimit limit = fileLimit(type);
   QFile file(path);
   QByteArray bytes;
   bool tooLarge = false;
-  bool readable = file.open(QIODevice::ReadOnly) &&
-                  readAtMost(&file, limit.bytes < 0 ? kNoFileLimit : limit.bytes, bytes, &tooLarge);
+  QString reason;
+  bool readable = openRegularFile(file, &reason);
+  if (readable) {
+    readable = readAtMost(&file, limit.bytes < 0 ? kNoFileLimit : limit.bytes, bytes, &tooLarge);
+    if (!readable && !tooLarge)
+      reason = QCoreApplication::translate("QFile", qPrintable(file.errorString()));
+  }
   if (tooLarge) {
     qWarning("Document %s refused: %lld bytes, the largest %s is %lld", qPrintable(path),
              file.size(), qPrintable(limit.kind), limit.bytes);
@@ -267,10 +307,8 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
     return kDocFailed;
   }
   if (!readable) {
-    dialogs().message(
-        parent, IShellDialogs::kBoxCritical, caption,
-        tr("Could not open '%1' for reading: %2")
-            .arg(chosen, QCoreApplication::translate("QFile", qPrintable(file.errorString()))));
+    dialogs().message(parent, IShellDialogs::kBoxCritical, caption,
+                      tr("Could not open '%1' for reading: %2").arg(chosen, reason));
     setModified(wasModified);
     return kDocCancelled;
   }
@@ -313,6 +351,11 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
   }
   m_selectedType = chosenFilter;
   updateDocumentStatus(path);
+  // A file read under a name of no registered type is not where Save would
+  // write: the next Save asks for a file rather than write a second one.
+  QString saved = path;
+  appendExt(saved, chosenFilter);
+  if (saved != path) setNamed(false);
   return kDocSuccess;
 }
 

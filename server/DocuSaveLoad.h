@@ -8,9 +8,10 @@
 //
 // Files are written through a temporary file that replaces the old one only
 // when everything was written, and only after the user agreed to replace the
-// very file that is written (its extension is the file type's, whatever was
-// typed). A file is read, never beyond the largest its kind can be, and
-// checked completely before the current document is given up.
+// very file that is written (its extension is the file type's, spelt as typed
+// when it was typed in any case). Only a regular file is read, never beyond
+// the largest its kind can be, and it is checked completely before the
+// current document is given up.
 #include <QDataStream>
 #include <QString>
 #include <QStringList>
@@ -87,10 +88,13 @@ class TDocuSaveLoad {
   QString defaultExt() const { return m_extensions.value(0); }
   // "Description( *.EXT)" per type, joined by ";;".
   QString prompt() const;
-  // Cuts name at a last "." after its last "/", then appends the extension
-  // of the first type whose extension occurs in filter (case ignored), else
-  // of type 0; returns that type's number.
+  // The type is the first whose extension occurs in filter (case ignored),
+  // else type 0; returns its number. A name whose extension (after its last
+  // "/") is the type's, case ignored, is kept as it is; otherwise name is
+  // cut at a last "." after its last "/" and the type's extension appended.
   int appendExt(QString& name, const QString& filter) const;
+  // The type whose extension name ends in (case ignored); -1 for none.
+  int typeOfName(const QString& name) const;
   QString makeDialogCaption(QWidget* parent, int captionIndex) const;
   static QString captionSuffix(int captionIndex);
 
@@ -145,6 +149,9 @@ class TDocuSaveLoad {
   // Called by checkViaStream before it refuses a file: the reason the
   // refusal names in place of the damaged-file text.
   void setLoadRefusal(const QString& reason) { m_refusal = reason; }
+  // "'<file name>' is a console file: choose Files of type Console File.":
+  // why a file named as type is not read as another.
+  QString otherTypeText(const QString& name, int type);
 
   void setDocumentHandler(IDocumentHandler* handler) { m_handler = handler; }
   IDocumentHandler* documentHandler() const { return m_handler; }

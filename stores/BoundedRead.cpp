@@ -1,6 +1,12 @@
 #include "stores/BoundedRead.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QFile>
 #include <QIODevice>
 
 namespace {
@@ -11,6 +17,21 @@ constexpr qint64 kStep = 64 * 1024;
 bool refuse(QByteArray& out, bool* tooLarge, bool large) {
   out.clear();
   if (tooLarge) *tooLarge = large;
+  return false;
+}
+
+// Why a file of mode is not read.
+QString notAFileText(mode_t mode) {
+  const char* text = S_ISFIFO(mode)                   ? "It is a named pipe, not a file."
+                     : S_ISSOCK(mode)                 ? "It is a socket, not a file."
+                     : S_ISDIR(mode)                  ? "It is a folder, not a file."
+                     : S_ISCHR(mode) || S_ISBLK(mode) ? "It is a device, not a file."
+                                                      : "It is not a regular file.";
+  return QCoreApplication::translate("BoundedRead", text);
+}
+
+bool notOpened(QString* reason, const QString& text) {
+  if (reason) *reason = text;
   return false;
 }
 
@@ -39,6 +60,31 @@ bool readAtMost(QIODevice* device, qint64 limit, QByteArray& out, bool* tooLarge
     if (chunk.isEmpty()) break;
     out += chunk;
     if (out.size() > limit) return refuse(out, tooLarge, true);
+  }
+  return true;
+}
+
+bool openRegularFile(QFile& file, QString* reason) {
+  const QByteArray name = QFile::encodeName(file.fileName());
+  struct stat info {};
+  // A first look names what the path holds when it is no file (a socket
+  // cannot even be opened).
+  if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+    return notOpened(reason, notAFileText(info.st_mode));
+  // Opening a named pipe waits for a writer unless it is opened non-blocking.
+  const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return notOpened(reason, qt_error_string(errno));
+  const bool looked = ::fstat(fd, &info) == 0;
+  if (!looked || !S_ISREG(info.st_mode)) {
+    const QString text = looked ? notAFileText(info.st_mode) : qt_error_string(errno);
+    ::close(fd);
+    return notOpened(reason, text);
+  }
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    return notOpened(reason, file.errorString());
   }
   return true;
 }

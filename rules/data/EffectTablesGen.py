@@ -30,9 +30,10 @@ every known row comes out exactly:
     800, 1600 and 3200 Hz, Q 1, levels 0 dB, switches on, shelving kinds)
     as the EQ graph's value mappings turn them into parameter values (a
     frequency the nearest entry of the graph's table).
-Run: python3 rules/data/EffectTablesGen.py [--out DIR]
+Run: python3 rules/data/EffectTablesGen.py [--out DIR] [--limits FILE]
   rewrites the .cpp files in rules/data/ and model/data/EffectPresetValues.cpp,
-  or writes them under DIR with the same relative paths (for comparison).
+  or writes them under DIR with the same relative paths (for comparison);
+  --limits reads the chosen row limits from FILE (to check the checks).
 """
 import argparse, math, os, struct
 
@@ -40,6 +41,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 _args = argparse.ArgumentParser(description='Writes the generated effect data files.')
 _args.add_argument('--out', help='folder to write into instead of the source tree')
+_args.add_argument('--limits', help='the chosen row limits to read instead of EffectRowLimits.txt')
 OUT = os.path.abspath(_args.parse_args().out) if _args.parse_args().out else ROOT
 FULL1 = 16383            # one 14-bit word
 FULL2 = (1 << 28) - 1    # two 14-bit words
@@ -212,18 +214,28 @@ K['switch'] = ('  ', 1, 0, 0x0060, 255)
 
 # Limits chosen for the rows whose console limits are not given, one line a row with its
 # reason (EffectRowLimits.txt): (name, kind) -> (unit, max, offset, format, function).
+# A line without its reason stops the generator: a row kept at the full stored width
+# passes only with the reason it needs it.
 def load_row_limits(path):
     out = {}
     with open(path) as f:
-        for line in f:
+        for number, line in enumerate(f, 1):
             if not line.strip() or line.lstrip().startswith('#'):
                 continue
-            name, kind, unit, mx, off, fmt, fn, _reason = [c.strip() for c in line.split('|', 7)]
+            where = '%s:%d' % (os.path.basename(path), number)
+            cells = [c.strip() for c in line.split('|', 7)]
+            if len(cells) != 8:
+                raise SystemExit('%s: %d columns, 8 expected (name | kind | unit | max | offset | '
+                                 'format | func | reason): %s' % (where, len(cells), line.strip()))
+            name, kind, unit, mx, off, fmt, fn, reason = cells
+            if not reason:
+                full = ' at the full stored width' if int(mx) in (FULL1, FULL2) else ''
+                raise SystemExit('%s: row %s (%s)%s has no reason' % (where, name, kind, full))
             assert len(unit) == 4 and unit[0] == unit[-1] == '"', line
             assert (name, kind) not in out, line
             out[(name, kind)] = (unit[1:-1], int(mx), int(off), int(fmt, 16), int(fn))
     return out
-ROW_LIMITS = load_row_limits(os.path.join(HERE, 'EffectRowLimits.txt'))
+ROW_LIMITS = load_row_limits(_args.parse_args().limits or os.path.join(HERE, 'EffectRowLimits.txt'))
 
 def cols(name, kind):
     """The columns of the row that (name, kind) names: its chosen limits, else its kind's."""

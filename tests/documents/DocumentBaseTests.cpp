@@ -4,9 +4,11 @@
 #include <signal.h>
 #include <sys/resource.h>
 
+#include <QDir>
 #include <QFile>
 
 #include "tests/documents/DocumentFixture.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/PeakMemory.h"
 
 using namespace NS_Utilities;
@@ -134,7 +136,8 @@ TEST_F(DocumentBaseTest, SaveOverAnExistingFileAsksAboutTheFileWritten) {
   const Case cases[] = {
       {"show", kSessionFilter, "show.VRX"},     {"show.txt", kSessionFilter, "show.VRX"},
       {"show.VRX", kSessionFilter, "show.VRX"}, {"desk", kConsoleFilter, "desk.TMF"},
-      {"desk.VRX", kConsoleFilter, "desk.TMF"},
+      {"desk.VRX", kConsoleFilter, "desk.TMF"}, {"show.vrx", kSessionFilter, "show.vrx"},
+      {"desk.tmf", kConsoleFilter, "desk.tmf"},
   };
   const QByteArray old("the file that was there");
   for (const Case& c : cases) {
@@ -176,10 +179,11 @@ class FileSizeTest : public DocumentBaseTest {
     server->setModified(false);
     memory = fingerprint();
   }
-  // Opens file with the type of filter: refused, with the size named when
-  // kind is given (the peak memory then grows by less than limit, when a
-  // limit is given), else as damaged; the document and memory unchanged.
-  void refused(const QString& file, const QString& filter, const QString& kind, qint64 limit) {
+  // Opens file with the type of filter: refused with reason (the peak
+  // memory then grows by less than limit, when a limit is given); the
+  // document and memory unchanged.
+  void refused(const QString& file, const QString& filter, const QString& reason, qint64 limit,
+               int result = kDocFailed) {
     dialogs.messages.clear();
     dialogs.openAnswers << qMakePair(file, filter);
     int r;
@@ -189,12 +193,11 @@ class FileSizeTest : public DocumentBaseTest {
       r = server->load(nullptr, 0);
       growth = peak.bytes();
     }
-    EXPECT_EQ(r, kDocFailed);
+    EXPECT_EQ(r, result);
     ASSERT_EQ(dialogs.messages.size(), 1);
-    const QString reason = kind.isEmpty() ? damagedFileText() : tooLargeText(kind);
     EXPECT_EQ(dialogs.messages[0].text,
               QStringLiteral("Could not open '%1' for reading: %2").arg(file, reason));
-    if (!kind.isEmpty() && limit > 0) {
+    if (limit > 0) {
       EXPECT_GE(growth, 0);
       EXPECT_LT(growth, limit);
     }
@@ -233,16 +236,35 @@ TEST_F(FileSizeTest, FilesLargerThanTheirTypeCanBeAreRefusedUnread) {
     SCOPED_TRACE(c.name);
     const QString file = path(QString::fromLatin1(c.name));
     ASSERT_TRUE(NS_TestMemory::makeSparseFile(file, c.size));
-    refused(file, c.filter, c.kind ? QString::fromLatin1(c.kind) : QString(), c.limit);
+    refused(file, c.filter, c.kind ? tooLargeText(QString::fromLatin1(c.kind)) : damagedFileText(),
+            c.kind ? c.limit : -1);
     QFile::remove(file);
   }
 }
 
-// A device without an end is read only until it passes the limit.
-TEST_F(FileSizeTest, ADeviceWithoutEndIsRefusedAtTheLimit) {
-  const QString zero = QStringLiteral("/dev/zero");
-  if (!QFile::exists(zero)) GTEST_SKIP() << "no /dev/zero";
-  refused(zero, kSessionFilter, QStringLiteral("session"), -1);
+// What is not a regular file is refused at once, unread, without waiting
+// for a writer of a named pipe or reading a device without end.
+TEST_F(FileSizeTest, WhatIsNotAFileIsRefusedAtOnce) {
+  NS_TestFiles::FeedingFifo fifo(path(QStringLiteral("fifo.VRX")));
+  ASSERT_TRUE(fifo.made());
+  ASSERT_TRUE(NS_TestFiles::makeSocketFile(path(QStringLiteral("socket.VRX"))));
+  ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("folder.VRX")));
+  struct Case {
+    QString file;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {path(QStringLiteral("fifo.VRX")), "It is a named pipe, not a file."},
+      {path(QStringLiteral("socket.VRX")), "It is a socket, not a file."},
+      {path(QStringLiteral("folder.VRX")), "It is a folder, not a file."},
+      {QStringLiteral("/dev/zero"), "It is a device, not a file."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file.toStdString());
+    refused(c.file, kSessionFilter, QString::fromLatin1(c.reason), -1, kDocCancelled);
+  }
+  // The pipe was never opened waiting for a writer.
+  EXPECT_FALSE(fifo.fed());
 }
 
 TEST_F(DocumentBaseTest, UnreadableFileIsReportedAndChangesNothing) {
@@ -253,6 +275,122 @@ TEST_F(DocumentBaseTest, UnreadableFileIsReportedAndChangesNothing) {
   EXPECT_TRUE(dialogs.messages[0].text.startsWith(
       QStringLiteral("Could not open '%1' for reading: ").arg(path(QStringLiteral("none.VRX")))));
   EXPECT_EQ(server->documentPath(), path(QStringLiteral("current.VRX")));
+}
+
+// Saves the present document as file (through a name the mended and the
+// old naming agree on, then renamed), as the given type.
+void saveAsFile(DocumentFixture& f, const QString& file, const QString& filter) {
+  const QString written =
+      f.path(QStringLiteral("written") + (filter == DocumentFixture::kSessionFilter
+                                              ? QStringLiteral(".VRX")
+                                              : QStringLiteral(".TMF")));
+  f.dialogs.saveAnswers << qMakePair(written, filter);
+  ASSERT_EQ(f.server->saveAs(nullptr, 0), kDocSuccess);
+  QFile::remove(file);
+  ASSERT_TRUE(QFile::rename(written, file));
+}
+
+// A file named as another of the dialog's types is refused naming its kind
+// and the type to choose, never read as the chosen type and called damaged;
+// under its own type it opens.
+TEST_F(FileSizeTest, AFileNamedAsAnotherTypeIsRefusedByItsKind) {
+  saveAsFile(*this, path(QStringLiteral("cons.TMF")), kConsoleFilter);
+  saveAsFile(*this, path(QStringLiteral("cons.tmf")), kConsoleFilter);
+  saveAsFile(*this, path(QStringLiteral("show.VRX")), kSessionFilter);
+  // A session of the other name beside it does not change the refusal.
+  saveAsFile(*this, path(QStringLiteral("both.TMF")), kConsoleFilter);
+  saveAsFile(*this, path(QStringLiteral("both.VRX")), kSessionFilter);
+  server->updateDocumentStatus(path(QStringLiteral("current.VRX")));
+  struct Case {
+    const char* name;
+    QString filter;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"cons.TMF", kSessionFilter,
+       "'cons.TMF' is a console file: choose Files of type Console File."},
+      {"cons.tmf", kSessionFilter,
+       "'cons.tmf' is a console file: choose Files of type Console File."},
+      {"both.TMF", kSessionFilter,
+       "'both.TMF' is a console file: choose Files of type Console File."},
+      {"show.VRX", kConsoleFilter, "'show.VRX' is a session: choose Files of type Editor File."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    refused(path(QString::fromLatin1(c.name)), c.filter, QString::fromLatin1(c.reason), -1);
+  }
+  for (const char* name : {"cons.TMF", "cons.tmf"}) {
+    dialogs.openAnswers << qMakePair(path(QString::fromLatin1(name)), kConsoleFilter);
+    EXPECT_EQ(server->load(nullptr, 0), kDocSuccess);
+    EXPECT_EQ(server->documentPath(), path(QString::fromLatin1(name)));
+  }
+}
+
+// The file picked is the file read, and Save writes the file that was read,
+// whatever the case of its extension.
+TEST_F(DocumentBaseTest, TheFilePickedIsTheFileReadAndSaved) {
+  const QString lower = path(QStringLiteral("lower.vrx"));
+  setValue("kInputFader", "", 2, 111);
+  saveAsFile(*this, lower, kSessionFilter);
+  setValue("kInputFader", "", 2, 0);
+  server->setModified(false);
+
+  // Only lower.vrx: it opens, and Save writes it, not a new lower.VRX.
+  dialogs.openAnswers << qMakePair(lower, kSessionFilter);
+  ASSERT_EQ(server->load(nullptr, 0), kDocSuccess);
+  EXPECT_EQ(value("kInputFader", "", 2), 111);
+  EXPECT_EQ(server->documentPath(), lower);
+  const QByteArray before = readFile(lower);
+  setValue("kInputFader", "", 2, 222);
+  server->setModified(true);
+  dialogs.proposals.clear();
+  ASSERT_EQ(server->save(nullptr, 0), kDocSuccess);
+  EXPECT_TRUE(dialogs.proposals.isEmpty());
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("lower.VRX"))));
+  EXPECT_NE(readFile(lower), before);
+  setValue("kInputFader", "", 2, 0);
+  server->setModified(false);
+  dialogs.openAnswers << qMakePair(lower, kSessionFilter);
+  ASSERT_EQ(server->load(nullptr, 0), kDocSuccess);
+  EXPECT_EQ(value("kInputFader", "", 2), 222);
+
+  // pick.vrx and pick.VRX: each opens as itself.
+  setValue("kInputFader", "", 2, 333);
+  saveAsFile(*this, path(QStringLiteral("pick.vrx")), kSessionFilter);
+  setValue("kInputFader", "", 2, 444);
+  saveAsFile(*this, path(QStringLiteral("pick.VRX")), kSessionFilter);
+  const QByteArray upper = readFile(path(QStringLiteral("pick.VRX")));
+  const struct {
+    const char* name;
+    int fader;
+  } picks[] = {{"pick.vrx", 333}, {"pick.VRX", 444}};
+  for (const auto& p : picks) {
+    SCOPED_TRACE(p.name);
+    setValue("kInputFader", "", 2, 0);
+    server->setModified(false);
+    dialogs.openAnswers << qMakePair(path(QString::fromLatin1(p.name)), kSessionFilter);
+    ASSERT_EQ(server->load(nullptr, 0), kDocSuccess);
+    EXPECT_EQ(value("kInputFader", "", 2), p.fader);
+    EXPECT_EQ(server->documentPath(), path(QString::fromLatin1(p.name)));
+  }
+  // Saving pick.VRX's document leaves pick.vrx as it was.
+  const QByteArray lowerPick = readFile(path(QStringLiteral("pick.vrx")));
+  setValue("kInputFader", "", 2, 555);
+  server->setModified(true);
+  ASSERT_EQ(server->save(nullptr, 0), kDocSuccess);
+  EXPECT_EQ(readFile(path(QStringLiteral("pick.vrx"))), lowerPick);
+  EXPECT_NE(readFile(path(QStringLiteral("pick.VRX"))), upper);
+
+  // A session under a name of no type opens; Save then asks for a file
+  // rather than write show.VRX beside it.
+  saveAsFile(*this, path(QStringLiteral("show.txt")), kSessionFilter);
+  dialogs.proposals.clear();
+  dialogs.openAnswers << qMakePair(path(QStringLiteral("show.txt")), kSessionFilter);
+  ASSERT_EQ(server->load(nullptr, 0), kDocSuccess);
+  server->setModified(true);
+  EXPECT_EQ(server->save(nullptr, 0), kDocCancelled);  // no answer given
+  EXPECT_EQ(dialogs.proposals, QStringList{path(QStringLiteral("show.VRX"))});
+  EXPECT_FALSE(QFile::exists(path(QStringLiteral("show.VRX"))));
 }
 
 }  // namespace

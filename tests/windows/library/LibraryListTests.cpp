@@ -23,6 +23,7 @@
 #include "stores/AutomixLibrary.h"
 #include "stores/LibraryKindTable.h"
 #include "stores/PakData.h"
+#include "tests/support/NotAFile.h"
 #include "tests/support/PeakMemory.h"
 #include "tests/windows/library/LibraryFixture.h"
 #include "tests/windows/library/LibraryMessages.h"
@@ -658,6 +659,44 @@ TEST(LibraryFile, FilesLargerThanTheKindCanBeAreRefusedUnread) {
     EXPECT_GE(growth, 0);
     EXPECT_LT(growth, limit);
   }
+}
+
+// A library file whose extension is in another case is the file read and
+// the file saved; a named pipe is refused at once, the disk kept.
+TEST(LibraryFile, TheFilePickedIsReadAndSavedAndAPipeIsRefused) {
+  LibFixture f;
+  QTemporaryDir dir;
+  f.setTab(kScene);
+  const QString lower = dir.filePath(QStringLiteral("lower.hrl"));
+  const QByteArray bytes = libraryFile(0x10, 0x10, 1, 64);
+  {
+    QFile out(lower);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+    out.write(bytes);
+  }
+  openOnFileList(f, lower);
+  EXPECT_EQ(f.store->getItemSize(0), 64u);
+  EXPECT_EQ(f.store->getCurrentFilename(), lower);
+  const QByteArray item(64, 'n');
+  f.store->setItemData(1, reinterpret_cast<const uint8_t*>(item.constData()), 64);
+  f.file->setModified(true);
+  f.file->saveBtnClick();
+  EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("lower.HRL"))));
+  QFile in(lower);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray saved = in.readAll();
+  EXPECT_NE(saved, bytes);
+  EXPECT_TRUE(saved.contains(item));
+
+  const QString pipe = dir.filePath(QStringLiteral("fifo.HRL"));
+  NS_TestFiles::FeedingFifo fifo(pipe);
+  ASSERT_TRUE(fifo.made());
+  const OpenOutcome o = openOnFileList(f, pipe);
+  EXPECT_EQ(
+      o.message,
+      QStringLiteral("Could not open '%1' for reading: It is a named pipe, not a file.").arg(pipe));
+  EXPECT_TRUE(o.keptDisk);
+  EXPECT_FALSE(fifo.fed());
 }
 
 // ----------------------------------------------------------------- faults
