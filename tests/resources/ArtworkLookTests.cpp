@@ -130,6 +130,18 @@ bool clearRing(const QImage& img, const QRect& box, QRgb ink, QString* why) {
     if (faceOfRow[k] < 0) faceOfRow[k] = faceOfRow[k - 1];
   for (int k = faceOfRow.size() - 2; k >= 0; --k)
     if (faceOfRow[k] < 0) faceOfRow[k] = faceOfRow[k + 1];
+  // A line through the box shows as a row whose face jumps from the rows round it.
+  for (int k = 0; k < faceOfRow.size(); ++k) {
+    const int y = box.top() + k;
+    const int before = k > 0 ? faceOfRow[k - 1] : qGray(img.pixel(box.left(), y - 1));
+    if (std::abs(faceOfRow[k] - before) > kRingTolerance / 2) {
+      *why = QStringLiteral("a line through the text at row %1: %2 on a face of %3")
+                 .arg(y)
+                 .arg(faceOfRow[k])
+                 .arg(before);
+      return false;
+    }
+  }
   for (int y = ring.top(); y <= ring.bottom(); ++y)
     for (int x = ring.left(); x <= ring.right(); ++x) {
       if (box.contains(x, y)) continue;
