@@ -158,15 +158,18 @@ bool clearRing(const QImage& img, const QRect& box, QRgb ink, QString* why) {
   return true;
 }
 
+// The caption table of the source tree.
+bool readCaptionTable(QVector<artgen::CaptionRow>* rows, QString* error) {
+  return artgen::parseCaptions(restest::readSourceFile(QStringLiteral("resources/captions.tsv")),
+                               QStringLiteral("captions.tsv"), rows, error);
+}
+
 }  // namespace
 
 TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
   QVector<artgen::CaptionRow> rows;
   QString error;
-  ASSERT_TRUE(
-      artgen::parseCaptions(restest::readSourceFile(QStringLiteral("resources/captions.tsv")),
-                            QStringLiteral("captions.tsv"), &rows, &error))
-      << error.toStdString();
+  ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
   ASSERT_FALSE(rows.isEmpty());
   const artgen::DotText text(restest::glyphTable());
   for (const artgen::CaptionRow& row : rows) {
@@ -243,10 +246,7 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
 TEST(Captions, EveryCaptionStandsClearOfEveryFrameLine) {
   QVector<artgen::CaptionRow> rows;
   QString error;
-  ASSERT_TRUE(
-      artgen::parseCaptions(restest::readSourceFile(QStringLiteral("resources/captions.tsv")),
-                            QStringLiteral("captions.tsv"), &rows, &error))
-      << error.toStdString();
+  ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
   const artgen::DotText text(restest::glyphTable());
   QHash<QString, QVector<artgen::PlacedCaption>> placed;
   ASSERT_TRUE(artgen::placeCaptions(rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error))
