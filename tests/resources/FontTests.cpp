@@ -227,4 +227,21 @@ TEST_F(Fonts, BoldDotsNeverFuse) {
   }
 }
 
+TEST_F(Fonts, SmallUmlautsKeepARowBetweenTheirDotsAndTheirLetter) {
+  // In every face, bold ones too, the two dots of a small a, o or u with diaeresis stand a clear
+  // row above the letter: set on it, the bold dots join the letter's top into the bar of an "a".
+  for (const Face& face : kFaces) {
+    const QFont font = wholeDots(face.family, face.bold);
+    for (uint cp : {0xE4u, 0xF6u, 0xFCu}) {
+      const Dots dots = drawnDots(font, cp);
+      int top = 0;
+      while (top < dots.size() && !dots[top].contains('#')) ++top;
+      ASSERT_LT(top + 2, dots.size());
+      EXPECT_FALSE(dots[top + 1].contains('#'))
+          << face.family << (face.bold ? " bold" : "") << " U+" << std::hex << cp << "\n"
+          << shown(dots);
+    }
+  }
+}
+
 }  // namespace
