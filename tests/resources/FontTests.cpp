@@ -1,6 +1,7 @@
 // The three dot-matrix font families and the narrow faces register, hold every glyph of the glyph
 // table, and draw U+20AC (the value label's stand-in for "INF") as an infinity sign; in every face
-// the look-alikes ("1", "l", "I", "|"; "0", "O") stay apart, and the bold faces never fuse dots.
+// the look-alikes ("1", "l", "I", "|"; "0", "O") stay apart, the bold faces never fuse dots, and
+// a small letter's umlaut stands a row clear of the letter.
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
