@@ -83,15 +83,15 @@ void buttonFace(QPainter& p, const QImage& img, const ArtRow& row, const QRect& 
       ib = QRectF(box).adjusted(2, 0, -2, 0);
     drawIcon(p, ib, f.icon, inkColour);
   } else if (!f.text.isEmpty()) {
-    // Pressed, the label sinks a pixel, but never out of the key.
-    QRect area = keyLabelArea(r, f);
-    if (s == KeyState::Down) area = area.translated(0, 1) & r;
+    const QRect area = keyLabelArea(r, f);
     const KeyLabelFaces::Label l =
         art.keyFaces ? art.keyFaces->label(row, f.text, area.size())
                      : KeyLabelFaces::Label{
                            f.text, art.text.fit(f.text, area.width(), area.height()), false};
     const int w = art.text.width(l.text, l.style), h = art.text.capHeight(l.style);
-    const QPoint at(area.x() + (area.width() - w + 1) / 2, area.y() + (area.height() - h + 1) / 2);
+    QPoint at(area.x() + (area.width() - w + 1) / 2, area.y() + (area.height() - h + 1) / 2);
+    // Pressed, the label sinks a pixel where its area leaves the row for it.
+    if (s == KeyState::Down && at.y() + h <= area.bottom()) at.ry() += 1;
     // The label reads on the face round it; a disabled key's label stays dim: it reads as not
     // available.
     const QRegion round =

@@ -69,6 +69,17 @@ QImage drawPicture(const ArtRow& row, const Art& art) {
   return img;
 }
 
+QRect fieldAroundCaptions(const QRect& field, const QString& picture, const Art& art,
+                          const QRect& limit) {
+  QRect out = field;
+  if (!art.captions) return out;
+  for (const PlacedCaption& c : art.captions->value(picture)) {
+    const QRect halo = c.box.adjusted(-2, -2, 2, 2);
+    if (halo.intersects(out) && !out.contains(halo)) out = out.united(halo) & limit;
+  }
+  return out;
+}
+
 QVector<QImage> drawAnimationFrames(const ArtRow& row, const Art& art) {
   return tapeAnimation(row, art);
 }

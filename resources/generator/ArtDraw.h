@@ -28,6 +28,11 @@ void eachFrame(const ArtRow& row, QImage& img, F f) {
   }
 }
 
+// A framed field drawn on a picture that carries captions, grown (within limit) so that a
+// caption its edge lines would run through or touch lies inside it, a clear pixel from them.
+QRect fieldAroundCaptions(const QRect& field, const QString& picture, const Art& art,
+                          const QRect& limit);
+
 // Small symbols drawn in a box: "play", "stop", "rtz", "fwd", "fbk", "loop", "path", "circle",
 // "omni", "narrow", "wide", "speaker", "speaker-rear", "no-speaker", "left", "right", "plus",
 // "minus", "scope", "hand", "target". Unknown names draw nothing.

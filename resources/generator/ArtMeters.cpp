@@ -89,9 +89,20 @@ VuFace vuFaceFor(const QString& stem) {
   }
 }
 
+// The scale of a VU face is drawn for a face at most this many rows high (the tape deck's upper
+// face): a taller face (the deck's lower one) shows the same scale at its top, and its rows
+// below the scale hold its legend and the read-out plate.
+constexpr double kVuScaleRows = 43;
+
+// The tape deck's VU-adjust read-out (11 x 8 at 260, 172 of the editor) lies on its lower VU
+// face (at 206, 134): the face carries a dark plate there, on which the read-out reads in each
+// of the colours the record state gives it.
+const QRect kTapeReadout(54, 38, 11, 8);
+
 // t: the level's fraction of the VU scale, or for reduction the fraction of 20 dB reduced.
+// plate: the box of a read-out laid over the face, empty for none.
 void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, const VuFace& f,
-             const Art& art) {
+             const QRect& plate, const Art& art) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.fillRect(r, pal::edgeLo());
@@ -102,8 +113,8 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
   p.fillRect(face, g);
   p.setClipRect(face);
   const double w = face.width();
-  const double h = face.height();
-  const QPointF pivot(face.center().x(), face.bottom() + h * 0.55);
+  const double h = qMin<double>(face.height(), kVuScaleRows);
+  const QPointF pivot(face.center().x(), face.top() + h - 1 + h * 0.55);
   const double radius = h * 1.18;
   const double span = 46.0;
   QColor scale = off ? f.scale.lighter(150) : f.scale;
@@ -139,11 +150,7 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
     const QPair<int, const char*> vu[] = {{-20, "-20"}, {-10, "-10"},  {-7, "-7"},    {-5, "-5"},
                                           {-3, "-3"},   {-2, nullptr}, {-1, nullptr}, {0, "0"},
                                           {1, nullptr}, {2, nullptr},  {3, "+3"}};
-    // A small face keeps the labels that have room: -7 and -3 only as ticks.
-    const bool small = h < 50;
-    for (const auto& m : vu)
-      marks.append(
-          {fraction(m.first), small && (m.first == -7 || m.first == -3) ? nullptr : m.second});
+    for (const auto& m : vu) marks.append({fraction(m.first), m.second});
   }
   const TextStyle st = art.text.microStyle();
   for (const Mark& m : marks) {
@@ -154,10 +161,10 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
     if (major) {
       const QString t = QString::fromLatin1(m.text);
       const QPointF at = polar(pivot, radius + h * 0.27, a);
-      // The end labels stay whole inside the face.
+      // The end labels stay whole inside the face, a column clear of its edge.
       const int tw = art.text.width(t, st);
-      const int x = qBound(face.left() + 1, qRound(at.x() - tw / 2.0), face.right() - tw);
-      const int y = qBound(face.top() + 1, qRound(at.y() - 2.5), face.bottom() - 5);
+      const int x = qBound(face.left() + 2, qRound(at.x() - tw / 2.0), face.right() - 1 - tw);
+      const int y = qBound(face.top() + 2, qRound(at.y() - 2.5), face.bottom() - 6);
       art.text.draw(p, x, y, t, (!reduction && m.f > fraction(0) + 0.01) ? f.red : scale, st);
     }
   }
@@ -168,6 +175,12 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
   const double a = reduction ? span - 2 * span * t : angleOf(t);
   p.setPen(QPen(f.needle, qMax(1.0, w / 90.0), Qt::SolidLine, Qt::RoundCap));
   p.drawLine(polar(pivot, radius * 0.55, a), polar(pivot, radius + h * 0.12, a));
+  // The read-out's plate lies on the glass, over the needle.
+  if (!plate.isEmpty()) {
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.fillRect(plate.adjusted(-1, -1, 1, 1), QColor(0x0c, 0x0c, 0x0c));
+    p.setRenderHint(QPainter::Antialiasing, true);
+  }
   p.setClipping(false);
   // Glass edge.
   p.setPen(QPen(QColor(255, 255, 255, 40), 1));
@@ -243,7 +256,8 @@ void drawMeters(const ArtRow& row, QImage& img, const Art& art) {
       // rests: no reduction.
       const double needle = reduction ? 1.0 - t : t;
       vuMeter(p, r, off ? 0.0 : needle, reduction, off,
-              vuFaceFor(low.startsWith(QLatin1String("sscmp")) ? QString() : stem), art);
+              vuFaceFor(low.startsWith(QLatin1String("sscmp")) ? QString() : stem),
+              low.startsWith(QLatin1String("twvumeter2")) ? kTapeReadout : QRect(), art);
       return;
     }
     if (low.startsWith(QLatin1String("twlevelmeter")) ||

@@ -186,7 +186,8 @@ QRect key(QPainter& p, const QRect& r, KeyState s, const Theme& th, const QColor
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
   const bool tiny = flat || tinyKey(r);
-  QRect face = r.adjusted(1, 1, -1, -1);
+  // An open key's rim is its top row: it leaves the face the room its label needs.
+  const QRect face = openKey(r) ? r.adjusted(0, 1, 0, 0) : r.adjusted(1, 1, -1, -1);
   switch (s) {
     case KeyState::Off:
       p.fillRect(r, th.edgeLo);

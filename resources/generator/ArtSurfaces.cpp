@@ -356,8 +356,9 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
     }
     panel(p, r, th);
     if (r.width() > 20 && r.height() > 20) {
-      // Group panels: a recessed field inside the frame.
-      const QRect inner = r.adjusted(4, 4, -4, -4);
+      // Group panels: a recessed field inside the frame, holding the captions that stand
+      // where its edge would run.
+      const QRect inner = fieldAroundCaptions(r.adjusted(4, 4, -4, -4), row.name, art, r);
       p.fillRect(inner, mix(th.surface, th.base, 0.45));
       bevel(p, inner, mix(th.base, th.edgeLo, 0.6), mix(th.surface, th.edgeHi, 0.5));
     }

@@ -169,9 +169,11 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
       static const char* units[] = {"1UNIT=2.5m", "1UNIT=5m",  "1UNIT=10m", "1UNIT=20m",
                                     "1UNIT=40m",  "1UNIT=80m", "1UNIT=160m"};
       // The metre is a small "m", which the micro face would set as a capital: every label
-      // keeps the main face, set solid when the widest needs it.
+      // keeps the main capitals, in their four-column forms when the widest needs it, so that
+      // the glyphs stay a column apart.
       TextStyle st = art.text.mainStyle();
-      if (art.text.width(QString::fromLatin1(units[6]), st) > r.width()) st.spacing = 0;
+      if (art.text.width(QString::fromLatin1(units[6]), st) > r.width())
+        st = art.text.condensedStyle();
       art.text.drawCentred(p, r, QString::fromLatin1(units[i % 7]), th.ink, st);
       return;
     }

@@ -87,6 +87,8 @@ const Glyph* DotText::glyph(const GlyphSet& set, uint cp) const {
     it = set.glyphs.constFind(cp - 32);
     if (it != set.glyphs.constEnd()) return &it.value();
   }
+  // A character the condensed set lacks keeps its main form.
+  if (&set == &m_table.condensed()) return glyph(m_table.main(), cp);
   // Anything else shows as a question mark rather than vanishing.
   it = set.glyphs.constFind('?');
   return it != set.glyphs.constEnd() ? &it.value() : nullptr;
@@ -153,6 +155,12 @@ TextStyle DotText::microStyle() const {
   return s;
 }
 
+TextStyle DotText::condensedStyle() const {
+  TextStyle s;
+  s.set = &m_table.condensed();
+  return s;
+}
+
 TextStyle DotText::fit(const QString& text, int maxWidth, int maxHeight) const {
   QVector<TextStyle> tries;
   TextStyle m = mainStyle();
@@ -160,6 +168,7 @@ TextStyle DotText::fit(const QString& text, int maxWidth, int maxHeight) const {
   const bool micro = microCovers(text);
   if (maxHeight >= m.set->capHeight) tries.append(m);
   if (micro) tries.append(u);
+  if (maxHeight >= m.set->capHeight) tries.append(condensedStyle());
   TextStyle m0 = m;
   m0.spacing = 0;
   TextStyle u0 = u;

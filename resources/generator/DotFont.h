@@ -66,11 +66,16 @@ class DotText {
   // Height of the capitals in pixels.
   int capHeight(const TextStyle& style) const { return style.set->capHeight * style.scale; }
 
-  // The largest of the standard styles (main at 1 pixel a dot, then micro, then either without
-  // spacing) in which the text fits into the box; the micro set only for texts it covers.
+  // The largest of the standard styles (main at 1 pixel a dot, then micro, then the main
+  // capitals in their four-column forms, all with a clear column between glyphs; then main or
+  // micro without spacing) in which the text fits into the box; the micro set only for texts it
+  // covers.
   TextStyle fit(const QString& text, int maxWidth, int maxHeight) const;
   TextStyle mainStyle(int scale = 1, DotShape shape = DotShape::Square) const;
   TextStyle microStyle() const;
+  // The main glyphs in the four-column forms of the condensed set where it has one (the narrow
+  // fonts' faces), a column apart.
+  TextStyle condensedStyle() const;
   // Whether the micro set holds every character of the text (lower case read as capitals).
   bool microCovers(const QString& text) const;
 

@@ -19,6 +19,9 @@ const QHash<QString, QStringList>& shortForms() {
   static const QHash<QString, QStringList> forms = {
       // The master section's 33 x 11 sound-mode key holds 27 columns of micro capitals.
       {"SURROUND", {"SURR"}},
+      // The router's 9 x 8 keys hold seven columns clear of their edges: "LFE" needs eight
+      // with its glyphs apart.
+      {"LFE", {"LF"}},
   };
   return forms;
 }
@@ -60,7 +63,10 @@ KeyFace keyFace(const ArtRow& row) {
       f.text = QStringLiteral("T");
     return f;
   }
-  if (low.startsWith(QLatin1String("veqsw")) || low.startsWith(QLatin1String("twvuadjust"))) {
+  // The vintage EQ's FLAT key is a lamp too small to hold its word inside its disc: the panel
+  // carries the word (the caption table).
+  if (low.startsWith(QLatin1String("veqsw")) || low.startsWith(QLatin1String("twvuadjust")) ||
+      low.startsWith(QLatin1String("veqflatsw"))) {
     f.round = true;
     return f;
   }
@@ -68,8 +74,7 @@ KeyFace keyFace(const ArtRow& row) {
     f.toggle = true;
     return f;
   }
-  if (low.startsWith(QLatin1String("sscomp")) || low.startsWith(QLatin1String("veqflatsw")))
-    f.round = true;
+  if (low.startsWith(QLatin1String("sscomp"))) f.round = true;
   if (label.startsWith(QLatin1String("EQ type ")))
     label = label.endsWith('1') ? QStringLiteral("TYPE I") : QStringLiteral("TYPE II");
   if (label.endsWith(QLatin1String(" dB"))) label.chop(3);
@@ -106,12 +111,18 @@ QRect keyRect(const ArtRow& row, const QRect& frame) {
   return frame;
 }
 
-bool tinyKey(const QRect& key) { return key.height() <= 9 || key.width() <= 9; }
+// A bevel leaves a key of ten rows six for its face: too few for a label of five rows with a
+// clear row above and below, so such a key has a rim alone.
+bool tinyKey(const QRect& key) { return key.height() <= 10 || key.width() <= 9; }
+
+bool openKey(const QRect& key) { return tinyKey(key) && key.height() <= 8; }
 
 QRect keyLabelArea(const QRect& key, const KeyFace& face) {
   // A round key's face lies 1.7 pixels inside its rectangle.
   if (face.round) return key.adjusted(2, 2, -2, -2);
-  if (face.flat || tinyKey(key)) return key;
+  if (openKey(key)) return key.adjusted(1, 2, -1, -1);
+  // Rim and a clear column and row inside it.
+  if (face.flat || tinyKey(key)) return key.adjusted(2, 2, -2, -2);
   // Rim, bevel, and a clear column inside the bevel.
   return key.adjusted(3, 2, -3, -2);
 }
@@ -119,6 +130,7 @@ QRect keyLabelArea(const QRect& key, const KeyFace& face) {
 QRegion keyFaceRegion(const QRect& key, const KeyFace& face) {
   // A round face blends into its rim over its outer pixel.
   if (face.round) return QRegion(key.adjusted(3, 3, -3, -3), QRegion::Ellipse);
+  if (openKey(key)) return QRegion(key.adjusted(0, 1, 0, 0));
   if (face.flat || tinyKey(key)) return QRegion(key.adjusted(1, 1, -1, -1));
   return QRegion(key.adjusted(2, 2, -2, -2));
 }

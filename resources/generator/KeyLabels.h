@@ -30,13 +30,17 @@ bool drawnAsKey(const ArtRow& row);
 // The key in a frame of the row: keys that bring their frame sit inside it, and the master
 // section's stacked layer keys leave their last row clear for the key below.
 QRect keyRect(const ArtRow& row, const QRect& frame);
-// A key too small for a bevel: its face fills it inside its rim.
+// A key too small for a bevel and a label a row clear of it: its face fills it inside its rim.
 bool tinyKey(const QRect& key);
-// Where a key's label may stand: a rectangular key's face one column clear of its bevel (a
-// tiny or flat key's whole rectangle); a round key's face.
+// A tiny key too short for a label of the micro capitals with a clear row above and below it
+// inside a rim: its rim keeps only its top row, and its face reaches its other edges.
+bool openKey(const QRect& key);
+// Where a key's label may stand: a rectangular key's face one column clear of its bevel; a
+// tiny or flat key's face a column and a row clear of its rim (an open key's a column clear of
+// its sides and a row clear of its rim and bottom); a round key's face.
 QRect keyLabelArea(const QRect& key, const KeyFace& face);
 // The face a key's label is read on: inside a rectangular key's bevel (a tiny or flat key's
-// rim), a round key's disc.
+// rim, an open key's top rim), a round key's disc.
 QRegion keyFaceRegion(const QRect& key, const KeyFace& face);
 // The family a key belongs to: keys of one series and size, which stand side by side.
 QString keyFamily(const ArtRow& row);

@@ -25,6 +25,9 @@ QImage picture(const char* name) {
 
 int brightness(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); }
 
+// How far in grey a pixel of plain face round a text may stray from the face's median.
+constexpr int kRingTolerance = 12;
+
 // How much brighter frame n is than the idle frame 0 over the ring of a round key, summed over
 // a few points around the centre direction of a part. Directions: degrees clockwise from twelve
 // o'clock.
@@ -87,15 +90,86 @@ bool inked(const QImage& img, const QPoint& at, int baseline) {
   return std::abs(qGray(img.pixel(at)) - baseline) > 70;
 }
 
+// The ink of a dot text in its box: the colour of the box that stands out most from the
+// pixels round it.
+QRgb inkIn(const QImage& img, const QRect& box) {
+  QVector<int> round;
+  for (int x = box.left() - 1; x <= box.right() + 1; ++x)
+    for (int y : {box.top() - 1, box.bottom() + 1})
+      if (img.rect().contains(x, y)) round.append(qGray(img.pixel(x, y)));
+  std::sort(round.begin(), round.end());
+  const int face = round.value(round.size() / 2);
+  QRgb ink = img.pixel(box.topLeft());
+  for (int y = box.top(); y <= box.bottom(); ++y)
+    for (int x = box.left(); x <= box.right(); ++x)
+      if (std::abs(qGray(img.pixel(x, y)) - face) > std::abs(qGray(ink) - face))
+        ink = img.pixel(x, y);
+  return ink;
+}
+
+// Whether a text's box stands clear: the ring of pixels just outside it lies inside the
+// picture and is plain face, each pixel within a shade of the face the text stands on in its
+// row (the pixels of the box's row, or of its nearest row, that are not ink): a face's gradient
+// changes a shade or two a row, a bevel, frame line or rim a good deal more. Otherwise names
+// the first pixel that is not.
+bool clearRing(const QImage& img, const QRect& box, QRgb ink, QString* why) {
+  const QRect ring = box.adjusted(-1, -1, 1, 1);
+  if (!img.rect().contains(ring)) {
+    *why = QStringLiteral("the text reaches the picture's edge");
+    return false;
+  }
+  QVector<int> faceOfRow(box.height(), -1);
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    QVector<int> greys;
+    for (int x = box.left(); x <= box.right(); ++x)
+      if (img.pixel(x, y) != ink) greys.append(qGray(img.pixel(x, y)));
+    std::sort(greys.begin(), greys.end());
+    faceOfRow[y - box.top()] = greys.isEmpty() ? -1 : greys[greys.size() / 2];
+  }
+  for (int k = 1; k < faceOfRow.size(); ++k)
+    if (faceOfRow[k] < 0) faceOfRow[k] = faceOfRow[k - 1];
+  for (int k = faceOfRow.size() - 2; k >= 0; --k)
+    if (faceOfRow[k] < 0) faceOfRow[k] = faceOfRow[k + 1];
+  // A line through the box shows as a row whose face jumps from the rows round it.
+  for (int k = 0; k < faceOfRow.size(); ++k) {
+    const int y = box.top() + k;
+    const int before = k > 0 ? faceOfRow[k - 1] : qGray(img.pixel(box.left(), y - 1));
+    if (std::abs(faceOfRow[k] - before) > kRingTolerance / 2) {
+      *why = QStringLiteral("a line through the text at row %1: %2 on a face of %3")
+                 .arg(y)
+                 .arg(faceOfRow[k])
+                 .arg(before);
+      return false;
+    }
+  }
+  for (int y = ring.top(); y <= ring.bottom(); ++y)
+    for (int x = ring.left(); x <= ring.right(); ++x) {
+      if (box.contains(x, y)) continue;
+      const int face = faceOfRow[qBound(0, y - box.top(), box.height() - 1)];
+      if (std::abs(qGray(img.pixel(x, y)) - face) > kRingTolerance) {
+        *why = QStringLiteral("grey %1 at %2,%3 beside the text, on a face of %4")
+                   .arg(qGray(img.pixel(x, y)))
+                   .arg(x)
+                   .arg(y)
+                   .arg(face);
+        return false;
+      }
+    }
+  return true;
+}
+
+// The caption table of the source tree.
+bool readCaptionTable(QVector<artgen::CaptionRow>* rows, QString* error) {
+  return artgen::parseCaptions(restest::readSourceFile(QStringLiteral("resources/captions.tsv")),
+                               QStringLiteral("captions.tsv"), rows, error);
+}
+
 }  // namespace
 
 TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
   QVector<artgen::CaptionRow> rows;
   QString error;
-  ASSERT_TRUE(
-      artgen::parseCaptions(restest::readSourceFile(QStringLiteral("resources/captions.tsv")),
-                            QStringLiteral("captions.tsv"), &rows, &error))
-      << error.toStdString();
+  ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
   ASSERT_FALSE(rows.isEmpty());
   const artgen::DotText text(restest::glyphTable());
   for (const artgen::CaptionRow& row : rows) {
@@ -165,6 +239,37 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
       EXPECT_EQ(outside, 0) << "ink around the caption's box";
     }
   }
+}
+
+// Every caption of the table, as the generator places it, in every frame that carries it: a
+// clear column and row of face between its ink and any frame line, bevel or edge.
+TEST(Captions, EveryCaptionStandsClearOfEveryFrameLine) {
+  QVector<artgen::CaptionRow> rows;
+  QString error;
+  ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
+  const artgen::DotText text(restest::glyphTable());
+  QHash<QString, QVector<artgen::PlacedCaption>> placed;
+  ASSERT_TRUE(artgen::placeCaptions(rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error))
+      << error.toStdString();
+  int checked = 0;
+  for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
+    SCOPED_TRACE(it.key().toStdString());
+    const artgen::ArtRow* row = rowNamed(it.key());
+    ASSERT_NE(row, nullptr);
+    const QImage strip = picture(it.key().toLatin1().constData());
+    ASSERT_FALSE(strip.isNull());
+    for (int f = 0; f < row->frames; ++f) {
+      const QImage frame = strip.copy(row->frameRect(f));
+      for (const artgen::PlacedCaption& c : it.value()) {
+        if (!c.inFrame(f)) continue;
+        QString why;
+        EXPECT_TRUE(clearRing(frame, c.box, inkIn(frame, c.box), &why))
+            << "frame " << f << " '" << c.text.toStdString() << "': " << why.toStdString();
+        ++checked;
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 TEST(Captions, TheTableRefusesABadRowNamingIt) {
@@ -589,6 +694,23 @@ TEST(AutoDopplerPictures, TheScaleLabelsKeepTheSmallMetre) {
   }
 }
 
+TEST(AutoDopplerPictures, EveryScaleLabelStandsWholeWithItsGlyphsApart) {
+  // Each label in the main capitals or their four-column forms, a clear column between glyphs.
+  const artgen::DotText dots(restest::glyphTable());
+  const QImage strip = picture("AutoDoppler/atdp_txt_unt.png");
+  const char* const labels[] = {"1UNIT=2.5m", "1UNIT=5m",  "1UNIT=10m", "1UNIT=20m",
+                                "1UNIT=40m",  "1UNIT=80m", "1UNIT=160m"};
+  for (int f = 0; f < 7; ++f) {
+    SCOPED_TRACE(labels[f]);
+    restest::FoundText t;
+    bool found = false;
+    for (const artgen::TextStyle& st : {dots.mainStyle(), dots.condensedStyle()})
+      found = found ||
+              restest::findText(strip, QLatin1String(labels[f]), st, &t, QRect(0, 9 * f, 51, 9));
+    EXPECT_TRUE(found) << "not whole with its glyphs apart";
+  }
+}
+
 TEST(ReverbGridPictures, NoScaleLabelLiesWhereAKnobCanStand) {
   // The reverb graph's knobs slide over the grid picture along their paths, each a picture of
   // its handle with its value box beside it: no label of the grid may lie where one can stand,
@@ -741,17 +863,26 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
   }
 }
 
-TEST(RouterPictures, LfeKeepsItsThreeGlyphsApart) {
-  for (const char* name : {"LY_RLfeOff.png", "LY_RLfeOn.png", "LY_RLfeOff_big.png"}) {
-    SCOPED_TRACE(name);
-    const QImage img = picture(name);
+TEST(RouterPictures, LfeKeepsItsGlyphsApart) {
+  // The 13 x 12 key holds "LFE"; the 9 x 8 ones, seven columns clear of their edges, its
+  // shorter form "LF".
+  const struct {
+    const char* name;
+    const char* label;
+  } keys[] = {{"LY_RLfeOff.png", "LF"},
+              {"LY_RLfeOn.png", "LF"},
+              {"LY_RLfeDown.png", "LF"},
+              {"LY_RLfeOff_big.png", "LFE"}};
+  for (const auto& k : keys) {
+    SCOPED_TRACE(k.name);
+    const QImage img = picture(k.name);
     restest::FoundText t;
-    ASSERT_TRUE(findKeyLabel(img, {QStringLiteral("LFE")}, &t));
+    ASSERT_TRUE(findKeyLabel(img, {QLatin1String(k.label)}, &t));
     QVector<bool> inked(img.width());
     for (const QPoint& d : t.dots) inked[d.x()] = true;
     int runs = 0;
     for (int x = 0; x < inked.size(); ++x) runs += inked[x] && (x == 0 || !inked[x - 1]);
-    EXPECT_EQ(runs, 3);
+    EXPECT_EQ(runs, int(qstrlen(k.label)));
   }
 }
 
@@ -885,8 +1016,8 @@ TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
 }
 
 // Every key that shows a word: the word (or its shorter form) stands whole in a spaced face, a
-// clear column between its glyphs; keys of one family set their words in one face; a
-// rectangular key's label keeps a clear column from its bevel; and the label reads at a
+// clear column between its glyphs; keys of one family set their words in one face; every
+// label keeps a clear column and row of face from the key's bevel, rim and edge; and it reads at a
 // contrast of at least 4.5:1 against every pixel of the face beside its dots (a disabled key's
 // label stays dim: it reads as unavailable).
 TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
@@ -914,9 +1045,17 @@ TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
       const int rows = dots.capHeight(style);
       EXPECT_EQ(familyFace.value(family, rows), rows) << family.toStdString();
       familyFace.insert(family, rows);
-      if (!face.round && !face.flat && !artgen::tinyKey(key)) {
-        EXPECT_GE(t.box.left(), key.left() + 3);
-        EXPECT_LE(t.box.right(), key.right() - 3);
+      // A clear column and row of face between the label and the key's bevel or rim; on a
+      // round key (whose face is shaded round its middle), a clear pixel inside its disc (the
+      // key's rectangle less its rim and the disc's blended edge).
+      if (face.round) {
+        EXPECT_TRUE((QRegion(t.box.adjusted(-1, -1, 1, 1)) -
+                     QRegion(key.adjusted(2, 2, -2, -2), QRegion::Ellipse))
+                        .isEmpty())
+            << "the label reaches the disc's rim";
+      } else {
+        QString why;
+        EXPECT_TRUE(clearRing(frame, t.box, t.ink, &why)) << why.toStdString();
       }
       if (row.role == QLatin1String("button-disabled")) continue;
       QSet<quint64> inked;
@@ -1000,5 +1139,47 @@ TEST(GainReductionStripPictures, TheLastFrameShowsNoReduction) {
     EXPECT_GT(rest, strip.width() * 0.6);
     EXPECT_GE(most, 0);
     EXPECT_LT(most, strip.width() * 0.4);
+  }
+}
+
+// The tape deck's VU faces: the VU-adjust read-out lies on a plain dark plate of the lower face,
+// a pixel wider than its box all round, on which both of its colours read; and the upper and
+// lower faces show one scale: every mark's label at the same place, whole inside the face a
+// clear column and row from its glass edge.
+TEST(TapeDeckPictures, TheReadOutHasADarkPlateAndBothFacesShowOneScale) {
+  QHash<QString, QRect> rects;
+  QString error;
+  ASSERT_TRUE(
+      artgen::formRects(restest::readSourceFile(QStringLiteral("windows/addons/TapeTwin.ui")),
+                        QStringLiteral("VuMeter2"), &rects, &error))
+      << error.toStdString();
+  const QRect plate = rects.value(QStringLiteral("lHighDisplay_2_2_2")).adjusted(-1, -1, 1, 1);
+  ASSERT_FALSE(plate.isEmpty());
+  const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
+  for (int type = 1; type <= 4; ++type) {
+    SCOPED_TRACE(type);
+    const QImage lower = picture(QStringLiteral("TwVuMeter2_%1.png").arg(type).toLatin1());
+    const QImage upper = picture(QStringLiteral("TwVuMeter1_%1.png").arg(type).toLatin1());
+    ASSERT_EQ(lower.size(), QSize(118, 59 * 60));
+    ASSERT_EQ(upper.size(), QSize(118, 47 * 60));
+    for (int f = 0; f < 60; f += 59) {
+      SCOPED_TRACE(f);
+      const QRect box = plate.translated(0, 59 * f);
+      const QRgb back = lower.pixel(box.topLeft());
+      for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x)
+          ASSERT_EQ(lower.pixel(x, y), back) << x << "," << y;
+      for (const QRgb text : {qRgb(255, 255, 255), qRgb(255, 0, 0)})
+        EXPECT_GE(restest::contrast(back, text), 4.5);
+      for (const char* mark : {"-20", "-10", "-7", "-5", "-3", "0", "+3"}) {
+        SCOPED_TRACE(mark);
+        restest::FoundText top, bottom;
+        ASSERT_TRUE(restest::findText(upper, QLatin1String(mark), micro, &top,
+                                      QRect(4, 47 * f + 4, 110, 40)));
+        ASSERT_TRUE(restest::findText(lower, QLatin1String(mark), micro, &bottom,
+                                      QRect(4, 59 * f + 4, 110, 52)));
+        EXPECT_EQ(top.box.translated(0, -47 * f), bottom.box.translated(0, -59 * f));
+      }
+    }
   }
 }

@@ -1,6 +1,7 @@
 // The three dot-matrix font families and the narrow faces register, hold every glyph of the glyph
 // table, and draw U+20AC (the value label's stand-in for "INF") as an infinity sign; in every face
-// the look-alikes ("1", "l", "I", "|"; "0", "O") stay apart, and the bold faces never fuse dots.
+// the look-alikes ("1", "l", "I", "|"; "0", "O") stay apart, the bold faces never fuse dots, and
+// a small letter's umlaut stands a row clear of the letter.
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
@@ -223,6 +224,23 @@ TEST_F(Fonts, BoldDotsNeverFuse) {
       EXPECT_EQ(rowRuns(heavy), rowRuns(plain)) << f.family << " U+" << std::hex << cp << "\n"
                                                 << shown(plain) << "\n\n"
                                                 << shown(heavy);
+    }
+  }
+}
+
+TEST_F(Fonts, SmallUmlautsKeepARowBetweenTheirDotsAndTheirLetter) {
+  // In every face, bold ones too, the two dots of a small a, o or u with diaeresis stand a clear
+  // row above the letter: set on it, the bold dots join the letter's top into the bar of an "a".
+  for (const Face& face : kFaces) {
+    const QFont font = wholeDots(face.family, face.bold);
+    for (uint cp : {0xE4u, 0xF6u, 0xFCu}) {
+      const Dots dots = drawnDots(font, cp);
+      int top = 0;
+      while (top < dots.size() && !dots[top].contains('#')) ++top;
+      ASSERT_LT(top + 2, dots.size());
+      EXPECT_FALSE(dots[top + 1].contains('#'))
+          << face.family << (face.bold ? " bold" : "") << " U+" << std::hex << cp << "\n"
+          << shown(dots);
     }
   }
 }
