@@ -27,7 +27,6 @@ constexpr uint32_t kMinStoredSize = 26;  // header, stream length field, checksu
 constexpr uint16_t kNoFile = 0xFFFF;
 constexpr uint16_t kPatchKeepIn = 0x037F;  // bits 9-8 and 6-0
 constexpr uint16_t kPatchKeepOut = 0xFF80;
-constexpr char kInitialDataTitle[17] = "Initial Data    ";
 constexpr DirtyMask kTitleMaskOff = 0x64;
 constexpr uint32_t kCallbackSlotKey8 = 3;  // callback table slot of key 8
 

@@ -25,6 +25,9 @@ using SceneFadeCallbackProc = void (*)(uint32_t mask);
 class CSceneMemory : public CSceneMemoryBase {
  public:
   static constexpr uint16_t kNumSlots = 101;
+  // Slot 1 holds the initial data (scene number 0) under this title.
+  static constexpr uint16_t kInitialDataSlot = 1;
+  static constexpr char kInitialDataTitle[17] = "Initial Data    ";
   static constexpr uint16_t kNumFiles = 201;
   static constexpr uint16_t kSectorSize = 512;
   static constexpr uint16_t kSectorCount = 1026;

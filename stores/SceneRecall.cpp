@@ -56,6 +56,9 @@ MemStatus CSceneMemory::Store(uint16_t module, uint16_t channel, uint16_t slot, 
   // and the status parameters stay as they were.
   const uint32_t size = CollectParamsCompressToBuffer(module, channel, mCompBuf);
   if (size == 0) return kMemOutOfRange;
+  // The initial data (stored only by the reset, with writes forced) carries
+  // its own title, as a slot set to the defaults does.
+  if (slot == kInitialDataSlot) SetTitleToCompressedBuffer(mCompBuf, size, kInitialDataTitle);
   MemStatus st = CheckMemoryAvailable(slot, size);
   if (st) return st;
   uint32_t oldSize = 0;

@@ -198,12 +198,20 @@ void dopplerField(QPainter& p, const QRect& r, int pattern) {
 }
 
 // The field-rotation scope: an elliptic field, brighter while the mouse is inside (even frames).
+// The loudspeakers of the console's surround mode of a frame pair of the field-rotation scope
+// (the first frame of a pair shown with the pointer inside the field, the second outside), in
+// degrees clockwise from the front: stereo with centre and rear, 5.1, 6.1.
+const QVector<int>& rotationSpeakers(int pair) {
+  static const QVector<int> kPairs[] = {
+      {330, 30, 0, 180}, {330, 30, 240, 120, 0}, {330, 30, 240, 120, 0, 180}};
+  return kPairs[qBound(0, pair, 2)];
+}
+
 void rotationField(QPainter& p, const QRect& r, int frame) {
   p.fillRect(r, Qt::transparent);
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   const bool inside = frame % 2 == 0;
-  const int mode = frame / 2;
   const QRectF e = QRectF(r).adjusted(4, 4, -4, -4);
   QRadialGradient g(e.center(), e.width() * 0.6);
   g.setColorAt(0, inside ? QColor(0x3a, 0x56, 0x6c) : QColor(0x2a, 0x3c, 0x4a));
@@ -213,20 +221,22 @@ void rotationField(QPainter& p, const QRect& r, int frame) {
   p.drawEllipse(e);
   p.setPen(QPen(withAlpha(QColor(0x6a, 0x9a, 0xb8), inside ? 120 : 70), 1, Qt::DotLine));
   p.drawEllipse(e.adjusted(e.width() * 0.2, e.height() * 0.2, -e.width() * 0.2, -e.height() * 0.2));
-  p.drawLine(QPointF(e.center().x(), e.top()), QPointF(e.center().x(), e.bottom()));
-  p.drawLine(QPointF(e.left(), e.center().y()), QPointF(e.right(), e.center().y()));
-  // Mode marks: one ring of ticks per surround mode.
-  p.setPen(QPen(withAlpha(pal::cyan(), inside ? 160 : 90), 2));
-  const int ticks = 4 + 2 * mode;
-  for (int t = 0; t < ticks; ++t) {
-    const double a = 360.0 * t / ticks;
-    const QPointF c = e.center();
-    const double rx = e.width() / 2, ry = e.height() / 2;
-    const double rad = qDegreesToRadians(a);
-    const QPointF on(c.x() + rx * std::sin(rad), c.y() - ry * std::cos(rad));
-    const QPointF in(c.x() + rx * 0.92 * std::sin(rad), c.y() - ry * 0.92 * std::cos(rad));
-    p.drawLine(in, on);
+  // The loudspeakers just inside the rim, each facing the listener at the centre.
+  const QColor ink = inside ? pal::cyan() : QColor(0x00, 0xb4, 0xc8);
+  const QPointF c = e.center();
+  const double rx = e.width() / 2 - 11, ry = e.height() / 2 - 11;
+  for (int angle : rotationSpeakers(frame / 2)) {
+    const double rad = qDegreesToRadians(double(angle));
+    p.save();
+    p.translate(c.x() + rx * std::sin(rad), c.y() - ry * std::cos(rad));
+    p.rotate(angle + 90);
+    drawIcon(p, QRectF(-7, -7, 14, 14), QStringLiteral("speaker"), ink);
+    p.restore();
   }
+  // The listener.
+  p.setPen(Qt::NoPen);
+  p.setBrush(withAlpha(pal::white(), inside ? 170 : 100));
+  p.drawEllipse(c, 2.5, 2.5);
   p.restore();
 }
 

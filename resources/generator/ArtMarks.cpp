@@ -210,6 +210,22 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
         return;
       }
       // Drag handles: normal and selected (or hovered) frames.
+      if (low == QLatin1String("rmer_hnd_wal")) {
+        // The wall graph's knee: a cyan square framed in dark blue while dragged; at rest a
+        // square of the knee line's purple lit orange at its top and left (the edge the
+        // graph's mask takes away) and shaded at its right and bottom.
+        p.setRenderHint(QPainter::Antialiasing, false);
+        if (i == 0) {
+          p.fillRect(r, QColor(12, 20, 39));
+          p.fillRect(r.adjusted(1, 1, -1, -1), QColor(0, 255, 255));
+        } else {
+          p.fillRect(r, QColor(49, 50, 69));
+          p.fillRect(r.adjusted(1, 1, -1, -1), QColor(108, 13, 107));
+          p.fillRect(QRect(r.left(), r.top(), r.width(), 1), QColor(255, 128, 0));
+          p.fillRect(QRect(r.left(), r.top(), 1, r.height()), QColor(255, 128, 0));
+        }
+        return;
+      }
       const bool selected = row.name.startsWith(QLatin1String("AutoDoppler/")) ? i == 0 : i == 1;
       const QColor c = selected ? pal::orange() : th.accent;
       p.setRenderHint(QPainter::Antialiasing, true);

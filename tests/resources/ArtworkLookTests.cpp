@@ -926,6 +926,50 @@ TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
   }
 }
 
+// The wall graph's handle: at rest a (108, 13, 107) square lit orange at its top and left edges
+// and shaded (49, 50, 69) at its right and bottom; dragged a cyan square framed in (12, 20, 39).
+TEST(RoomErPictures, TheWallHandleHasTheGraphsColours) {
+  const QImage strip = picture("RoomER/rmer_hnd_wal.png");
+  ASSERT_EQ(strip.size(), QSize(9, 18));
+  const QRgb orange = qRgb(255, 128, 0), shade = qRgb(49, 50, 69), purple = qRgb(108, 13, 107);
+  const QRgb cyan = qRgb(0, 255, 255), frame = qRgb(12, 20, 39);
+  for (int y = 0; y < 9; ++y)
+    for (int x = 0; x < 9; ++x) {
+      SCOPED_TRACE(QStringLiteral("%1,%2").arg(x).arg(y).toStdString());
+      const bool edge = x == 0 || y == 0 || x == 8 || y == 8;
+      EXPECT_EQ(strip.pixel(x, y) & 0xFFFFFF, (edge ? frame : cyan) & 0xFFFFFF);
+      const QRgb rest = x == 0 || y == 0 ? orange : (x == 8 || y == 8 ? shade : purple);
+      EXPECT_EQ(strip.pixel(x, 9 + y) & 0xFFFFFF, rest & 0xFFFFFF);
+    }
+}
+
+// The field-rotation scope's background marks the loudspeakers of each frame pair's surround
+// mode, facing the listener, and no other place of the compass: frames 0/1 at 330, 30, 0 and
+// 180 degrees, 2/3 at 330, 30, 240, 120 and 0, 4/5 at all six.
+TEST(FieldRotationPictures, EachFramePairMarksItsOwnLoudspeakers) {
+  const QImage strip = picture("FieldRotation/frot_bak_fid.png");
+  ASSERT_EQ(strip.size(), QSize(181, 1206));
+  const int w = 181, h = 201;
+  const QVector<int> speakers[] = {
+      {330, 30, 0, 180}, {330, 30, 240, 120, 0}, {330, 30, 240, 120, 0, 180}};
+  // Cyan ink of a speaker (blue and green far above red) near a point.
+  const auto marked = [&](int f, double angle) {
+    const double a = qDegreesToRadians(angle);
+    const QPointF c(w / 2.0 + (w / 2.0 - 15) * std::sin(a), h / 2.0 - (h / 2.0 - 15) * std::cos(a));
+    for (int dy = -4; dy <= 4; ++dy)
+      for (int dx = -4; dx <= 4; ++dx) {
+        const QRgb px = strip.pixel(qRound(c.x()) + dx, f * h + qRound(c.y()) + dy);
+        if (qGreen(px) - qRed(px) > 100 && qBlue(px) - qRed(px) > 100) return true;
+      }
+    return false;
+  };
+  for (int f = 0; f < 6; ++f)
+    for (int angle = 0; angle < 360; angle += 30) {
+      SCOPED_TRACE(QStringLiteral("frame %1 at %2 degrees").arg(f).arg(angle).toStdString());
+      EXPECT_EQ(marked(f, angle), speakers[f / 2].contains(angle));
+    }
+}
+
 TEST(LibraryPictures, TheProtectKeyBringsTheFrameTheOtherSideKeysSitIn) {
   // The window draws no frame where the protect key stands, so its picture carries one: a black
   // rim round it and the frame's light lower and right edges beside the key.

@@ -29,11 +29,17 @@ TEST_F(SceneStoreTest, PowerOnResetStoresTheInitialScene) {
   uint16_t version = 9;
   EXPECT_EQ(S()->GetVersion(1, &version), kMemReadOnly);
   EXPECT_EQ(version, 0);
-  // The initial data expands to the scene image it was stored from.
+  // The initial data is titled so, and expands to the scene image it was
+  // stored from.
+  EXPECT_EQ(S()->GetTitle(1, title), 0);
+  EXPECT_STREQ(title, "Initial Data    ");
   std::vector<uint8_t> image(S()->GetDataSize()), current(S()->GetDataSize());
   ASSERT_EQ(S()->GetDataWithExpand(1, image.data(), nullptr), 0);
+  EXPECT_EQ(std::memcmp(image.data(), "Initial Data    ", kBlobTitleSize), 0);
   S()->CollectParamsToBuffer(0, 0, current.data(), 1);
-  EXPECT_EQ(std::memcmp(image.data(), current.data(), S()->GetDataSize() - 2), 0);
+  EXPECT_EQ(std::memcmp(image.data() + kBlobTitleSize, current.data() + kBlobTitleSize,
+                        S()->GetDataSize() - kBlobTitleSize - 2),
+            0);
 }
 
 TEST_F(SceneStoreTest, StoreRecallUndoRoundTrip) {
