@@ -20,7 +20,7 @@ namespace {
 // unit holds a plausible setting first: the room at the type's base size (the reverb time then
 // reads as its table says), both filters through and a moderate time.
 template <typename T>
-std::unique_ptr<T> open(TMemAPI& server, int type, void (T::*openingZoom)()) {
+Opened<T> open(TMemAPI& server, int type, void (T::*openingZoom)()) {
   return openAddOnEditor<T>(server, type, [&server, type, openingZoom](T& w) {
     const int baseRoomSize = type == 58 ? 30 : type == 59 ? 19 : 15;
     writeEffect(server, kParam1 + 5, baseRoomSize);
