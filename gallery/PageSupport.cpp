@@ -68,8 +68,10 @@ void CloseWindow::operator()(QWidget* window) const {
 QWidget* openWindow(TMemAPI& server, int identifier, int argument) {
   IShellWindows* role = server.services().windows;
   IEditorWindows* windows = role ? role->windowManager() : nullptr;
-  if (!windows || identifier <= 0) return nullptr;
-  return windows->open_any_editor(identifier, QRect(), argument);
+  QWidget* window =
+      windows && identifier > 0 ? windows->open_any_editor(identifier, QRect(), argument) : nullptr;
+  if (!window) qWarning("gallery: the window manager opened no editor %d", identifier);
+  return window;
 }
 
 void resizeWindow(QWidget* window, const QSize& size) {
@@ -248,7 +250,7 @@ PageServer::PageServer(const CoreServices& lower, IEditorWindows* windows) {
     windows = m_windows.get();
   }
   m_shell = std::make_unique<TEditorShell>(windows);
-  m_server = makeEditorServer(*m_shell, nullptr, nullptr, lower);
+  m_server.reset(makeEditorServer(*m_shell, nullptr, nullptr, lower));
   if (m_windows) {
     // A document area large enough that no window is squeezed or moved by it.
     m_mainWindow = std::make_unique<QWidget>();
