@@ -34,7 +34,9 @@ void drain() {
 void dress(TMemAPI& server) {
   showValues(server);
   for (int ch = 0; ch < 16; ++ch) {
-    write(server, elem::kInputChannelPan, 0, ch, (ch * 23) % 127);
+    // The drums spread as the audience hears the kit, overheads wide, the rest near the centre.
+    const int pans[16] = {0, -10, 18, -15, 22, -50, 50, 0, -30, 30, -12, 12, 0, -25, 25, 0};
+    write(server, elem::kInputChannelPan, 0, ch, pans[ch]);
     write(server, elem::kInputChannelOn, 0, ch, ch % 5 != 3);
     write(server, elem::kInputEQ, 15, ch, ch % 2);        // kEQOn
     write(server, elem::kInputComp, 1, ch, ch % 3 == 0);  // kCompOn

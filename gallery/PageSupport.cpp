@@ -168,8 +168,8 @@ void showValues(TMemAPI& server) {
       {"Lead Vocal", "Vox"}, {"Backing 1", "BV1"},   {"Backing 2", "BV2"},   {"Talkback", "Talk"}};
   enum : int { kChannelInput = 105, kInputFader = 27, kStereoFader = 78, kChannelName = 108 };
   enum : int { kShortName = 0, kLongName = 4, kShortLength = 4, kLongLength = 16 };
-  // The 1024-step fader laws: the input law reaches 0 dB at 783, the output law at its top.
-  enum : int { kInputUnity = 783, kOutputUnity = 1023 };
+  // The 1024-step fader laws: the input law reaches 0 dB at 823, the output law at its top.
+  enum : int { kInputUnity = 823, kOutputUnity = 1023 };
   for (int ch = 0; ch < 16; ++ch) {
     const QByteArray name(channels[ch].name), shortName(channels[ch].shortName);
     for (int k = 0; k < kLongLength; ++k)

@@ -53,9 +53,17 @@ CPatchMatrix* showMatrix(PatchMatrix& editor, int table) {
   return nullptr;
 }
 
-// Connections on a diagonal, made as a user clicks them, and the line cursor at (column, row).
+// Connections on a diagonal, made as a user clicks them (the input patch keeps the show's own:
+// each channel from its input), and the line cursor at (column, row).
 void patch(CPatchMatrix* m, int column, int row) {
   CPatchCommon* c = m->common();
+  if (m->matrixTableId() == kSetups[0].table) {
+    c->cursorColumn = column;
+    c->cursorRow = row;
+    m->update();
+    settle(2);
+    return;
+  }
   CMatrixCanvas* canvas = m->canvas();
   const bool vertical = m->signalDirection() == CPatchMatrix::RowToCol;
   const int destinations = vertical ? c->columns : c->rows;
@@ -192,6 +200,8 @@ void renderPatchPages(GalleryContext& context) {
   writeName(server, 155, 4, 1, QStringLiteral("MIC SNARE"));
   showValues(server);
   if (auto editor = openWindow<PatchMatrixHelper>(server, eEditorPatch)) {
+    // The show's patching reaches the matrices before more is patched by hand.
+    deliver(server);
     matrices(*editor, context);
     ContactSheet sheet(context, QStringLiteral("patch-title-editor"),
                        QStringLiteral("Patch matrix: row name editor"));
