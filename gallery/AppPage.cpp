@@ -14,6 +14,7 @@
 #include "app/EditorApp.h"
 #include "app/EditorComposition.h"
 #include "gallery/Gallery.h"
+#include "gallery/PageSupport.h"
 #include "shell/EditorMdiArea.h"
 #include "shell/ForeignWindowWrapper.h"
 #include "shell/MessageBox.h"
@@ -23,7 +24,7 @@ namespace gallery {
 
 namespace {
 
-void settle() {
+void settleEditor() {
   for (int i = 0; i < 6; ++i) {
     QCoreApplication::sendPostedEvents();
     QApplication::processEvents();
@@ -86,8 +87,9 @@ void renderAppPages(GalleryContext& context) {
       });
   {
     TComposedEditor editor;
+    watchWindows(&editor.windows());
     editor.start();
-    settle();
+    settleEditor();
     CForeignWindowWrapper* main = editor.application().mainWindow();
     context.save(main->grab().toImage(), QStringLiteral("app-main.png"));
     // The screen of the editor started by scripts/screenshot under a virtual
@@ -118,7 +120,7 @@ void renderAppPages(GalleryContext& context) {
     for (const QList<QAction*>& path : entries) {
       const QList<QWidget*> before = shown(editor);
       path.last()->trigger();
-      settle();
+      settleEditor();
       QWidget* window = nullptr;
       for (QWidget* w : shown(editor))
         if (!before.contains(w)) window = w;
@@ -140,6 +142,7 @@ void renderAppPages(GalleryContext& context) {
     }
     context.save(main->grab().toImage(), QStringLiteral("app-main-every-window.png"));
     editor.shutdown();
+    unwatchWindows(&editor.windows());
   }
   NS_Shell::setMessageBoxFunction(previous);
 }

@@ -98,7 +98,8 @@ QImage tileFor(const artgen::ArtRow& row, const QImage& img, int maxWidth) {
     }
     return composite(columns, false);
   }
-  int count = 9;
+  // A short strip (a digit strip's ten digits) shows every frame; a long one a sample of nine.
+  int count = row.frames <= 12 ? row.frames : 9;
   if (!stacked) count = qMax(2, qMin(count, (maxWidth - 16) / (fw + 3)));
   if (stacked) count = qMax(2, qMin(count, 600 / (fh + 3)));
   for (int k : samples(row.frames, count)) parts << img.copy(row.frameRect(k));

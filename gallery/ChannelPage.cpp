@@ -10,6 +10,7 @@
 #include "gallery/PageSupport.h"
 #include "model/ElementIds.h"
 #include "server/MemAPI.h"
+#include "shell/WindowSeam.h"
 #include "server/MemProxy.h"
 #include "windows/channel/SelectedChannel.h"
 
@@ -25,18 +26,11 @@ void write(TMemAPI& server, const char* element, const char* param, int channel,
                      server.dirtyAllFlags(), ePostNone);
 }
 
-// A window as the window manager opens it: bound, initialised, fonts enlarged.
-std::unique_ptr<SelectedChannel> open(TMemAPI& server, int channel, bool pinned) {
-  auto w = std::make_unique<SelectedChannel>();
-  if (pinned) {
-    w->HARDWARE->setPinned(true);
-    server.assignServerChannel(w.get(), channel);
-  } else {
-    server.setCurrentChannel(channel);
-    server.assignServerChannel(w.get(), 0);
-  }
-  w->postInitialize(server);
-  enlargeFonts(w.get());
+// The window as the window manager opens it: the main view on the console's selected channel,
+// or a view pinned to a channel.
+Opened<SelectedChannel> open(TMemAPI& server, int channel, bool pinned) {
+  if (!pinned) server.setCurrentChannel(channel);
+  auto w = openWindow<SelectedChannel>(server, eEditorSelectedChannel, pinned ? channel : -1);
   settle(4);
   return w;
 }
@@ -51,7 +45,7 @@ QImage shot(TMemAPI& server, QWidget* w) {
 void renderChannelPages(GalleryContext& context) {
   gallery::PageServer pageServer;
   TMemAPI& server = pageServer.server();
-  write(server, "kInputChannelName", "kChannelNameLong1", 4, 'V');
+  showValues(server);
   ContactSheet sheet(
       context, QStringLiteral("channel"),
       QStringLiteral("Selected Channel window: channel types, pinned views, AUX rows"), 1500);

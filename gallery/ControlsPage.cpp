@@ -230,7 +230,7 @@ void auxPage(TMemAPI& server, gallery::GalleryContext& context) {
     CLabelDisplay* label = cell.label(2, 46);
     auto* aux = new CAux(cell.widget.get(), "lfe");
     aux->setThumbImage(lfe);
-    aux->setTableId(-10);
+    aux->setTableId(508);  // the strips' LFE send
     aux->move(8, 18);
     connectLabel(aux, label);
     bindValue(server, cell, aux, QStringLiteral("FEkInputSurround/kSurroundLFE"), 36, 3, s.value,
@@ -267,7 +267,6 @@ void auxPage(TMemAPI& server, gallery::GalleryContext& context) {
     c->setAltNamedAddress(QStringLiteral("FEkInputAUX/kAUX%1On"));
     c->setHeaderSpace(1);
     c->setSeparation(7);
-    c->setTableId(-10);
     c->setThumbImage(thumb);
     c->setOffPreFader(offPre);
     c->setOnPreFader(onPre);

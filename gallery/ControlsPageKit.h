@@ -35,8 +35,16 @@ inline QTemporaryDir& standInFolder() {
   return dir;
 }
 
+// How many times a stand-in was handed out: a sheet that showed one is left out, since it would
+// show a picture the editor never shows.
+inline int& standInsHandedOut() {
+  static int count = 0;
+  return count;
+}
+
 inline QString pictureFile(const QString& resource, const std::function<QImage()>& draw) {
   if (!QPixmap(resource).isNull()) return resource;
+  ++standInsHandedOut();
   const QString path =
       standInFolder().filePath(QString(resource).remove(QStringLiteral(":/images/")));
   if (!QFile::exists(path)) draw().save(path);
@@ -79,8 +87,14 @@ class Page {
     QApplication::processEvents();
     m_cells << qMakePair(cell->grab(), caption);
   }
-  // Writes the row as name through the gallery's context.
+  // Writes the row as name through the gallery's context; a row that showed a stand-in is left
+  // out with a note.
   void save(gallery::GalleryContext& context, const QString& name) const {
+    if (standInsHandedOut() != m_standIns) {
+      qInfo("gallery: %s left out: the artwork has no picture for some of its states",
+            qPrintable(name));
+      return;
+    }
     QFont f = QApplication::font();
     f.setPixelSize(10);
     const QFontMetrics fm(f);
@@ -107,6 +121,7 @@ class Page {
 
  private:
   QList<QPair<QPixmap, QString>> m_cells;
+  int m_standIns = standInsHandedOut();
 };
 
 // A panel-coloured cell holding one control and, above it, a value label.

@@ -11,6 +11,7 @@
 #include "gallery/Gallery.h"
 #include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
+#include "shell/WindowSeam.h"
 #include "windows/effects/genericEditor.h"
 
 namespace gallery {
@@ -33,15 +34,10 @@ void feed(CMeter* meter, int level) {
   meter->process(d, eProcessChanged, 0);
 }
 
-// A window as the window manager opens it: bound, initialised, fonts enlarged.
-std::unique_ptr<genericEditor> open(TMemAPI& server, int unit, bool pinned) {
-  auto w = std::make_unique<genericEditor>();
-  server.assignServerChannel(w.get(), unit);
-  if (pinned) w->setSlaveWindow(true);
-  w->postInitialize(server);
-  enlargeFonts(w.get());
-  if (pinned) w->handle_unitChange(unit);
-  return w;
+// The window as the window manager opens it: following the console's selected unit (unit -1),
+// or pinned to a unit.
+Opened<genericEditor> open(TMemAPI& server, int unit) {
+  return openWindow<genericEditor>(server, eEditorGeneric, unit);
 }
 
 // Silent: every meter at rest (level 0, no gain reduction), so only the panels' beds show.
@@ -75,7 +71,7 @@ void renderEffectsPages(GalleryContext& context) {
   recallPreset(server, 0);
   title(server, 0, "Big Hall");
   {
-    auto w = open(server, 0, false);
+    auto w = open(server, -1);
     QCoreApplication::sendPostedEvents();
     sheet.tile(shot(w.get()), QStringLiteral("type 0 REVERB HALL, following"),
                QStringLiteral("library button offered; meters on the outputs"));
@@ -87,23 +83,31 @@ void renderEffectsPages(GalleryContext& context) {
                QStringLiteral("meters at rest: beds and scale"));
   }
 
+  // The types a console alone brings (the 5.1 and surround-field types) have no preset here and
+  // their own editors elsewhere: they are not shown in this window.
   sheet.section(QStringLiteral("Pinned windows (\" [Locked]\"): one per type"));
   const struct {
     int type;
     const char* name;
-  } types[] = {{7, "type 7"},   {41, "type 41 FREEZE"}, {43, "type 43"},         {45, "type 45"},
-               {49, "type 49"}, {50, "type 50"},        {56, "type 56 WREN601"}, {64, "type 64"}};
-  auto w = open(server, 1, true);
+    const char* title;  // the title a recall of the type's preset writes
+  } types[] = {{7, "type 7", "Mono Delay"},
+               {41, "type 41 FREEZE", "Freeze"},
+               {49, "type 49", "M.Band Dyna."},
+               {56, "type 56 WREN601", "Wren601"}};
+  auto w = open(server, 1);
+  if (!w) return;
   for (const auto& t : types) {
-    write(server, kEffect, kType, 1, t.type);
+    // The console loads the type into unit 2, and a recall its preset.
+    write(server, kEffect, kType, ~1, t.type);
     recallPreset(server, 1);
+    title(server, 1, t.title);
     write(server, kAddOn, 0, t.type, 1);
     write(server, kBackupEffect, 10, 1, 1);
     w->buildUI(1);
     QCoreApplication::sendPostedEvents();
     sheet.tile(shot(w.get()), QString::fromLatin1(t.name) + QStringLiteral(", pinned to unit 2"),
                w->effectLabel1->text() + QStringLiteral("  ") + w->effectLabel2->text());
-    if (t.type == 49 || t.type == 50)
+    if (t.type == 49)
       sheet.tile(shot(w.get(), true), QString::fromLatin1(t.name) + QStringLiteral(", silence"),
                  QStringLiteral("level and gain-reduction meters at rest"));
   }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "gallery/Gallery.h"
+#include "gallery/PageSupport.h"
 #include "resources/Resources.h"
 #include "shell/Look.h"
 
@@ -34,11 +35,17 @@ int main(int argc, char** argv) {
   // The windows as the editor shows them: in its one look.
   applyEditorLook(app);
   gallery::GalleryContext context(out);
+  // Every editor window a sheet shows is opened and bound by the window manager, as the editor
+  // opens it; a window made and bound by hand fails the run.
+  gallery::BoundWindowsCheck check;
   for (const gallery::GalleryPage& page : gallery::galleryPages()) {
     if (!only.isEmpty() && !only.contains(page.name)) continue;
     page.render(context);
   }
   for (const QString& f : context.written())
     std::printf("%s\n", qPrintable(QDir::current().relativeFilePath(f)));
-  return context.written().isEmpty() ? 1 : 0;
+  for (const QString& windowClass : check.unbound())
+    std::fprintf(stderr, "gallery: a sheet shows %s not opened by the window manager\n",
+                 qPrintable(windowClass));
+  return context.written().isEmpty() || !check.unbound().isEmpty() ? 1 : 0;
 }

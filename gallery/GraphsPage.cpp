@@ -42,7 +42,8 @@ void effectType(TMemAPI& server, int type) {
 struct VEQSetUp {
   int kind1 = 2, kind6 = 2;
   int freq[7] = {0, 20, 60, 80, 96, 110, 120};
-  int level[7] = {0, 24, 24, 24, 24, 24, 24};
+  // Stored 36 is 0 dB (0.5 dB a step over 0..72).
+  int level[7] = {0, 36, 36, 36, 36, 36, 36};
   int q[7] = {0, 0, 12, 12, 12, 12, 0};
   int rate = 0;  // 0 44.1 kHz, 3 96 kHz
 };
@@ -91,13 +92,13 @@ void veqSheet(TMemAPI& server, GalleryContext& context) {
   VEQSetUp flat;
   sheet.tile(veqState(server, flat, 0, 0), QStringLiteral("flat"), QStringLiteral("44.1 kHz"));
   VEQSetUp shaped;
-  shaped.level[1] = 33;
-  shaped.level[2] = 36;
-  shaped.level[3] = 10;
+  shaped.level[1] = 45;
+  shaped.level[2] = 48;
+  shaped.level[3] = 22;
   shaped.q[3] = 40;
-  shaped.level[4] = 30;
-  shaped.level[5] = 14;
-  shaped.level[6] = 30;
+  shaped.level[4] = 42;
+  shaped.level[5] = 26;
+  shaped.level[6] = 42;
   sheet.tile(veqState(server, shaped, 0, 0), QStringLiteral("boosted and cut"),
              QStringLiteral("44.1 kHz"));
   VEQSetUp cuts = shaped;
@@ -113,8 +114,8 @@ void veqSheet(TMemAPI& server, GalleryContext& context) {
              QStringLiteral("the axis ends at 40k"));
   sheet.section(QStringLiteral("Zoom and selection"));
   VEQSetUp gentle;
-  gentle.level[2] = 26;
-  gentle.level[4] = 21;
+  gentle.level[2] = 38;
+  gentle.level[4] = 33;
   gentle.q[4] = 30;
   sheet.tile(veqState(server, gentle, 3, 0), QStringLiteral("zoomed in three steps"),
              QStringLiteral("+/-2.25 dB"));

@@ -10,6 +10,7 @@
 #include "gallery/Gallery.h"
 #include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
+#include "shell/WindowSeam.h"
 #include "server/Utilities.h"
 #include "shell/windows/WindowManager.h"
 #include "windows/library/LibOperator.h"
@@ -41,11 +42,9 @@ void renderLibraryWindowPages(GalleryContext& context) {
 
   ContactSheet sheet(context, QStringLiteral("librarywindow"), QStringLiteral("Library window"));
   {
-    LibraryHelper w(nullptr, nullptr, TWindowManager::kEditorFlags);
-    w.postInitialize(server);
-    enlargeFonts(&w);
-    w.show();
-    w.changeTab(0);
+    auto window = openWindow<LibraryHelper>(server, eEditorSceneLibrary);
+    if (!window) return;
+    LibraryHelper& w = *window;
     CLibraryList* console = w.consoleList();
     store(console, 1, "Opening");
     store(console, 2, "Verse A");
@@ -62,9 +61,9 @@ void renderLibraryWindowPages(GalleryContext& context) {
     sheet.section(QStringLiteral("Scene tab"));
     sheet.tile(grab(w), QStringLiteral("Scene"),
                QStringLiteral("row 0 read only, 2 protected, 3 selected with a patch link"));
-    w.resize(874, 310);
+    resizeWindow(&w, QSize(874, 310));
     sheet.tile(grab(w), QStringLiteral("Scene, minimum height"), QStringLiteral("874 x 310"));
-    w.resize(874, 627);
+    resizeWindow(&w, QSize(874, 627));
 
     // Every other tab as it opens.
     sheet.section(QStringLiteral("Channel to Output Patch tabs"));

@@ -4,10 +4,10 @@
 // surround editor in each surround mode.
 #include <QCoreApplication>
 #include <QWidget>
-#include <cstring>
 #include <memory>
 
-#include "shell/Fonts.h"
+#include "shell/EditorShell.h"
+#include "shell/WindowSeam.h"
 #include "gallery/Gallery.h"
 #include "gallery/PageSupport.h"
 #include "model/ElementIds.h"
@@ -29,17 +29,14 @@ void drain() {
   for (int i = 0; i < 8; ++i) QCoreApplication::sendPostedEvents();
 }
 
-// A few channels with names, levels, pans, sends and switches, so the strips
-// show varied states.
+// A show as an engineer sets it: named channels patched to their inputs (showValues), faders
+// around unity, pans, sends and switches in varied states.
 void dress(TMemAPI& server) {
-  const char* names[] = {"Kick", "Snr",  "HH",   "Tom1", "Tom2", "OH L", "OH R", "Bass",
-                         "Gtr1", "Gtr2", "Keys", "Pad",  "Vox",  "BV1",  "BV2",  "Talk"};
+  showValues(server);
   for (int ch = 0; ch < 16; ++ch) {
-    const size_t length = std::strlen(names[ch]);
-    for (size_t i = 0; i < 4; ++i)
-      write(server, elem::kInputChannelName, int(i), ch, i < length ? names[ch][i] : ' ');
-    write(server, elem::kInputFader, 0, ch, 120 + (ch * 37) % 120);
-    write(server, elem::kInputChannelPan, 0, ch, (ch * 23) % 127);
+    // The drums spread as the audience hears the kit, overheads wide, the rest near the centre.
+    const int pans[16] = {0, -10, 18, -15, 22, -50, 50, 0, -30, 30, -12, 12, 0, -25, 25, 0};
+    write(server, elem::kInputChannelPan, 0, ch, pans[ch]);
     write(server, elem::kInputChannelOn, 0, ch, ch % 5 != 3);
     write(server, elem::kInputEQ, 15, ch, ch % 2);        // kEQOn
     write(server, elem::kInputComp, 1, ch, ch % 3 == 0);  // kCompOn
@@ -52,16 +49,16 @@ void dress(TMemAPI& server) {
 
 QImage grabbed(QWidget* w) { return w->grab().toImage(); }
 
-void mixerPage(GalleryContext& context, TMemAPI& server) {
+void mixerPage(GalleryContext& context, PageServer& page) {
+  TMemAPI& server = page.server();
   ContactSheet sheet(context, QStringLiteral("mixer-layer"),
                      QStringLiteral("Mixer layer window: 20 strips (1:1)"), 1560);
-  auto w = std::make_unique<MainMixerLayerWindow>();
-  w->setSlaveWindow(true);
-  w->postInitialize(server);
-  // As the window manager opens it: 8-point fonts become 10-point ones.
-  EditorFonts::raiseWindowFonts(w.get());
+  auto w = openWindow<MainMixerLayerWindow>(server, eEditorMixerLayer);
+  if (!w) return;
   drain();
-  w->resize(w->maximumSize());
+  // Opened to its full size, as a user drags its sub-window open.
+  if (QWidget* sub = w->parentWidget()) sub->resize(sub->size() + (w->maximumSize() - w->size()));
+  drain();
   const struct {
     int layer;
     const char* caption;
@@ -85,7 +82,7 @@ void mixerPage(GalleryContext& context, TMemAPI& server) {
   sheet.section(QStringLiteral("Surround panners, sections collapsed"));
   write(server, elem::kSceneSurroundMode, 0, 0, 2);
   w->setLayer(0);
-  w->group()->setSoundMode(eSoundSurround);
+  page.shell().setSoundMode(eSoundSurround);
   drain();
   const QImage surround = grabbed(w->group());
   sheet.tile(surround, QStringLiteral("Surround 5.1"), QStringLiteral("pan pads, LFE"));
@@ -95,9 +92,13 @@ void mixerPage(GalleryContext& context, TMemAPI& server) {
   sheet.tile(grabbed(w->group()), QStringLiteral("Collapsed"),
              QStringLiteral("phase, insert, gate, comp, AUX hidden"));
   write(server, elem::kSceneSurroundMode, 0, 0, 0);
+  page.shell().setSoundMode(eSoundStereo);
 }
 
-void masterPage(ContactSheet& sheet, TMemAPI& server) {
+// The master section in each surround mode, the editor's sound mode following it (stereo, or
+// surround for the surround modes).
+void masterPage(ContactSheet& sheet, PageServer& page) {
+  TMemAPI& server = page.server();
   sheet.section(QStringLiteral("Master section"));
   const struct {
     int mode;
@@ -105,25 +106,25 @@ void masterPage(ContactSheet& sheet, TMemAPI& server) {
   } modes[] = {{0, "Stereo"}, {1, "3-1"}, {2, "5.1"}, {3, "6.1"}};
   for (const auto& m : modes) {
     write(server, elem::kSceneSurroundMode, 0, 0, m.mode);
-    StereoTool tool(nullptr);
-    tool.postInitialize(server);
-    EditorFonts::raiseWindowFonts(&tool);
+    page.shell().setSoundMode(m.mode == 0 ? eSoundStereo : eSoundSurround);
+    auto tool = openWindow<StereoTool>(server, eEditorMaster);
+    if (!tool) continue;
     drain();
-    sheet.tile(grabbed(&tool), QLatin1String(m.caption));
+    sheet.tile(grabbed(tool.get()), QLatin1String(m.caption));
   }
   write(server, elem::kSceneSurroundMode, 0, 0, 0);
+  page.shell().setSoundMode(eSoundStereo);
 }
 
 void meterPage(GalleryContext& context, TMemAPI& server) {
   ContactSheet sheet(context, QStringLiteral("mixer-meters"),
                      QStringLiteral("Meter window: the five pages"));
-  VireoMeterWindow w;
-  w.postInitialize(server);
-  EditorFonts::raiseWindowFonts(&w);
+  auto w = openWindow<VireoMeterWindow>(server, eEditorMeter);
+  if (!w) return;
   drain();
   // Meter data as the console would send it: a spread of levels.
   int k = 0;
-  for (CMeter* m : w.meters()) {
+  for (CMeter* m : w->meters()) {
     const int level = 400 + (k * 977) % 3600;
     const UINT8 d[4] = {UINT8((level >> 7) & 0x7F), UINT8(level & 0x7F),
                         UINT8(((level + 300) >> 7) & 0x7F), UINT8((level + 300) & 0x7F)};
@@ -133,9 +134,9 @@ void meterPage(GalleryContext& context, TMemAPI& server) {
   drain();
   const char* tabs[] = {"CH1-32", "ST IN", "MASTER", "EFFECT1-4", "STEREO"};
   for (int t = 0; t < 5; ++t) {
-    w.tabChanged(t);
+    w->tabChanged(t);
     drain();
-    sheet.tile(grabbed(&w), QLatin1String(tabs[t]));
+    sheet.tile(grabbed(w.get()), QLatin1String(tabs[t]));
   }
 }
 
@@ -147,12 +148,10 @@ void surroundPage(ContactSheet& sheet, TMemAPI& server) {
     write(server, elem::kInputSurround, 5, 0, -30);
     write(server, elem::kInputSurround, 6, 0, 40);
     write(server, elem::kInputSurround, 3, 0, 2);  // the LFE level's widest text, -96.00dB
-    SurroundEditor editor;
-    server.assignServerChannel(&editor, 0);
-    editor.postInitialize(server);
-    EditorFonts::raiseWindowFonts(&editor);
+    auto editor = openWindow<SurroundEditor>(server, eEditorSurround);
+    if (!editor) continue;
     drain();
-    sheet.tile(grabbed(&editor), QLatin1String(modes[m]));
+    sheet.tile(grabbed(editor.get()), QLatin1String(modes[m]));
   }
   write(server, elem::kSceneSurroundMode, 0, 0, 0);
 }
@@ -163,11 +162,11 @@ void renderMixerPages(GalleryContext& context) {
   gallery::PageServer pageServer;
   TMemAPI& server = pageServer.server();
   dress(server);
-  mixerPage(context, server);
+  mixerPage(context, pageServer);
   {
     ContactSheet sheet(context, QStringLiteral("mixer-master-surround"),
                        QStringLiteral("Master section and surround editor"), 2000);
-    masterPage(sheet, server);
+    masterPage(sheet, pageServer);
     surroundPage(sheet, server);
   }
   meterPage(context, server);

@@ -1,16 +1,22 @@
 #include "gallery/PageSupport.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QMouseEvent>
 #include <QRect>
 #include <QWidget>
+#include <QMdiSubWindow>
+#include <QMetaObject>
 #include <mutex>
 
+#include "app/EditorComposition.h"
+#include "shell/EditorMdiArea.h"
 #include "shell/EditorServer.h"
 #include "shell/EditorShell.h"
 #include "shell/Fonts.h"
+#include "shell/windows/WindowManager.h"
 #include "controls/PixmapMeter.h"
 #include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
@@ -24,7 +30,93 @@ namespace {
 
 int unitChannel(Origin origin) { return origin == Origin::Editor ? 0 : ~0; }
 
+// The window factories of the editor's window groups, as the one composition registers them.
+const TEditorWindowFactories& editorFactories() {
+  static const TEditorWindowFactories factories = [] {
+    TEditorWindowFactories f;
+    registerEditorWindowGroups(f);
+    return f;
+  }();
+  return factories;
+}
+
+// The editor identifiers 1-35.
+const int kLastIdentifier = 35;
+
+QList<const IEditorWindows*>& watched() {
+  static QList<const IEditorWindows*> managers;
+  return managers;
+}
+
+bool openedByWatchedManager(QWidget* window) {
+  for (const IEditorWindows* m : watched())
+    if (m->mainWindowList().contains(window) || m->additionalWindowList().contains(window))
+      return true;
+  return false;
+}
+
 }  // namespace
+
+void CloseWindow::operator()(QWidget* window) const {
+  if (!window) return;
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+    delete sub;
+  else
+    delete window;
+}
+
+QWidget* openWindow(TMemAPI& server, int identifier, int argument) {
+  IShellWindows* role = server.services().windows;
+  IEditorWindows* windows = role ? role->windowManager() : nullptr;
+  QWidget* window =
+      windows && identifier > 0 ? windows->open_any_editor(identifier, QRect(), argument) : nullptr;
+  if (!window) qWarning("gallery: the window manager opened no editor %d", identifier);
+  return window;
+}
+
+void resizeWindow(QWidget* window, const QSize& size) {
+  if (auto* sub = qobject_cast<QMdiSubWindow*>(window->parentWidget()))
+    sub->resize(sub->size() + (size - window->size()));
+  else
+    window->resize(size);
+  settle();
+}
+
+int editorIdentifier(const QMetaObject& windowClass) {
+  for (int id = 1; id <= kLastIdentifier; ++id)
+    if (const TEditorWindowEntry* e = editorFactories().entry(id))
+      if (e->windowClass == &windowClass) return id;
+  return 0;
+}
+
+void watchWindows(const IEditorWindows* windows) {
+  if (windows && !watched().contains(windows)) watched() << windows;
+}
+
+void unwatchWindows(const IEditorWindows* windows) { watched().removeAll(windows); }
+
+BoundWindowsCheck::BoundWindowsCheck() {
+  for (int id = 1; id <= kLastIdentifier; ++id)
+    if (const TEditorWindowEntry* e = editorFactories().entry(id))
+      if (e->windowClass && !m_classes.contains(e->windowClass)) m_classes << e->windowClass;
+  qApp->installEventFilter(this);
+}
+
+BoundWindowsCheck::~BoundWindowsCheck() { qApp->removeEventFilter(this); }
+
+bool BoundWindowsCheck::eventFilter(QObject* watchedObject, QEvent* event) {
+  if (event->type() != QEvent::Paint || !watchedObject->isWidgetType()) return false;
+  auto* widget = static_cast<QWidget*>(watchedObject);
+  for (const QMetaObject* windowClass : m_classes) {
+    if (!widget->metaObject()->inherits(windowClass)) continue;
+    if (!openedByWatchedManager(widget)) {
+      const QString name = QString::fromLatin1(widget->metaObject()->className());
+      if (!m_unbound.contains(name)) m_unbound << name;
+    }
+    break;
+  }
+  return false;
+}
 
 void write(TMemAPI& server, int element, int param, int channel, int value) {
   server.setIndParamAndDirty(unsigned(element), unsigned(param), channel, value,
@@ -62,6 +154,34 @@ void loadAddOn(TMemAPI& server, int type, Origin origin) {
   writeEffect(server, kUtility, 1, origin);
   writeEffect(server, kType, type, origin);
   recallPreset(server, unitChannel(origin));
+}
+
+void showValues(TMemAPI& server) {
+  // Long names, and the four letters the strips show.
+  const struct {
+    const char* name;
+    const char* shortName;
+  } channels[] = {
+      {"Kick", "Kick"},      {"Snare", "Snr"},       {"Hi-Hat", "HH"},       {"Tom 1", "Tom1"},
+      {"Tom 2", "Tom2"},     {"Overhead L", "OH L"}, {"Overhead R", "OH R"}, {"Bass DI", "Bass"},
+      {"Guitar 1", "Gtr1"},  {"Guitar 2", "Gtr2"},   {"Keys", "Keys"},       {"Pad", "Pad"},
+      {"Lead Vocal", "Vox"}, {"Backing 1", "BV1"},   {"Backing 2", "BV2"},   {"Talkback", "Talk"}};
+  enum : int { kChannelInput = 105, kInputFader = 27, kStereoFader = 78, kChannelName = 108 };
+  enum : int { kShortName = 0, kLongName = 4, kShortLength = 4, kLongLength = 16 };
+  // The 1024-step fader laws: the input law reaches 0 dB at 823, the output law at its top.
+  enum : int { kInputUnity = 823, kOutputUnity = 1023 };
+  for (int ch = 0; ch < 16; ++ch) {
+    const QByteArray name(channels[ch].name), shortName(channels[ch].shortName);
+    for (int k = 0; k < kLongLength; ++k)
+      write(server, kChannelName, kLongName + k, ch, k < name.size() ? name[k] : ' ');
+    for (int k = 0; k < kShortLength; ++k)
+      write(server, kChannelName, kShortName + k, ch, k < shortName.size() ? shortName[k] : ' ');
+    write(server, kChannelInput, 0, ch, ch + 1);
+    // Within a few dB of unity: 0, -1, -2.5 and +1.5 dB in turn (0.05 dB a step there).
+    const int offsets[] = {0, -20, -50, 30};
+    write(server, kInputFader, 0, ch, kInputUnity + offsets[ch % 4]);
+  }
+  for (int side = 0; side < 2; ++side) write(server, kStereoFader, 0, side, kOutputUnity);
 }
 
 void settle(int turns) {
@@ -123,14 +243,39 @@ void mouseAt(QWidget* view, QEvent::Type type, QPoint live, Qt::MouseButtons but
   QApplication::sendEvent(view, &e);
 }
 
-PageServer::PageServer(const CoreServices& lower, IEditorWindows* windows)
-    : m_shell(std::make_unique<TEditorShell>(windows)),
-      m_server(makeEditorServer(*m_shell, nullptr, nullptr, lower)) {}
+PageServer::PageServer(const CoreServices& lower, IEditorWindows* windows) {
+  if (!windows) {
+    m_windows = std::make_unique<TWindowManager>();
+    registerEditorWindowGroups(m_windows->factories());
+    windows = m_windows.get();
+  }
+  m_shell = std::make_unique<TEditorShell>(windows);
+  m_server.reset(makeEditorServer(*m_shell, nullptr, nullptr, lower));
+  if (m_windows) {
+    // A document area large enough that no window is squeezed or moved by it.
+    m_mainWindow = std::make_unique<QWidget>();
+    m_mainWindow->resize(2600, 1900);
+    auto* area = new EditorMdiArea(m_mainWindow.get());
+    area->setGeometry(m_mainWindow->rect());
+    m_shell->assignContext(area);
+    m_mainWindow->show();
+    watchWindows(m_windows.get());
+  }
+}
 
-PageServer::~PageServer() { reset(); }
+PageServer::~PageServer() {
+  reset();
+  unwatchWindows(m_windows.get());
+}
 
 void PageServer::reset() {
   if (!m_server) return;
+  // The windows go with their document area while the server they are bound to still exists.
+  if (m_mainWindow) {
+    m_shell->assignContext(nullptr);
+    m_mainWindow.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  }
   m_server.reset();
   m_shell->setServer(nullptr);
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QImage>
 #include <QPoint>
+#include <QStringList>
+#include <QWidget>
 #include <functional>
 #include <memory>
 
@@ -16,8 +18,10 @@
 class AddOnEditorFrame;
 class CPixmapMeter;
 class IEditorWindows;
+class QMetaObject;
 class QWidget;
 class TEditorShell;
+class TWindowManager;
 
 namespace gallery {
 
@@ -56,6 +60,10 @@ void reportEffectType(TMemAPI& server, int type);
 // type's factory preset as a library recall leaves it.
 void loadAddOn(TMemAPI& server, int type, Origin origin = Origin::Editor);
 
+// A show as an engineer sets it: the first sixteen input channels named (Kick, Snare, Hi-Hat...)
+// and patched from inputs 1-16, their faders near unity, the stereo master up at 0 dB.
+void showValues(TMemAPI& server);
+
 // Delivers the posted events and runs the event loop, as many turns as asked.
 void settle(int turns = 1);
 // Lets the server's memory task scan every element twice, so that what link rules changed beside
@@ -66,41 +74,77 @@ void deliver(TMemAPI& server);
 // Enlarges the fonts of a window as the window manager does when it opens one.
 void enlargeFonts(QWidget* window);
 
-// Binds an editor to unit 1, initialises it, enlarges its fonts and shows it: the steps the
-// window manager takes.
+// Closes a window the window manager opened: its sub-window goes with it.
+struct CloseWindow {
+  void operator()(QWidget* window) const;
+};
+// A window a page opened; it closes when the page lets it go.
 template <typename T>
-void bindAndShow(TMemAPI& server, T* w) {
-  server.assignServerChannel(w, 0);
-  w->postInitialize(server);
-  enlargeFonts(w);
-  w->show();
+using Opened = std::unique_ptr<T, CloseWindow>;
+
+// Opens an editor window through the window manager of the server's shell, as the editor
+// reopens a saved layout: open-or-raise, bound to its channel, initialised, fonts enlarged, the
+// sound mode sent, shown in its sub-window; argument: the layer, channel or effect unit (-1
+// none). Null when the window manager builds no such window.
+QWidget* openWindow(TMemAPI& server, int identifier, int argument = -1);
+// The editor identifier whose window class is windowClass; 0 for none.
+int editorIdentifier(const QMetaObject& windowClass);
+
+template <typename T>
+Opened<T> openWindow(TMemAPI& server, int identifier, int argument = -1) {
+  QWidget* w = openWindow(server, identifier, argument);
+  T* window = qobject_cast<T*>(w);
+  if (w && !window) CloseWindow()(w);
+  return Opened<T>(window);
 }
 
-// An editor window as the window manager opens it, after one turn of the event loop.
+// An editor window (unit 1 for an effect editor) as the window manager opens it, after one
+// turn of the event loop.
 template <typename T>
-std::unique_ptr<T> openEditor(TMemAPI& server) {
-  auto w = std::make_unique<T>();
-  bindAndShow(server, w.get());
+Opened<T> openEditor(TMemAPI& server) {
+  auto w = openWindow<T>(server, editorIdentifier(T::staticMetaObject), 0);
   QApplication::processEvents();
   return w;
 }
 
-// An add-on editor as the window manager opens it, its add-on loaded first: bound, initialised,
-// fonts enlarged, shown (the stays-on-top hint stays with the sub-window) and told the effect
-// changed; prepare runs before the events settle.
+// An add-on editor as the window manager opens it on unit 1, its add-on loaded first (the
+// window manager tells it the effect changed and zooms a reverb's picture); prepare runs before
+// the events settle.
 template <typename T>
-std::unique_ptr<T> openAddOnEditor(TMemAPI& server, int type,
-                                   const std::function<void(T&)>& prepare = {},
-                                   Origin origin = Origin::Editor) {
+Opened<T> openAddOnEditor(TMemAPI& server, int type, const std::function<void(T&)>& prepare = {},
+                          Origin origin = Origin::Editor) {
   loadAddOn(server, type, origin);
-  auto w = std::make_unique<T>();
-  w->setWindowFlags(w->windowFlags() & ~Qt::WindowStaysOnTopHint);
-  bindAndShow(server, w.get());
-  w->effectChanged();
-  if (prepare) prepare(*w);
+  auto w = openWindow<T>(server, editorIdentifier(T::staticMetaObject), 0);
+  if (w && prepare) prepare(*w);
   settle();
   return w;
 }
+
+// Resizes a window the window manager opened, as a user drags its sub-window's frame.
+void resizeWindow(QWidget* window, const QSize& size);
+
+// Whether a window was opened by a window manager the gallery made (a page's or the composed
+// editor's): every editor window a sheet shows must be.
+void watchWindows(const IEditorWindows* windows);
+void unwatchWindows(const IEditorWindows* windows);
+
+// Watches every paint of an editor window while it lives and records each window class painted
+// that no watched window manager opened: a sheet would show a window bound some other way than
+// the editor binds it.
+class BoundWindowsCheck : public QObject {
+ public:
+  BoundWindowsCheck();
+  ~BoundWindowsCheck() override;
+  // The window classes painted unbound, each once.
+  const QStringList& unbound() const { return m_unbound; }
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QList<const QMetaObject*> m_classes;
+  QStringList m_unbound;
+};
 
 // Sets unit 1's effect usable or not, as the origin writes it, and lets the editor follow.
 void setUsable(TMemAPI& server, AddOnEditorFrame* w, bool usable, Origin origin = Origin::Editor);
@@ -120,9 +164,10 @@ void mouseAt(QWidget* view, QEvent::Type type, QPoint live, Qt::MouseButtons but
              Qt::KeyboardModifiers modifiers = Qt::NoModifier);
 
 // The parameter server as the editor makes it (shell/EditorServer.h): a shell over windows
-// (null: a window manager that builds nothing) in the window, state and events roles, the
-// console protocol and the session document, the start state; lower names the layers below.
-// Questions are answered as when headless. The server goes before the shell.
+// (null: a window manager of its own with every window group of the editor registered, over a
+// document area of its own) in the window, state and events roles, the console protocol and the
+// session document, the start state; lower names the layers below. Questions are answered as
+// when headless. The server goes before the shell, the shell before the window manager.
 class PageServer {
  public:
   explicit PageServer(const CoreServices& lower = CoreServices(),
@@ -136,6 +181,8 @@ class PageServer {
   void reset();
 
  private:
+  std::unique_ptr<QWidget> m_mainWindow;
+  std::unique_ptr<TWindowManager> m_windows;
   std::unique_ptr<TEditorShell> m_shell;
   std::unique_ptr<TMemAPI> m_server;
 };

@@ -11,6 +11,7 @@
 #include "gallery/Gallery.h"
 #include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
+#include "shell/WindowSeam.h"
 #include "windows/patch/PatchMatrix.h"
 
 namespace gallery {
@@ -29,9 +30,8 @@ void renderPatchEditorPages(GalleryContext& context) {
   write(server, 107, 0, 1, 3);
   write(server, 87, 53, 3, 0);  // unit 4 not working
 
-  auto w = std::make_unique<PatchMatrixHelper>();
-  bindAndShow(server, w.get());
-  w->initTabs(0);
+  auto w = openWindow<PatchMatrixHelper>(server, eEditorPatch);
+  if (!w) return;
   settle(3);
 
   ContactSheet sheet(context, QStringLiteral("patcheditor"),
@@ -68,7 +68,7 @@ void renderPatchEditorPages(GalleryContext& context) {
   }
   // The effect page opened to the full size of the window.
   w->cOrrTabWidget1->changeTab(3);
-  w->resize(900, 700);
+  resizeWindow(w.get(), QSize(900, 700));
   settle(3);
   sheet.section(QStringLiteral("Resized"));
   sheet.tile(w->grab().toImage(), QStringLiteral("EFFECT, 900 x 700"));

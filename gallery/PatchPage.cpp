@@ -16,15 +16,12 @@
 #include "gallery/Gallery.h"
 #include "gallery/PageSupport.h"
 #include "server/MemAPI.h"
-#include "server/Utilities.h"
+#include "shell/WindowSeam.h"
+#include "windows/patch/PatchMatrix.h"
 
 namespace gallery {
 
 namespace {
-
-QPixmap image(const char* name) {
-  return NS_Utilities::loadPixmap(QStringLiteral(":/images/") + QLatin1String(name));
-}
 
 void writeName(TMemAPI& server, int element, int firstParam, int channel, const QString& name) {
   for (int k = 0; k < 16; ++k)
@@ -35,26 +32,40 @@ void writeName(TMemAPI& server, int element, int firstParam, int channel, const 
 struct TMatrixSetup {
   const char* title;
   int rows, cols, table;
-  CPatchMatrix::ConnectDirection direction;
-  const char* ball;
 };
 
-// A matrix of the patch editor with a diagonal of connections and the cursor at (column, row).
-std::unique_ptr<CPatchMatrix> matrix(TMemAPI& server, const TMatrixSetup& s, int column, int row) {
-  auto m = std::make_unique<CPatchMatrix>(nullptr, "cPatchMatrix1");
-  m->setSignalDirection(s.direction);
-  m->setRowTitlesTableId(s.rows);
-  m->setColTitlesTableId(s.cols);
-  m->setMatrixTableId(s.table);
-  m->setBallImg(image(s.ball));
-  m->setNamedAddress(QStringLiteral("FEkChannelInput/kChannelIn"));
-  m->setAttribute(Qt::WA_DontShowOnScreen);
-  m->show();
-  server.assignServerChannel(m.get(), 0);
+const TMatrixSetup kSetups[] = {
+    {"Input patch", 140, 150, 160},    {"Output patch", 141, 151, 161},
+    {"Insert outputs", 142, 152, 162}, {"Insert inputs", 142, 153, 163},
+    {"Direct outputs", 144, 151, 164},
+};
+
+QImage grabbed(QWidget* w) { return w->grab().toImage(); }
+
+// The matrix of the patch editor that shows table, brought to the front on its page.
+CPatchMatrix* showMatrix(PatchMatrix& editor, int table) {
+  for (int tab = 0; tab < 5; ++tab) {  // the editor's five pages
+    editor.cOrrTabWidget1->changeTab(tab);
+    settle(3);
+    for (CPatchMatrix* m : editor.matrices())
+      if (m->matrixTableId() == table && m->isVisible()) return m;
+  }
+  return nullptr;
+}
+
+// Connections on a diagonal, made as a user clicks them (the input patch keeps the show's own:
+// each channel from its input), and the line cursor at (column, row).
+void patch(CPatchMatrix* m, int column, int row) {
   CPatchCommon* c = m->common();
-  m->resize(c->titleWidth() + c->matrixWidth() + 3, c->titleHeight() + c->matrixHeight() + 2);
+  if (m->matrixTableId() == kSetups[0].table) {
+    c->cursorColumn = column;
+    c->cursorRow = row;
+    m->update();
+    settle(2);
+    return;
+  }
   CMatrixCanvas* canvas = m->canvas();
-  const bool vertical = s.direction == CPatchMatrix::RowToCol;
+  const bool vertical = m->signalDirection() == CPatchMatrix::RowToCol;
   const int destinations = vertical ? c->columns : c->rows;
   const int sources = vertical ? c->rows : c->columns;
   for (int d = 0; d < destinations; d += 1) {
@@ -64,49 +75,45 @@ std::unique_ptr<CPatchMatrix> matrix(TMemAPI& server, const TMatrixSetup& s, int
   }
   c->cursorColumn = column;
   c->cursorRow = row;
-  return m;
+  m->update();
+  settle(2);
 }
 
-QImage grabbed(QWidget* w) { return w->grab().toImage(); }
-
-void matrices(TMemAPI& server, GalleryContext& context) {
-  const TMatrixSetup setups[] = {
-      {"Input patch", 140, 150, 160, CPatchMatrix::ColToRow, "patchballblue.png"},
-      {"Output patch", 141, 151, 161, CPatchMatrix::RowToCol, "patchballred.png"},
-      {"Insert outputs", 142, 152, 162, CPatchMatrix::RowToCol, "patchballred.png"},
-      {"Insert inputs", 142, 153, 163, CPatchMatrix::ColToRow, "patchballblue.png"},
-      {"Direct outputs", 144, 151, 164, CPatchMatrix::ColToRow, "patchballred.png"},
-  };
+// Each matrix as the patch editor shows it: its own size, fonts and scroll bars.
+void matrices(PatchMatrix& editor, GalleryContext& context) {
   int i = 0;
-  for (const TMatrixSetup& s : setups) {
-    ContactSheet sheet(context, QStringLiteral("patch-matrix-%1").arg(++i),
+  for (const TMatrixSetup& s : kSetups) {
+    ++i;
+    CPatchMatrix* m = showMatrix(editor, s.table);
+    if (!m) continue;
+    patch(m, 5, 3);
+    ContactSheet sheet(context, QStringLiteral("patch-matrix-%1").arg(i),
                        QStringLiteral("Patch matrix: %1").arg(QLatin1String(s.title)), 1400);
-    sheet.section(QStringLiteral("%1 (tables %2, %3, %4)")
+    sheet.section(QStringLiteral("%1 (tables %2, %3, %4), in the patch editor")
                       .arg(QLatin1String(s.title))
                       .arg(s.rows)
                       .arg(s.cols)
                       .arg(s.table));
-    auto m = matrix(server, s, 5, 3);
-    sheet.tile(grabbed(m.get()), QLatin1String(s.title),
+    sheet.tile(grabInWindow(m), QLatin1String(s.title),
                QStringLiteral("line cursor at column 6, row 4; grey cells are blanks"));
   }
 }
 
-void titleDialog(TMemAPI& server, ContactSheet& sheet) {
-  auto m = matrix(server, {"", 140, 150, 160, CPatchMatrix::ColToRow, "patchballblue.png"}, 2, 2);
-  m->resize(700, 420);
+void titleDialog(PatchMatrix& editor, ContactSheet& sheet) {
+  CPatchMatrix* m = showMatrix(editor, kSetups[0].table);
+  if (!m) return;
   CRowTitleCanvas* rows = m->rowTitleCanvas();
   const CPatchCommon* c = m->common();
   rows->openTitleDialog(rows->mapToGlobal(QPoint(c->rowTitle1Width + 20, c->cellTop(2) + 4)));
   CPopUpTitleDlg* dialog = rows->titleDialog();
   dialog->editor()->setText(QStringLiteral("VOCAL LEAD"));
-  QImage picture = grabbed(m.get());
+  QImage picture = grabbed(&editor);
   if (dialog->isVisible()) {
     QPainter p(&picture);
-    p.drawImage(m->mapFromGlobal(dialog->pos()), grabbed(dialog));
+    p.drawImage(editor.mapFromGlobal(dialog->pos()), grabbed(dialog));
   }
   sheet.tile(picture, QStringLiteral("Row name editor open"),
-             QStringLiteral("input patch, row CH3, clipped to 700 x 420"));
+             QStringLiteral("input patch, row CH3, in the patch editor"));
   rows->cancelEditedTitle();
 }
 
@@ -140,6 +147,7 @@ void popups(TMemAPI& server, GalleryContext& context) {
   host.show();
   sheet.section(QStringLiteral("Closed"));
   auto a = popup(server, &host, 2100, QString(), 5);
+  a->setLabelSize(QSize(44, 15));  // the forms' cells
   sheet.tile(grabbed(a.get()), QStringLiteral("table 2100"), a->text());
   QStringList many;
   many << QStringLiteral("NONE");
@@ -151,18 +159,19 @@ void popups(TMemAPI& server, GalleryContext& context) {
   b->setColumnsCount(8);
   b->setGrouping(true);
   b->setGroupOverride(QStringLiteral("1;32;8"));
+  b->setLabelSize(QSize(60, 20));  // the effect page's cells
   sheet.tile(grabbed(b.get()), QStringLiteral("57 choices"), b->text());
   sheet.section(QStringLiteral("Open"));
   a->dynamicPopup();
   if (CPopupItem* item = a->popupWindow()) {
     item->highlight(40);
-    sheet.tile(grabbed(item), QStringLiteral("table 2100, 251 choices on 12 columns"),
+    sheet.tile(grabbed(item), QStringLiteral("table 2100, 251 choices on 12 columns, 44 x 15"),
                QStringLiteral("selected CH5, hover on STIN4R"));
     item->cancelClose();
   }
   b->dynamicPopup();
   if (CPopupItem* item = b->popupWindow()) {
-    sheet.tile(grabbed(item), QStringLiteral("grouped \"1;32;8\", 8 columns"),
+    sheet.tile(grabbed(item), QStringLiteral("grouped \"1;32;8\", 8 columns, 60 x 20"),
                QStringLiteral("rows 1; 8, 8, 8, 8; 8; 8; 8"));
     item->cancelClose();
   }
@@ -187,16 +196,16 @@ void popups(TMemAPI& server, GalleryContext& context) {
 void renderPatchPages(GalleryContext& context) {
   gallery::PageServer pageServer;
   TMemAPI& server = pageServer.server();
-  const char* names[] = {"KICK",  "SNARE", "HAT",    "TOM 1",  "TOM 2", "OH L", "OH R", "BASS DI",
-                         "GTR 1", "GTR 2", "KEYS L", "KEYS R", "VOCAL", "BV 1", "BV 2"};
-  for (int i = 0; i < 15; ++i) writeName(server, 108, 4, i, QLatin1String(names[i]));
   writeName(server, 155, 4, 0, QStringLiteral("MIC KICK"));
   writeName(server, 155, 4, 1, QStringLiteral("MIC SNARE"));
-  matrices(server, context);
-  {
+  showValues(server);
+  if (auto editor = openWindow<PatchMatrixHelper>(server, eEditorPatch)) {
+    // The show's patching reaches the matrices before more is patched by hand.
+    deliver(server);
+    matrices(*editor, context);
     ContactSheet sheet(context, QStringLiteral("patch-title-editor"),
                        QStringLiteral("Patch matrix: row name editor"));
-    titleDialog(server, sheet);
+    titleDialog(*editor, sheet);
   }
   popups(server, context);
 }

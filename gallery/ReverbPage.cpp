@@ -20,7 +20,7 @@ namespace {
 // unit holds a plausible setting first: the room at the type's base size (the reverb time then
 // reads as its table says), both filters through and a moderate time.
 template <typename T>
-std::unique_ptr<T> open(TMemAPI& server, int type, void (T::*openingZoom)()) {
+Opened<T> open(TMemAPI& server, int type, void (T::*openingZoom)()) {
   return openAddOnEditor<T>(server, type, [&server, type, openingZoom](T& w) {
     const int baseRoomSize = type == 58 ? 30 : type == 59 ? 19 : 15;
     writeEffect(server, kParam1 + 5, baseRoomSize);
@@ -86,9 +86,10 @@ void renderReverbPages(GalleryContext& context) {
       QStringLiteral("Reverb editors: drawer open and closed, widest values, zoom, greyed"), 1120);
   {
     sheet.section(QStringLiteral("Lumen Hall (type 58)"));
-    auto h = open(server, 58, &ReverbHallHelper::HallOpeningAutoZoom);
+    auto h = open<ReverbHallHelper>(server, 58, &ReverbHallHelper::HallOpeningAutoZoom);
     openAndClosed(sheet, h.get(), QStringLiteral("Hall"));
-    widest(sheet, server, h.get(), &ReverbHallHelper::HallOpeningAutoZoom, QStringLiteral("Hall"));
+    widest<ReverbHallHelper>(sheet, server, h.get(), &ReverbHallHelper::HallOpeningAutoZoom,
+                             QStringLiteral("Hall"));
     // Half-way through the slide: the dial's press starts it, a few steps move it.
     h->setMenuStatus(0);
     h->parts().drawer->startAnimation();
@@ -103,16 +104,17 @@ void renderReverbPages(GalleryContext& context) {
   }
   {
     sheet.section(QStringLiteral("Lumen Room (type 59)"));
-    auto r = open(server, 59, &ReverbRoomHelper::RoomOpeningAutoZoom);
+    auto r = open<ReverbRoomHelper>(server, 59, &ReverbRoomHelper::RoomOpeningAutoZoom);
     openAndClosed(sheet, r.get(), QStringLiteral("Room"));
-    widest(sheet, server, r.get(), &ReverbRoomHelper::RoomOpeningAutoZoom, QStringLiteral("Room"));
+    widest<ReverbRoomHelper>(sheet, server, r.get(), &ReverbRoomHelper::RoomOpeningAutoZoom,
+                             QStringLiteral("Room"));
   }
   {
     sheet.section(QStringLiteral("Lumen Plate (type 60)"));
-    auto p = open(server, 60, &ReverbPlateHelper::PlateOpeningAutoZoom);
+    auto p = open<ReverbPlateHelper>(server, 60, &ReverbPlateHelper::PlateOpeningAutoZoom);
     openAndClosed(sheet, p.get(), QStringLiteral("Plate"));
-    widest(sheet, server, p.get(), &ReverbPlateHelper::PlateOpeningAutoZoom,
-           QStringLiteral("Plate"));
+    widest<ReverbPlateHelper>(sheet, server, p.get(), &ReverbPlateHelper::PlateOpeningAutoZoom,
+                              QStringLiteral("Plate"));
   }
   sheet.finish();
 }

@@ -1,6 +1,6 @@
-// The application shell: the main window as start-up leaves it, each menu of its menu bar
-// open (the Windows menu's submenus on their own), the notice of a command whose window is
-// not built yet, and the frame widget in four states.
+// The application shell over the editor's window manager: the main window as start-up leaves
+// it, each menu of its menu bar open (the Windows menu's submenus on their own), and the frame
+// widget in four states.
 #include <QApplication>
 #include <QLinearGradient>
 #include <QMenu>
@@ -16,7 +16,6 @@
 #include "shell/EditorShell.h"
 #include "shell/ForeignWindowWrapper.h"
 #include "shell/Frame.h"
-#include "shell/MessageBox.h"
 
 namespace gallery {
 
@@ -52,17 +51,6 @@ QImage menuAlone(QMenu* menu) {
   settleLayout();
   const QImage image = menu->grab().toImage();
   menu->hide();
-  return image;
-}
-
-// The box the shell shows, as it shows it, without running its modal loop.
-QImage messageBoxImage(QMessageBox::Icon icon, QWidget* parent, const QString& title,
-                       const QString& text) {
-  QMessageBox box(icon, title, text, QMessageBox::Ok, parent);
-  box.show();
-  settleLayout();
-  const QImage image = box.grab().toImage();
-  box.hide();
   return image;
 }
 
@@ -146,7 +134,7 @@ void renderShellPages(GalleryContext& context) {
 
   {
     ContactSheet sheet(context, QStringLiteral("shell-menus"),
-                       QStringLiteral("Windows submenus, rebuilt menus and the unbuilt notice"));
+                       QStringLiteral("Windows submenus and rebuilt menus"));
     sheet.section(QStringLiteral("Submenus of the Windows menu"));
     for (QAction* title : window->menuBar()->actions()) {
       if (title->text() != QLatin1String("&Windows")) continue;
@@ -166,24 +154,6 @@ void renderShellPages(GalleryContext& context) {
       sheet.tile(menuAlone(view), QStringLiteral("View"),
                  QStringLiteral("no mixer in front: nine disabled entries"));
 
-    sheet.section(QStringLiteral("A menu command whose window is not built yet"));
-    QImage notice;
-    const NS_Shell::MessageBoxFunction previous = NS_Shell::setMessageBoxFunction(
-        [&notice](QMessageBox::Icon icon, QWidget* parent, const QString& title,
-                  const QString& text, QMessageBox::StandardButtons, QMessageBox::StandardButton,
-                  QMessageBox::StandardButton) {
-          notice = messageBoxImage(icon, parent, title, text);
-          return QMessageBox::Ok;
-        });
-    for (QAction* title : window->menuBar()->actions()) {
-      if (title->text() != QLatin1String("&Windows")) continue;
-      for (QAction* a : title->menu()->actions())
-        if (a->text() == QLatin1String("Patch Editor")) a->trigger();
-    }
-    NS_Shell::setMessageBoxFunction(previous);
-    if (!notice.isNull())
-      sheet.tile(notice, QStringLiteral("Windows > Patch Editor"),
-                 QStringLiteral("titled componentName(), no sub-window"));
     sheet.finish();
   }
 

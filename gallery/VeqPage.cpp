@@ -18,7 +18,7 @@ namespace {
 
 // The editor as the window manager opens it, with the type's defaults as the unit holds them
 // once loaded.
-std::unique_ptr<VeqHelper> open(TMemAPI& server) {
+Opened<VeqHelper> open(TMemAPI& server) {
   return openAddOnEditor<VeqHelper>(
       server, 56, [](VeqHelper& w) { w.VEQGraphBG->doDefault(); }, Origin::Console);
 }
