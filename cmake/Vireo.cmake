@@ -285,10 +285,6 @@ endfunction()
 option(VIREO_UNITY_TESTS "Compile the test executables' sources in batches (unity build)" ON)
 set(VIREO_UNITY_LIBRARIES ${VIREO_UNITY_TESTS} CACHE BOOL
   "Compile the libraries' sources in batches (unity build)")
-# The warnings check (scripts/warnings) only parses: it puts each target's
-# sources in one batch (0), so that Qt's headers are parsed once a target.
-set(VIREO_UNITY_BATCH_SIZE 8 CACHE STRING
-  "Sources in one unity batch (0: all of a target's sources in one)")
 set(VIREO_UNITY_EXCLUDED
   test_graphs test_midi test_stores_scenes test_windows_library_window
   test_windows_mixer test_windows_rotation_field)
@@ -329,8 +325,7 @@ function(vireo_add_library name)
     target_compile_options(${name} PRIVATE -O0)
   endif()
   if(VIREO_UNITY_LIBRARIES AND NOT name IN_LIST VIREO_UNITY_EXCLUDED)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
-      UNITY_BUILD_BATCH_SIZE ${VIREO_UNITY_BATCH_SIZE})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
   set_property(GLOBAL APPEND PROPERTY VIREO_LIBRARY_TARGETS ${name})
 endfunction()
@@ -363,8 +358,7 @@ function(vireo_add_test name)
   endif()
   vireo_use_precompiled_headers(${name} ${VIREO_PCH_HEADERS} <gtest/gtest.h>)
   if(VIREO_UNITY_TESTS AND NOT name IN_LIST VIREO_UNITY_EXCLUDED)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON
-      UNITY_BUILD_BATCH_SIZE ${VIREO_UNITY_BATCH_SIZE})
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   endif()
   set(environment "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   # SHARDS n: the program's tests split into n CTest tests (<name>_shard<i>,
