@@ -9,19 +9,42 @@ san_flags=(-DCMAKE_CXX_FLAGS="-O1" -DCMAKE_C_FLAGS="-O1"
   -DCMAKE_CXX_FLAGS_DEBUG="-gline-tables-only" -DCMAKE_C_FLAGS_DEBUG="-gline-tables-only"
   -DVIREO_WERROR=ON)
 
+# The artwork generator is built without sanitizers in every tree, so a tree
+# may run one another tree has built instead of building it again: each
+# function takes the path of such a generator as its optional argument
+# (scripts/test passes the one the warnings check has just built). A tree
+# configured with another tree's generator builds its own again once that
+# generator is gone.
+_artgen_gone() {
+  local path
+  path=$(sed -n 's/^VIREO_ARTGEN:FILEPATH=//p' "$1/CMakeCache.txt" 2>/dev/null)
+  [ -n "$path" ] && [ ! -x "$path" ]
+}
+
 # build/asan: AddressSanitizer + UndefinedBehaviorSanitizer, with the fuzz targets.
 configure_asan() {
+  local artgen=()
+  if [ -n "${1:-}" ]; then
+    artgen=(-DVIREO_ARTGEN="$1")
+  elif _artgen_gone build/asan; then
+    artgen=(-DVIREO_ARTGEN=)
+  fi
   CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${san_flags[@]}" \
-    -DVIREO_SANITIZE=address,undefined -DVIREO_FUZZ=ON \
+    -DVIREO_SANITIZE=address,undefined -DVIREO_FUZZ=ON "${artgen[@]}" \
     -DVIREO_FUZZ_SECONDS="${VIREO_FUZZ_SECONDS:-15}" >/dev/null
 }
 
-# build/tsan: ThreadSanitizer, without the gallery. The artwork generator is
-# built without sanitizers: the tree runs the one of build/asan when there is one.
+# build/tsan: ThreadSanitizer, without the gallery. Without an argument it runs
+# the artwork generator of build/asan when there is one.
 configure_tsan() {
   local artgen=()
-  [ -x build/asan/resources/generator/vireo-artgen ] &&
+  if [ -n "${1:-}" ]; then
+    artgen=(-DVIREO_ARTGEN="$1")
+  elif [ -x build/asan/resources/generator/vireo-artgen ]; then
     artgen=(-DVIREO_ARTGEN="$PWD/build/asan/resources/generator/vireo-artgen")
+  elif _artgen_gone build/tsan; then
+    artgen=(-DVIREO_ARTGEN=)
+  fi
   CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${san_flags[@]}" \
     -DVIREO_SANITIZE=thread -DVIREO_GALLERY=OFF "${artgen[@]}" >/dev/null
 }

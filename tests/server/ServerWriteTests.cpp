@@ -1,6 +1,7 @@
 // Writes through the server: messages, alerts, limits, addressing and texts.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QRegularExpression>
 #include <QSignalSpy>
 #include <climits>
