@@ -19,6 +19,7 @@ namespace gallery {
 void renderPatchEditorPages(GalleryContext& context) {
   gallery::PageServer pageServer;
   TMemAPI& server = pageServer.server();
+  showValues(server);
   // Some patching to see: inputs, outputs, inserts and the effect routing.
   for (int c = 0; c < 8; ++c) write(server, 105, 0, c, c + 1);
   write(server, 105, 0, 8, 121);  // unit 1 output 1 on channel 9
