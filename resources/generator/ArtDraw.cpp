@@ -80,6 +80,13 @@ QRect fieldAroundCaptions(const QRect& field, const QString& picture, const Art&
   return out;
 }
 
+QRegion captionHalos(const QString& picture, const Art& art) {
+  QRegion halos;
+  if (!art.captions) return halos;
+  for (const PlacedCaption& c : art.captions->value(picture)) halos += c.box.adjusted(-1, -1, 1, 1);
+  return halos;
+}
+
 QVector<QImage> drawAnimationFrames(const ArtRow& row, const Art& art) {
   return tapeAnimation(row, art);
 }

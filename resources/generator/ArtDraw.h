@@ -3,6 +3,7 @@
 // a transparent image of the row's size; the dispatcher picks the family by role.
 #include <QImage>
 #include <QPainter>
+#include <QRegion>
 #include <QVector>
 
 #include "resources/generator/ArtManifest.h"
@@ -32,6 +33,10 @@ void eachFrame(const ArtRow& row, QImage& img, F f) {
 // caption its edge lines would run through or touch lies inside it, a clear pixel from them.
 QRect fieldAroundCaptions(const QRect& field, const QString& picture, const Art& art,
                           const QRect& limit);
+
+// The ring of face a pixel wide round each caption of a picture (and the captions' boxes): the
+// picture's lines and textures leave it plain, so that a caption stands clear of them.
+QRegion captionHalos(const QString& picture, const Art& art);
 
 // Small symbols drawn in a box: "play", "stop", "rtz", "fwd", "fbk", "loop", "path", "circle",
 // "omni", "narrow", "wide", "speaker", "speaker-rear", "no-speaker", "left", "right", "plus",

@@ -21,11 +21,17 @@ QString wordsOf(const QString& stem) {
   return s.simplified().toUpper();
 }
 
-void faceplate(QPainter& p, const QRect& r, const Theme& th, bool screws) {
+// The inner of its two bevels gives way to the captions' halos: a caption near the edge keeps
+// a clear row from it.
+void faceplate(QPainter& p, const QRect& r, const Theme& th, bool screws,
+               const QRegion& halos = QRegion()) {
   p.save();
   fillVertical(p, r, th.surface.lighter(106), th.base);
   bevel(p, r, th.edgeHi, th.edgeLo);
+  p.save();
+  if (!halos.isEmpty()) p.setClipRegion(QRegion(r) - halos, Qt::IntersectClip);
   bevel(p, r.adjusted(1, 1, -1, -1), mix(th.surface, th.edgeHi, 0.4), mix(th.base, th.edgeLo, 0.5));
+  p.restore();
   if (screws && r.width() >= 120 && r.height() >= 50) {
     const double s = 3.5;
     screw(p, QPointF(r.left() + 8, r.top() + 8), s);
@@ -219,7 +225,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
         drawEffectMeterPanel(p, r, stem, th, art))
       return;
     if (row.role == QLatin1String("background")) {
-      faceplate(p, r, th, th.hardware);
+      faceplate(p, r, th, th.hardware, captionHalos(row.name, art));
       if (stem.startsWith(QLatin1String("ReverbBack_"))) reverbBack(p, th, art);
       if (stem == QLatin1String("rmer_bak_all")) {
         // The wall-character graph draws its dark purple lines straight on the picture: a pale

@@ -41,15 +41,20 @@ int deckOffset(bool left, bool record) {
   return record ? 189 : 342;
 }
 
-void deckFace(QPainter& p, const QRect& r, const QString& stem, const Art& art) {
+void deckFace(QPainter& p, const QRect& r, const QString& name, const Art& art) {
+  const QString stem = stemOf(name);
   const TapeSkin s = skinFor(stem);
   const bool record = stem.contains(QLatin1String("_r_"));
   const bool left = stem.endsWith(QLatin1String("left"));
   fillVertical(p, r, s.plate, s.plateLo);
   bevel(p, r, s.plate.lighter(130), QColor(0x08, 0x08, 0x08));
-  // Brushed lines.
+  // Brushed lines, which leave the captions a plain ring of face.
+  p.save();
+  const QRegion halos = captionHalos(name, art);
+  if (!halos.isEmpty()) p.setClipRegion(QRegion(r) - halos, Qt::IntersectClip);
   for (int y = r.top() + 3; y < r.bottom(); y += 3)
     p.fillRect(QRect(r.left() + 1, y, r.width() - 2, 1), withAlpha(s.plateLo, 60));
+  p.restore();
   p.save();
   p.setClipRect(r.adjusted(1, 1, -1, -1));
   p.translate(-deckOffset(left, record), -kDeckY);
@@ -159,7 +164,7 @@ void drawTape(const ArtRow& row, QImage& img, const Art& art) {
       reverbDial(p, r, stem.right(1).toInt());
       return;
     }
-    deckFace(p, r, stem, art);
+    deckFace(p, r, row.name, art);
   });
 }
 

@@ -26,7 +26,7 @@ QImage picture(const char* name) {
 int brightness(QRgb c) { return qRed(c) + qGreen(c) + qBlue(c); }
 
 // How far in grey a pixel of plain face round a text may stray from the face's median.
-constexpr int kRingTolerance = 12;
+constexpr int kRingTolerance = 5;
 
 // How much brighter frame n is than the idle frame 0 over the ring of a round key, summed over
 // a few points around the centre direction of a part. Directions: degrees clockwise from twelve
@@ -134,7 +134,7 @@ bool clearRing(const QImage& img, const QRect& box, QRgb ink, QString* why) {
   for (int k = 0; k < faceOfRow.size(); ++k) {
     const int y = box.top() + k;
     const int before = k > 0 ? faceOfRow[k - 1] : qGray(img.pixel(box.left(), y - 1));
-    if (std::abs(faceOfRow[k] - before) > kRingTolerance / 2) {
+    if (std::abs(faceOfRow[k] - before) > 6) {
       *why = QStringLiteral("a line through the text at row %1: %2 on a face of %3")
                  .arg(y)
                  .arg(faceOfRow[k])
