@@ -10,11 +10,14 @@
 #include <QImage>
 #include <QPixmap>
 #include <QRegularExpression>
+#include <QSet>
 #include <QXmlStreamReader>
 #include <algorithm>
 
 #include "model/ElementDesc.h"
 #include "model/NameTable.h"
+#include "resources/generator/ArtCaptions.h"
+#include "resources/generator/KeyLabels.h"
 #include "resources/generator/KnobRings.h"
 #include "server/Utilities.h"
 #include "tests/resources/ResourceFixture.h"
@@ -140,8 +143,9 @@ Values valuesOf(const FormWidget& dial) {
   } else if (m.hasMatch()) {
     if (!limits(m.captured(1), m.captured(2), &lo, &hi)) return Values::Unknown;
   } else {
-    // A segment that names an element alone ("0800=kAUXToMatrixPan"): its parameters.
-    static const QRegularExpression element(QStringLiteral("[=@#^](k\\w+)"));
+    // A segment that names an element alone ("FEkInputChannelPan", "0800=kAUXToMatrixPan"):
+    // the values of its parameters.
+    static const QRegularExpression element(QStringLiteral("(k\\w+)"));
     const QRegularExpressionMatch e = element.match(address);
     if (!e.hasMatch()) return Values::Unknown;
     NS_LookupUtility::element_s r;
@@ -226,7 +230,7 @@ TEST(KnobPictures, EveryDialOfTheFormsLightsItsValuesFromWhereTheyStart) {
 
 // Every knob strip shows its ring as decided: from the centre, none lit at the centre frame and
 // the ends lit on their own side; from the minimum, none lit at the first frame and the middle
-// frame lit on the left only; a pointer alone (or a hardware knob's scale), none lit anywhere.
+// frame lit on the left only; a pointer alone, none lit anywhere.
 TEST(KnobPictures, EveryStripLightsItsRingAsDecided) {
   for (const artgen::ArtRow& row : restest::manifestRows()) {
     if (row.role != QLatin1String("knob-strip") || row.layout != artgen::Layout::VerticalStrip)
@@ -255,8 +259,11 @@ TEST(KnobPictures, EveryStripLightsItsRingAsDecided) {
         EXPECT_GT(rightOf(full), 10);
         break;
       }
-      default:
+      case KnobRing::PointerOnly:
         for (int i = 0; i < n; ++i) EXPECT_TRUE(litPixels(strip, n, i).isEmpty()) << "frame " << i;
+        break;
+      case KnobRing::Undecided:  // the add-on editors' knobs: a scale, pointers in their colours
+        break;
     }
   }
 }
@@ -333,4 +340,45 @@ TEST(KeyPictures, EveryKeyAndToggleShowsAKeyAtRestFirst) {
     EXPECT_NE(row->role, QLatin1String("button-down"));
     EXPECT_NE(row->role, QLatin1String("button-disabled"));
   }
+}
+
+// The Rede260's knee and link switches show the same key pictures, so the keys carry no word:
+// the panels name them, KNEE over the knee key (its lamp stands between) and LINK over the link
+// key.
+TEST(KeyPictures, TheKeysTheRede260KneeAndLinkShareCarryNoWordThePanelsNameThem) {
+  QSet<QString> knee, link;
+  for (const FormWidget& w : formWidgets()) {
+    if (w.name.startsWith(QLatin1String("rede_swKneeButton")))
+      for (const QString& name : w.props.value(QStringLiteral("imageList")).split(QLatin1Char(';')))
+        knee.insert(pictureName(name, w.props.value(QStringLiteral("pathPrefix"))));
+    if (w.name.startsWith(QLatin1String("rede_swLinkButton")))
+      for (const char* state : {"offState", "trackingState", "onState"})
+        link.insert(pictureName(w.props.value(QLatin1String(state)), {}));
+  }
+  const QSet<QString> shared = knee & link;
+  ASSERT_FALSE(shared.isEmpty());
+  for (const QString& name : shared) {
+    SCOPED_TRACE(name.toStdString());
+    const artgen::ArtRow* row = manifestRow(name);
+    ASSERT_TRUE(row);
+    const artgen::KeyFace face = artgen::keyFace(*row);
+    EXPECT_TRUE(face.text.isEmpty());
+    EXPECT_TRUE(face.icon.isEmpty());
+  }
+
+  QVector<artgen::CaptionRow> captions;
+  QString error;
+  ASSERT_TRUE(
+      artgen::parseCaptions(restest::readSourceFile(QStringLiteral("resources/captions.tsv")),
+                            QStringLiteral("captions.tsv"), &captions, &error))
+      << error.toStdString();
+  auto named = [&](const char* panel, const char* control, const char* text) {
+    return std::any_of(captions.begin(), captions.end(), [&](const artgen::CaptionRow& c) {
+      return c.picture == QLatin1String(panel) && c.control == QLatin1String(control) &&
+             c.text == QLatin1String(text) && c.side == artgen::CaptionSide::Above;
+    });
+  };
+  EXPECT_TRUE(named("Rede260Back.png", "stateDisplayWidget1", "KNEE"));
+  EXPECT_TRUE(named("Rede260Back.png", "linkLED", "LINK"));
+  EXPECT_TRUE(named("Rede_background2.png", "stateDisplayWidget", "KNEE"));
 }
