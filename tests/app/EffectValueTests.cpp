@@ -124,14 +124,22 @@ struct KeptByRules {
   const char* row;
 };
 const KeptByRules kKeptByRules[] = {
-    {41, "LOOP"},      // FREEZE: the loop point stays between the start and the end
-    {41, "[SAMPLE]"},  // the loop point's sample count, as LOOP
-    {56, "LO   F"},    // WREN601: each band's frequency stays within the band's range
-    {56, "MID1 F"},   {56, "MID2 F"},  {56, "MID3 F"}, {56, "MID4 F"},
-    {56, "HI   F"},   {62, "KEY1FRM"},  // ROOM ER: the key frames keep their order within the frame
-                                        // length
-    {62, "KEY2FRM"},  {64, "DEGREE"},  // FLD ROTATION: the direction is rounded to its step, 359 to
-                                       // 360 = 0
+    // FREEZE: the loop point (and its sample count) stays between the start
+    // and the end.
+    {41, "LOOP"},
+    {41, "[SAMPLE]"},
+    // WREN601: each band's frequency stays within the band's range.
+    {56, "LO   F"},
+    {56, "MID1 F"},
+    {56, "MID2 F"},
+    {56, "MID3 F"},
+    {56, "MID4 F"},
+    {56, "HI   F"},
+    // ROOM ER: the key frames keep their order within the frame length.
+    {62, "KEY1FRM"},
+    {62, "KEY2FRM"},
+    // FLD ROTATION: the direction is rounded to its step, 359 to 360 = 0.
+    {64, "DEGREE"},
 };
 bool keptByRules(int type, const QString& row) {
   for (const KeptByRules& k : kKeptByRules)
