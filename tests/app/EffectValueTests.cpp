@@ -2,24 +2,30 @@
 // as users start it, unit 1 holding each effect type in turn (the types the
 // local rules refuse written as the console may report them).
 //
-// For each type, first every parameter's texts at its row's minimum, middle
-// and maximum must be well-formed for the row's format: a number with the
+// For each type, the unit must hold the type loaded. Every parameter's knob
+// in the generic editor is turned to its minimum and maximum by keys, as a
+// user turns it, and its middle is written as the console reports it: each
+// time the memory must hold that value, and the knob's read-out must show
+// the memory's text, well-formed for the row's format: a number with the
 // row's decimals and unit, of a size the unit allows. Then the parameters
 // hold values inside their rows' limits, as different from one another as
 // those limits allow, and the type opens the generic editor and the type's
-// own editor (the one its name names, no other). In each editor every
-// read-out, value field and value pop-up of every control bound to a
-// parameter must show the server's text of that parameter, a control that
-// names a display position must name its own parameter's, and every knob's
-// pointer must stand where its value lies within its row's limits. A
-// read-out is found by what it shows when its control publishes a text;
-// every read-out an editor shows must be one of them.
+// own editor (the one its name names, no other). Once the editors are open
+// the console reports other values for every parameter. In each editor
+// every read-out, value field and value pop-up of every control bound to a
+// parameter must then show the text of the value in memory, through the
+// effect tables' formatter, a control that names a display position must
+// name its own parameter's, and every knob's pointer must stand where the
+// value in memory lies within its row's limits. A read-out is found by what
+// it shows when its control publishes a text; every read-out an editor
+// shows must be one of them.
 #include <gtest/gtest.h>
 
 #include <QAbstractSlider>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QRegularExpression>
+#include <QTest>
 #include <cmath>
 
 #include "controls/Dial.h"
@@ -39,6 +45,7 @@
 #include "shell/windows/WindowManager.h"
 #include "tests/app/AppFixture.h"
 #include "windows/addons/PedalCommon.h"
+#include "windows/effects/genericEditor.h"
 
 namespace {
 
@@ -109,6 +116,37 @@ const UnitRange* rangeOf(const QString& unit) {
   return nullptr;
 }
 
+// The parameters whose type's write rules keep a value away from an end of
+// its row as the walk leaves the others: turned there, the memory holds the
+// value the rules allow, and the knob shows it.
+struct KeptByRules {
+  int type;
+  const char* row;
+};
+const KeptByRules kKeptByRules[] = {
+    // FREEZE: the loop point (and its sample count) stays between the start
+    // and the end.
+    {41, "LOOP"},
+    {41, "[SAMPLE]"},
+    // WREN601: each band's frequency stays within the band's range.
+    {56, "LO   F"},
+    {56, "MID1 F"},
+    {56, "MID2 F"},
+    {56, "MID3 F"},
+    {56, "MID4 F"},
+    {56, "HI   F"},
+    // ROOM ER: the key frames keep their order within the frame length.
+    {62, "KEY1FRM"},
+    {62, "KEY2FRM"},
+    // FLD ROTATION: the direction is rounded to its step, 359 to 360 = 0.
+    {64, "DEGREE"},
+};
+bool keptByRules(int type, const QString& row) {
+  for (const KeptByRules& k : kKeptByRules)
+    if (k.type == type && row == QLatin1String(k.row)) return true;
+  return false;
+}
+
 // Lets every effect type pass the type check while it lives.
 class AnyFxType {
  public:
@@ -125,10 +163,11 @@ class AnyFxType {
 
 // The value of address offset a: spread over the row's range, the offsets
 // apart, so that neighbours rarely share a text; rows of the full stored
-// width start past the small values that short rows hold too.
-int spreadValue(int a, int max) {
+// width start past the small values that short rows hold too. Another seed
+// gives each offset another value.
+int spreadValue(int a, int max, int seed) {
   const qint64 span = qint64(max) + 1;
-  return int((3 + 7 * qint64(a) + (span > 1000 ? 1000 : 0)) % span);
+  return int((3 + seed + 7 * qint64(a) + (span > 1000 ? 1000 : 0)) % span);
 }
 
 // Whether a shown text is the server's text: the same characters apart from
@@ -140,6 +179,8 @@ bool sameText(const QString& shown, const QString& expected) {
   QString s = shown, e = expected;
   s.remove(blanks);
   e.remove(blanks);
+  // The read-outs' font draws the euro sign as the infinity glyph.
+  e.replace(QLatin1String("INF"), QString(QChar(0x20AC)));
   if (s == e) return true;
   return !s.isEmpty() && e.startsWith(s) && unit.match(e.mid(s.size())).hasMatch();
 }
@@ -204,12 +245,15 @@ class EffectValues : public EditorJourney {
     server()->setIndParamAndDirty(unsigned(element), unsigned(param), channel, value,
                                   server()->dirtyAllWOsmFlags());
   }
-  // Unit 1 loads the type as the console reports it.
+  // Unit 1 loads the type as the console reports it; the unit then holds it.
   void loadType() {
     write(kAddOnElement, 0, type, 1);
     const AnyFxType anyType;
     write(kEffectElement, kUtility, ~kUnit, 1);
     write(kEffectElement, kEffectType, ~kUnit, type);
+    const int held = server()->getIndParam(unsigned(kEffectElement), unsigned(kEffectType), kUnit);
+    if (held != type)
+      failures << QStringLiteral("type %1 loaded: the unit holds type %2").arg(type).arg(held);
   }
   // The row of an address offset, with the value's limits.
   const fx::FxCtlRow* rowOf(int a, int& max) const {
@@ -221,9 +265,21 @@ class EffectValues : public EditorJourney {
       max = qMin(max, int(kFreezeLimit));
     return row;
   }
-  // Every shown position's texts at its row's minimum, middle and maximum,
-  // each value written as a user writes it.
-  void checkRowTexts() {
+  // The value in memory of a bound control's parameter, through the effect
+  // display for an effect parameter (a two-word value as one).
+  int storedValue(const TMemProxy& proxy) {
+    const unsigned element = unsigned(proxy.elementNumber()), param = unsigned(proxy.parameter());
+    TFxDisplayInfo info;
+    if (element == unsigned(kEffectElement) &&
+        server()->getFxParam(info, element, param, proxy.channel(), IEffectDisplay::kReqValue))
+      return info.value;
+    return server()->getIndParam(element, param, proxy.channel());
+  }
+  // Every shown position's knob in the generic editor turned to its
+  // minimum and maximum by keys, and its middle written as the console
+  // reports it: the memory holds the value, and the knob's read-out shows
+  // the memory's text, well-formed for its row.
+  void checkRowTexts(genericEditor* generic) {
     for (int pos = 0; pos < fx::kNumOffsets; ++pos) {
       int a = fx::DispToAdrOfs(type, pos);
       if (a == fx::kNoPos) continue;
@@ -237,30 +293,62 @@ class EffectValues : public EditorJourney {
       if (fx::IsSecondWordEntry(entry)) --a;
       const int kind = fx::FormatKind(row->format);
       if (kind == fx::kDispNote || kind == fx::kDispImage || kind == fx::kDispNone) continue;
-      for (const int v : {0, max / 2, max}) {
-        write(kEffectElement, kFirstParam + a, kUnit, v);
+      const QString where =
+          QStringLiteral("type %1 %2").arg(type).arg(QString::fromLatin1(row->name).trimmed());
+      CDial* knob = generic->knobOf(pos);
+      auto* proxy = dynamic_cast<TMemProxy*>(knob);
+      if (!knob || !knob->isVisibleTo(generic) || !proxy || !proxy->isConnected()) {
+        failures << where + QStringLiteral(": no knob in the generic editor");
+        continue;
+      }
+      const QList<CLabelDisplay*> readOuts =
+          readOutsOf({knob}, generic->findChildren<CLabelDisplay*>()).values(knob);
+      if (readOuts.isEmpty()) failures << where + QStringLiteral(": the knob has no read-out");
+      struct Step {
+        const char* how;
+        int key;  // 0: the value written
+        int value;
+      };
+      const Step steps[] = {{"turned down", Qt::Key_Home, 0},
+                            {"written", 0, max / 2},
+                            {"turned up", Qt::Key_End, max}};
+      for (const Step& step : steps) {
+        if (step.key)
+          QTest::keyClick(knob, Qt::Key(step.key));
+        else
+          write(kEffectElement, kFirstParam + a, kUnit, step.value);
+        const int stored = storedValue(*proxy);
+        const QString at =
+            where + QStringLiteral(" %1 to %2").arg(QLatin1String(step.how)).arg(step.value);
+        if (stored != step.value && !keptByRules(type, QString::fromLatin1(row->name).trimmed())) {
+          failures << at + QStringLiteral(": memory holds %1").arg(stored);
+          continue;
+        }
+        if (knob->value() != stored)
+          failures << at + QStringLiteral(": the knob stands at %1, memory holds %2")
+                               .arg(knob->value())
+                               .arg(stored);
         QString text;
         QPixmap picture;
-        server()->getDisplayStringForEffectValue(kUnit, pos, text, picture, v);
+        server()->getDisplayStringForEffectValue(kUnit, pos, text, picture, stored);
         const QString why = malformed(text, *row);
-        if (!why.isEmpty())
-          failures << QStringLiteral("type %1 %2 at %3: '%4' (%5)")
-                          .arg(type)
-                          .arg(QString::fromLatin1(row->name).trimmed())
-                          .arg(v)
-                          .arg(text, why);
+        if (!why.isEmpty()) failures << at + QStringLiteral(": '%1' (%2)").arg(text, why);
+        for (CLabelDisplay* l : readOuts)
+          if (!l->pictureShown() && !sameText(l->normalText(), text))
+            failures << at + QStringLiteral(": read-out shows '%1', memory '%2'")
+                                 .arg(l->normalText(), text);
       }
     }
   }
   // The parameters hold spread values, as the console reports them.
-  void spreadValues() {
+  void spreadValues(int seed) {
     const fx::FxTypeRow* typeRow = fx::TypeRow(type);
     for (int a = 0; typeRow && a < typeRow->numParams; ++a) {
       if (fx::IsSecondWordEntry(fx::CtlEntry(type, a))) continue;
       int max = 0;
       const fx::FxCtlRow* ctl = rowOf(a, max);
       if (!ctl) continue;
-      const int v = spreadValue(a, max);
+      const int v = spreadValue(a, max, seed);
       if (ctl->max > 16383) {
         write(kEffectElement, kFirstParam + a, ~kUnit, (v >> 14) & 0x3FFF);
         write(kEffectElement, kFirstParam + a + 1, ~kUnit, v & 0x3FFF);
@@ -269,10 +357,12 @@ class EffectValues : public EditorJourney {
       }
     }
   }
-  // The text the server gives a bound control's parameter; false for a
-  // parameter that has none to compare with.
-  bool expectedText(const TMemProxy& proxy, int value, QString& text, QPixmap& picture) {
+  // The text of the value in memory of a bound control's parameter, as the
+  // effect tables' formatter writes it; false for a parameter that has none
+  // to compare with.
+  bool expectedText(const TMemProxy& proxy, QString& text, QPixmap& picture) {
     const int element = proxy.elementNumber(), param = proxy.parameter();
+    const int value = storedValue(proxy);
     if (element == kEffectElement) {
       text.clear();
       server()->getDisplayStringForEffectValue(unsigned(element), unsigned(param), proxy.channel(),
@@ -379,10 +469,32 @@ class EffectValues : public EditorJourney {
     }
     return found;
   }
-  void checkWindow(QWidget* w, Tally& tally) {
+  // A window's bound controls and the read-outs of each, found before the
+  // console reports new values.
+  struct WindowReadOuts {
+    QWidget* window = nullptr;
     QList<CLabelDisplay*> labels;
+    QList<QAbstractSlider*> controls;
+    QMultiHash<QAbstractSlider*, CLabelDisplay*> readOuts;
+  };
+  WindowReadOuts findReadOuts(QWidget* w) {
+    WindowReadOuts found;
+    found.window = w;
     for (CLabelDisplay* l : w->findChildren<CLabelDisplay*>())
-      if (l->isVisibleTo(w)) labels << l;
+      if (l->isVisibleTo(w)) found.labels << l;
+    // Every bound control: a hidden one may still have a read-out shown.
+    for (QAbstractSlider* s : w->findChildren<QAbstractSlider*>()) {
+      auto* proxy = dynamic_cast<TMemProxy*>(s);
+      if (proxy && proxy->isConnected()) found.controls << s;
+    }
+    found.readOuts = readOutsOf(found.controls, found.labels);
+    return found;
+  }
+  void checkWindow(const WindowReadOuts& found, Tally& tally) {
+    QWidget* w = found.window;
+    const QList<CLabelDisplay*>& labels = found.labels;
+    const QList<QAbstractSlider*>& controls = found.controls;
+    const QMultiHash<QAbstractSlider*, CLabelDisplay*>& readOuts = found.readOuts;
     const QList<CIndicator*> indicators = w->findChildren<CIndicator*>();
     // The pop-ups the pedal editors pair with their knobs, and those a form
     // connects to a control's value.
@@ -390,21 +502,13 @@ class EffectValues : public EditorJourney {
     if (auto* pedals = dynamic_cast<PedalEditorFrame*>(w))
       for (CIndicator* p : pedals->popups())
         if (QAbstractSlider* k = pedals->knobOf(p)) popups.insert(k, p);
-    // Every bound control: a hidden one may still have a read-out shown.
-    QList<QAbstractSlider*> controls;
-    for (QAbstractSlider* s : w->findChildren<QAbstractSlider*>()) {
-      auto* proxy = dynamic_cast<TMemProxy*>(s);
-      if (proxy && proxy->isConnected()) controls << s;
-    }
-    const QMultiHash<QAbstractSlider*, CLabelDisplay*> readOuts = readOutsOf(controls, labels);
     QSet<CLabelDisplay*> compared;
     for (QAbstractSlider* s : controls) {
       const TMemProxy& proxy = *dynamic_cast<TMemProxy*>(s);
       const QString name = s->objectName();
-      const int value = s->value();
       QString expected;
       QPixmap picture;
-      if (!expectedText(proxy, value, expected, picture)) continue;
+      if (!expectedText(proxy, expected, picture)) continue;
       const bool shown = s->isVisibleTo(w);
       if (shown) checkPointer(w, s, proxy, tally);
       const QVariant table = s->property("tableId");
@@ -459,8 +563,7 @@ class EffectValues : public EditorJourney {
       for (ReverbKnob* k : graph->knobs()) {
         QString expected;
         QPixmap picture;
-        if (!k->isConnected() || !expectedText(*k, k->toConsole(k->value()), expected, picture))
-          continue;
+        if (!k->isConnected() || !expectedText(*k, expected, picture)) continue;
         ++tally.readOuts;
         ++tally.readOutsCompared;
         if (!sameText(k->valueText(), expected))
@@ -482,24 +585,37 @@ TEST_F(EffectValues, EveryReadOutShowsItsOwnParameter) {
   startEditor(false);
   QWidget* generic = windows().editor_generic_helper(-1, kUnit);
   ASSERT_NE(generic, nullptr);
+  auto* genericForm = qobject_cast<genericEditor*>(generic) ? qobject_cast<genericEditor*>(generic)
+                                                            : generic->findChild<genericEditor*>();
+  ASSERT_NE(genericForm, nullptr);
   QStringList tallies;
   for (type = 0; type < fx::kNumTypes; ++type) {
     if (type == kNoType) continue;
     loadType();
-    checkRowTexts();
-    spreadValues();
+    settle();
+    checkRowTexts(genericForm);
+    spreadValues(0);
     settle();
     const QStringList entry = effectEditorEntry(1);
     ASSERT_FALSE(entry.isEmpty()) << type;
     trigger(entry);
-    // The generic editor, and the type's own editor where it has one.
+    // The generic editor, and the type's own editor where it has one; their
+    // read-outs found, the console reports other values.
     QSet<int> walked;
+    QList<WindowReadOuts> editors;
     for (QWidget* w : shownWindows()) {
       const int id = w->objectName().section(QLatin1Char(';'), 1).toInt();
       if (!NS_EditorIdentifiers::isEffectEditor(id)) continue;
       walked.insert(id);
+      editors << findReadOuts(w);
+    }
+    spreadValues(5);
+    settle();
+    for (const WindowReadOuts& found : editors) {
+      QWidget* w = found.window;
+      const int id = w->objectName().section(QLatin1Char(';'), 1).toInt();
       Tally tally;
-      checkWindow(w, tally);
+      checkWindow(found, tally);
       const QString line = QStringLiteral(
                                "type %1 %2: %3 of %4 read-outs compared, %5 fields, "
                                "%6 pop-ups, %7 knobs")

@@ -2,11 +2,9 @@
 # keeps the full stored width and fails unless the table generator then stops,
 # naming that row.
 # -DPYTHON=... -DGENERATOR=... -DLIMITS=... -DSCRATCH=...
-foreach(var PYTHON GENERATOR LIMITS SCRATCH)
-  if(NOT DEFINED ${var})
-    message(FATAL_ERROR "CheckRowReasons: ${var} is not set")
-  endif()
-endforeach()
+if(NOT PYTHON OR NOT GENERATOR OR NOT LIMITS OR NOT SCRATCH)
+  message(FATAL_ERROR "CheckRowReasons: set PYTHON, GENERATOR, LIMITS and SCRATCH")
+endif()
 
 file(REMOVE_RECURSE "${SCRATCH}")
 file(MAKE_DIRECTORY "${SCRATCH}")
