@@ -5,9 +5,12 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QSet>
 #include <memory>
 
+#include "controls/LabelDisplay.h"
 #include "graphs/EqCurve.h"
+#include "model/ElementIds.h"
 #include "resources/Resources.h"
 #include "server/MemAPI.h"
 #include "server/Utilities.h"
@@ -129,6 +132,57 @@ TEST_F(StripPictures, TheMasterScaleMarksEveryLevelWhereTheCapShowsIt) {
   fader_scale::expectIndexLineOnEveryTick(*tool.master_stereo_fader, background, fader.pos(),
                                           fader.geometry().right() + 2, fader_scale::marksToZero(),
                                           *tool.fader_display);
+}
+
+// Every channel name a strip shows, on every layer (the stereo inputs with
+// either key, the remote layer aimed at a DAW and as the user-assignable
+// layer of the twelve group masters), as the strip draws it: the whole name,
+// its ink two columns clear of each side of its field, so that the names of
+// neighbouring strips never run together.
+TEST_F(StripPictures, EveryChannelNameIsWholeAndStandsApartFromItsNeighbours) {
+  // The names in the dot faces the windows draw them in.
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  const auto write = [&](int element, int param, int channel, int value) {
+    f.server->setIndParam(element, param, channel, value, f.server->dirtyAllFlags(), ePostNone);
+  };
+  write(elem::kSetupUserAssignLayer, 0, 0, 1);
+  for (int p = 0; p < 12; ++p) write(elem::kUserAssignableLayer, p, 1, 125 + p);
+  QSet<QString> seen;
+  for (int remote : {2, 5})
+    for (int key : {0, 1}) {
+      write(elem::kSetupRemote, 0, 0, remote);
+      for (int k = 38; k <= 41; ++k) write(elem::kBackupKeySelect, k, 0, key);
+      auto w = open();
+      for (int layer = 0; layer < 4; ++layer) {
+        setLayer(*w, layer);
+        for (int p = 0; p < 20; ++p) {
+          CLabelDisplay* field = strip(*w, p)->chIndex_display;
+          const QString name = field->text();
+          SCOPED_TRACE(QStringLiteral("layer %1 position %2 '%3'")
+                           .arg(layer)
+                           .arg(p)
+                           .arg(name)
+                           .toStdString());
+          ASSERT_FALSE(name.isEmpty());
+          seen.insert(name);
+          EXPECT_EQ(field->drawnText(), name);
+          // White dots on black: the columns the name inks.
+          const QImage drawn = field->grab().toImage();
+          int left = drawn.width(), right = -1;
+          for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+              if (qGray(drawn.pixel(x, y)) > 128) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+              }
+          ASSERT_GE(right, 0);
+          EXPECT_GE(left, 2);
+          EXPECT_LE(right, drawn.width() - 3);
+        }
+      }
+    }
+  for (const char* name : {"RMT-16", "GroupT", "ST4R", "AUX8", "BUS8", "32"})
+    EXPECT_TRUE(seen.contains(QLatin1String(name))) << name;
 }
 
 }  // namespace
