@@ -9,11 +9,13 @@
 #include <memory>
 
 #include "controls/LabelDisplay.h"
+#include "controls/Popup.h"
 #include "graphs/EqCurve.h"
 #include "model/ElementIds.h"
 #include "resources/Resources.h"
 #include "server/MemAPI.h"
 #include "server/Utilities.h"
+#include "shell/Fonts.h"
 #include "tests/support/ControlsTestSupport.h"
 #include "tests/support/FaderScaleCheck.h"
 #include "tests/windows/mixer/MixerFixture.h"
@@ -31,6 +33,9 @@ class ArtworkEnvironment : public ::testing::Environment {
 
 class StripPictures : public MixerWindowFixture {
  protected:
+  // The dot faces the strips' texts are drawn in, before any text is
+  // measured (measures are remembered by face).
+  void SetUp() override { ASSERT_TRUE(NS_Resources::registerEditorFonts()); }
   std::unique_ptr<MainMixerLayerWindow> open() { return MixerWindowFixture::open(true); }
 };
 
@@ -140,8 +145,6 @@ TEST_F(StripPictures, TheMasterScaleMarksEveryLevelWhereTheCapShowsIt) {
 // its ink two columns clear of each side of its field, so that the names of
 // neighbouring strips never run together.
 TEST_F(StripPictures, EveryChannelNameIsWholeAndStandsApartFromItsNeighbours) {
-  // The names in the dot faces the windows draw them in.
-  ASSERT_TRUE(NS_Resources::registerEditorFonts());
   const auto write = [&](int element, int param, int channel, int value) {
     f.server->setIndParam(element, param, channel, value, f.server->dirtyAllFlags(), ePostNone);
   };
@@ -183,6 +186,44 @@ TEST_F(StripPictures, EveryChannelNameIsWholeAndStandsApartFromItsNeighbours) {
     }
   for (const char* name : {"RMT-16", "GroupT", "ST4R", "AUX8", "BUS8", "32"})
     EXPECT_TRUE(seen.contains(QLatin1String(name))) << name;
+}
+
+// Every patch-point name of every grid, at the cell size and in the face its
+// form gives: the strips' input-patch and insert grids (44 x 15), and the
+// effect patch page's output and input grids in each pair mode (60 x 20, the
+// window's 8 form points): each cell shows its whole name, in whole dots
+// (the narrow face where the regular one is too wide), never a shortened one.
+TEST_F(StripPictures, EveryPatchNameShowsWholeInItsGridCell) {
+  const auto expectWhole = [](CPopup& popup, const QStringList& names) {
+    ASSERT_FALSE(names.isEmpty());
+    CPopupItem grid(&popup, names, nullptr);
+    ASSERT_EQ(grid.labelCount(), names.size());
+    for (int i = 0; i < grid.labelCount(); ++i) {
+      CPopupLabel* cell = grid.label(i);
+      ASSERT_TRUE(cell);
+      SCOPED_TRACE(names[i].toStdString());
+      EXPECT_EQ(cell->drawnText(), names[i]);
+      EXPECT_EQ(cell->font().pixelSize() % 10, 0);
+      EXPECT_TRUE(EditorFonts::glyphsApart(cell->font(), names[i]));
+    }
+  };
+  auto w = open();
+  setLayer(*w, 0);
+  ChannelStrip* s = strip(*w, 0);
+  for (CPopup* popup : {s->sourcePopup, s->sourcePopup_2}) {
+    SCOPED_TRACE(popup->objectName().toStdString());
+    expectWhole(*popup, popup->labelList());
+  }
+  CPopup page(nullptr, "effectPatchPopup");
+  page.setFont(QFont(QStringLiteral("Orrery Dot Font 1"), 8));
+  page.setLabelSize(QSize(60, 20));
+  page.setColumnsCount(8);
+  for (int table : {20, 21, 22, 23, 2100, 2101, 2102, 2103}) {
+    SCOPED_TRACE(table);
+    QStringList names;
+    f.server->stringTable(table, names);
+    expectWhole(page, names);
+  }
 }
 
 }  // namespace
