@@ -388,12 +388,16 @@ QStringList shorterNames(const QString& text) {
 }
 
 namespace {
+// A dot face is fitted, and drawn, at its whole-dot pixel size: a size in
+// points measures differently at each screen dpi, and between whole dots
+// its narrow face runs its glyphs together.
 TFittedText fitFormsNow(const QFont& f, const QStringList& forms, int width) {
+  const QFont own = wholeDotFace(f);
   for (const QString& form : forms) {
     QFont face;
-    if (legibleFace(f, {form}, width, 60, face)) return {form, face};
+    if (legibleFace(own, {form}, width, 60, face)) return {form, face};
   }
-  return {forms.last(), f};
+  return {forms.last(), own};
 }
 }  // namespace
 
@@ -421,8 +425,8 @@ TFittedText fitValueText(const QFont& f, const QString& text, int width) {
   // A word (no number) that does not fit even the whole field, a pixel more
   // on each side, is abbreviated as a name is.
   static const QRegularExpression digit(QStringLiteral("\\d"));
-  if (fitted.text == text && fitted.font == f && !text.contains(digit) &&
-      inkOf(f, text).width > width + 2)
+  if (fitted.text == text && fitted.font == wholeDotFace(f) && !text.contains(digit) &&
+      inkOf(wholeDotFace(f), text).width > width + 2)
     fitted = fitFormsNow(f, QStringList{text} + shorterNames(text), width);
   QMutexLocker lock(&mutex);
   if (known.size() > 20000) known.clear();

@@ -491,12 +491,21 @@ void genericEditor::setConnection(TMemAPIBasic& server, TMemProxy& control,
 namespace {
 const char* const kFullName = "fullName";
 const char* const kFittedSize = "fittedSize";
+const char* const kOwnFamily = "ownFamily";
 }  // namespace
 
 void genericEditor::showName(QLabel* label, const QString& name) {
-  // A pixel kept free on each side.
+  // The label's own face (not the narrow one an earlier name took) at its
+  // form size in whole-dot pixels: the face a name takes is the same at any
+  // screen dpi. A pixel kept free on each side.
+  if (!label->property(kOwnFamily).isValid())
+    label->setProperty(kOwnFamily, label->font().family());
   QFont face = label->font();
+  const QString family = label->property(kOwnFamily).toString();
+  face.setFamily(family);
+  face.setFamilies(QStringList{family});
   face.setStretch(QFont::Unstretched);
+  EditorFonts::setFormSize(face, EditorFonts::formSize(face));
   const EditorFonts::TFittedText shown = EditorFonts::fitNameText(face, name, label->width() - 2);
   label->setProperty(kFullName, name);
   label->setProperty(kFittedSize, face.pixelSize());

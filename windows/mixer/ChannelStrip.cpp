@@ -181,6 +181,10 @@ void ChannelStrip::init() {
         static_cast<QWidget*>(routingTextSlider), static_cast<QWidget*>(chName_display),
         static_cast<QWidget*>(display_common), static_cast<QWidget*>(fader_display)})
     w->setFont(grid);
+  // The channel names of neighbouring strips stand at least a space apart:
+  // a name keeps two columns clear of each side of its field, one wider
+  // ("RMT-10", "GroupA") is set in the narrow face.
+  chIndex_display->setContentsMargins(1, 0, 1, 0);
   // Level texts with their unit ("-89.80dB", "-108.90dB") take up to nine
   // characters, more than six: the level fields show such a value without
   // its unit, and shorter still when it needs ("-108.9"), rather than

@@ -7,7 +7,12 @@
 
 namespace {
 [[maybe_unused]] ::testing::Environment* const g_env =
-    addEditorTestEnvironment("test_windows_effects", [] { NS_Resources::initEditorArtwork(); });
+    addEditorTestEnvironment("test_windows_effects", [] {
+      NS_Resources::initEditorArtwork();
+      // The knob names in the dot faces they are drawn in (before any text
+      // is measured: measures are remembered by face).
+      NS_Resources::registerEditorFonts();
+    });
 }  // namespace
 
 int effectUnitParam() {

@@ -534,6 +534,43 @@ TEST(GenericEditor, FontsAndRefreshes) {
   EXPECT_EQ(w->knobOf(64)->namedAddress(), QStringLiteral("00kEffect/kEffectMix"));
 }
 
+// A knob's name takes its face by the label's whole-dot pixel size, never by
+// a size in points, which measures differently at each screen dpi: with the
+// label's font given as 10 points (the pixels 8 points measure at 120 dpi)
+// "HI.RATIO" keeps the regular face it has at 10 pixels, and a name that once
+// took the narrow face gives it back.
+TEST(GenericEditor, KnobNamesTakeTheirFaceByPixelsWhateverTheDpi) {
+  EffectsFixture f;
+  f.loadType(0, 0);
+  genericEditor* w = f.openPinned(0);
+  ASSERT_TRUE(w);
+  f.settle();
+  QLabel* hiRatio = nullptr;
+  for (int p = 0; p < 32 && !hiRatio; ++p) {
+    auto* label = w->findChild<QLabel*>(QStringLiteral("textLabel_%1").arg(p + 1));
+    if (label && label->text() == QLatin1String("HI.RATIO")) hiRatio = label;
+  }
+  ASSERT_TRUE(hiRatio);
+  const QFont regular = hiRatio->font();
+  EXPECT_EQ(regular.family(), QStringLiteral("Orrery Dot Font 1"));
+  EXPECT_EQ(regular.pixelSize(), 10);
+  // In points measuring 13 pixels, then narrow: rebuilt for another type and
+  // back, the name is fitted again from the label's own face at 10 pixels.
+  const QFont faces[] = {QFont(QStringLiteral("Orrery Dot Font 1"), 10),
+                         EditorFonts::narrowFace(regular)};
+  for (const QFont& face : faces) {
+    SCOPED_TRACE(face.family().toStdString());
+    hiRatio->setFont(face);
+    f.loadType(0, 7);
+    f.settle();
+    f.loadType(0, 0);
+    f.settle();
+    EXPECT_EQ(hiRatio->text(), QStringLiteral("HI.RATIO"));
+    EXPECT_EQ(hiRatio->font().family(), regular.family());
+    EXPECT_EQ(hiRatio->font().pixelSize(), 10);
+  }
+}
+
 TEST(GenericEditor, NoServerNoUse) {
   EffectsFixture f;
   // Never bound: the first build finds no server and wires nothing.

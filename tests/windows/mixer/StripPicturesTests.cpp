@@ -5,12 +5,17 @@
 
 #include <QCoreApplication>
 #include <QImage>
+#include <QSet>
 #include <memory>
 
+#include "controls/LabelDisplay.h"
+#include "controls/Popup.h"
 #include "graphs/EqCurve.h"
+#include "model/ElementIds.h"
 #include "resources/Resources.h"
 #include "server/MemAPI.h"
 #include "server/Utilities.h"
+#include "shell/Fonts.h"
 #include "tests/support/ControlsTestSupport.h"
 #include "tests/support/FaderScaleCheck.h"
 #include "tests/windows/mixer/MixerFixture.h"
@@ -28,6 +33,9 @@ class ArtworkEnvironment : public ::testing::Environment {
 
 class StripPictures : public MixerWindowFixture {
  protected:
+  // The dot faces the strips' texts are drawn in, before any text is
+  // measured (measures are remembered by face).
+  void SetUp() override { ASSERT_TRUE(NS_Resources::registerEditorFonts()); }
   std::unique_ptr<MainMixerLayerWindow> open() { return MixerWindowFixture::open(true); }
 };
 
@@ -129,6 +137,93 @@ TEST_F(StripPictures, TheMasterScaleMarksEveryLevelWhereTheCapShowsIt) {
   fader_scale::expectIndexLineOnEveryTick(*tool.master_stereo_fader, background, fader.pos(),
                                           fader.geometry().right() + 2, fader_scale::toZero(),
                                           *tool.fader_display);
+}
+
+// Every channel name a strip shows, on every layer (the stereo inputs with
+// either key, the remote layer aimed at a DAW and as the user-assignable
+// layer of the twelve group masters), as the strip draws it: the whole name,
+// its ink two columns clear of each side of its field, so that the names of
+// neighbouring strips never run together.
+TEST_F(StripPictures, EveryChannelNameIsWholeAndStandsApartFromItsNeighbours) {
+  const auto write = [&](int element, int param, int channel, int value) {
+    f.server->setIndParam(element, param, channel, value, f.server->dirtyAllFlags(), ePostNone);
+  };
+  write(elem::kSetupUserAssignLayer, 0, 0, 1);
+  for (int p = 0; p < 12; ++p) write(elem::kUserAssignableLayer, p, 1, 125 + p);
+  QSet<QString> seen;
+  for (int remote : {2, 5})
+    for (int key : {0, 1}) {
+      write(elem::kSetupRemote, 0, 0, remote);
+      for (int k = 38; k <= 41; ++k) write(elem::kBackupKeySelect, k, 0, key);
+      auto w = open();
+      for (int layer = 0; layer < 4; ++layer) {
+        setLayer(*w, layer);
+        for (int p = 0; p < 20; ++p) {
+          CLabelDisplay* field = strip(*w, p)->chIndex_display;
+          const QString name = field->text();
+          SCOPED_TRACE(QStringLiteral("layer %1 position %2 '%3'")
+                           .arg(layer)
+                           .arg(p)
+                           .arg(name)
+                           .toStdString());
+          ASSERT_FALSE(name.isEmpty());
+          seen.insert(name);
+          EXPECT_EQ(field->drawnText(), name);
+          // White dots on black: the columns the name inks.
+          const QImage drawn = field->grab().toImage();
+          int left = drawn.width(), right = -1;
+          for (int y = 0; y < drawn.height(); ++y)
+            for (int x = 0; x < drawn.width(); ++x)
+              if (qGray(drawn.pixel(x, y)) > 128) {
+                left = qMin(left, x);
+                right = qMax(right, x);
+              }
+          ASSERT_GE(right, 0);
+          EXPECT_GE(left, 2);
+          EXPECT_LE(right, drawn.width() - 3);
+        }
+      }
+    }
+  for (const char* name : {"RMT-16", "GroupT", "ST4R", "AUX8", "BUS8", "32"})
+    EXPECT_TRUE(seen.contains(QLatin1String(name))) << name;
+}
+
+// Every patch-point name of every grid, at the cell size and in the face its
+// form gives: the strips' input-patch and insert grids (44 x 15), and the
+// effect patch page's output and input grids in each pair mode (60 x 20, the
+// window's 8 form points): each cell shows its whole name, in whole dots
+// (the narrow face where the regular one is too wide), never a shortened one.
+TEST_F(StripPictures, EveryPatchNameShowsWholeInItsGridCell) {
+  const auto expectWhole = [](CPopup& popup, const QStringList& names) {
+    ASSERT_FALSE(names.isEmpty());
+    CPopupItem grid(&popup, names, nullptr);
+    ASSERT_EQ(grid.labelCount(), names.size());
+    for (int i = 0; i < grid.labelCount(); ++i) {
+      CPopupLabel* cell = grid.label(i);
+      ASSERT_TRUE(cell);
+      SCOPED_TRACE(names[i].toStdString());
+      EXPECT_EQ(cell->drawnText(), names[i]);
+      EXPECT_EQ(cell->font().pixelSize() % 10, 0);
+      EXPECT_TRUE(EditorFonts::glyphsApart(cell->font(), names[i]));
+    }
+  };
+  auto w = open();
+  setLayer(*w, 0);
+  ChannelStrip* s = strip(*w, 0);
+  for (CPopup* popup : {s->sourcePopup, s->sourcePopup_2}) {
+    SCOPED_TRACE(popup->objectName().toStdString());
+    expectWhole(*popup, popup->labelList());
+  }
+  CPopup page(nullptr, "effectPatchPopup");
+  page.setFont(QFont(QStringLiteral("Orrery Dot Font 1"), 8));
+  page.setLabelSize(QSize(60, 20));
+  page.setColumnsCount(8);
+  for (int table : {20, 21, 22, 23, 2100, 2101, 2102, 2103}) {
+    SCOPED_TRACE(table);
+    QStringList names;
+    f.server->stringTable(table, names);
+    expectWhole(page, names);
+  }
 }
 
 }  // namespace
