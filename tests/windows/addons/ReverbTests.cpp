@@ -50,7 +50,12 @@ const Twin kTwins[] = {
 const Qt::WindowFlags kEditorFlags =
     Qt::CustomizeWindowHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint;
 
+// The editor's faces, registered as the application does before any window
+// draws (a face looked up before it is registered stays the stand-in).
+void editorFonts() { EXPECT_TRUE(NS_Resources::registerEditorFonts()); }
+
 ReverbEditor* makeBare(int type) {
+  editorFonts();
   switch (type) {
     case 58:
       return new ReverbHallHelper(nullptr, nullptr, kEditorFlags);
@@ -63,6 +68,7 @@ ReverbEditor* makeBare(int type) {
 
 // Opens the twin of the type on the unit through the shell.
 ReverbEditor* openTwin(AddonsFixture& f, int type, int unit) {
+  editorFonts();
   f.loadType(unit, type);
   switch (type) {
     case 58:
@@ -486,8 +492,6 @@ TEST(ReverbEditors, TypeChangeClosesTheEditor) {
 // its field beside the handle, in the window's dot face (or its narrow face)
 // on whole pixels, as every other text of the window.
 TEST(ReverbEditors, HandleValuesAreWholeOverTheirRanges) {
-  // The editor's faces, as the application has them.
-  ASSERT_TRUE(NS_Resources::registerEditorFonts());
   AddonsFixture f;
   QSet<QString> judged;
   for (const Twin& t : kTwins) {
@@ -631,7 +635,6 @@ TEST(ReverbEditors, FieldsStopAtTheTopsTheGraphKeeps) {
       {"ParamRoomSize", kRoomSizeParam, 31, CReverbGraph::kRoomSize, "31"},
       {"ParamDecay", kDecayParam, 63, CReverbGraph::kDecay, "63"},
   };
-  ASSERT_TRUE(NS_Resources::registerEditorFonts());
   AddonsFixture f;
   for (int i = 0; i < 3; ++i) {
     SCOPED_TRACE(kTwins[i].type);
