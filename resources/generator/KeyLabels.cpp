@@ -149,10 +149,15 @@ QString keyFamily(const ArtRow& row) {
     }
   }
   const QString folder = row.name.contains('/') ? row.name.section('/', 0, -2) : QString();
-  return QStringLiteral("%1/%2@%3x%4")
-      .arg(folder, series)
-      .arg(row.frameWidth())
-      .arg(row.frameHeight());
+  const QString family = QStringLiteral("%1/%2@%3x%4")
+                             .arg(folder, series)
+                             .arg(row.frameWidth())
+                             .arg(row.frameHeight());
+  // Keys that stand in one row with another family's key take its family, so that the row
+  // reads in one face: the patch editor's AUTO SETUP and ALL CLEAR beside its LIBRARY key.
+  static const QHash<QString, QString> kRowOf = {
+      {QStringLiteral("/PM@61x14"), QStringLiteral("/CHgt@38x14")}};
+  return kRowOf.value(family, family);
 }
 
 QStringList keyWordForms(const QString& word) {

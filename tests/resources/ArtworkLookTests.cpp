@@ -839,8 +839,8 @@ bool findKeyLabel(const QImage& img, const QStringList& forms, restest::FoundTex
 TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
   // Keys side by side set their labels in one face, and every label keeps a clear column
   // between itself and the bevel on either side: the library's keys hold "SAVE AS" and
-  // "RECALL" that way only in the micro capitals (5 rows high), so all of them use those; the
-  // auto-setup key keeps the main capitals (7 rows).
+  // "RECALL" that way only in the micro capitals (5 rows high), so all of them use those; so do
+  // the patch editor's auto-setup and all-clear keys, in one row with its LIBRARY key.
   const struct {
     const char* name;
     const char* label;
@@ -848,8 +848,9 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
   } cases[] = {
       {"Library/lib_btn_open-1.png", "OPEN", 5},     {"Library/lib_btn_saveas-1.png", "SAVE AS", 5},
       {"Library/lib_btn_store-1.png", "STORE", 5},   {"Library/lib_btn_recall-1.png", "RECALL", 5},
-      {"Library/lib_btn_recall-3.png", "RECALL", 5}, {"PM_AutoSetupOff.png", "AUTO SETUP", 7},
-      {"PM_AutoSetupOn.png", "AUTO SETUP", 7},
+      {"Library/lib_btn_recall-3.png", "RECALL", 5}, {"PM_AutoSetupOff.png", "AUTO SETUP", 5},
+      {"PM_AutoSetupOn.png", "AUTO SETUP", 5},       {"PM_AllClearOff.png", "ALL CLEAR", 5},
+      {"4350_CHgt_4-1.png", "LIBRARY", 5},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
