@@ -590,9 +590,8 @@ TEST_F(TextFit, AStripFieldCondensedUntilItsGlyphsTouchIsNamed) {
   EXPECT_TRUE(lines.first().contains(QLatin1String("touch"))) << lines.first().toStdString();
 }
 
-// A strip's level field given its face at a size between whole dots draws
-// its value's dots over parts of pixels: the check names the window, the
-// field and the text.
+// A strip's level field given a widened face draws its value's dots over
+// parts of pixels: the check names the window, the field and the text.
 TEST_F(TextFit, AValueDrawnBetweenWholeDotsIsNamed) {
   QWidget* w = nullptr;
   CLabelDisplay* level = nullptr;
@@ -606,15 +605,19 @@ TEST_F(TextFit, AValueDrawnBetweenWholeDotsIsNamed) {
     return false;
   };
   ASSERT_FALSE(notWhole());
+  // The field draws a dot face at its whole-dot size whatever size it is
+  // given; a widened face still lands its dots between pixels.
   QFont face = level->font();
-  face.setPixelSize(8);
-  level->setFont(face);
+  for (int stretch = 102; stretch <= 150 && !notWhole(); stretch += 2) {
+    face.setStretch(stretch);
+    level->setFont(face);
+  }
   ASSERT_TRUE(notWhole());
-  // (The glyphs of so small a face touch too: the window's line for the dots.)
   for (const TextFitMiss& m : textFitMisses(w))
     if (m.problem.contains(QLatin1String("dots not whole")))
       record(w, w, m, QStringLiteral("between whole dots"));
-  const QStringList lines = misses.values().filter(QLatin1String("/fader_display '") + text);
+  // (Widened, the value takes its shorter form "-12.5".)
+  const QStringList lines = misses.values().filter(QLatin1String("/fader_display '-12.5"));
   ASSERT_FALSE(lines.isEmpty()) << report().toStdString();
   EXPECT_TRUE(lines.first().contains(nameOf(w))) << lines.first().toStdString();
   EXPECT_TRUE(lines.first().contains(QLatin1String("dots not whole")))
