@@ -50,9 +50,9 @@ void openAndClosed(ContactSheet& sheet, ReverbEditor* w, const QString& name) {
 
 // Every handle's value at its widest text, as the console may report it: the longest reverb
 // time index (its text longer still in the largest room), the longest initial delay
-// ("125.0ms"), the largest room size, decay, diffusion and ratios, and the filters at their top
-// frequencies ("20.0kHz", "18.0kHz"), which the handles' 36-pixel fields draw condensed; the
-// drawer's fields show the same texts. The editor zooms for them as it does when it opens; the
+// ("125.0ms"), the largest room size, decay, diffusion and ratios, and the filters at the ends
+// of their rows, which the handles' fields draw condensed; the drawer's fields show the same
+// texts. The editor zooms for them as it does when it opens; the
 // unit's setting is restored afterwards.
 template <typename T>
 void widest(ContactSheet& sheet, TMemAPI& server, T* w, void (T::*openingZoom)(),
@@ -68,7 +68,7 @@ void widest(ContactSheet& sheet, TMemAPI& server, T* w, void (T::*openingZoom)()
   }
   (w->*openingZoom)();
   sheet.tile(shot(w), name + QStringLiteral(": widest values"),
-             QStringLiteral("HPF and low shelf 20.0kHz, LPF 18.0kHz, span ") +
+             QStringLiteral("every handle at its longest text, span ") +
                  ReverbEditor::zoomLabel(w->zoomStep()));
   for (int i = 0; i < 10; ++i) writeEffect(server, values[i][0], saved[i]);
   (w->*openingZoom)();
