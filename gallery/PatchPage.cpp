@@ -123,9 +123,10 @@ std::unique_ptr<CPopup> popup(TMemAPI& server, QWidget* parent, int table, const
   QPalette pal = p->palette();
   pal.setColor(QPalette::Button, QColor(0x18, 0x1C, 0x21));
   p->setPalette(pal);
-  // The forms give their popups a small font; the choices use it too.
+  // The forms give their popups the dot face at 8 points; the choices use it too.
   QFont font = p->font();
-  font.setPixelSize(9);
+  font.setFamily(QStringLiteral("Orrery Dot Font 1"));
+  font.setPointSize(8);
   p->setFont(font);
   p->resize(70, 17);
   if (table > 0) {
@@ -147,7 +148,10 @@ void popups(TMemAPI& server, GalleryContext& context) {
   host.show();
   sheet.section(QStringLiteral("Closed"));
   auto a = popup(server, &host, 2100, QString(), 5);
-  a->setLabelSize(QSize(44, 15));  // the forms' cells
+  a->setLabelSize(QSize(44, 15));  // the channel strip's cells, columns and spacing
+  a->setColumnsCount(13);
+  a->setCellMargin(2);
+  a->setCellSpacing(1);
   sheet.tile(grabbed(a.get()), QStringLiteral("table 2100"), a->text());
   QStringList many;
   many << QStringLiteral("NONE");
@@ -165,7 +169,7 @@ void popups(TMemAPI& server, GalleryContext& context) {
   a->dynamicPopup();
   if (CPopupItem* item = a->popupWindow()) {
     item->highlight(40);
-    sheet.tile(grabbed(item), QStringLiteral("table 2100, 251 choices on 12 columns, 44 x 15"),
+    sheet.tile(grabbed(item), QStringLiteral("table 2100, 251 choices on 13 columns, 44 x 15"),
                QStringLiteral("selected CH5, hover on STIN4R"));
     item->cancelClose();
   }
