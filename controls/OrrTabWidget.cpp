@@ -69,7 +69,7 @@ void COrrTabBar::paintEvent(QPaintEvent*) {
   p.setPen(palette().color(foregroundRole()));
   p.drawLine(0, 18, width() - 1, 18);
   p.drawLine(0, 19, width() - 1, 19);
-  p.setFont(captionFont());
+  const QFont caption = captionFont();
   const QColor enabled = m_owner ? m_owner->enblFontColor() : palette().color(QPalette::WindowText);
   const QColor disabled = m_owner ? m_owner->disablFontColor() : palette().color(QPalette::Window);
   const QColor page =
@@ -84,8 +84,13 @@ void COrrTabBar::paintEvent(QPaintEvent*) {
     const int fillHeight = selected ? 18 : 13;
     p.fillRect(QRect(o + 5, t + 2, w - 7, fillHeight), selected ? page : QColor(49, 48, 49));
     p.setPen(selected ? enabled : disabled);
+    // A title wider than its tab's clear space takes the narrow face or a
+    // shorter form rather than running into the outline.
     const QString title = i < m_titles.size() ? m_titles[i] : QString();
-    p.drawText(captionRect(i, selected), Qt::AlignHCenter | Qt::AlignTop, title);
+    const QRect box = captionRect(i, selected);
+    const EditorFonts::TFittedText fitted = EditorFonts::fitNameText(caption, title, box.width());
+    p.setFont(fitted.font);
+    p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, fitted.text);
     p.setPen(outline);
     const QPoint line[] = {{o + 3, 19},        {o + 3, t + 4},     {o + 6, t + 1},
                            {o + w - 5, t + 1}, {o + w - 2, t + 4}, {o + w - 2, 19}};
