@@ -9,10 +9,10 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QThread>
 #include <atomic>
+#include <chrono>
 #include <cstring>
-#include <memory>
+#include <thread>
 
 namespace NS_TestFiles {
 
@@ -24,7 +24,9 @@ class FeedingFifo {
   explicit FeedingFifo(const QString& path) : m_path(QFile::encodeName(path)) {
     m_made = ::mkfifo(m_path.constData(), 0600) == 0;
     if (!m_made) return;
-    m_writer.reset(QThread::create([this] {
+    // A standard thread: its join orders the writer's last use of the path
+    // before the path's release, as the thread checker sees it.
+    m_writer = std::thread([this] {
       while (!m_stop.load()) {
         const int fd = ::open(m_path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0) {
@@ -34,14 +36,13 @@ class FeedingFifo {
           m_fed.store(true);
           return;
         }
-        QThread::msleep(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
       }
-    }));
-    m_writer->start();
+    });
   }
   ~FeedingFifo() {
     m_stop.store(true);
-    if (m_writer) m_writer->wait();
+    if (m_writer.joinable()) m_writer.join();
     if (m_made) ::unlink(m_path.constData());
   }
   bool made() const { return m_made; }
@@ -53,7 +54,7 @@ class FeedingFifo {
   bool m_made = false;
   std::atomic<bool> m_stop{false};
   std::atomic<bool> m_fed{false};
-  std::unique_ptr<QThread> m_writer;
+  std::thread m_writer;
 };
 
 // Leaves a bound local socket's file at path; false when it cannot.
