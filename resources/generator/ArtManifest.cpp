@@ -11,6 +11,7 @@ QString stemOf(const QString& name) {
 }
 
 QString plainLabel(const QString& label) {
+  if (label.startsWith(QLatin1Char('('))) return {};
   const int b = label.indexOf(QLatin1String(" ("));
   return b > 0 ? label.left(b) : label;
 }

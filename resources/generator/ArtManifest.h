@@ -37,7 +37,8 @@ struct ArtRow {
 
 // The file name without folder and extension.
 QString stemOf(const QString& name);
-// The label without a trailing explanation in brackets ("ON (delay)" gives "ON").
+// The label without a trailing explanation in brackets ("ON (delay)" gives "ON"); a label that
+// is an explanation alone ("(no word: ...)") gives no text.
 QString plainLabel(const QString& label);
 
 // Every role the generator draws.

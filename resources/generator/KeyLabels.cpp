@@ -82,7 +82,9 @@ KeyFace keyFace(const ArtRow& row) {
   if (low.contains(QLatin1String("psw_"))) {
     const QString token = low.section('_', -1);
     f.icon = iconForToken(token);
-    if (f.icon.isEmpty() && label.isEmpty()) label = token.toUpper();
+    // A key the table gives no label names itself by its token; one whose label says it
+    // carries no word (a picture keys of two meanings share) stays blank.
+    if (f.icon.isEmpty() && row.label.isEmpty()) label = token.toUpper();
   }
   if (f.icon.isEmpty()) f.text = label;
   return f;

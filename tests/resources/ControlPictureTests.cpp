@@ -342,43 +342,117 @@ TEST(KeyPictures, EveryKeyAndToggleShowsAKeyAtRestFirst) {
   }
 }
 
-// The Rede260's knee and link switches show the same key pictures, so the keys carry no word:
-// the panels name them, KNEE over the knee key (its lamp stands between) and LINK over the link
-// key.
-TEST(KeyPictures, TheKeysTheRede260KneeAndLinkShareCarryNoWordThePanelsNameThem) {
-  QSet<QString> knee, link;
-  for (const FormWidget& w : formWidgets()) {
-    if (w.name.startsWith(QLatin1String("rede_swKneeButton")))
-      for (const QString& name : w.props.value(QStringLiteral("imageList")).split(QLatin1Char(';')))
-        knee.insert(pictureName(name, w.props.value(QStringLiteral("pathPrefix"))));
-    if (w.name.startsWith(QLatin1String("rede_swLinkButton")))
-      for (const char* state : {"offState", "trackingState", "onState"})
-        link.insert(pictureName(w.props.value(QLatin1String(state)), {}));
-  }
-  const QSet<QString> shared = knee & link;
-  ASSERT_FALSE(shared.isEmpty());
-  for (const QString& name : shared) {
-    SCOPED_TRACE(name.toStdString());
-    const artgen::ArtRow* row = manifestRow(name);
-    ASSERT_TRUE(row);
-    const artgen::KeyFace face = artgen::keyFace(*row);
-    EXPECT_TRUE(face.text.isEmpty());
-    EXPECT_TRUE(face.icon.isEmpty());
-  }
+namespace {
 
+// The words of an object name: "rede_swKneeButton_1" gives rede, sw, knee, button, 1.
+QStringList nameWords(const QString& name) {
+  static const QRegularExpression word(QStringLiteral("[A-Z]?[a-z]+|[A-Z]+(?![a-z])|\\d+"));
+  QStringList out;
+  for (auto m = word.globalMatch(name); m.hasNext();) out << m.next().captured().toLower();
+  return out;
+}
+
+// Whether a key's word names what the control does, as its object name says: a word of the
+// label begins a word of the name or the other way round ("SEL" and "select", "HOLD" and
+// "peekHold"). A name the form left at its class's default ("cOnOffButton") says nothing
+// against it.
+bool nameCarriesWord(const FormWidget& w, const QString& word) {
+  QString bare = w.name;
+  bare.remove(QRegularExpression(QStringLiteral("[_\\d]+$")));
+  if (bare.compare(w.cls, Qt::CaseInsensitive) == 0) return true;
+  const QStringList names = nameWords(w.name);
+  for (const QString& l :
+       word.toLower().split(QRegularExpression(QStringLiteral("[^a-z0-9]+")), Qt::SkipEmptyParts))
+    for (const QString& n : names)
+      if (n.startsWith(l) || (n.size() > 1 && l.startsWith(n))) return true;
+  return false;
+}
+
+// Every key picture of the forms with the controls that show it.
+QHash<QString, QVector<const FormWidget*>> keysByPicture() {
+  QHash<QString, QVector<const FormWidget*>> out;
+  for (const FormWidget& w : formWidgets()) {
+    const QString prefix = w.props.value(QStringLiteral("pathPrefix"));
+    QSet<QString> names;
+    for (auto it = w.props.cbegin(); it != w.props.cend(); ++it)
+      for (const QString& part : it.value().split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        if (part.trimmed().endsWith(QLatin1String(".png"))) names.insert(pictureName(part, prefix));
+    for (const QString& name : names) {
+      const artgen::ArtRow* row = manifestRow(name);
+      if (row && artgen::drawnAsKey(*row)) out[name].append(&w);
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+// A key picture that controls of different meanings share (the Rede260's knee and link
+// switches, the room editor's delay and smooth keys that the auto-doppler shows as its doppler
+// and auto-mute keys) carries no word: each window's panel names its own key, with a caption
+// over the key's column or beside it in its row. A word on a shared key names what every
+// control showing it does.
+TEST(KeyPictures, AKeyThatControlsOfDifferentMeaningsShareCarriesNoWordThePanelsNameThem) {
   QVector<artgen::CaptionRow> captions;
   QString error;
   ASSERT_TRUE(
       artgen::parseCaptions(restest::readSourceFile(QStringLiteral("resources/captions.tsv")),
                             QStringLiteral("captions.tsv"), &captions, &error))
       << error.toStdString();
-  auto named = [&](const char* panel, const char* control, const char* text) {
-    return std::any_of(captions.begin(), captions.end(), [&](const artgen::CaptionRow& c) {
-      return c.picture == QLatin1String(panel) && c.control == QLatin1String(control) &&
-             c.text == QLatin1String(text) && c.side == artgen::CaptionSide::Above;
-    });
+  const artgen::DotText text(restest::glyphTable());
+  QHash<QString, QHash<QString, QRect>> rectsOf;  // by form and origin
+  auto rects = [&](const artgen::CaptionRow& c) -> const QHash<QString, QRect>& {
+    const QString key = c.form + QLatin1Char(' ') + c.origin;
+    if (!rectsOf.contains(key)) {
+      QString why;
+      EXPECT_TRUE(artgen::formRects(restest::readSourceFile(c.form), c.origin, &rectsOf[key], &why))
+          << why.toStdString();
+    }
+    return rectsOf[key];
   };
-  EXPECT_TRUE(named("Rede260Back.png", "stateDisplayWidget1", "KNEE"));
-  EXPECT_TRUE(named("Rede260Back.png", "linkLED", "LINK"));
-  EXPECT_TRUE(named("Rede_background2.png", "stateDisplayWidget", "KNEE"));
+  // Whether a caption of the control's window names it.
+  auto named = [&](const FormWidget& w) {
+    for (const artgen::CaptionRow& c : captions) {
+      if (c.form.section(QLatin1Char('/'), -1) != w.form) continue;
+      const QHash<QString, QRect>& r = rects(c);
+      QRect control;
+      QString why;
+      if (!r.contains(w.name) || !artgen::controlRect(r, c.control, &control, &why)) continue;
+      const QRect key = r.value(w.name);
+      const QRect box = artgen::placeCaption(text, c.text, control, c.side).box;
+      const bool overColumn =
+          box.right() >= key.left() && box.left() <= key.right() && box.bottom() < key.top();
+      const bool besideRow = box.bottom() >= key.top() && box.top() <= key.bottom() &&
+                             key.adjusted(-5, 0, 5, 0).intersects(box);
+      if (overColumn || besideRow) return true;
+    }
+    return false;
+  };
+
+  const auto keys = keysByPicture();
+  int shared = 0, blank = 0;
+  for (auto it = keys.cbegin(); it != keys.cend(); ++it) {
+    if (it.value().size() < 2) continue;
+    ++shared;
+    SCOPED_TRACE(it.key().toStdString());
+    const artgen::KeyFace face = artgen::keyFace(*manifestRow(it.key()));
+    if (!face.icon.isEmpty()) continue;  // a symbol, not a word
+    const QString word = face.text;
+    if (!word.isEmpty()) {
+      // Controls of one meaning show it alike: all named by the word, or none (a pre/post
+      // switch showing PRE); a word some of them carry and others not names one of them only.
+      const auto carries = [&](const FormWidget* w) { return nameCarriesWord(*w, word); };
+      const bool some = std::any_of(it.value().begin(), it.value().end(), carries);
+      for (const FormWidget* w : it.value())
+        EXPECT_TRUE(!some || carries(w)) << "'" << word.toStdString() << "' on "
+                                         << w->form.toStdString() << " " << w->name.toStdString();
+      continue;
+    }
+    ++blank;
+    for (const FormWidget* w : it.value())
+      EXPECT_TRUE(named(*w)) << "no caption names " << w->form.toStdString() << " "
+                             << w->name.toStdString();
+  }
+  EXPECT_GT(shared, 20);
+  EXPECT_GE(blank, 4);  // the Rede260's two knee pictures, the delay and smooth strips
 }
