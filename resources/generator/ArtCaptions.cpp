@@ -4,6 +4,7 @@
 #include <QList>
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <climits>
 
 namespace artgen {
 
@@ -204,9 +205,52 @@ PlacedCaption placeCaption(const DotText& text, const QString& caption, const QR
   return c;
 }
 
+namespace {
+
+// Captions beside a column of controls that stand on one centre line but not on one edge (an
+// EQ band's knobs and key, of different widths) stand on one centre line too, as near the
+// controls as leaves every caption two clear columns from its own control (the gap the
+// captions above and below keep). Captions beside controls that share their near edge (a
+// column of fields) already share theirs.
+void centreColumns(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& sides) {
+  QVector<bool> done(placed->size(), false);
+  for (int i = 0; i < placed->size(); ++i) {
+    const CaptionSide side = sides[i];
+    if (done[i] || (side != CaptionSide::Left && side != CaptionSide::Right)) continue;
+    const bool right = side == CaptionSide::Right;
+    const int centre = (*placed)[i].control.center().x();
+    QVector<int> column;
+    bool oneEdge = true;
+    for (int j = i; j < placed->size(); ++j) {
+      const QRect& c = (*placed)[j].control;
+      if (done[j] || sides[j] != side || qAbs(c.center().x() - centre) > 2) continue;
+      column.append(j);
+      const QRect& first = (*placed)[i].control;
+      oneEdge = oneEdge && (right ? c.right() == first.right() : c.left() == first.left());
+    }
+    for (int j : column) done[j] = true;
+    if (column.size() < 2 || oneEdge) continue;
+    // The line: the nearest to the controls that every caption allows.
+    int line = right ? INT_MIN : INT_MAX;
+    for (int j : column) {
+      const PlacedCaption& c = (*placed)[j];
+      const int half = (c.box.width() - 1) / 2;
+      line = right ? qMax(line, c.control.right() + 3 + half)
+                   : qMin(line, c.control.left() - 3 - (c.box.width() - 1 - half));
+    }
+    for (int j : column) {
+      PlacedCaption& c = (*placed)[j];
+      c.box.moveLeft(line - (c.box.width() - 1) / 2);
+    }
+  }
+}
+
+}  // namespace
+
 bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, const DotText& text,
                    QHash<QString, QVector<PlacedCaption>>* out, QString* error) {
   out->clear();
+  QHash<QString, QVector<CaptionSide>> sides;
   QHash<QString, QByteArray> forms;
   for (const CaptionRow& r : rows) {
     if (!forms.contains(r.form)) {
@@ -232,7 +276,9 @@ bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, c
     PlacedCaption placed = placeCaption(text, r.text, control, r.side);
     placed.frames = r.frames;
     (*out)[r.picture].append(placed);
+    sides[r.picture].append(r.side);
   }
+  for (auto it = out->begin(); it != out->end(); ++it) centreColumns(&it.value(), sides[it.key()]);
   return true;
 }
 

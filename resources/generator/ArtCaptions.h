@@ -72,7 +72,9 @@ bool controlRect(const QHash<QString, QRect>& rects, const QString& control, QRe
 PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
                            CaptionSide side);
 
-// Every caption of the table, placed, by picture name. Forms are read below sourceRoot.
+// Every caption of the table, placed, by picture name, in the table's order. Captions beside a
+// column of controls centred on one line are centred on one line. Forms are read below
+// sourceRoot.
 bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, const DotText& text,
                    QHash<QString, QVector<PlacedCaption>>* out, QString* error);
 

@@ -172,6 +172,10 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
   ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
   ASSERT_FALSE(rows.isEmpty());
   const artgen::DotText text(restest::glyphTable());
+  QHash<QString, QVector<artgen::PlacedCaption>> placed;
+  ASSERT_TRUE(artgen::placeCaptions(rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error))
+      << error.toStdString();
+  QHash<QString, int> nth;  // the next caption of each picture, in the table's order
   for (const artgen::CaptionRow& row : rows) {
     SCOPED_TRACE(QStringLiteral("captions.tsv:%1 %2 '%3'")
                      .arg(row.line)
@@ -188,15 +192,20 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
     ASSERT_TRUE(artgen::controlRect(rects, row.control, &control, &error)) << error.toStdString();
     for (const QString& hidden : row.hides)
       EXPECT_TRUE(rects.contains(hidden)) << "no widget " << hidden.toStdString();
-    const artgen::PlacedCaption c = artgen::placeCaption(text, row.text, control, row.side);
+    const artgen::PlacedCaption c = placed.value(row.picture).value(nth[row.picture]++);
+    EXPECT_EQ(c.control, control);
     // Whole, inside the picture's frame, the text at its full width.
     const QRect frame(0, 0, picture->frameWidth(), picture->frameHeight());
     EXPECT_TRUE(frame.contains(c.box)) << c.box.x() << "," << c.box.y();
     EXPECT_EQ(c.box.width(), text.width(row.text, c.style));
-    // Beside its control, on no control of the form (frames and backgrounds that hold the
-    // caption whole, and widgets that draw nothing such as invisible key-group frames, do not
-    // count, nor widgets the window hides while the control shows).
-    const QRect near = c.control.adjusted(-4, -4, 4, 4);
+    // Beside its control (one at its side may stand out to its column's line), on no control
+    // of the form (frames and backgrounds that hold the caption whole, and widgets that draw
+    // nothing such as invisible key-group frames, do not count, nor widgets the window hides
+    // while the control shows).
+    const bool sideways =
+        row.side == artgen::CaptionSide::Left || row.side == artgen::CaptionSide::Right;
+    const int reach = sideways ? 20 : 4;
+    const QRect near = c.control.adjusted(-reach, -4, reach, 4);
     EXPECT_TRUE(near.intersects(c.box) && !c.control.intersects(c.box));
     for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
       if (it.value().contains(c.box) || !it.value().intersects(c.box)) continue;
@@ -270,6 +279,97 @@ TEST(Captions, EveryCaptionStandsClearOfEveryFrameLine) {
     }
   }
   EXPECT_GT(checked, 0);
+}
+
+// The captions beside a column of controls, as drawn, stand as the controls stand: on one
+// centre line where the controls share a centre line but not their near edge (the vintage EQ's
+// FREQ, GAIN and ON beside the last band's knobs and key), flush on one edge where the
+// controls share their near edge (labels before a column of fields); each at least two clear
+// columns from its control.
+TEST(Captions, EachColumnOfCaptionsStandsAsItsControlsStand) {
+  QVector<artgen::CaptionRow> rows;
+  QString error;
+  ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
+  const artgen::DotText text(restest::glyphTable());
+  struct Beside {
+    const artgen::CaptionRow* row;
+    QRect control;
+    int inkLeft = -1, inkRight = -1;
+  };
+  // By picture and side, the captions beside a control, their ink measured in the picture.
+  QHash<QString, QVector<Beside>> beside;
+  QHash<QString, QImage> images;
+  for (const artgen::CaptionRow& row : rows) {
+    if (row.side != artgen::CaptionSide::Left && row.side != artgen::CaptionSide::Right) continue;
+    SCOPED_TRACE(QStringLiteral("captions.tsv:%1").arg(row.line).toStdString());
+    QHash<QString, QRect> rects;
+    QRect control;
+    ASSERT_TRUE(artgen::formRects(restest::readSourceFile(row.form), row.origin, &rects, &error));
+    ASSERT_TRUE(artgen::controlRect(rects, row.control, &control, &error));
+    if (!images.contains(row.picture)) images.insert(row.picture, picture(row.picture.toLatin1()));
+    const QImage& img = images[row.picture];
+    const artgen::ArtRow* art = rowNamed(row.picture);
+    ASSERT_NE(art, nullptr);
+    const QImage frame = img.copy(art->frameRect(row.frames.value(0)));
+    // The caption's rows: its height beside the control's middle.
+    const QRect rowsOf = artgen::placeCaption(text, row.text, control, row.side).box;
+    const bool right = row.side == artgen::CaptionSide::Right;
+    // From the control outwards: the first run of ink, ended by four plain columns.
+    Beside b{&row, control};
+    int plain = 0;
+    for (int x = right ? control.right() + 1 : control.left() - 1;
+         x >= 0 && x < frame.width() && plain < 4; x += right ? 1 : -1) {
+      QVector<int> greys;
+      for (int y = rowsOf.top() - 1; y <= rowsOf.bottom() + 1; ++y)
+        greys.append(qGray(frame.pixel(x, y)));
+      const auto [lo, hi] = std::minmax_element(greys.begin(), greys.end());
+      const bool ink = *hi - *lo > 70;
+      if (ink) {
+        plain = 0;
+        (right ? b.inkRight : b.inkLeft) = x;
+        if ((right ? b.inkLeft : b.inkRight) < 0) (right ? b.inkLeft : b.inkRight) = x;
+      } else if (b.inkLeft >= 0) {
+        ++plain;
+      }
+    }
+    EXPECT_GE(b.inkLeft, 0) << "no caption beside " << row.control.toStdString();
+    EXPECT_GE(right ? b.inkLeft - control.right() : control.left() - b.inkRight, 3)
+        << row.text.toStdString() << " within two columns of its control";
+    beside[row.picture + (right ? QStringLiteral(" right") : QStringLiteral(" left"))].append(b);
+  }
+  int columns = 0;
+  for (auto it = beside.cbegin(); it != beside.cend(); ++it) {
+    const QVector<Beside>& all = it.value();
+    const bool right = it.key().endsWith(QLatin1String(" right"));
+    QVector<bool> done(all.size(), false);
+    for (int i = 0; i < all.size(); ++i) {
+      if (done[i]) continue;
+      QVector<const Beside*> column;
+      for (int j = i; j < all.size(); ++j)
+        if (!done[j] && qAbs(all[j].control.center().x() - all[i].control.center().x()) <= 2) {
+          done[j] = true;
+          column.append(&all[j]);
+        }
+      if (column.size() < 2) continue;
+      ++columns;
+      const bool oneEdge = std::all_of(column.begin(), column.end(), [&](const Beside* b) {
+        return right ? b->control.right() == column[0]->control.right()
+                     : b->control.left() == column[0]->control.left();
+      });
+      for (const Beside* b : column) {
+        SCOPED_TRACE((it.key() + QLatin1Char(' ') + b->row->text).toStdString());
+        if (oneEdge && right) {
+          EXPECT_EQ(b->inkLeft, column[0]->inkLeft);
+        } else if (oneEdge) {
+          EXPECT_EQ(b->inkRight, column[0]->inkRight);
+        } else {
+          // Twice the centre, so that odd and even widths compare whole.
+          EXPECT_NEAR(b->inkLeft + b->inkRight, column[0]->inkLeft + column[0]->inkRight, 1);
+        }
+      }
+    }
+  }
+  EXPECT_GT(columns, 5);
 }
 
 TEST(Captions, TheTableRefusesABadRowNamingIt) {
