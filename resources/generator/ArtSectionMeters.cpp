@@ -127,13 +127,17 @@ void drawChannelSectionHeader(QPainter& p, const QRect& r, const QString& stem,
                               const QString& caption, const Theme& th, const Art& art) {
   // Sections that the window covers leave a 5-pixel margin uncovered: the band reaches into
   // it, its caption starts below and right of it, so a cover hides the caption whole. The
-  // pair sections' pair indicator (38 x 46 at 7, 8) has a cover of its own: their caption
-  // starts past it, over the pair keys.
-  const QRect band(r.left() + 2, r.top() + 2, r.width() - 4, 12);
+  // pair sections' pair indicator has a cover of its own (38 x 46 at 7, 8; 39 x 47 in the aux
+  // pair section) that reaches into the band, and the six rows above it hold no caption with
+  // a clear row round it: their band starts past that cover. Every title stands 4 columns
+  // into its band.
+  const int start = stem == QLatin1String("SC_PairsBG")      ? 45
+                    : stem == QLatin1String("SC_PairsBGAux") ? 46
+                                                             : 2;
+  const QRect band(r.left() + start, r.top() + 2, r.width() - start - 2, 12);
   fillVertical(p, band, th.raised.lighter(110), th.raised);
   p.fillRect(QRect(band.left(), band.bottom() + 1, band.width(), 1), th.edgeLo);
-  const int x = stem.startsWith(QLatin1String("SC_PairsBG")) ? 50 : 6;
-  art.text.draw(p, r.left() + x, r.top() + 5, caption, th.ink, art.text.mainStyle());
+  art.text.draw(p, band.left() + 4, r.top() + 5, caption, th.ink, art.text.mainStyle());
 }
 
 }  // namespace artgen

@@ -615,6 +615,19 @@ TEST(MeterBedPictures, EveryMeterOfASectionShowsEmptyAndScaledAtItsFormPlace) {
   }
 }
 
+namespace {
+
+// Where a Selected Channel section's header band starts: the first column of its third row in
+// the colour of its right end.
+int sectionBandLeft(const QImage& img) {
+  const QRgb band = img.pixel(img.width() - 5, 4);
+  int x = 0;
+  while (x < img.width() && img.pixel(x, 4) != band) ++x;
+  return x;
+}
+
+}  // namespace
+
 TEST(ChannelSectionPictures, ACoverHidesTheSectionCaptionWholeOrLeavesItWhole) {
   // The window covers these sections, or the pair indicator in them, with a shield: the
   // caption in the header band lies wholly under the shield or wholly outside it, never cut.
@@ -646,13 +659,53 @@ TEST(ChannelSectionPictures, ACoverHidesTheSectionCaptionWholeOrLeavesItWhole) {
     // The caption's ink: what differs from the band's own colour at its right end, row by row.
     int inside = 0, outside = 0;
     for (int y = 2; y < 14; ++y)
-      for (int x = 2; x < img.width() - 5; ++x)
+      for (int x = sectionBandLeft(img); x < img.width() - 5; ++x)
         if (img.pixel(x, y) != img.pixel(img.width() - 5, y))
           ++(cover.contains(x, y) ? inside : outside);
     EXPECT_GT(inside + outside, 0) << "no caption";
     EXPECT_TRUE(inside == 0 || outside == 0)
         << inside << " under the cover, " << outside << " beside it";
   }
+}
+
+// Every section of the Selected Channel names itself alike: its title stands four columns
+// into its header band, under no control of the form (the pair sections' band starts past the
+// pair indicator's cover, which reaches into the band; a cover over a whole section holds the
+// title whole).
+TEST(ChannelSectionPictures, EveryTitleStandsAtTheStartOfItsBandUnderNoControl) {
+  static const QRegularExpression background(QStringLiteral(
+      "(\\w+)->setPaletteBackgroundPixmap\\(pic\\(\":/images/(SC_\\w+BG\\w*\\.png)\"\\)\\)"));
+  const QString code = QString::fromUtf8(
+      restest::readSourceFile(QStringLiteral("windows/channel/SelectedChannel.cpp")));
+  const QByteArray form =
+      restest::readSourceFile(QStringLiteral("windows/channel/SelectedChannel.ui"));
+  int sections = 0;
+  for (auto m = background.globalMatch(code); m.hasNext();) {
+    const QRegularExpressionMatch section = m.next();
+    const QString origin = section.captured(1), name = section.captured(2);
+    SCOPED_TRACE(name.toStdString());
+    const QImage img = picture(name.toLatin1().constData());
+    ASSERT_FALSE(img.isNull());
+    // The title's ink in the band's rows.
+    const int bandLeft = sectionBandLeft(img);
+    QRect ink;
+    for (int y = 2; y < 14; ++y)
+      for (int x = bandLeft; x < img.width() - 5; ++x)
+        if (img.pixel(x, y) != img.pixel(img.width() - 5, y)) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty()) << "no title";
+    EXPECT_EQ(ink.left() - bandLeft, 4);
+    QHash<QString, QRect> rects;
+    QSet<QString> bare;
+    QString error;
+    ASSERT_TRUE(artgen::formRects(form, origin, &rects, &error, &bare)) << error.toStdString();
+    for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
+      if (it.key() == origin || bare.contains(it.key())) continue;
+      EXPECT_TRUE(it.value().contains(ink) || !it.value().intersects(ink))
+          << "the title lies partly under " << it.key().toStdString();
+    }
+    ++sections;
+  }
+  EXPECT_EQ(sections, 9);
 }
 
 TEST(SurroundEditorPictures, TheSpeakerLabelsStandClearOfEveryDrawnEdge) {
