@@ -31,13 +31,14 @@ const char* const kSample = "00:00:00.00.";
 constexpr int kMargin = 5;
 
 // Every text the counter can show with one digit in every place: a time code
-// with and without its stop-frame mark, and a musical position.
+// with and without its stop-frame mark, and a musical position with up to
+// five digits of bars (two 7-bit bytes count to 16383).
 QStringList widestTexts(bool musical) {
   QStringList texts;
   for (char d = '0'; d <= '9'; ++d) {
     const QString two(2, QLatin1Char(d));
     if (musical) {
-      texts << QString(4, QLatin1Char(d)) + QLatin1Char('.') + two + QLatin1Char('.') + two;
+      texts << QString(5, QLatin1Char(d)) + QLatin1Char('.') + two + QLatin1Char('.') + two;
     } else {
       const QString code =
           QStringList{two, two, two}.join(QLatin1Char(':')) + QLatin1Char('.') + two;

@@ -113,8 +113,9 @@ void expectClearOnBothSides(QWidget& display) {
 }
 
 // Every digit in every place, as a time code with and without its
-// stop-frame mark and as a musical position with four-digit bars: the
-// counter lies inside the window, with clear columns on both sides.
+// stop-frame mark and as a musical position with four-digit bars, and the
+// highest bar: the counter lies inside the window, with clear columns on
+// both sides.
 TEST_F(CounterWindow, TheCounterIsWholeInItsWidestTexts) {
   TimeDisplay w(nullptr, "TimeDisplay");
   w.postInitialize(*server);
@@ -145,6 +146,12 @@ TEST_F(CounterWindow, TheCounterIsWholeInItsWidestTexts) {
     EXPECT_EQ("", describe(textFitMisses(&w)).toStdString()) << d;
     expectClearOnBothSides(*w.cTimeDisplay1);
   }
+  // The highest bar two 7-bit bytes count: five digits.
+  counter(1, 127, 127, 88, 88);
+  settle();
+  EXPECT_EQ(QStringLiteral("16383.88.88"), w.cTimeDisplay1->counter().text);
+  EXPECT_EQ("", describe(textFitMisses(&w)).toStdString());
+  expectClearOnBothSides(*w.cTimeDisplay1);
 }
 
 }  // namespace
