@@ -16,6 +16,16 @@ class TabStrip : public ::testing::Test {
     parent.resize(700, 400);
     parent.show();
   }
+  // A strip in the Library window's dot face with titles on tabs `width`
+  // pixels wide.
+  void libraryFace(COrrTabWidget& tabs, const QString& titles, int width) {
+    QFont f = tabs.font();
+    f.setFamily(QStringLiteral("Orrery Dot Font 3"));
+    tabs.setFont(f);
+    tabs.setTitleString(titles);
+    tabs.setTabWidth(width);
+    tabs.setGeometry(0, 0, 400, 100);
+  }
   QWidget parent;
 };
 
@@ -131,12 +141,7 @@ TEST_F(TabStrip, Painting) {
 // is a blend of ink and fill, which on the light page turns the ink grey.
 TEST_F(TabStrip, CaptionsAreWholeDotsOfTheirColour) {
   COrrTabWidget tabs(&parent, "tabs");
-  QFont f = tabs.font();
-  f.setFamily(QStringLiteral("Orrery Dot Font 3"));
-  tabs.setFont(f);
-  tabs.setTitleString(QStringLiteral("Scene;Output Patch"));
-  tabs.setTabWidth(78);
-  tabs.setGeometry(0, 0, 400, 100);
+  libraryFace(tabs, QStringLiteral("Scene;Output Patch"), 78);
   QPalette pal = tabs.palette();
   pal.setColor(QPalette::Window, QColor(170, 170, 170));
   tabs.setPalette(pal);
@@ -172,17 +177,12 @@ TEST_F(TabStrip, CaptionsAreWholeDotsOfTheirColour) {
 // caption is fitted, not cut at the space's sides or run into the outline.
 TEST_F(TabStrip, ATitleWiderThanItsTabKeepsInsideItsClearSpace) {
   COrrTabWidget tabs(&parent, "tabs");
-  QFont f = tabs.font();
-  f.setFamily(QStringLiteral("Orrery Dot Font 3"));
-  tabs.setFont(f);
   const QString title = QStringLiteral("Output Patch");
-  tabs.setTitleString(title + QLatin1Char(';') + title);
   const int width = 68;
-  tabs.setTabWidth(width);
-  tabs.setGeometry(0, 0, 400, 100);
+  libraryFace(tabs, title + QLatin1Char(';') + title, width);
   tabs.changeTab(0);
+  const QImage image = tabs.tabBar()->grab().toImage();
   COrrTabBar* bar = tabs.tabBar();
-  const QImage image = bar->grab().toImage();
   const struct {
     int tab;
     bool selected;
