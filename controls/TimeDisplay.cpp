@@ -2,6 +2,7 @@
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QStringList>
 
 #include "model/ElementIds.h"
 #include "protocol/TimeCode.h"
@@ -24,7 +25,43 @@ void unpack(quint64 w, quint8 b[5]) {
   for (int i = 0; i < 5; ++i) b[i] = quint8(w >> (8 * i));
 }
 
+// The text shown before the first counter message.
 const char* const kSample = "00:00:00.00.";
+// Clear pixels between the counter's ink (or its advance) and each side.
+constexpr int kMargin = 5;
+
+// Every text the counter can show with one digit in every place: a time code
+// with and without its stop-frame mark, and a musical position with up to
+// five digits of bars (two 7-bit bytes count to 16383).
+QStringList widestTexts(bool musical) {
+  QStringList texts;
+  for (char d = '0'; d <= '9'; ++d) {
+    const QString two(2, QLatin1Char(d));
+    if (musical) {
+      texts << QString(5, QLatin1Char(d)) + QLatin1Char('.') + two + QLatin1Char('.') + two;
+    } else {
+      const QString code =
+          QStringList{two, two, two}.join(QLatin1Char(':')) + QLatin1Char('.') + two;
+      texts << code << code + QLatin1Char('.');
+    }
+  }
+  return texts;
+}
+
+// How far texts reach from their drawing origin: the leftmost ink (negative
+// where a glyph overhangs its origin) and the rightmost of ink and advance.
+struct TReach {
+  int left = 0, right = 0;
+};
+TReach reachOf(const QFontMetrics& fm, const QStringList& texts) {
+  TReach r;
+  for (const QString& t : texts) {
+    const QRect ink = fm.tightBoundingRect(t);
+    r.left = qMin(r.left, ink.left());
+    r.right = qMax(r.right, qMax(fm.horizontalAdvance(t), ink.right() + 1));
+  }
+  return r;
+}
 }  // namespace
 
 void CTimeDisplay::setClock(const Clock& clock) { clockHook() = clock; }
@@ -136,11 +173,11 @@ void CTimeDisplay::updateIfNeeded() {
 TDrawnText CTimeDisplay::counter() const {
   quint8 b[5];
   unpack(m_bytes.load(), b);
-  int x = 5;
+  int x = m_left;
   QString text = m_text;
   if (b[0] != 0) {
     text = counterText(b, 0);
-    x = m_musicalOffset + 5;
+    x = m_musicalOffset + m_left;
   } else if (m_server) {
     text = counterText(b, m_server->getIndParam(elem::kSetupTimeReference, 4, 0));
   }
@@ -164,11 +201,17 @@ void CTimeDisplay::paintEvent(QPaintEvent*) {
 }
 
 QSize CTimeDisplay::sizeHint() const {
+  // Wide enough for the widest text in every state, by the glyphs' own
+  // advances and ink, with a clear margin on each side; a musical position
+  // ends where the widest time code ends.
   auto* self = const_cast<CTimeDisplay*>(this);
-  self->m_text = QString::fromLatin1(kSample);
+  if (self->m_text.isEmpty()) self->m_text = QString::fromLatin1(kSample);
   const QFontMetrics fm(font());
-  const int w = fm.boundingRect(m_text).width();
+  const TReach code = reachOf(fm, widestTexts(false));
+  const TReach musical = reachOf(fm, widestTexts(true));
+  self->m_musicalOffset = qMax(0, code.right - musical.right);
+  self->m_left = kMargin - qMin(code.left, musical.left + m_musicalOffset);
   self->m_baseline = fm.ascent() * 80 / 100;
-  self->m_musicalOffset = w - fm.boundingRect(QStringLiteral("0000.00.00")).width();
-  return QSize(w + 10, m_baseline + 10);
+  const int right = qMax(code.right, musical.right + m_musicalOffset);
+  return QSize(m_left + right + kMargin, m_baseline + 10);
 }

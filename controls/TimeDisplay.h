@@ -84,6 +84,8 @@ class CTimeDisplay : public QWidget, public TMemProxy, public TDrawnTextSource {
   QString m_text;
   int m_baseline = 0;
   int m_musicalOffset = 0;
+  // Where the counter starts: the margin, and more where a glyph overhangs.
+  int m_left = 5;
   qint64 m_requestStart = 0;
   qint64 m_repaintStart = 0;
   bool m_requested = false;

@@ -16,6 +16,16 @@ class TabStrip : public ::testing::Test {
     parent.resize(700, 400);
     parent.show();
   }
+  // A strip in the Library window's dot face with titles on tabs `width`
+  // pixels wide.
+  void libraryFace(COrrTabWidget& tabs, const QString& titles, int width) {
+    QFont f = tabs.font();
+    f.setFamily(QStringLiteral("Orrery Dot Font 3"));
+    tabs.setFont(f);
+    tabs.setTitleString(titles);
+    tabs.setTabWidth(width);
+    tabs.setGeometry(0, 0, 400, 100);
+  }
   QWidget parent;
 };
 
@@ -131,12 +141,7 @@ TEST_F(TabStrip, Painting) {
 // is a blend of ink and fill, which on the light page turns the ink grey.
 TEST_F(TabStrip, CaptionsAreWholeDotsOfTheirColour) {
   COrrTabWidget tabs(&parent, "tabs");
-  QFont f = tabs.font();
-  f.setFamily(QStringLiteral("Orrery Dot Font 3"));
-  tabs.setFont(f);
-  tabs.setTitleString(QStringLiteral("Scene;Output Patch"));
-  tabs.setTabWidth(78);
-  tabs.setGeometry(0, 0, 400, 100);
+  libraryFace(tabs, QStringLiteral("Scene;Output Patch"), 78);
   QPalette pal = tabs.palette();
   pal.setColor(QPalette::Window, QColor(170, 170, 170));
   tabs.setPalette(pal);
@@ -163,6 +168,48 @@ TEST_F(TabStrip, CaptionsAreWholeDotsOfTheirColour) {
       }
     EXPECT_GT(ink, 20) << "tab " << c.tab;
     EXPECT_EQ(blends.join(QLatin1Char(' ')).toStdString(), "") << "tab " << c.tab;
+  }
+}
+
+// A title wider than its tab's clear space in the regular face (the Library
+// window's "Output Patch" on a tab narrower than its 78 pixels) keeps its ink
+// inside that space, clear of its sides, selected and as a lower tab: the
+// caption is fitted, not cut at the space's sides or run into the outline.
+TEST_F(TabStrip, ATitleWiderThanItsTabKeepsInsideItsClearSpace) {
+  COrrTabWidget tabs(&parent, "tabs");
+  const QString title = QStringLiteral("Output Patch");
+  const int width = 68;
+  libraryFace(tabs, title + QLatin1Char(';') + title, width);
+  tabs.changeTab(0);
+  const QImage image = tabs.tabBar()->grab().toImage();
+  COrrTabBar* bar = tabs.tabBar();
+  const struct {
+    int tab;
+    bool selected;
+    QColor ink;
+  } cases[] = {{0, true, tabs.enblFontColor()}, {1, false, tabs.disablFontColor()}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.tab);
+    const QRect field = bar->captionRect(c.tab, c.selected);
+    ASSERT_GT(QFontMetrics(bar->captionFont()).horizontalAdvance(title), field.width());
+    int inside = 0, left = field.right(), right = field.left();
+    QStringList outside;
+    // Above the two lines under the tabs, drawn in the bar's text colour.
+    for (int y = 0; y < 18; ++y)
+      for (int x = c.tab * width; x < (c.tab + 1) * width; ++x)
+        if (image.pixelColor(x, y) == c.ink) {
+          if (field.contains(x, y)) {
+            ++inside;
+            left = qMin(left, x);
+            right = qMax(right, x);
+          } else if (outside.size() < 5)
+            outside << QStringLiteral("%1,%2").arg(x).arg(y);
+        }
+    EXPECT_GT(inside, 20);
+    EXPECT_EQ(outside.join(QLatin1Char(' ')).toStdString(), "");
+    // Drawn whole, not cut at the space's sides: a clear column at each.
+    EXPECT_GT(left, field.left());
+    EXPECT_LT(right, field.right());
   }
 }
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QImage>
 
 #include "protocol/SysExMessages.h"
 #include "tests/support/ControlsTestSupport.h"
@@ -95,17 +96,38 @@ TEST_F(CounterWindow, FrameSettingRepaintsAtOnce) {
   EXPECT_EQ(QStringLiteral("01:02:03.04."), w.cTimeDisplay1->text());
 }
 
-// Every digit in every place, as a time code with its stop-frame mark and
-// as a musical position with four-digit bars: the counter lies inside the
-// window.
+// The columns of a display's picture its green counter lights, and the
+// clear columns beside them: at least three on each side.
+void expectClearOnBothSides(QWidget& display) {
+  const QImage drawn = display.grab().toImage();
+  int left = drawn.width(), right = -1;
+  for (int y = 0; y < drawn.height(); ++y)
+    for (int x = 0; x < drawn.width(); ++x)
+      if (qGreen(drawn.pixel(x, y)) > 64) {
+        left = qMin(left, x);
+        right = qMax(right, x);
+      }
+  ASSERT_GE(right, 0);
+  EXPECT_GE(left, 3);
+  EXPECT_LE(right, drawn.width() - 4);
+}
+
+// Every digit in every place, as a time code with and without its
+// stop-frame mark and as a musical position with four-digit bars, and the
+// highest bar: the counter lies inside the window, with clear columns on
+// both sides.
 TEST_F(CounterWindow, TheCounterIsWholeInItsWidestTexts) {
   TimeDisplay w(nullptr, "TimeDisplay");
   w.postInitialize(*server);
   w.show();
-  consoleWrite(210, 4, 0, 3);
   for (int d = 0; d <= 9; ++d) {
     const int two = 11 * d, bars = 1111 * d;
+    SCOPED_TRACE(d);
+    consoleWrite(210, 4, 0, 0);
     counter(0, two, two, two, two);
+    settle();
+    expectClearOnBothSides(*w.cTimeDisplay1);
+    consoleWrite(210, 4, 0, 3);
     settle();
     EXPECT_EQ(QString(12, QLatin1Char('0' + d))
                   .replace(2, 1, ':')
@@ -114,6 +136,7 @@ TEST_F(CounterWindow, TheCounterIsWholeInItsWidestTexts) {
                   .replace(11, 1, '.'),
               w.cTimeDisplay1->counter().text);
     EXPECT_EQ("", describe(textFitMisses(&w)).toStdString()) << d;
+    expectClearOnBothSides(*w.cTimeDisplay1);
     counter(1, bars / 128, bars % 128, two, two);
     settle();
     EXPECT_EQ(QStringLiteral("%1.%2.%2")
@@ -121,7 +144,14 @@ TEST_F(CounterWindow, TheCounterIsWholeInItsWidestTexts) {
                   .arg(two, 2, 10, QLatin1Char('0')),
               w.cTimeDisplay1->counter().text);
     EXPECT_EQ("", describe(textFitMisses(&w)).toStdString()) << d;
+    expectClearOnBothSides(*w.cTimeDisplay1);
   }
+  // The highest bar two 7-bit bytes count: five digits.
+  counter(1, 127, 127, 88, 88);
+  settle();
+  EXPECT_EQ(QStringLiteral("16383.88.88"), w.cTimeDisplay1->counter().text);
+  EXPECT_EQ("", describe(textFitMisses(&w)).toStdString());
+  expectClearOnBothSides(*w.cTimeDisplay1);
 }
 
 }  // namespace

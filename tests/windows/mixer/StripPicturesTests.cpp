@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QHash>
 #include <QImage>
 #include <QSet>
 #include <memory>
@@ -18,8 +19,15 @@
 #include "shell/Fonts.h"
 #include "tests/support/ControlsTestSupport.h"
 #include "tests/support/FaderScaleCheck.h"
+#include "tests/support/TextFit.h"
 #include "tests/windows/mixer/MixerFixture.h"
+#include "windows/aux/GEQCurve.h"
+#include "windows/channel/SelectedChannel.h"
+#include "windows/library/Library.h"
 #include "windows/mixer/MainMixerLayerWindow.h"
+#include "windows/mixer/SurroundEditor.h"
+#include "windows/mixer/VireoMeterWindow.h"
+#include "windows/patch/PatchMatrix.h"
 #include "windows/mixer/StereoTool.h"
 
 namespace {
@@ -188,42 +196,119 @@ TEST_F(StripPictures, EveryChannelNameIsWholeAndStandsApartFromItsNeighbours) {
     EXPECT_TRUE(seen.contains(QLatin1String(name))) << name;
 }
 
-// Every patch-point name of every grid, at the cell size and in the face its
-// form gives: the strips' input-patch and insert grids (44 x 15), and the
-// effect patch page's output and input grids in each pair mode (60 x 20, the
-// window's 8 form points): each cell shows its whole name, in whole dots
-// (the narrow face where the regular one is too wide), never a shortened one.
-TEST_F(StripPictures, EveryPatchNameShowsWholeInItsGridCell) {
-  const auto expectWhole = [](CPopup& popup, const QStringList& names) {
-    ASSERT_FALSE(names.isEmpty());
-    CPopupItem grid(&popup, names, nullptr);
-    ASSERT_EQ(grid.labelCount(), names.size());
-    for (int i = 0; i < grid.labelCount(); ++i) {
-      CPopupLabel* cell = grid.label(i);
-      ASSERT_TRUE(cell);
-      SCOPED_TRACE(names[i].toStdString());
-      EXPECT_EQ(cell->drawnText(), names[i]);
-      EXPECT_EQ(cell->font().pixelSize() % 10, 0);
-      EXPECT_TRUE(EditorFonts::glyphsApart(cell->font(), names[i]));
+// The name tables a grid shows besides the list it holds: the tables its
+// window gives it by the pair modes of the channels it serves.
+QList<int> tablesBesides(const QString& popup) {
+  if (popup.startsWith(QLatin1String("ep_")))
+    return popup.contains(QLatin1String("insert")) ? QList<int>{20, 21, 22, 23}
+                                                   : QList<int>{2100, 2101, 2102, 2103};
+  if (popup == QLatin1String("cPopup7")) return {50, 51};
+  if (popup == QLatin1String("se_channelPopup")) return {130, 131};
+  if (popup == QLatin1String("popupMenu_2")) return {1000, 1001, 1002, 1010, 1011, 1012};
+  return {};
+}
+
+// Every name of every grid pop-up of every window, at the cell size and in
+// the face its window gives it: each window made once (the strips and the
+// Selected Channel window bound, as their lists come with the binding), the
+// window fonts raised as the window manager raises them, and each grid with
+// its own list and every name table its window switches it to. Every cell
+// shows its whole name in whole dots, glyphs apart, its ink a clear column
+// inside the cell's frame on each side; and no two names of a grid read
+// alike. Computed from the fitted cells, not drawn.
+TEST_F(StripPictures, EveryNameOfEveryGridShowsWholeInItsCell) {
+  auto mixer = open();
+  setLayer(*mixer, 0);
+  std::vector<std::unique_ptr<QWidget>> windows;
+  windows.push_back(std::make_unique<VireoMeterWindow>());
+  windows.push_back(std::make_unique<SurroundEditor>());
+  windows.push_back(std::make_unique<GEQCurve>());
+  windows.push_back(std::make_unique<PatchMatrix>());
+  windows.push_back(std::make_unique<Library>());
+  auto selected = std::make_unique<SelectedChannel>();
+  selected->postInitialize(*f.server);
+  windows.push_back(std::move(selected));
+  for (auto& w : windows) EditorFonts::raiseWindowFonts(w.get());
+
+  QList<CPopup*> popups = strip(*mixer, 0)->findChildren<CPopup*>();
+  for (auto& w : windows) popups += w->findChildren<CPopup*>();
+  QSet<QString> checked;
+  int grids = 0;
+  for (CPopup* popup : popups) {
+    QList<QStringList> lists{popup->labelList()};
+    for (int table : tablesBesides(popup->objectName())) {
+      QStringList names;
+      f.server->stringTable(table, names);
+      ASSERT_FALSE(names.isEmpty()) << table;
+      lists << names;
     }
-  };
-  auto w = open();
-  setLayer(*w, 0);
-  ChannelStrip* s = strip(*w, 0);
-  for (CPopup* popup : {s->sourcePopup, s->sourcePopup_2}) {
-    SCOPED_TRACE(popup->objectName().toStdString());
-    expectWhole(*popup, popup->labelList());
+    for (const QStringList& names : lists) {
+      if (names.isEmpty()) continue;
+      const QString key = QStringLiteral("%1|%2x%3|")
+                              .arg(popup->font().key())
+                              .arg(popup->labelSize().width())
+                              .arg(popup->labelSize().height()) +
+                          names.join(QLatin1Char(';'));
+      if (checked.contains(key)) continue;
+      checked.insert(key);
+      ++grids;
+      SCOPED_TRACE(QStringLiteral("%1 in %2, cells %3 x %4")
+                       .arg(popup->objectName(), popup->window()->metaObject()->className())
+                       .arg(popup->labelSize().width())
+                       .arg(popup->labelSize().height())
+                       .toStdString());
+      CPopupItem grid(popup, names, nullptr);
+      ASSERT_EQ(grid.labelCount(), names.size());
+      QSet<QString> shown;
+      for (int i = 0; i < grid.labelCount(); ++i) {
+        CPopupLabel* cell = grid.label(i);
+        ASSERT_TRUE(cell);
+        const QString text = cell->drawnText();
+        SCOPED_TRACE(names[i].toStdString());
+        EXPECT_EQ(text, names[i]);
+        EXPECT_FALSE(shown.contains(text)) << text.toStdString();
+        shown.insert(text);
+        const QFont face = cell->font();
+        if (EditorFonts::isDotFace(face)) {
+          EXPECT_EQ(face.pixelSize() % 10, 0);
+        }
+        EXPECT_TRUE(EditorFonts::glyphsApart(face, text));
+        // The cell's frame is its outer pixel: the ink keeps a clear
+        // column inside it on each side.
+        const QRect r(QPoint(0, 0), cell->size());
+        const QRect ink =
+            inkOfDrawnText(face, EditorFonts::wholePixelRect(r, Qt::AlignCenter, face, text),
+                           Qt::AlignCenter, text);
+        EXPECT_TRUE(r.adjusted(2, 1, -2, -1).contains(ink))
+            << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+      }
+      // The closed field shows the chosen name, shortened where it must
+      // (number and side kept): no two names read alike there either.
+      const QString chosen = popup->text();
+      QHash<QString, QString> field;
+      for (const QString& name : names) {
+        popup->setText(name);
+        const QString text = popup->drawnText();
+        const QFont face = popup->drawingFont();
+        SCOPED_TRACE(QStringLiteral("field '%1' as '%2'").arg(name, text).toStdString());
+        EXPECT_TRUE(!field.contains(text) || field.value(text) == name)
+            << field.value(text).toStdString();
+        field.insert(text, name);
+        EXPECT_TRUE(EditorFonts::glyphsApart(face, text));
+        const QRect r = popup->rect();
+        const QRect ink =
+            inkOfDrawnText(face, EditorFonts::wholePixelRect(r, Qt::AlignCenter, face, text),
+                           Qt::AlignCenter, text);
+        EXPECT_TRUE(r.adjusted(1, 0, -1, 0).contains(ink))
+            << "ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x" << ink.height();
+      }
+      popup->setText(chosen);
+    }
   }
-  CPopup page(nullptr, "effectPatchPopup");
-  page.setFont(QFont(QStringLiteral("Orrery Dot Font 1"), 8));
-  page.setLabelSize(QSize(60, 20));
-  page.setColumnsCount(8);
-  for (int table : {20, 21, 22, 23, 2100, 2101, 2102, 2103}) {
-    SCOPED_TRACE(table);
-    QStringList names;
-    f.server->stringTable(table, names);
-    expectWhole(page, names);
-  }
+  // The strips' input and direct-out grids, the Selected Channel window's
+  // grids, the meter window's, the surround editor's, the graphic EQ's, the
+  // effect page's, the library's.
+  EXPECT_GE(grids, 20);
 }
 
 }  // namespace
