@@ -124,12 +124,7 @@ void genericEditor::init() {
     f->setFrameShape(QFrame::NoFrame);
 
   for (QLabel* l : findChildren<QLabel*>()) {
-    if (l->objectName().contains(QLatin1String("textLabel_"))) {
-      colour(l, Qt::white);
-      // A knob's name stands on the knob panel's name plate, inside its
-      // bevel: the label's field is the plate.
-      l->setContentsMargins(kNamePlateLeft, 0, kNamePlateRight, 0);
-    }
+    if (l->objectName().contains(QLatin1String("textLabel_"))) colour(l, Qt::white);
     if (qobject_cast<CLabelDisplay*>(l)) colour(l, kTitleText, kTitleBack);
   }
   for (QWidget* w : {static_cast<QWidget*>(effectNameEdit), static_cast<QWidget*>(effectLabel1),
@@ -502,7 +497,7 @@ const char* const kOwnFamily = "ownFamily";
 void genericEditor::showName(QLabel* label, const QString& name) {
   // The label's own face (not the narrow one an earlier name took) at its
   // form size in whole-dot pixels: the face a name takes is the same at any
-  // screen dpi. A pixel of the name plate kept free on each side.
+  // screen dpi. A pixel kept free on each side.
   if (!label->property(kOwnFamily).isValid())
     label->setProperty(kOwnFamily, label->font().family());
   QFont face = label->font();
@@ -511,8 +506,7 @@ void genericEditor::showName(QLabel* label, const QString& name) {
   face.setFamilies(QStringList{family});
   face.setStretch(QFont::Unstretched);
   EditorFonts::setFormSize(face, EditorFonts::formSize(face));
-  const EditorFonts::TFittedText shown =
-      EditorFonts::fitNameText(face, name, label->contentsRect().width() - 2);
+  const EditorFonts::TFittedText shown = EditorFonts::fitNameText(face, name, label->width() - 2);
   label->setProperty(kFullName, name);
   label->setProperty(kFittedSize, face.pixelSize());
   label->setFont(shown.font);

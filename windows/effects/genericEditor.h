@@ -34,12 +34,6 @@ class genericEditor : public QWidget, public Ui::genericEditor {
   Q_PROPERTY(QVariant effectUnitId READ effectUnitId)
 
  public:
-  // The knob panel picture's name plate under a knob's name label: the
-  // label's columns left of it (the panel's bevel) and right of it (bevel
-  // and edge).
-  static constexpr int kNamePlateLeft = 3;
-  static constexpr int kNamePlateRight = 4;
-
   // Milliseconds of a monotonic clock (the tap tempo's time base).
   using Clock = std::function<qint64()>;
 
