@@ -309,6 +309,15 @@ TEST_F(Journey, FaderAndKnobReachTheConsoleAndFollowIt) {
 
 class Synchronisation : public Journey {
  protected:
+  // The editor started with a console, its pauses shortened: the one between
+  // dump chunks (a MIDI setting, 200 ms as shipped) and the protocol's pause
+  // after each index table, protect-off and clear (10 ms, about a thousand of
+  // them a synchronisation). These tests are about what is moved, not its pace.
+  void startPaced() {
+    startEditor();
+    server()->setSysExInterval(1);
+    TConsoleProtocol::of(server())->timing().pauseMs = 1;
+  }
   // The editor's bytes of one bulk entry.
   QByteArray editorEntry(char letter, int local) {
     return editorBulkEntry(*server(), letter, local).value();
@@ -343,7 +352,7 @@ class Synchronisation : public Journey {
 };
 
 TEST_F(Synchronisation, BothDirectionsThroughTheMenuLeaveBothSidesEqual) {
-  startEditor();
+  startPaced();
   const QList<QPair<char, int>> entries = {{'S', 256}, {'P', 256}, {'C', 256}, {'L', 0}};
   // A setup value only the editor has, then the editor's memory to the console.
   server()->setIndParam(128, 0, 0, server()->getIndParamMax(128, 0, 0), server()->dirtyAllFlags(),
@@ -376,7 +385,7 @@ PrivateIMPClientProgressHandler* shownProgressDialog() {
 }
 
 TEST_F(Synchronisation, CancelInTheMiddleOfAnEntryKeepsEveryEntryWhole) {
-  startEditor();
+  startPaced();
   // The console takes the editor's memory; then the editor changes.
   resynchronise(true);
   for (int channel = 0; channel < 16; ++channel)
