@@ -279,15 +279,14 @@ endfunction()
 # sanitizers' instrumentation, and a batch compiles them once (about half the
 # CPU time of compiling the files one by one). The libraries follow the tests'
 # setting unless VIREO_UNITY_LIBRARIES says otherwise. The targets listed below
-# have files whose file-local names or using-directives clash with each
-# other's, so they compile file by file; a new target that does not compile in
-# a batch joins the list.
+# compile file by file: test_midi's files make names ambiguous with their
+# using-directives, and test_windows_rotation_field's fixtures live in
+# anonymous namespaces, which gcc warns of in a batch (-Wsubobject-linkage). A
+# new target that does not compile in a batch joins the list.
 option(VIREO_UNITY_TESTS "Compile the test executables' sources in batches (unity build)" ON)
 set(VIREO_UNITY_LIBRARIES ${VIREO_UNITY_TESTS} CACHE BOOL
   "Compile the libraries' sources in batches (unity build)")
-set(VIREO_UNITY_EXCLUDED
-  test_graphs test_midi test_stores_scenes test_windows_library_window
-  test_windows_mixer test_windows_rotation_field)
+set(VIREO_UNITY_EXCLUDED test_midi test_windows_rotation_field)
 # Library sources whose file-local names clash with another source of their
 # library: each compiles on its own, the rest of the library in batches.
 set(VIREO_UNITY_EXCLUDED_SOURCES

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiMath = 3.14159265358979323846;
 
 TEST(PeakFilter, QCorrectionByRateRow) {
   struct Case {
@@ -44,7 +44,7 @@ TEST(PeakFilter, BoostAndCutAtTheirCentre) {
   for (double f : {20.0, 1000.0, 15000.0}) EXPECT_EQ(p.power_boost(f, 48000, p.k()), 0.0);
   // The K form of the design.
   p.setCoefBPF_C(3000, 44100, 2.0, 3.0);
-  const double K = std::tan(kPi * 3000 / 44100), d = 1 + K / 2 + K * K;
+  const double K = std::tan(kPiMath * 3000 / 44100), d = 1 + K / 2 + K * K;
   EXPECT_NEAR(p.coefficients()[2], (K / 2) / d, 1e-14);
   EXPECT_NEAR(p.coefficients()[0], -2 * (1 - K * K) / d, 1e-14);
   EXPECT_NEAR(p.coefficients()[1], (1 - K / 2 + K * K) / d, 1e-14);
@@ -54,7 +54,7 @@ TEST(PeakFilter, BoostAndCutAtTheirCentre) {
 double sineGain(FILTER2PEQ& p, double f, double fs, bool cut) {
   double in = 0, out = 0;
   for (int i = 0; i < 24000; ++i) {
-    const double x = std::sin(2 * kPi * f * i / fs);
+    const double x = std::sin(2 * kPiMath * f * i / fs);
     const double y = cut ? p.cutSample(x) : p.boostSample(x);
     if (i >= 12000) in += x * x, out += y * y;
   }

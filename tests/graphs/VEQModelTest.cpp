@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
+constexpr double kPiSine = 3.14159265358979323846;
 
 // Band b's level, Q and frequency model numbers (bands 2..5).
 int levelOf(int b) { return 8 + 4 * (b - 2); }
@@ -131,7 +131,8 @@ double processedGain(CVEQ& m, double f, double fs) {
   double inSum = 0, outSum = 0;
   long t = 0;
   for (int block = 0; block < 12; ++block) {
-    for (long i = 0; i < n; ++i, ++t) in[size_t(i)] = float(0.1 * std::sin(2 * kPi * f * t / fs));
+    for (long i = 0; i < n; ++i, ++t)
+      in[size_t(i)] = float(0.1 * std::sin(2 * kPiSine * f * t / fs));
     m.DoProcess(ins, outs, n);
     if (block >= 8)
       for (long i = 0; i < n; ++i) {

@@ -28,7 +28,7 @@ class QtEnvironment : public ::testing::Environment {
     CAppServer::Instance();
   }
 };
-[[maybe_unused]] ::testing::Environment* const g_env =
+[[maybe_unused]] ::testing::Environment* const g_protocolEnv =
     ::testing::AddGlobalTestEnvironment(new QtEnvironment);
 
 ISceneStoreOps* makeFakeScene(CSceneMemoryBase*) { return new FakeSceneOps; }

@@ -3,9 +3,7 @@
 #include "SceneFixture.h"
 #include "stores/RecallSafe.h"
 
-namespace {
-constexpr DirtyMask kAll = kDirtyAll;
-}
+namespace {}
 
 class GlobalPasteTest : public SceneFixture {
  protected:
@@ -23,8 +21,8 @@ class GlobalPasteTest : public SceneFixture {
 TEST_F(GlobalPasteTest, PastesSelectionIntoRangeAndUndoes) {
   SetFader(0, 100);
   SetFader(1, 100);
-  for (uint16_t s = 10; s <= 13; ++s) ASSERT_EQ(S()->Store(0, 0, s, kAll), 0);
-  ASSERT_EQ(S()->SetProtect(12, 1, kAll), 0);
+  for (uint16_t s = 10; s <= 13; ++s) ASSERT_EQ(S()->Store(0, 0, s, kDirtyAll), 0);
+  ASSERT_EQ(S()->SetProtect(12, 1, kDirtyAll), 0);
   SetFader(0, 900);
   SetFader(1, 900);
   Raw(366, 0, 0, 0);
@@ -49,7 +47,7 @@ TEST_F(GlobalPasteTest, PastesSelectionIntoRangeAndUndoes) {
 
   // Any store drops the backups.
   ASSERT_EQ(G()->ExecCopyPaste(), 0);
-  ASSERT_EQ(S()->Store(0, 0, 20, kAll), 0);
+  ASSERT_EQ(S()->Store(0, 0, 20, kDirtyAll), 0);
   EXPECT_FALSE(G()->HasValidUndo());
   EXPECT_EQ(G()->Undo(), kMemNotAvailable);
 
@@ -59,7 +57,7 @@ TEST_F(GlobalPasteTest, PastesSelectionIntoRangeAndUndoes) {
 }
 
 TEST_F(GlobalPasteTest, RefusesRangesOutsideTheWritableScenes) {
-  for (uint16_t s = 2; s <= 14; ++s) ASSERT_EQ(S()->Store(0, 0, s, kAll), 0);
+  for (uint16_t s = 2; s <= 14; ++s) ASSERT_EQ(S()->Store(0, 0, s, kDirtyAll), 0);
   Raw(366, 0, 0, 0);
   Raw(366, 0, 1, 1);
   Raw(352, 0, 0, 1);
@@ -101,7 +99,7 @@ TEST_F(GlobalPasteTest, RefusesRangesOutsideTheWritableScenes) {
 
 TEST_F(GlobalPasteTest, AutoModeBacksUpShadows) {
   Pref(17, 1);
-  for (uint16_t s = 10; s <= 19; ++s) ASSERT_EQ(S()->Store(0, 0, s, kAll), 0);
+  for (uint16_t s = 10; s <= 19; ++s) ASSERT_EQ(S()->Store(0, 0, s, kDirtyAll), 0);
   EXPECT_TRUE(S()->HasValidData(110));
   Raw(366, 0, 1, 1);
   Raw(352, 0, 0, 1);
@@ -112,62 +110,62 @@ TEST_F(GlobalPasteTest, AutoModeBacksUpShadows) {
 }
 
 TEST_F(GlobalPasteTest, ChannelPasteIntoProtectedSceneIsRefused) {
-  ASSERT_EQ(S()->Store(0, 0, 8, kAll), 0);
-  ASSERT_EQ(S()->SetProtect(8, 1, kAll), 0);
+  ASSERT_EQ(S()->Store(0, 0, 8, kDirtyAll), 0);
+  ASSERT_EQ(S()->SetProtect(8, 1, kDirtyAll), 0);
   CChCopy* copy = memory.GetChCopy();
   ASSERT_EQ(copy->ChannelCopy(0, 0), 0);
   Raw(267, 0, 0, 8);  // the scene shown is slot 8
   const auto before = FileBytes(8);
-  EXPECT_EQ(copy->ChannelPaste(1, 1, kAll), kMemProtected);
+  EXPECT_EQ(copy->ChannelPaste(1, 1, kDirtyAll), kMemProtected);
   EXPECT_EQ(FileBytes(8), before);
 
-  ASSERT_EQ(S()->SetProtect(8, 0, kAll), 0);
+  ASSERT_EQ(S()->SetProtect(8, 0, kDirtyAll), 0);
   SetFader(0, 555);
   ASSERT_EQ(copy->ChannelCopy(0, 0), 0);
   Pref(24, 1);  // copy faders
-  ASSERT_EQ(copy->ChannelPaste(1, 1, kAll), 0);
+  ASSERT_EQ(copy->ChannelPaste(1, 1, kDirtyAll), 0);
   EXPECT_EQ(StoredFader(8, 1), 555);
 }
 
 TEST_F(GlobalPasteTest, SceneAutoModeThroughTheSetupRule) {
-  ASSERT_EQ(S()->Store(0, 0, 5, kAll), 0);
-  ASSERT_EQ(S()->Store(0, 0, 6, kAll), 0);
+  ASSERT_EQ(S()->Store(0, 0, 5, kDirtyAll), 0);
+  ASSERT_EQ(S()->Store(0, 0, 6, kDirtyAll), 0);
   // Switching the preference on copies every scene to its shadow.
-  E(128)->SetIndParamAndDirty(17, 0, 1, kAll);
+  E(128)->SetIndParamAndDirty(17, 0, 1, kDirtyAll);
   ASSERT_EQ(V(128, 17), 1);
   for (uint16_t i : {101, 105, 106}) EXPECT_TRUE(S()->HasValidData(i)) << i;
   EXPECT_EQ(FileBytes(105), FileBytes(5));
 
   // Edit slot 5 after recalling it, then recall slot 6 with the shadow bit:
   // the edited state goes to slot 5's shadow and comes back with slot 5.
-  ASSERT_EQ(S()->Recall(0, 0, 5, kAll), 0);
+  ASSERT_EQ(S()->Recall(0, 0, 5, kDirtyAll), 0);
   const int32_t stored = Fader(3);
   SetFader(3, stored + 50);
-  ASSERT_EQ(S()->Recall(0, 0, 6, kAll), 0);
+  ASSERT_EQ(S()->Recall(0, 0, 6, kDirtyAll), 0);
   EXPECT_EQ(Fader(3), stored);
-  ASSERT_EQ(S()->Recall(0, 0, 5, kAll), 0);
+  ASSERT_EQ(S()->Recall(0, 0, 5, kDirtyAll), 0);
   EXPECT_EQ(Fader(3), stored + 50);
   EXPECT_EQ(Status(2), 1);  // differs from the stored scene
-  ASSERT_EQ(S()->Recall(0, 0, 5, kAll), 0);
+  ASSERT_EQ(S()->Recall(0, 0, 5, kDirtyAll), 0);
   EXPECT_EQ(Fader(3), stored);  // recalled again: the stored scene
   EXPECT_EQ(Status(2), 0);
 
   // Switching it off frees the shadows.
-  E(128)->SetIndParamAndDirty(17, 0, 0, kAll);
+  E(128)->SetIndParamAndDirty(17, 0, 0, kDirtyAll);
   for (uint16_t i : {101, 105, 106}) EXPECT_FALSE(S()->HasValidData(i)) << i;
 }
 
 TEST_F(GlobalPasteTest, EditMarkSeesShadowsThatDifferOnlyInTitle) {
-  ASSERT_EQ(S()->Store(0, 0, 5, kAll), 0);
-  ASSERT_EQ(S()->Store(0, 0, 6, kAll), 0);
-  E(128)->SetIndParamAndDirty(17, 0, 1, kAll);
-  ASSERT_EQ(S()->Recall(0, 0, 6, kAll), 0);
+  ASSERT_EQ(S()->Store(0, 0, 5, kDirtyAll), 0);
+  ASSERT_EQ(S()->Store(0, 0, 6, kDirtyAll), 0);
+  E(128)->SetIndParamAndDirty(17, 0, 1, kDirtyAll);
+  ASSERT_EQ(S()->Recall(0, 0, 6, kDirtyAll), 0);
   // The console sends slot 5's shadow with another title only.
   auto shadow = FileBytes(105);
   std::memcpy(shadow.data(), "Edited title    ", 16);
   mem_BlobSetCheckSum(shadow.data(), uint32_t(shadow.size()));
-  ASSERT_EQ(S()->SetData(105, shadow.data(), uint32_t(shadow.size()), kAll, 0), 0);
-  ASSERT_EQ(S()->Recall(0, 0, 5, kAll), 0);
+  ASSERT_EQ(S()->SetData(105, shadow.data(), uint32_t(shadow.size()), kDirtyAll, 0), 0);
+  ASSERT_EQ(S()->Recall(0, 0, 5, kDirtyAll), 0);
   EXPECT_EQ(Status(2), 1);
   char title[17];
   S()->GetCurrentTitle(title);
@@ -178,10 +176,10 @@ TEST_F(GlobalPasteTest, SceneAutoModeRefusedWithoutRoom) {
   uint16_t slot = 2;
   for (uint32_t seed = 1; slot <= 60; ++seed, ++slot) {
     const auto big = StoredRandom(seed);
-    ASSERT_EQ(S()->SetData(slot, big.data(), uint32_t(big.size()), kAll, 0), 0);
+    ASSERT_EQ(S()->SetData(slot, big.data(), uint32_t(big.size()), kDirtyAll, 0), 0);
   }
   ASSERT_LE(S()->FreeMemRatio(), 49);
-  E(128)->SetIndParamAndDirty(17, 0, 1, kAll);
+  E(128)->SetIndParamAndDirty(17, 0, 1, kDirtyAll);
   EXPECT_EQ(V(128, 17), 0);
   EXPECT_FALSE(S()->HasValidData(102));
 }

@@ -3,17 +3,16 @@
 #include "SceneFixture.h"
 #include "stores/RecallSafe.h"
 
-namespace {
-constexpr DirtyMask kAll = kDirtyAll;
-}
+namespace {}
 
 class RecallSafeTest : public SceneFixture {
  protected:
   uint8_t Safe(uint32_t element, uint32_t param, uint32_t channel) {
-    return mem_SceneRecallSafe(memory.GetElementTable(), element, param, channel, 0, kAll);
+    return mem_SceneRecallSafe(memory.GetElementTable(), element, param, channel, 0, kDirtyAll);
   }
   uint8_t Pastes(uint32_t element, uint32_t param, uint32_t channel) {
-    return mem_GlobalPasteFilterImpl(memory.GetElementTable(), element, param, channel, 0, kAll);
+    return mem_GlobalPasteFilterImpl(memory.GetElementTable(), element, param, channel, 0,
+                                     kDirtyAll);
   }
 };
 

@@ -3,7 +3,6 @@
 #include "SceneFixture.h"
 
 namespace {
-constexpr DirtyMask kAll = kDirtyAll;
 
 std::vector<uint16_t> Table(CSceneMemory* s) {
   uint8_t raw[202];
@@ -53,9 +52,9 @@ TEST_F(SceneListTest, MovesInsertsAndSwaps) {
   };
   for (const Case& c : cases) {
     S()->LibIndexTableInitialize();
-    MemStatus st = c.op == 0   ? S()->SortScene(c.a, c.b, kAll)
-                   : c.op == 1 ? S()->InsertLibrary(c.a, c.b, c.count, kAll)
-                               : S()->SwapLibrary(c.a, c.b, c.count, kAll);
+    MemStatus st = c.op == 0   ? S()->SortScene(c.a, c.b, kDirtyAll)
+                   : c.op == 1 ? S()->InsertLibrary(c.a, c.b, c.count, kDirtyAll)
+                               : S()->SwapLibrary(c.a, c.b, c.count, kDirtyAll);
     EXPECT_EQ(st, c.expected) << c.name;
     const auto t = Table(S());
     for (auto [slot, raw] : c.expect) EXPECT_EQ(t[slot], raw) << c.name << " slot " << slot;
@@ -66,7 +65,7 @@ TEST_F(SceneListTest, MovesInsertsAndSwaps) {
 }
 
 TEST_F(SceneListTest, IndexTableFromOutsideMustBeAPermutation) {
-  ASSERT_EQ(S()->Store(0, 0, 4, kAll), 0);
+  ASSERT_EQ(S()->Store(0, 0, 4, kDirtyAll), 0);
   uint8_t table[202];
   S()->GetLibIndexTable(table);
   mem_PutBE16(table + 2 * 9, 4);  // slot 9 -> raw 4 as well
@@ -96,26 +95,26 @@ TEST_F(SceneListTest, IndexTableFromOutsideMustBeAPermutation) {
 }
 
 TEST_F(SceneListTest, TitlesAttributesAndPatchLinks) {
-  ASSERT_EQ(S()->Store(0, 0, 5, kAll), 0);
-  ASSERT_EQ(S()->Store(0, 0, 6, kAll), 0);
-  ASSERT_EQ(S()->Recall(0, 0, 5, kAll), 0);
+  ASSERT_EQ(S()->Store(0, 0, 5, kDirtyAll), 0);
+  ASSERT_EQ(S()->Store(0, 0, 6, kDirtyAll), 0);
+  ASSERT_EQ(S()->Recall(0, 0, 5, kDirtyAll), 0);
   char title[17];
-  ASSERT_EQ(S()->SetTitle(6, "Other scene     ", kAll), 0);
+  ASSERT_EQ(S()->SetTitle(6, "Other scene     ", kDirtyAll), 0);
   S()->GetCurrentTitle(title);
   EXPECT_STRNE(title, "Other scene     ");
-  ASSERT_EQ(S()->SetTitle(5, "Current scene   ", kAll), 0);
+  ASSERT_EQ(S()->SetTitle(5, "Current scene   ", kDirtyAll), 0);
   S()->GetCurrentTitle(title);
   EXPECT_STREQ(title, "Current scene   ");
   S()->GetTitle(5, title);
   EXPECT_STREQ(title, "Current scene   ");
-  EXPECT_EQ(S()->SetTitle(1, "x               ", kAll), kMemReadOnly);
-  EXPECT_EQ(S()->SetTitle(9, "x               ", kAll), kMemNotAvailable);
+  EXPECT_EQ(S()->SetTitle(1, "x               ", kDirtyAll), kMemReadOnly);
+  EXPECT_EQ(S()->SetTitle(9, "x               ", kDirtyAll), kMemNotAvailable);
 
   CallbackLog::calls.clear();
   CallbackLog::kinds.clear();
   S()->SetLibraryCallbackProc(2, CallbackLog::Record);
-  ASSERT_EQ(S()->SetOutPatch(6, 5, kAll), 0);
-  ASSERT_EQ(S()->SetInPatch(6, 3, kAll), 0);
+  ASSERT_EQ(S()->SetOutPatch(6, 5, kDirtyAll), 0);
+  ASSERT_EQ(S()->SetInPatch(6, 3, kDirtyAll), 0);
   ASSERT_FALSE(CallbackLog::calls.empty());
   EXPECT_EQ(CallbackLog::kinds.back(), kLibCbPatchLink);
   EXPECT_EQ(CallbackLog::calls.back().module, 3);
@@ -125,8 +124,8 @@ TEST_F(SceneListTest, TitlesAttributesAndPatchLinks) {
   EXPECT_EQ(n, 5);
   S()->GetInPatch(6, &n);
   EXPECT_EQ(n, 3);
-  EXPECT_EQ(S()->SetInPatch(6, 34, kAll), kMemOutOfRange);
-  EXPECT_EQ(S()->SetInPatch(1, 3, kAll), kMemReadOnly);
+  EXPECT_EQ(S()->SetInPatch(6, 34, kDirtyAll), kMemOutOfRange);
+  EXPECT_EQ(S()->SetInPatch(1, 3, kDirtyAll), kMemReadOnly);
   EXPECT_TRUE(S()->CheckCheckSumBuf(6, S()->FileSize(6), FileBytes(6).data()));
 
   // A stored number above 33 reads 0; every bit combination round-trips.
@@ -143,31 +142,31 @@ TEST_F(SceneListTest, TitlesAttributesAndPatchLinks) {
   EXPECT_EQ(n, 0);
 
   // Protect: attribute bit 0; a protected scene refuses changes.
-  ASSERT_EQ(S()->SetProtect(6, 1, kAll), 0);
+  ASSERT_EQ(S()->SetProtect(6, 1, kDirtyAll), 0);
   EXPECT_EQ(S()->GetProtect(6), 1);
   uint8_t attribute = 0;
   S()->GetLibAttribute(6, &attribute);
   EXPECT_EQ(attribute, 1);
-  EXPECT_EQ(S()->SetTitle(6, "x               ", kAll), kMemProtected);
-  EXPECT_EQ(S()->SetInPatch(6, 1, kAll), kMemProtected);
+  EXPECT_EQ(S()->SetTitle(6, "x               ", kDirtyAll), kMemProtected);
+  EXPECT_EQ(S()->SetInPatch(6, 1, kDirtyAll), kMemProtected);
   EXPECT_EQ(S()->GetProtect(150), 0);
   EXPECT_EQ(S()->GetProtect(201), 1);
 }
 
 TEST_F(SceneListTest, RecallBringsLinkedPatches) {
-  ASSERT_EQ(Lib(7)->Store(0, 0, 2, kAll), 0);
-  ASSERT_EQ(Lib(7)->Recall(0, 0, 1, kAll), 0);
+  ASSERT_EQ(Lib(7)->Store(0, 0, 2, kDirtyAll), 0);
+  ASSERT_EQ(Lib(7)->Recall(0, 0, 1, kDirtyAll), 0);
   ASSERT_EQ(V(268, 0, 1), 1);
-  ASSERT_EQ(S()->Store(0, 0, 5, kAll), 0);
-  ASSERT_EQ(S()->SetInPatch(5, 2, kAll), 0);
-  ASSERT_EQ(S()->Store(0, 0, 6, kAll), 0);
-  ASSERT_EQ(S()->SetInPatch(6, 0, kAll), 0);
-  ASSERT_EQ(S()->Recall(0, 0, 5, kAll), 0);
+  ASSERT_EQ(S()->Store(0, 0, 5, kDirtyAll), 0);
+  ASSERT_EQ(S()->SetInPatch(5, 2, kDirtyAll), 0);
+  ASSERT_EQ(S()->Store(0, 0, 6, kDirtyAll), 0);
+  ASSERT_EQ(S()->SetInPatch(6, 0, kDirtyAll), 0);
+  ASSERT_EQ(S()->Recall(0, 0, 5, kDirtyAll), 0);
   uint16_t n = 0;
   S()->GetCurrentInPatch(&n);
   EXPECT_EQ(n, 2);
   EXPECT_EQ(V(268, 0, 1), 2);  // the input patch library recalled entry 2
-  ASSERT_EQ(S()->Recall(0, 0, 6, kAll), 0);
+  ASSERT_EQ(S()->Recall(0, 0, 6, kDirtyAll), 0);
   S()->GetCurrentInPatch(&n);
   EXPECT_EQ(n, 0);
   EXPECT_EQ(V(268, 0, 1), 2);  // not touched for number 0

@@ -27,7 +27,7 @@ class ArtworkEnvironment : public ::testing::Environment {
     NS_Resources::initEditorArtwork();
   }
 };
-[[maybe_unused]] ::testing::Environment* const g_env =
+[[maybe_unused]] ::testing::Environment* const g_libraryEnv =
     ::testing::AddGlobalTestEnvironment(new ArtworkEnvironment);
 }  // namespace
 

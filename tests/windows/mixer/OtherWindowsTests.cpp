@@ -23,8 +23,6 @@ enum : int {
   kSurroundMode = elem::kSceneSurroundMode,
   kBusAssign = elem::kSetupSurrBusAssign,
   kScene = elem::kBackupMemoryScene,
-  kKeySelect = elem::kBackupKeySelect,
-  kPairMode = elem::kScenePairMode,
   kInputSurround = elem::kInputSurround,
   kMeterSetup = elem::kSetupMeterSetup
 };
@@ -102,7 +100,7 @@ TEST_F(WindowsTest, MasterMetersFollowTheBusAssignment) {
 TEST_F(WindowsTest, MasterKeysFollowTheConsole) {
   write(kSurroundMode, 0, 0, 0);
   write(elem::kStereoChannelOn, 0, 0, 0);  // the DSP stage follows the ON key
-  write(kKeySelect, 23, 0, 3);
+  write(elem::kBackupKeySelect, 23, 0, 3);
   StereoTool tool(nullptr);
   tool.postInitialize(*f.server);
   tool.postInitialize(*f.server);
@@ -114,7 +112,7 @@ TEST_F(WindowsTest, MasterKeysFollowTheConsole) {
   // Exactly the key of the console's layer is lit, the remote one included.
   EXPECT_TRUE(tool.layer4->isChecked());
   for (CRadioButton* k : {tool.layer1, tool.layer2, tool.layer3}) EXPECT_FALSE(k->isChecked());
-  f.consoleWrite(kKeySelect, 23, 0, 1);
+  f.consoleWrite(elem::kBackupKeySelect, 23, 0, 1);
   drain();
   EXPECT_TRUE(tool.layer2->isChecked());
   EXPECT_FALSE(tool.layer4->isChecked());
@@ -246,7 +244,7 @@ TEST_F(WindowsTest, LfeReadoutShowsTheKnobsLevel) {
 }
 
 TEST_F(WindowsTest, ChannelSelectorFollowsThePairMode) {
-  write(kPairMode, 0, 0, 1);
+  write(elem::kScenePairMode, 0, 0, 1);
   f.server->setCurrentChannel(1);
   SurroundEditor editor;
   f.server->assignServerChannel(&editor, 0);
@@ -303,7 +301,7 @@ TEST_F(WindowsTest, InputModeReaddressesTheInputMeters) {
   EXPECT_TRUE(w.gateGRButton1->isChecked());
   for (CMeter* m : w.stIn_meter_frame->findChildren<CMeter*>()) EXPECT_FALSE(m->reductionMode());
   // The pair mode moves no meter.
-  f.consoleWrite(kPairMode, 0, 0, 1);
+  f.consoleWrite(elem::kScenePairMode, 0, 0, 1);
   drain();
   for (auto it = channels.begin(); it != channels.end(); ++it)
     EXPECT_EQ(NS_Bound::absoluteChannel(*it.key()), it.value());
