@@ -31,17 +31,6 @@
 
 namespace {
 
-enum {
-  kScene = 0,
-  kChannel = 1,
-  kGate = 2,
-  kComp = 3,
-  kEQ = 4,
-  kInPatch = 5,
-  kOutPatch = 6,
-  kEffect = 7
-};
-
 int dumpsOf(LibFixture& f, char letter) {
   int n = 0;
   for (const auto& d : f.s.sim.dumpsReceived())

@@ -6,6 +6,18 @@
 
 #include "tests/protocol/ProtocolSupport.h"
 
+// The libraries by their index in the Library's lists.
+enum LibraryIndex : int {
+  kScene = 0,
+  kChannel = 1,
+  kGate = 2,
+  kComp = 3,
+  kEQ = 4,
+  kInPatch = 5,
+  kOutPatch = 6,
+  kEffect = 7
+};
+
 // The function messages (status 0x10) of one library function: the code's
 // high byte and the top three bits of its low byte.
 inline QList<QByteArray> functionMessages(const SimServer& s, int code) {

@@ -20,7 +20,7 @@ class ArtworkEnvironment : public ::testing::Environment {
  public:
   void SetUp() override {
     static int argc = 1;
-    static char name[] = "test_windows_library_window";
+    static char name[] = "test_windows_library";
     static char* argv[] = {name, nullptr};
     if (!QCoreApplication::instance()) new QApplication(argc, argv);
     CAppServer::Instance();

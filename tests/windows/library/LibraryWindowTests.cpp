@@ -24,8 +24,6 @@
 
 namespace {
 
-enum { kScene = 0, kGate = 2, kEQ = 4, kInPatch = 5, kEffect = 7 };
-
 void expectNoHoldLeft(LibWindowFixture& f) { EXPECT_EQ(f.hold(), 0); }
 
 }  // namespace
