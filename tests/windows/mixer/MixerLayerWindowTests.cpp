@@ -52,11 +52,13 @@ TEST_F(MixerTest, PositionsMapToChannelsByLayerPairAndKeys) {
                                {1, true, 0, 5, 11, "22"},     {0, false, 0, 16, 32, "ST1L"},
                                {0, false, 1, 16, 33, "ST1R"}, {2, false, 0, 0, 40, "AUX1"},
                                {2, false, 0, 8, 48, "BUS1"},  {1, false, 0, 19, 38, "ST4L"}};
+  // One window follows the modes the console writes.
+  auto w = open();
   for (const MappingCase& c : cases) {
     SCOPED_TRACE(QStringLiteral("layer %1 position %2").arg(c.layer).arg(c.position).toStdString());
-    write(kPairMode, 0, 0, c.pair ? 1 : 0);
-    write(kKeySelect, 38, 0, c.stInKey);
-    auto w = open();
+    f.consoleWrite(kPairMode, 0, 0, c.pair ? 1 : 0);
+    f.consoleWrite(kKeySelect, 38, 0, c.stInKey);
+    drain();
     setLayer(*w, c.layer);
     ChannelStrip* s = strip(*w, c.position);
     EXPECT_EQ(s->channel(), c.channel);
@@ -133,16 +135,17 @@ TEST_F(MixerTest, AssignableLayerCodesMapToChannels) {
   const int codes[][2] = {{125, 74}, {1, 0},    {32, 31},  {97, 48},  {104, 55},
                           {105, 40}, {112, 47}, {121, 32}, {124, 38}, {136, 85},
                           {0, 58},   {50, 58},  {137, 58}, {255, 58}};
-  for (const auto& c : codes) {
-    SCOPED_TRACE(c[0]);
-    write(kAssignable, 0, 1, c[0]);
-    auto w = open();
-    setLayer(*w, 3);
-    EXPECT_EQ(strip(*w, 0)->channel(), c[1]);
-  }
-  write(kAssignable, 0, 1, 125);
+  // One window follows each code the console writes.
   auto w = open();
   setLayer(*w, 3);
+  for (const auto& c : codes) {
+    SCOPED_TRACE(c[0]);
+    f.consoleWrite(kAssignable, 0, 1, c[0]);
+    drain();
+    EXPECT_EQ(strip(*w, 0)->channel(), c[1]);
+  }
+  f.consoleWrite(kAssignable, 0, 1, 125);
+  drain();
   ChannelStrip* s = strip(*w, 0);
   EXPECT_EQ(s->chIndex_display->text(), QStringLiteral("GroupA"));
   EXPECT_EQ(s->chName_display->text(), QStringLiteral("GrpA"));
