@@ -360,6 +360,16 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       // The knobs' captions (DIV F, DIV R) come from the caption table.
       return;
     }
+    if (stem == QLatin1String("15042_EE_31-2")) {
+      // The generic effect editor's knob panel: the knob's name and its value field run the
+      // panel's width in its two top rows (1, 1 and 1, 15, 44 x 13 in the form), so the
+      // recessed field holds only the knob (4, 32, 37 x 37) and no frame line crosses a name.
+      panel(p, r, th);
+      const QRect inner(r.left() + 2, r.top() + 29, r.width() - 4, r.height() - 31);
+      p.fillRect(inner, mix(th.surface, th.base, 0.45));
+      bevel(p, inner, mix(th.base, th.edgeLo, 0.6), mix(th.surface, th.edgeHi, 0.5));
+      return;
+    }
     panel(p, r, th);
     if (r.width() > 20 && r.height() > 20) {
       // Group panels: a recessed field inside the frame, holding the captions that stand

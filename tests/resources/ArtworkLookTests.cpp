@@ -1097,6 +1097,17 @@ TEST(RoomErPictures, TheWallHandleHasTheGraphsColours) {
     }
 }
 
+// The generic effect editor's knob panel: the knob's name and its value field run the panel's
+// width inside its outer bevel, so no frame line crosses their rows (a name as wide as "REV TIME"
+// or "[SAMPLE]" stands clear of every line).
+TEST(EffectEditorPictures, NoFrameLineCrossesTheKnobPanelsNameOrValueRow) {
+  const QImage panel = picture("15042_EE_31-2.png");
+  ASSERT_EQ(panel.size(), QSize(46, 75));
+  for (int y = 1; y <= 27; ++y)
+    for (int x = 2; x <= 44; ++x)
+      ASSERT_EQ(panel.pixel(x, y), panel.pixel(1, y)) << "a line at " << x << "," << y;
+}
+
 // The field-rotation scope's background marks the loudspeakers of each frame pair's surround
 // mode, facing the listener, and no other place of the compass: frames 0/1 at 330, 30, 0 and
 // 180 degrees, 2/3 at 330, 30, 240, 120 and 0, 4/5 at all six.
