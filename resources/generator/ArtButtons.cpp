@@ -183,12 +183,13 @@ void footSwitch(QPainter& p, const QRect& r, int frame, const Theme& th) {
   p.restore();
 }
 
-// A bat-handle toggle lever: position 0 up, 1 centre, 2 down (or 0 up, 1 down for two).
+// A bat-handle toggle lever: pos 0 up, 0.5 centre, 1 down. The ball stays inside r, 2 pixels
+// clear of its top and bottom edges (a caption may stand right under r).
 void lever(QPainter& p, const QRect& r, double pos, const Theme& th) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   const double w = r.width();
-  const QPointF c(w / 2, r.height() / 2.0);
+  const QPointF c(r.x() + w / 2, r.y() + r.height() / 2.0);
   const double nut = qMin(w * 0.42, r.height() * 0.2);
   p.setPen(QPen(th.edgeLo, 1));
   p.setBrush(th.raised);
@@ -198,9 +199,10 @@ void lever(QPainter& p, const QRect& r, double pos, const Theme& th) {
   ng.setColorAt(1, QColor(0x50, 0x56, 0x5c));
   p.setBrush(ng);
   p.drawEllipse(c, nut, nut);
-  const double len = r.height() * 0.42;
+  const double ball = w * 0.16;
+  const double reach = qMin(r.height() * 0.42 * 0.92, r.height() / 2.0 - ball - 2.0);
   const double dir = (pos - 0.5) * 2.0;  // -1 up, 0 centre, 1 down
-  const QPointF tip(c.x(), c.y() + dir * len * 0.92 + (dir == 0 ? -len * 0.15 : 0));
+  const QPointF tip(c.x(), c.y() + dir * reach + (dir == 0 ? -reach * 0.16 : 0));
   p.setPen(QPen(QColor(0xb8, 0xbe, 0xc4), qMax(2.0, w * 0.16), Qt::SolidLine, Qt::RoundCap));
   p.drawLine(c, tip);
   p.setPen(Qt::NoPen);
@@ -208,8 +210,19 @@ void lever(QPainter& p, const QRect& r, double pos, const Theme& th) {
   tg.setColorAt(0, QColor(0xf4, 0xf6, 0xf8));
   tg.setColorAt(1, QColor(0x7a, 0x80, 0x86));
   p.setBrush(tg);
-  p.drawEllipse(tip, w * 0.16, w * 0.16);
+  p.drawEllipse(tip, ball, ball);
   p.restore();
+}
+
+// Where a lever strip's frame i of n stands (0 up, 1 down). Frame 0 is off and the last frame
+// on. A vertical switch is on when its top region is clicked, so its on frame stands up; the
+// switches whose forms number the regions from the other end (swReverse: the dual phaser's
+// LFO and sync switches) are off at the top. An inverted value (turnoverOrder) changes only
+// what is written, not where the state stands.
+double leverPosition(const QString& stem, int i, int n) {
+  const double t = n > 1 ? double(i) / (n - 1) : 0.0;
+  static const QStringList offAtTop = {QStringLiteral("dph_Sw_Lfo"), QStringLiteral("dph_Sw_Synk")};
+  return offAtTop.contains(stem) ? t : 1.0 - t;
 }
 
 // The recessed frame a side-column key sits in (53 x 21 at full size): a black rim, a dark
@@ -248,11 +261,12 @@ void drawSwitches(const ArtRow& row, QImage& img, const Art& art) {
   const Face f = faceFor(row, th);
   eachFrame(row, img, [&](QPainter& p, const QRect& r, int i) {
     if (row.role == QLatin1String("switch-frame")) {
-      // A lever with its label underneath: Off up, On down, Down (held) in between.
+      // A vertical lever switch with its label underneath, on at the top (its top region
+      // switches it on): Off down, On up, Down (held) in between.
       const QRect leverBox(r.x(), r.y(), r.width(), r.height() - 11);
       const double pos = low.endsWith(QLatin1String("down")) ? 0.5
-                         : low.endsWith(QLatin1String("on")) ? 1.0
-                                                             : 0.0;
+                         : low.endsWith(QLatin1String("on")) ? 0.0
+                                                             : 1.0;
       lever(p, leverBox, pos, th);
       art.text.label(p, QRect(r.x(), r.bottom() - 10, r.width(), 10), plainLabel(row.label),
                      th.ink);
@@ -262,7 +276,7 @@ void drawSwitches(const ArtRow& row, QImage& img, const Art& art) {
       if (r.width() > r.height() * 2) {
         slideToggle(p, r.adjusted(2, 2, -2, -2), i == 1, false, th, th.accent);
       } else {
-        lever(p, r, row.frames > 1 ? double(i) / (row.frames - 1) : 0.0, th);
+        lever(p, r, leverPosition(stem, i, row.frames), th);
       }
       return;
     }
