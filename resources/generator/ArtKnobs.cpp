@@ -27,9 +27,30 @@ struct KnobLook {
   bool dim = false;
 };
 
+// The four-position knobs whose forms give click scopes, one per position: each position stands
+// where the knob's angle rule puts its value, which lies in the scope that selects it.
+// Compass angles in degrees; the Zud100 mode knob turns counter-clockwise over the lower arc
+// (its form turns `clockwise` off), so its angles run on past -180.
+bool scopeAngles(const QString& stem, const double** angles) {
+  static const double stage[] = {-150, -120, -90, -60};      // vintage phaser STAGE
+  static const double zudMode[] = {-135, -165, -195, -225};  // Zud100 MODE
+  static const double dualMode[] = {-45, -15, 15, 45};       // dual phaser MODE
+  if (stem == QLatin1String("vph_Vo_Stage"))
+    *angles = stage;
+  else if (stem == QLatin1String("mx1_Vo_Mode"))
+    *angles = zudMode;
+  else if (stem == QLatin1String("dph_Vo_Mode"))
+    *angles = dualMode;
+  else
+    return false;
+  return true;
+}
+
 // Angle of frame i of n.
 double frameAngle(const ArtRow& row, int i, int n) {
   const QString low = stemOf(row.name).toLower();
+  const double* scoped = nullptr;
+  if (n == 4 && scopeAngles(stemOf(row.name), &scoped)) return scoped[i];
   if (n == 52 && low.contains(QLatin1String("speed"))) {
     // Switch knob: frame 0 is the off position below the arc; frames 4..51 are the arc.
     if (i < 4) return -156.0;

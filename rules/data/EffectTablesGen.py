@@ -14,10 +14,10 @@ every known row comes out exactly:
     range takes the range (the surround-field types 62, 63 and 64 take the
     ranges of their editors' controls, the LUMEN reverbs 58-60 the ranges
     their graph keeps, as do the diffusion, low ratio and room size rows of
-    every other reverb, the ZUD100 mode its four positions, and the WREN601
-    levels the EQ model's -18 .. +18 dB in the gain formatter's 0.5 dB
-    steps); every other row takes the limits chosen for it in
-    EffectRowLimits.txt, one line a row with its reason;
+    every other reverb, the ZUD100 mode and the vintage phaser stage their
+    four positions, and the WREN601 levels the EQ model's -18 .. +18 dB in
+    the gain formatter's 0.5 dB steps); every other row takes the limits
+    chosen for it in EffectRowLimits.txt, one line a row with its reason;
   * layouts show the used offsets in address order (second words hidden),
     except the layouts fixed for types 0-3, 41, 43 and 56 and the positions
     the compressors' read-outs name (types 52-55), whose other offsets take
@@ -168,7 +168,7 @@ K = {
     'zspeed':  ('Hz', 251, 0, 0x026B, 82),
     'vspeed':  ('Hz', 251, 0, 0x026B, 83),
     'ten':     ('  ', 250, 0, 0x026B, 84),
-    'stage88': ('  ', 6, 0, 0x006B, 88),
+    'stage88': ('  ', 3, 0, 0x006B, 88),   # the vintage phaser's four stages (4, 6, 8, 10)
     'rate1':   ('Hz', 251, 0, 0x026B, 89),
     'shape':   ('  ', 1, 0, 0x006A, 90),
     'rate2':   ('Hz', 251, 0, 0x026B, 91),

@@ -487,25 +487,33 @@ TEST(PedalBadInput, PopupValuesOutsideTheirTablesShowTheScaledValue) {
   }
 }
 
-TEST(PedalBadInput, StagesBeyondTheFourPositionsLeaveTheColourKnobInactive) {
+// A stage the console holds beyond the knob's four (the row's maximum is 3)
+// is kept as sent: the knob shows it at its end, the fourth position, and the
+// colour knob follows the stage the knob shows.
+TEST(PedalBadInput, StagesBeyondTheFourPositionsShowAtTheKnobsEnd) {
   AddonsFixture f;
   auto* v = static_cast<VintagePhaser*>(openPedal(f, 66));
   ASSERT_TRUE(v);
   auto* colour = child<CDialHighPrecision>(v, "cDialHighPrecision_COLOR");
   auto* stage = child<CDialHighPrecision>(v, "cDialHighPrecision_STAGE");
   const int modeParam = kParam1 + 5, stageParam = kParam1 + 6;
+  EXPECT_EQ(stage->maximum(), 3);
+  f.midi->clear();
   for (int mode : {1, 0}) {
     f.consoleWrite(kEffectElement, modeParam, 0, mode);
-    // From an active position to each value past 3 that the console may hold.
     for (int s : {4, 5, 6, 300}) {
-      f.consoleWrite(kEffectElement, stageParam, 0, mode ? 1 : 3);
-      ASSERT_TRUE(v->IsEnableColorDial());
+      f.consoleWrite(kEffectElement, stageParam, 0, 0);
       f.consoleWrite(kEffectElement, stageParam, 0, s);
-      EXPECT_GT(stage->value(), 3);
-      EXPECT_FALSE(v->IsEnableColorDial()) << mode << "/" << s;
-      EXPECT_EQ(colour->imageList(), QStringLiteral("vph_Vo_Color_dis.png")) << mode << "/" << s;
+      EXPECT_EQ(f.model(kEffectElement, stageParam, 0), s) << mode << "/" << s;
+      EXPECT_EQ(stage->value(), 3) << mode << "/" << s;
+      EXPECT_EQ(stage->currentIndex(), 3) << mode << "/" << s;
+      EXPECT_EQ(v->IsEnableColorDial(), mode == 0) << mode << "/" << s;
+      EXPECT_EQ(colour->imageList(), mode == 0 ? QStringLiteral("vph_Vo_Color.png")
+                                               : QStringLiteral("vph_Vo_Color_dis.png"))
+          << mode << "/" << s;
     }
   }
+  EXPECT_TRUE(f.midi->messages().isEmpty());  // nothing written back to the console
 }
 
 }  // namespace

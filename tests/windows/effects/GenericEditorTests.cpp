@@ -160,6 +160,35 @@ TEST(GenericEditor, ReverbRowsSpanTheReverbModelsRanges) {
   }
 }
 
+// The vintage phaser's STAGE row holds the knob's four stages: the generic
+// knob spans 0-3 and names 4, 6, 8 and 10 stages; a stage the console holds
+// beyond them is kept as sent and shown at the knob's end.
+TEST(GenericEditor, VintagePhaserStageSpansItsFourStages) {
+  EffectsFixture f;
+  f.loadType(0, 66);
+  genericEditor* w = f.openPinned(0);
+  ASSERT_TRUE(w);
+  f.settle();
+  const int stageOffset = 6;
+  const int position = fx::AdrOfsToPos(66, stageOffset);
+  CDial* knob = w->knobOf(position);
+  ASSERT_TRUE(knob && knob->isConnected());
+  auto* label = w->findChild<CLabelDisplay*>(QStringLiteral("valueLabel_%1").arg(position + 1));
+  ASSERT_TRUE(label);
+  EXPECT_EQ(knob->minimum(), 0);
+  EXPECT_EQ(knob->maximum(), 3);
+  const char* stages[] = {"4", "6", "8", "10"};
+  for (int v = 0; v < 4; ++v) {
+    f.consoleWrite(kEffectElement, 16 + stageOffset, 0, v);
+    EXPECT_EQ(knob->value(), v);
+    EXPECT_EQ(label->normalText().simplified(), QString::fromLatin1(stages[v])) << v;
+  }
+  f.consoleWrite(kEffectElement, 16 + stageOffset, 0, 5);
+  EXPECT_EQ(f.model(kEffectElement, 16 + stageOffset, 0), 5);
+  EXPECT_EQ(knob->value(), 3);
+  EXPECT_EQ(label->normalText().simplified(), QStringLiteral("10"));
+}
+
 TEST(GenericEditor, FollowingWindowsMoveWithTheConsole) {
   EffectsFixture f;
   genericEditor* a = f.openFollowing();
