@@ -6,6 +6,7 @@
 #include <QTest>
 #include <QTimer>
 #include <cmath>
+#include <vector>
 
 #include "controls/strip/DialHighPrecision.h"
 #include "tests/windows/addons/AddonsFixture.h"
