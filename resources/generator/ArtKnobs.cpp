@@ -27,30 +27,34 @@ struct KnobLook {
   bool dim = false;
 };
 
-// The four-position knobs whose forms give click scopes, one per position: each position stands
-// where the knob's angle rule puts its value, which lies in the scope that selects it.
-// Compass angles in degrees; the Zud100 mode knob turns counter-clockwise over the lower arc
-// (its form turns `clockwise` off), so its angles run on past -180.
-bool scopeAngles(const QString& stem, const double** angles) {
-  static const double stage[] = {-150, -120, -90, -60};      // vintage phaser STAGE
-  static const double zudMode[] = {-135, -165, -195, -225};  // Zud100 MODE
-  static const double dualMode[] = {-45, -15, 15, 45};       // dual phaser MODE
-  if (stem == QLatin1String("vph_Vo_Stage"))
-    *angles = stage;
-  else if (stem == QLatin1String("mx1_Vo_Mode"))
-    *angles = zudMode;
-  else if (stem == QLatin1String("dph_Vo_Mode"))
-    *angles = dualMode;
-  else
-    return false;
-  return true;
+// The four-position knobs whose forms give click scopes, one per position. Each knob is drawn
+// about the point it turns about, the middle of its form's active area (`effective`), and each
+// position stands where the knob's angle rule puts its value, which lies in the scope that
+// selects it. Compass angles in degrees; the Zud100 mode knob turns counter-clockwise over the
+// lower arc (its form turns `clockwise` off), so its angles run on past -180.
+struct ScopedKnob {
+  const char* stem;
+  double angles[4];
+  QPointF hub;  // the pixel the knob turns about
+  double size;  // the knob's diameter: the active area's smaller side
+};
+
+const ScopedKnob* scopedKnob(const QString& stem) {
+  static const ScopedKnob knobs[] = {
+      {"vph_Vo_Stage", {-150, -120, -90, -60}, QPointF(39, 41), 79},   // vintage phaser STAGE
+      {"mx1_Vo_Mode", {-135, -165, -195, -225}, QPointF(25, 25), 51},  // Zud100 MODE
+      {"dph_Vo_Mode", {-45, -15, 15, 45}, QPointF(23, 30), 47},        // dual phaser MODE
+  };
+  for (const ScopedKnob& k : knobs)
+    if (stem == QLatin1String(k.stem)) return &k;
+  return nullptr;
 }
 
 // Angle of frame i of n.
 double frameAngle(const ArtRow& row, int i, int n) {
   const QString low = stemOf(row.name).toLower();
-  const double* scoped = nullptr;
-  if (n == 4 && scopeAngles(stemOf(row.name), &scoped)) return scoped[i];
+  const ScopedKnob* scoped = scopedKnob(stemOf(row.name));
+  if (scoped && n == 4) return scoped->angles[i];
   if (n == 52 && low.contains(QLatin1String("speed"))) {
     // Switch knob: frame 0 is the off position below the arc; frames 4..51 are the arc.
     if (i < 4) return -156.0;
@@ -240,6 +244,10 @@ void drawKnobs(const ArtRow& row, QImage& img, const Art&) {
     QRectF box(r);
     if (r.width() > r.height() + 4)
       box = QRectF(r.x() + (r.width() - r.height()) / 2.0, r.y(), r.height(), r.height());
+    if (const ScopedKnob* s = scopedKnob(stemOf(row.name))) {
+      const QPointF hub = QPointF(r.topLeft()) + s->hub + QPointF(0.5, 0.5);  // the pixel's middle
+      box = QRectF(hub.x() - s->size / 2, hub.y() - s->size / 2, s->size, s->size);
+    }
     drawKnob(p, box, a, first, last, k, n <= 6 ? n : 0);
   });
 }

@@ -150,7 +150,7 @@ TEST(MovesAsDrawn, LeverSwitchesStandAtTheEndClicked) {
 
 // For each click scope k of a knob: a click in it sets the knob's k-th value,
 // writes it, and the picture shown then points into that scope (the ray from
-// the knob's hub, the middle of its picture, through its pointer).
+// the point the knob turns about through its pointer).
 TEST(MovesAsDrawn, ScopedKnobsPointIntoTheScopeClicked) {
   const struct {
     int type;
@@ -182,7 +182,11 @@ TEST(MovesAsDrawn, ScopedKnobsPointIntoTheScopeClicked) {
       EXPECT_EQ(f.model(kEffectElement, kParam1 + c.param, 0), k);
       shown[k] = knob->grab().toImage().convertToFormat(QImage::Format_ARGB32);
     }
-    const QPointF hub(knob->width() / 2.0, knob->height() / 2.0);
+    // The pixel the knob turns about: the middle of its active area.
+    const QRect active = knob->property("effective").toRect();
+    ASSERT_TRUE(active.isValid());
+    const QPointF hub(active.x() + active.width() / 2 + 0.5,
+                      active.y() + active.height() / 2 + 0.5);
     for (int k = 0; k < 4; ++k)
       EXPECT_TRUE(rayCrosses(hub, pointerCentroid(shown, k), QRectF(scopes[k])))
           << "scope " << k + 1 << ": pointer at " << pointerCentroid(shown, k).x() << ", "
