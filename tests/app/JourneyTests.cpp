@@ -585,6 +585,41 @@ TEST_F(Sessions, SaveChangeOpenNewAndCloseWithCancel) {
   server()->setModified(false);
 }
 
+// Offline, New Session and Open take the sample rate from the word-clock
+// source: a fresh editor, a new session and the first session saved and
+// opened again show the same rate and the same gate times.
+TEST_F(Sessions, StartNewAndReopenedSessionShowTheSameTimes) {
+  startEditor(false);
+  server()->preferences().setAutoSyncOnFileLoad(false);
+  // The rate, the word-clock source, and the gate's HOLD and DECAY as shown.
+  auto shown = [&] {
+    QStringList out;
+    out << QString::number(server()->getIndParam(293, 0, 0))
+        << QString::number(server()->getIndParam(162, 0, 0));
+    for (const auto& t : {std::make_pair(6, 8), std::make_pair(7, 9)}) {
+      QString text;
+      QPixmap picture;
+      server()->getDisplayStringForValue(0, t.first, text, picture,
+                                         server()->getIndParam(29, unsigned(t.second), 0), 0);
+      out << text;
+    }
+    return out;
+  };
+  const QStringList start = shown();
+  EXPECT_EQ(start.value(0), QStringLiteral("1"));  // 48 kHz
+  EXPECT_EQ(start.value(1), start.value(0));
+  const QString path = saveAs(QStringLiteral("fresh"));
+  ASSERT_FALSE(path.isEmpty());
+
+  trigger({kFile, QStringLiteral("&New Session")});
+  EXPECT_EQ(shown(), start);
+
+  fileAnswers = QStringList{path};
+  trigger({kFile, QStringLiteral("&Open Session...")});
+  EXPECT_EQ(server()->documentPath(), path);
+  EXPECT_EQ(shown(), start);
+}
+
 TEST_F(Sessions, ABadFileIsRefusedWithAMessageAndChangesNothing) {
   warnings.expect(QStringLiteral("Session document refused"));
   startEditor();

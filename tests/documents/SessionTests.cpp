@@ -331,13 +331,6 @@ QStringList differences(const QMap<QString, int>& before, const QMap<QString, in
 
 class SessionMemoryTest : public SessionTest {
  protected:
-  // New Session and Open while offline take the sample rate from the
-  // word-clock source, where start-up wrote 48 kHz: the memory they give has
-  // that rate and every other value as saved.
-  void rateFromWordClock() {
-    const int source = value("kSetupDIOParam", "kDIOWcMaster", 0);
-    server->setIndParam(293, 0, 0, source < 4 ? source : 1, server->dirtyAllWOsmFlags(), ePostNone);
-  }
   void saveAs(const QString& file) {
     dialogs.saveAnswers << qMakePair(file, kSessionFilter);
     ASSERT_EQ(server->saveAs(nullptr, 0), kDocSuccess);
@@ -358,10 +351,9 @@ class SessionMemoryTest : public SessionTest {
 
 // A save and an open of the same file restore exactly the memory that was
 // saved, from the start-up state, after New Session and after edits; and
-// start-up, New Session and the opened file agree on every value but the
-// sample rate, which New Session and Open take from the word-clock source.
+// start-up, New Session and the opened file agree on every value, the sample
+// rate included, which New Session and Open take from the word-clock source.
 TEST_F(SessionMemoryTest, SaveAndOpenRestoreExactlyTheSavedMemory) {
-  rateFromWordClock();
   const QMap<QString, int> startValues = memoryValues(*server);
   const QByteArray startAreas = memoryAreas(*server);
   expectOnStatesFollowChannelOn();
@@ -393,7 +385,6 @@ TEST_F(SessionMemoryTest, SaveAndOpenRestoreExactlyTheSavedMemory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.prepare();
-    rateFromWordClock();
     expectOnStatesFollowChannelOn();
     const QMap<QString, int> saved = memoryValues(*server);
     const QByteArray savedAreas = memoryAreas(*server);
