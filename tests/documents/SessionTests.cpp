@@ -180,7 +180,6 @@ TEST_F(SessionTest, ForeignAndReorderedFilesAreRefused) {
   const Case cases[] = {
       {"empty", QByteArray()},
       {"text", QByteArray("Version;1.00;Console;Tamarin\n")},
-      {"console file", consoleFile},
       {"blocks after the header moved to the end", header + blobs + middle},
       {"header last", middle + blobs + header},
   };
@@ -207,6 +206,19 @@ TEST_F(SessionTest, ForeignAndReorderedFilesAreRefused) {
     EXPECT_EQ(server->documentPath(), path(QStringLiteral("mine.VRX"))) << c.what;
   }
   EXPECT_TRUE(windows->opened.isEmpty());
+
+  // A console file under a session's name is named for what it is.
+  dialogs.messages.clear();
+  const QString file = path(QStringLiteral("foreign.VRX"));
+  ASSERT_TRUE(writeFile(file, consoleFile));
+  EXPECT_EQ(open(file), kDocFailed);
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_EQ(dialogs.messages[0].box, IShellDialogs::kBoxWarning);
+  EXPECT_EQ(dialogs.messages[0].text,
+            QStringLiteral("Load operation not complete due to an error.\n\nDifferent Kinds of "
+                           "Data! 'foreign.VRX' is a console file: open it with File > Open "
+                           "Session..., Files of type Console File."));
+  EXPECT_EQ(fingerprint(), before);
 }
 
 // A value that claims more list entries than the file holds is refused
