@@ -2,6 +2,7 @@
 
 #include <QBuffer>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QMetaObject>
 #include <QTimer>
 #include <QtDebug>
@@ -98,6 +99,28 @@ QString TSessionDocument::differentKindsText() {
          QCoreApplication::translate(
              "TMemAPIBasic",
              "Load operation not complete due to an error.\n\nDifferent Kinds of Data!");
+}
+
+QString TSessionDocument::otherKindText(const QString& fileName, int fileKind) {
+  return QCoreApplication::translate("TMemAPIBasic",
+                                     "Load operation not complete due to an error.\n\nDifferent "
+                                     "Kinds of Data! '%1' is %2: %3.")
+      .arg(fileName, NS_Utilities::editorFileKindName(fileKind),
+           NS_Utilities::editorFileAdvice(fileKind));
+}
+
+int TSessionDocument::fileKindOf(int format) {
+  if (format == 0) return NS_Utilities::kSessionFile;
+  if (format == TMemoryImage::kFormatConsoleFile) return NS_Utilities::kConsoleFile;
+  return NS_Utilities::kNoEditorFile;
+}
+
+void TSessionDocument::reportOtherKind(const QString& path, int fileKind, int format) {
+  (void)format;
+  if (m_server)
+    m_server->dialogs().message(dialogParent(), IShellDialogs::kBoxWarning,
+                                m_server->componentName(),
+                                otherKindText(QFileInfo(path).fileName(), fileKind));
 }
 
 // ----------------------------------------------------------------- streams

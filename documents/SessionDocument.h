@@ -48,6 +48,10 @@ class TSessionDocument : public QObject, public IServerDocuments {
 
   static QString headerText();  // "Version;1.00;Console;" + module name
   static QString differentKindsText();
+  // The refusal of a file of kind fileKind (server/FileKinds.h) opened as a
+  // session or console file: the text above, what the file holds and where
+  // it opens.
+  static QString otherKindText(const QString& fileName, int fileKind);
 
   // ---- document handler ----
   bool newSession() override;
@@ -57,6 +61,10 @@ class TSessionDocument : public QObject, public IServerDocuments {
   void eraseCurrentDocument() override;
   // Sessions (format 0) and console files (format 1).
   NS_Utilities::TFileLimit fileLimit(int format) override;
+  // Format 0 holds a session, format 1 a console file.
+  int fileKindOf(int format) override;
+  // Shows otherKindText as a warning, as the refusal of a session's header is.
+  void reportOtherKind(const QString& path, int fileKind, int format) override;
   // The largest session document the reader takes: the largest memory
   // image block and the bounds of the parts whose size the format leaves
   // open.

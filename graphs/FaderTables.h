@@ -1,7 +1,8 @@
 #pragma once
-// The constant data behind the fader conversions of GraphMath.h: the gain
-// laws (hundredths of a dB per fader position) and the position curves of the
-// two fader laws with their inverses. Written by data/FaderTablesGen.py.
+// The constant data behind the fader position conversions of GraphMath.h:
+// the position curves of the two fader laws with their inverses. Written by
+// data/FaderTablesGen.py. (The gain tables are the console's fader laws,
+// resources/data/FaderLaws.h.)
 #include <QtGlobal>
 
 namespace fader_data {
@@ -15,8 +16,6 @@ struct Segment {
   const qint16* inverse;
 };
 
-extern const qint16 kGain_p10dB[1024];
-extern const qint16 kGain_p00dB[1024];
 // Per law, the offset within its segment of every position.
 extern const qint16 kCurve[2][1024];
 // Per law its segments, lowest first (law 1 has two).

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "graphs/FaderTables.h"
+#include "resources/data/FaderLaws.h"
 
 using NS_Graphs::truncToInt;
 
@@ -43,22 +44,23 @@ namespace {
 int g_fadP10[1024];
 int g_fadP00[1024];
 
-int fillTable(int* table, const qint16* gains, double full) {
+// The gains are the console's fader laws (0.01 dB per position).
+int fillTable(int* table, const int16_t* gains, double full) {
   for (int i = 0; i < 1024; ++i)
     table[i] = truncToInt(std::pow(10.0, double(gains[i]) / 2000.0) * full + 0.5);
   return 1024;
 }
 }  // namespace
 
-int Calc_FadTbl_p10dB(int*) { return fillTable(g_fadP10, fader_data::kGain_p10dB, 536870912.0); }
-int Calc_FadTbl_p00dB(int*) { return fillTable(g_fadP00, fader_data::kGain_p00dB, 1073741824.0); }
+int Calc_FadTbl_p10dB(int*) { return fillTable(g_fadP10, _fad_p10dB, 536870912.0); }
+int Calc_FadTbl_p00dB(int*) { return fillTable(g_fadP00, _fad_p00dB, 1073741824.0); }
 const int* fadTbl_p10dB() { return g_fadP10; }
 const int* fadTbl_p00dB() { return g_fadP00; }
 
 int fadGain(int law, int position) {
   if (position < 0) position = 0;
   if (position > 1023) position = 1023;
-  return law == 0 ? fader_data::kGain_p10dB[position] : fader_data::kGain_p00dB[position];
+  return law == 0 ? _fad_p10dB[position] : _fad_p00dB[position];
 }
 
 // --- fader calibration ---

@@ -49,7 +49,8 @@ int Calc_FadTbl_p00dB(int* unused);
 // The tables those fill (zero until filled).
 const int* fadTbl_p10dB();
 const int* fadTbl_p00dB();
-// Gains in hundredths of a dB per fader position: law 0 +10 dB, law 1 0 dB.
+// Gains in hundredths of a dB per fader position, the console's fader laws:
+// law 0 +10 dB (_fad_p10dB), law 1 0 dB (_fad_p00dB).
 int fadGain(int law, int position);
 
 // Fader calibration: a survey of the readings at the bottom, the first mark,

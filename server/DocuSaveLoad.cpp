@@ -20,6 +20,14 @@ QString tr(const char* text) { return QCoreApplication::translate("TDocuSaveLoad
 // The most a file of a type without a limit may hold: what one byte array takes.
 constexpr qint64 kNoFileLimit = std::numeric_limits<int>::max();
 
+// The beginning of a regular file, which tells its kind; empty when it
+// cannot be read.
+QByteArray headOf(const QString& path) {
+  QFile file(path);
+  QString reason;
+  return openRegularFile(file, &reason) ? file.read(kFileKindHeadBytes) : QByteArray();
+}
+
 }  // namespace
 
 IShellDialogs& TDocuSaveLoad::dialogs() const {
@@ -93,6 +101,18 @@ QString TDocuSaveLoad::otherTypeText(const QString& name, int type) {
   return tr("'%1' is %2 %3: choose Files of type %4.")
       .arg(QFileInfo(name).fileName(), vowel ? tr("an") : tr("a"), kind,
            m_descriptions.value(type));
+}
+
+void TDocuSaveLoad::reportOtherKind(QWidget* parent, int captionIndex, const QString& path,
+                                    int fileKind, int format) {
+  if (m_handler) {
+    m_handler->reportOtherKind(path, fileKind, format);
+    return;
+  }
+  dialogs().message(parent, IShellDialogs::kBoxCritical, makeDialogCaption(parent, captionIndex),
+                    tr("Could not open '%1' for reading: '%2' is %3: %4.")
+                        .arg(path, QFileInfo(path).fileName(), editorFileKindName(fileKind),
+                             editorFileAdvice(fileKind)));
 }
 
 QString TDocuSaveLoad::captionSuffix(int captionIndex) {
@@ -265,14 +285,21 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
   QString path = chosen;
   const int type = appendExt(path, chosenFilter);
   const QString caption = makeDialogCaption(parent, captionIndex);
+  const int own = fileKindOf(type);
   if (path != chosen && QFileInfo::exists(chosen)) {
     // A file named as another of the types is refused as that type, rather
-    // than read as the chosen filter's (and called damaged).
+    // than read as the chosen filter's (and called damaged); its kind is
+    // told by what it holds when that is known.
     const int named = typeOfName(chosen);
     if (named >= 0) {
-      dialogs().message(
-          parent, IShellDialogs::kBoxCritical, caption,
-          tr("Could not open '%1' for reading: %2").arg(chosen, otherTypeText(chosen, named)));
+      int held = own == kNoEditorFile ? kNoEditorFile : editorFileKind(headOf(chosen), false);
+      if (held == kNoEditorFile || held == own) held = fileKindOf(named);
+      if (held != kNoEditorFile && held != own)
+        reportOtherKind(parent, captionIndex, chosen, held, type);
+      else
+        dialogs().message(
+            parent, IShellDialogs::kBoxCritical, caption,
+            tr("Could not open '%1' for reading: %2").arg(chosen, otherTypeText(chosen, named)));
       setModified(wasModified);
       setNamed(wasNamedBefore);
       return kDocFailed;
@@ -299,6 +326,16 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
   if (tooLarge) {
     qWarning("Document %s refused: %lld bytes, the largest %s is %lld", qPrintable(path),
              file.size(), qPrintable(limit.kind), limit.bytes);
+    // A file of another kind is told as such, by its beginning.
+    const int held = own == kNoEditorFile ? kNoEditorFile
+                     : file.seek(0)       ? editorFileKind(file.read(kFileKindHeadBytes), false)
+                                          : kNoEditorFile;
+    if (held != kNoEditorFile && held != own) {
+      reportOtherKind(parent, captionIndex, chosen, held, type);
+      setModified(wasModified);
+      setNamed(wasNamedBefore);
+      return kDocFailed;
+    }
     dialogs().message(
         parent, IShellDialogs::kBoxCritical, caption,
         tr("Could not open '%1' for reading: %2").arg(chosen, tooLargeText(limit.kind)));
@@ -321,13 +358,18 @@ int TDocuSaveLoad::load(QWidget* parent, int captionIndex) {
     buffer.open(QIODevice::ReadOnly);
     QDataStream stream(&buffer);
     stream.setVersion(6);
-    m_refusal.clear();
     const int check = checkViaStream(stream, type);
     if (check != kDocSuccess) {
-      if (check != kDocRefusedReported)
+      // A sound file of another kind is named for what it holds; only what
+      // no reader takes is called damaged.
+      const int held = own == kNoEditorFile || check == kDocRefusedReported
+                           ? kNoEditorFile
+                           : editorFileKind(bytes, true);
+      if (held != kNoEditorFile && held != own)
+        reportOtherKind(parent, captionIndex, chosen, held, type);
+      else if (check != kDocRefusedReported)
         dialogs().message(parent, IShellDialogs::kBoxCritical, caption,
-                          tr("Could not open '%1' for reading: %2")
-                              .arg(chosen, m_refusal.isEmpty() ? damagedFileText() : m_refusal));
+                          tr("Could not open '%1' for reading: %2").arg(chosen, damagedFileText()));
       setModified(wasModified);
       setNamed(wasNamedBefore);
       return kDocFailed;

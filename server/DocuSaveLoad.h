@@ -18,6 +18,7 @@
 #include <QVariant>
 #include <atomic>
 
+#include "server/FileKinds.h"
 #include "server/ShellSeam.h"
 
 class QWidget;
@@ -66,6 +67,19 @@ class IDocumentHandler {
   virtual TFileLimit fileLimit(int format) {
     (void)format;
     return TFileLimit();
+  }
+  // The kind of file (server/FileKinds.h) that file type `format` holds;
+  // kNoEditorFile: files of other kinds are not told apart.
+  virtual int fileKindOf(int format) {
+    (void)format;
+    return kNoEditorFile;
+  }
+  // Tells the user that `path`, opened as file type `format`, holds a file
+  // of kind fileKind, and where that opens.
+  virtual void reportOtherKind(const QString& path, int fileKind, int format) {
+    (void)path;
+    (void)fileKind;
+    (void)format;
   }
 };
 
@@ -142,13 +156,19 @@ class TDocuSaveLoad {
   virtual TFileLimit fileLimit(int format) {
     return m_handler ? m_handler->fileLimit(format) : TFileLimit();
   }
+  // The kind of file that file type `format` holds; kNoEditorFile: files of
+  // other kinds are not told apart, and a file that cannot be read is damaged.
+  virtual int fileKindOf(int format) {
+    return m_handler ? m_handler->fileKindOf(format) : kNoEditorFile;
+  }
+  // Tells the user that `path`, opened as file type `format`, is a file of
+  // kind fileKind (another than the type's), and where it opens.
+  virtual void reportOtherKind(QWidget* parent, int captionIndex, const QString& path, int fileKind,
+                               int format);
   // The path becomes path; modified cleared, named set.
   virtual void updateDocumentStatus(const QString& path);
   virtual QString hostAppName() const = 0;
 
-  // Called by checkViaStream before it refuses a file: the reason the
-  // refusal names in place of the damaged-file text.
-  void setLoadRefusal(const QString& reason) { m_refusal = reason; }
   // "'<file name>' is a console file: choose Files of type Console File.":
   // why a file named as type is not read as another.
   QString otherTypeText(const QString& name, int type);
@@ -172,7 +192,6 @@ class TDocuSaveLoad {
   std::atomic<quint32> m_flags{0};
   QString m_path;
   QString m_selectedType;
-  QString m_refusal;
   QStringList m_extensions;
   QStringList m_descriptions;
   IDocumentHandler* m_handler = nullptr;

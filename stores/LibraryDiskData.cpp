@@ -360,18 +360,6 @@ uint64_t LibraryDiskData::largestAllDisksFileSize() const {
   return size;
 }
 
-int LibraryDiskData::fileCategory(const QByteArray& bytes) {
-  CPakDataDecoder decoder;
-  if (!decoder.Start(kPakFormatWord, reinterpret_cast<const uint8_t*>(bytes.constData()),
-                     uint32_t(bytes.size()), 0))
-    return -1;
-  if (decoder.Category() != 0) return decoder.Category();
-  uint8_t category = 0;
-  int32_t id = 0;
-  uint32_t length = 0;
-  return decoder.GetData(category, id, length) ? category : -1;
-}
-
 MemStatus LibraryDiskData::readStream(QDataStream& stream, uint64_t limit, int category,
                                       bool allDisks, int target) {
   QByteArray bytes;

@@ -150,9 +150,6 @@ class LibraryDiskData : public QObject {
   static uint64_t largestDiskFileSize(const LibraryDisk& disk);
   uint64_t largestCurrentDiskFileSize() const;
   uint64_t largestAllDisksFileSize() const;
-  // The category of the data a library file holds: a leaf file's own, a
-  // container's first record's; -1 for a damaged file or one without data.
-  static int fileCategory(const QByteArray& bytes);
   MemStatus decodeData(CPakDataDecoder& decoder, int category, bool allDisks);
 
   bool WriteCurrentDisk(QVariant& variant, int category) const;

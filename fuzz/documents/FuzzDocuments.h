@@ -55,6 +55,12 @@ inline int fuzzLoad(const uint8_t* data, size_t size, int format) {
     s.setVersion(6);
     r = session->checkViaStream(s, format);
   }
+  // A refused file's kind is told from all of it and from its beginning,
+  // as the document base does before naming or calling it damaged.
+  if (r != NS_Utilities::kDocSuccess) {
+    NS_Utilities::editorFileKind(bytes, true);
+    NS_Utilities::editorFileKind(bytes.left(int(NS_Utilities::kFileKindHeadBytes)), false);
+  }
   {
     QBuffer b(&bytes);
     b.open(QIODevice::ReadOnly);

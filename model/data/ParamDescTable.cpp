@@ -3,7 +3,11 @@
 // width with the default 0, shared by every parameter whose limits the console
 // leaves open (row 9, one bit 0..1 with default 0, serves stated and open bits
 // alike). Every other row is fixed by what the console states; a row whose
-// default alone is stated (108) keeps the full range of its width.
+// default alone is stated (108) keeps the full range of its width. The
+// word-clock source (104) and the current sample rate (111) default to 1,
+// 48 kHz, the rate the editor starts at: offline, New and Open take the
+// current rate from the word-clock source, and a memory reset to its
+// defaults has the rate its source gives.
 
 #include "model/ElementDesc.h"
 
@@ -112,13 +116,14 @@ const ParamDesc gParamDesc[] = {
     {kKindS8, 32, 122, 32, 101u}, // 101
     {kKindU8, 0, 6, 0, 102u}, // 102
     {kKindU8, 0, 5, 0, 103u}, // 103
-    {kKindU8, 0, 20, 0, 104u}, // 104
+    {kKindU8, 0, 20, 1, 104u}, // 104
     {kKindU8, 0, 127, 0, 105u}, // 105
     {kKindS8, -96, 12, 0, 106u}, // 106
     {kKindU8, 0, 4, 2, 107u}, // 107
     {kKindU8, 0, 255, 1, 108u}, // 108
     {kKindU8, 0, 2, 2, 109u}, // 109
     {kKindU8, 0, 100, 0, 110u}, // 110
+    {kKindU8, 0, 3, 1, 111u}, // 111
 };
 
 const uint32_t gNumParamDesc = sizeof(gParamDesc) / sizeof(gParamDesc[0]);

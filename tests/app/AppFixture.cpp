@@ -104,8 +104,9 @@ void EditorJourney::SetUp() {
     return (buttons & QMessageBox::Ok) ? QMessageBox::Ok : QMessageBox::NoButton;
   });
   NS_Shell::setFileNameFunction([this](NS_Shell::FileQuestion question, const QString&,
-                                       const QString&, const QString&, QString*) {
+                                       const QString&, const QString&, QString* type) {
     fileQuestions << (question == NS_Shell::FileQuestion::Save);
+    if (!fileTypes.isEmpty() && type) *type = fileTypes.takeFirst();
     return fileAnswers.isEmpty() ? QString() : fileAnswers.takeFirst();
   });
 }

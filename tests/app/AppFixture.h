@@ -102,6 +102,9 @@ class EditorJourney : public ::testing::Test {
   // left: Cancel.
   QList<bool> fileQuestions;
   QStringList fileAnswers;
+  // The file types chosen in those dialogs (first first); none left: the
+  // type the dialog offered.
+  QStringList fileTypes;
 
   VirtualMidiEnvironment env;
   ConsoleSimulator sim;

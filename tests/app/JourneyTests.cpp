@@ -37,9 +37,13 @@
 #include "shell/ProgressDialog.h"
 #include "shell/WindowSeam.h"
 #include "shell/windows/WindowManager.h"
+#include "stores/LibraryKindTable.h"
+#include "stores/PakData.h"
 #include "tests/app/AppFixture.h"
 #include "tests/support/EventLoopWait.h"
 #include "windows/channel/SelectedChannel.h"
+#include "windows/library/Library.h"
+#include "windows/library/LibraryList.h"
 #include "windows/mixer/ChannelStrip.h"
 #include "windows/mixer/MainMixerLayerWindow.h"
 #include "tests/support/CoreComposition.h"
@@ -582,6 +586,192 @@ TEST_F(Sessions, SaveChangeOpenNewAndCloseWithCancel) {
   // The editor goes on working.
   setFader(saved);
   EXPECT_EQ(fader(), saved);
+  server()->setModified(false);
+}
+
+// Offline, New Session and Open take the sample rate from the word-clock
+// source: a fresh editor, a new session and the first session saved and
+// opened again show the same rate and the same gate times.
+TEST_F(Sessions, StartNewAndReopenedSessionShowTheSameTimes) {
+  startEditor(false);
+  server()->preferences().setAutoSyncOnFileLoad(false);
+  // The rate, the word-clock source, and the gate's HOLD and DECAY as shown.
+  auto shown = [&] {
+    QStringList out;
+    out << QString::number(server()->getIndParam(293, 0, 0))
+        << QString::number(server()->getIndParam(162, 0, 0));
+    for (const auto& t : {std::make_pair(6, 8), std::make_pair(7, 9)}) {
+      QString text;
+      QPixmap picture;
+      server()->getDisplayStringForValue(0, t.first, text, picture,
+                                         server()->getIndParam(29, unsigned(t.second), 0), 0);
+      out << text;
+    }
+    return out;
+  };
+  const QStringList start = shown();
+  EXPECT_EQ(start.value(0), QStringLiteral("1"));  // 48 kHz
+  EXPECT_EQ(start.value(1), start.value(0));
+  const QString path = saveAs(QStringLiteral("fresh"));
+  ASSERT_FALSE(path.isEmpty());
+
+  trigger({kFile, QStringLiteral("&New Session")});
+  EXPECT_EQ(shown(), start);
+
+  fileAnswers = QStringList{path};
+  trigger({kFile, QStringLiteral("&Open Session...")});
+  EXPECT_EQ(server()->documentPath(), path);
+  EXPECT_EQ(shown(), start);
+}
+
+// Every kind of file the editor keeps, opened where each other kind belongs
+// (File > Open Session... under either file type, each tab of the Library
+// window): the refusal keeps the words of that place, names what the file
+// holds and where it opens, and never calls it damaged; where it belongs it
+// opens. A damaged file is still called damaged.
+TEST_F(Sessions, AFileOfAnotherKindIsNamedWhereverItIsOpened) {
+  // The readers log what they refused.
+  for (const char* refusal : {"Session document refused", "Memory image refused", "Document "})
+    warnings.expect(QString::fromLatin1(refusal));
+  startEditor(false);
+  server()->preferences().setAutoSyncOnFileLoad(false);
+  const QString kSessionType = QStringLiteral("Editor File( *.VRX)");
+  const QString kConsoleType = QStringLiteral("Console File( *.TMF)");
+  struct Kind {
+    int kind;          // library kind; -2 session, -1 console file
+    const char* name;  // as the refusal names it
+    const char* advice;
+    const char* tab;  // the Library window's tab; null: File > Open Session...
+  };
+  const Kind kinds[] = {
+      {-2, "a session", "open it with File > Open Session..., Files of type Editor File", nullptr},
+      {-1, "a console file", "open it with File > Open Session..., Files of type Console File",
+       nullptr},
+      {0, "a Scene library", "open it in the Scene tab of the Library window", "Scene"},
+      {1, "a Channel library", "open it in the Channel tab of the Library window", "Channel"},
+      {2, "a Gate library", "open it in the Gate tab of the Library window", "Gate"},
+      {3, "a Compressor library", "open it in the Compressor tab of the Library window",
+       "Compressor"},
+      {4, "an Equalizer library", "open it in the Equalizer tab of the Library window",
+       "Equalizer"},
+      {7, "an Input Patch library", "open it in the Input Patch tab of the Library window",
+       "Input Patch"},
+      {8, "an Output Patch library", "open it in the Output Patch tab of the Library window",
+       "Output Patch"},
+      {6, "an Effect library", "open it in the Effect tab of the Library window", "Effect"},
+  };
+  // One file of each kind: the session and console file as saved, each
+  // library with one user entry.
+  QStringList files;
+  fileTypes = QStringList{kSessionType};
+  files << saveAs(QStringLiteral("show"));
+  fileTypes = QStringList{kConsoleType};
+  files << saveAs(QStringLiteral("desk"));
+  for (const Kind& k : kinds) {
+    if (k.kind < 0) continue;
+    CPakDataEncoder encoder;
+    ASSERT_TRUE(encoder.Start(kPakFormatWord, libraryCategory(k.kind)));
+    const QByteArray entry(64, 'e');
+    ASSERT_EQ(encoder.SetData(libraryCategory(k.kind), libraryReadOnlyCount(k.kind),
+                              reinterpret_cast<const uint8_t*>(entry.constData()), 64),
+              64u);
+    uint32_t size = 0;
+    const uint8_t* bytes = encoder.End(size);
+    // Each of its own name: a name typed with another extension opens the
+    // file of that name with the tab's extension when there is one.
+    QFile f(dir.filePath(QStringLiteral("lib%1").arg(k.kind) + CLibraryList::extensionOf(k.kind)));
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(reinterpret_cast<const char*>(bytes), qint64(size));
+    files << f.fileName();
+  }
+  ASSERT_EQ(files.size(), 10);
+  ASSERT_EQ(files[0], dir.filePath(QStringLiteral("show.VRX")));
+  ASSERT_EQ(files[1], dir.filePath(QStringLiteral("desk.TMF")));
+
+  auto capitalised = [](QString text) {
+    text[0] = text[0].toUpper();
+    return text;
+  };
+  for (const Kind& place : kinds) {
+    SCOPED_TRACE(place.tab ? place.tab : place.name);
+    CLibraryList* list = nullptr;
+    if (place.tab) {
+      trigger({kWindows, QStringLiteral("Library"), QString::fromLatin1(place.tab)});
+      Library* library = nullptr;
+      for (QWidget* w : editorWindows())
+        if (auto* found = qobject_cast<Library*>(w)) library = found;
+      ASSERT_NE(library, nullptr);
+      list = library->fileList();
+      ASSERT_EQ(list->libraryKind(), place.kind);
+    }
+    for (int i = 0; i < 10; ++i) {
+      const Kind& held = kinds[i];
+      SCOPED_TRACE(files[i].toStdString());
+      boxes.clear();
+      fileAnswers = QStringList{files[i]};
+      if (list) {
+        list->openBtnClick();
+      } else {
+        server()->setModified(false);
+        fileTypes = QStringList{place.kind == -2 ? kSessionType : kConsoleType};
+        trigger({kFile, QStringLiteral("&Open Session...")});
+      }
+      settle();
+      if (held.kind == place.kind) {
+        EXPECT_TRUE(boxes.isEmpty()) << boxes.value(0).text.toStdString();
+        continue;
+      }
+      ASSERT_EQ(boxes.size(), 1);
+      const QString name = QString::fromLatin1(held.name);
+      const QString advice = QString::fromLatin1(held.advice);
+      if (list) {
+        EXPECT_EQ(boxes[0].icon, QMessageBox::Critical);
+        EXPECT_EQ(boxes[0].text,
+                  QStringLiteral("Could not open '%1' for reading: Different kinds "
+                                 "of data: %2; this tab holds %3 libraries. %4.")
+                      .arg(files[i], name, QString::fromLatin1(place.tab), capitalised(advice)));
+      } else {
+        EXPECT_EQ(boxes[0].icon, QMessageBox::Warning);
+        EXPECT_EQ(boxes[0].text,
+                  QStringLiteral("Load operation not complete due to an error.\n\nDifferent Kinds "
+                                 "of Data! '%1' is %2: %3.")
+                      .arg(QFileInfo(files[i]).fileName(), name, advice));
+      }
+    }
+  }
+
+  // A damaged file, where its kind belongs or where another does.
+  QFile in(files[2]);
+  ASSERT_TRUE(in.open(QIODevice::ReadOnly));
+  const QByteArray scenes = in.readAll();
+  const QString cut = dir.filePath(QStringLiteral("cut.HRL"));
+  QFile out(cut);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(scenes.left(scenes.size() - 9));
+  out.close();
+  trigger({kWindows, QStringLiteral("Library"), QStringLiteral("Scene")});
+  for (bool inLibrary : {true, false}) {
+    SCOPED_TRACE(inLibrary ? "Scene tab" : "File > Open Session...");
+    boxes.clear();
+    fileAnswers = QStringList{cut};
+    if (inLibrary) {
+      Library* library = nullptr;
+      for (QWidget* w : editorWindows())
+        if (auto* found = qobject_cast<Library*>(w)) library = found;
+      ASSERT_NE(library, nullptr);
+      library->fileList()->openBtnClick();
+    } else {
+      server()->setModified(false);
+      fileTypes = QStringList{kSessionType};
+      trigger({kFile, QStringLiteral("&Open Session...")});
+    }
+    settle();
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(boxes[0].text,
+              QStringLiteral(
+                  "Could not open '%1' for reading: The file is damaged or is not a Tamarin file.")
+                  .arg(cut));
+  }
   server()->setModified(false);
 }
 

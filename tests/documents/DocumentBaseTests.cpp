@@ -181,7 +181,8 @@ class FileSizeTest : public DocumentBaseTest {
   }
   // Opens file with the type of filter: refused with reason (the peak
   // memory then grows by less than limit, when a limit is given); the
-  // document and memory unchanged.
+  // document and memory unchanged. A reason that starts with the session's
+  // refusal is the message's whole text.
   void refused(const QString& file, const QString& filter, const QString& reason, qint64 limit,
                int result = kDocFailed) {
     dialogs.messages.clear();
@@ -196,7 +197,9 @@ class FileSizeTest : public DocumentBaseTest {
     EXPECT_EQ(r, result);
     ASSERT_EQ(dialogs.messages.size(), 1);
     EXPECT_EQ(dialogs.messages[0].text,
-              QStringLiteral("Could not open '%1' for reading: %2").arg(file, reason));
+              reason.startsWith(QStringLiteral("Load operation"))
+                  ? reason
+                  : QStringLiteral("Could not open '%1' for reading: %2").arg(file, reason));
     if (limit > 0) {
       EXPECT_GE(growth, 0);
       EXPECT_LT(growth, limit);
@@ -291,8 +294,8 @@ void saveAsFile(DocumentFixture& f, const QString& file, const QString& filter) 
 }
 
 // A file named as another of the dialog's types is refused naming its kind
-// and the type to choose, never read as the chosen type and called damaged;
-// under its own type it opens.
+// (what it holds, or else its name's) and where it opens, never read as the
+// chosen type and called damaged; under its own type it opens.
 TEST_F(FileSizeTest, AFileNamedAsAnotherTypeIsRefusedByItsKind) {
   saveAsFile(*this, path(QStringLiteral("cons.TMF")), kConsoleFilter);
   saveAsFile(*this, path(QStringLiteral("cons.tmf")), kConsoleFilter);
@@ -306,18 +309,26 @@ TEST_F(FileSizeTest, AFileNamedAsAnotherTypeIsRefusedByItsKind) {
     QString filter;
     const char* reason;
   };
+  // A file that holds no kind is told by its name.
+  ASSERT_TRUE(writeFile(path(QStringLiteral("text.TMF")), QByteArray("not a console file")));
+  const QString refusal = QStringLiteral(
+      "Load operation not complete due to an error.\n\nDifferent Kinds of Data! '%1' is %2: open "
+      "it with File > Open Session..., Files of type %3.");
   const Case cases[] = {
-      {"cons.TMF", kSessionFilter,
-       "'cons.TMF' is a console file: choose Files of type Console File."},
-      {"cons.tmf", kSessionFilter,
-       "'cons.tmf' is a console file: choose Files of type Console File."},
-      {"both.TMF", kSessionFilter,
-       "'both.TMF' is a console file: choose Files of type Console File."},
-      {"show.VRX", kConsoleFilter, "'show.VRX' is a session: choose Files of type Editor File."},
+      {"cons.TMF", kSessionFilter, "a console file"},
+      {"cons.tmf", kSessionFilter, "a console file"},
+      {"both.TMF", kSessionFilter, "a console file"},
+      {"show.VRX", kConsoleFilter, "a session"},
+      {"text.TMF", kSessionFilter, "a console file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    refused(path(QString::fromLatin1(c.name)), c.filter, QString::fromLatin1(c.reason), -1);
+    const QString name = QString::fromLatin1(c.name);
+    refused(path(name), c.filter,
+            refusal.arg(name, QString::fromLatin1(c.reason),
+                        c.filter == kSessionFilter ? QStringLiteral("Console File")
+                                                   : QStringLiteral("Editor File")),
+            -1);
   }
   for (const char* name : {"cons.TMF", "cons.tmf"}) {
     dialogs.openAnswers << qMakePair(path(QString::fromLatin1(name)), kConsoleFilter);

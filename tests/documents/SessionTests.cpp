@@ -180,7 +180,6 @@ TEST_F(SessionTest, ForeignAndReorderedFilesAreRefused) {
   const Case cases[] = {
       {"empty", QByteArray()},
       {"text", QByteArray("Version;1.00;Console;Tamarin\n")},
-      {"console file", consoleFile},
       {"blocks after the header moved to the end", header + blobs + middle},
       {"header last", middle + blobs + header},
   };
@@ -207,6 +206,19 @@ TEST_F(SessionTest, ForeignAndReorderedFilesAreRefused) {
     EXPECT_EQ(server->documentPath(), path(QStringLiteral("mine.VRX"))) << c.what;
   }
   EXPECT_TRUE(windows->opened.isEmpty());
+
+  // A console file under a session's name is named for what it is.
+  dialogs.messages.clear();
+  const QString file = path(QStringLiteral("foreign.VRX"));
+  ASSERT_TRUE(writeFile(file, consoleFile));
+  EXPECT_EQ(open(file), kDocFailed);
+  ASSERT_EQ(dialogs.messages.size(), 1);
+  EXPECT_EQ(dialogs.messages[0].box, IShellDialogs::kBoxWarning);
+  EXPECT_EQ(dialogs.messages[0].text,
+            QStringLiteral("Load operation not complete due to an error.\n\nDifferent Kinds of "
+                           "Data! 'foreign.VRX' is a console file: open it with File > Open "
+                           "Session..., Files of type Console File."));
+  EXPECT_EQ(fingerprint(), before);
 }
 
 // A value that claims more list entries than the file holds is refused
@@ -331,13 +343,6 @@ QStringList differences(const QMap<QString, int>& before, const QMap<QString, in
 
 class SessionMemoryTest : public SessionTest {
  protected:
-  // New Session and Open while offline take the sample rate from the
-  // word-clock source, where start-up wrote 48 kHz: the memory they give has
-  // that rate and every other value as saved.
-  void rateFromWordClock() {
-    const int source = value("kSetupDIOParam", "kDIOWcMaster", 0);
-    server->setIndParam(293, 0, 0, source < 4 ? source : 1, server->dirtyAllWOsmFlags(), ePostNone);
-  }
   void saveAs(const QString& file) {
     dialogs.saveAnswers << qMakePair(file, kSessionFilter);
     ASSERT_EQ(server->saveAs(nullptr, 0), kDocSuccess);
@@ -358,10 +363,9 @@ class SessionMemoryTest : public SessionTest {
 
 // A save and an open of the same file restore exactly the memory that was
 // saved, from the start-up state, after New Session and after edits; and
-// start-up, New Session and the opened file agree on every value but the
-// sample rate, which New Session and Open take from the word-clock source.
+// start-up, New Session and the opened file agree on every value, the sample
+// rate included, which New Session and Open take from the word-clock source.
 TEST_F(SessionMemoryTest, SaveAndOpenRestoreExactlyTheSavedMemory) {
-  rateFromWordClock();
   const QMap<QString, int> startValues = memoryValues(*server);
   const QByteArray startAreas = memoryAreas(*server);
   expectOnStatesFollowChannelOn();
@@ -393,7 +397,6 @@ TEST_F(SessionMemoryTest, SaveAndOpenRestoreExactlyTheSavedMemory) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     c.prepare();
-    rateFromWordClock();
     expectOnStatesFollowChannelOn();
     const QMap<QString, int> saved = memoryValues(*server);
     const QByteArray savedAreas = memoryAreas(*server);

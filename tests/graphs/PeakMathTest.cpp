@@ -6,6 +6,7 @@
 
 #include "graphs/GraphMath.h"
 #include "graphs/PeakFilter.h"
+#include "resources/data/FaderLaws.h"
 
 namespace {
 
@@ -152,7 +153,9 @@ TEST(GraphMath, FreeOperations) {
   EXPECT_EQ(NS_Graphs::truncClamp(std::nan(""), 3, 9), 3);
 }
 
-TEST(GraphMath, FaderGainTablesHoldTheirBreakpointsAndRise) {
+// The gain tables are the console's fader laws, entry for entry; the tables
+// filled from them hold each law's gain as a linear factor.
+TEST(GraphMath, FaderGainTablesAreTheConsolesLaws) {
   EXPECT_EQ(Calc_FadTbl_p10dB(nullptr), 1024);
   EXPECT_EQ(Calc_FadTbl_p00dB(nullptr), 1024);
   const int positions[] = {0, 1, 423, 523, 823, 1023};
@@ -165,12 +168,21 @@ TEST(GraphMath, FaderGainTablesHoldTheirBreakpointsAndRise) {
   EXPECT_EQ(fadTbl_p10dB()[823], 1 << 29);  // 0 dB
   EXPECT_EQ(fadTbl_p00dB()[1023], 1 << 30);
   EXPECT_EQ(fadTbl_p10dB()[0], 0);
-  for (int i = 1; i < 1024; ++i) {
-    EXPECT_GT(fadGain(0, i), fadGain(0, i - 1)) << i;
-    EXPECT_GT(fadGain(1, i), fadGain(1, i - 1)) << i;
-    EXPECT_GE(fadTbl_p10dB()[i], fadTbl_p10dB()[i - 1]) << i;
-    EXPECT_GE(fadTbl_p00dB()[i], fadTbl_p00dB()[i - 1]) << i;
-  }
+  const struct {
+    const int16_t* law;
+    const int* table;
+    double full;
+  } laws[] = {{_fad_p10dB, fadTbl_p10dB(), 536870912.0},
+              {_fad_p00dB, fadTbl_p00dB(), 1073741824.0}};
+  for (int l = 0; l < 2; ++l)
+    for (int i = 0; i < 1024; ++i) {
+      ASSERT_EQ(fadGain(l, i), laws[l].law[i]) << "law " << l << " position " << i;
+      EXPECT_NEAR(laws[l].table[i], std::pow(10.0, laws[l].law[i] / 2000.0) * laws[l].full, 0.5001)
+          << "law " << l << " position " << i;
+      if (i > 0) {
+        EXPECT_GT(fadGain(l, i), fadGain(l, i - 1)) << "law " << l << " position " << i;
+      }
+    }
 }
 
 TEST(GraphMath, FaderPositionConversions) {

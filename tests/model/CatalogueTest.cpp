@@ -258,7 +258,10 @@ TEST_F(Root, StatedLimitsBesideTheCatalogue) {
       {144, 6, kKindU8, 0, 7, 0},
       {150, 0, kKindU8, 0, 6, 0},
       {150, 8, kKindU8, 0, 7, 0},
-      {162, 0, kKindU8, 0, 20, 0},
+      // The word-clock source and the current rate default to 48 kHz, the
+      // rate the editor starts at.
+      {162, 0, kKindU8, 0, 20, 1},
+      {293, 0, kKindU8, 0, 3, 1},
       {172, 0, kKindBit, 0, 1, 1},
       {172, 4, kKindS8, -96, 12, 0},
       {172, 8, kKindBit, 0, 0, 0},

@@ -19,7 +19,6 @@
 #include "server/MemAPIBasic.h"
 #include "server/Utilities.h"
 #include "shell/MessageBox.h"
-#include "stores/BoundedRead.h"
 #include "stores/LibraryDiskData.h"
 #include "stores/LibraryKindTable.h"
 #include "windows/library/LibOperator.h"
@@ -1164,24 +1163,14 @@ QString kindName(int kind) { return NS_Utilities::TDocuSaveLoad::captionSuffix(k
 
 }  // namespace
 
-QString CLibraryList::differentKindText(int fileCategory, int kind) {
-  QString held;
-  const int fileKind = libraryKindOfCategory(fileCategory);
-  if (fileKind >= 0) {
-    const QString name = kindName(fileKind);
-    const bool vowel = QStringLiteral("AEIOU").contains(name.left(1));
-    held =
-        (vowel ? QStringLiteral("an ") : QStringLiteral("a ")) + name + QStringLiteral(" library");
-  } else if (fileCategory >= 0x41) {
-    // Setup, layers and keys, collections, plug-in card: console memory.
-    held = QStringLiteral("a console file");
-  } else {
-    held = QStringLiteral("another kind of data");
-  }
+QString CLibraryList::differentKindText(int fileKind, int kind) {
+  QString advice = NS_Utilities::editorFileAdvice(fileKind);
+  if (!advice.isEmpty()) advice[0] = advice[0].toUpper();
   QString text = QString::fromLatin1(libErrMessage[5]);
   text.chop(1);  // the full stop
-  return text + QStringLiteral(": ") + held + QStringLiteral("; this tab holds ") + kindName(kind) +
-         QStringLiteral(" libraries.");
+  return text + QStringLiteral(": ") + NS_Utilities::editorFileKindName(fileKind) +
+         QStringLiteral("; this tab holds ") + kindName(kind) + QStringLiteral(" libraries. ") +
+         advice + QLatin1Char('.');
 }
 
 NS_Utilities::TFileLimit CLibraryList::fileLimit(int format) {
@@ -1196,21 +1185,26 @@ int CLibraryList::checkViaStream(QDataStream& stream, int format) {
   if (format != 0) return kDocSuccess;
   if (!m_store || !m_store->currentDisk()) return kDocDamaged;
   // Decoded into a scratch one-disk store: a refused file changes nothing.
+  // A sound file of another kind is refused too (read into this disk it
+  // would change nothing, and the next Save would empty that file); the
+  // document base names its kind.
   const int items = int(m_store->currentDisk()->items.size());
   const int kind = m_store->currentDisk()->kind;
   LibraryDiskData scratch(1, &items, &kind);
-  QIODevice* device = stream.device();
-  const qint64 start = device ? device->pos() : 0;
-  const MemStatus status = scratch.ReadCurrentDisk(stream);
-  if (status == kMemNoError) return kDocSuccess;
-  // A sound file of another kind is refused too (read into this disk it
-  // would change nothing, and the next Save would empty that file), and
-  // the refusal says which kind it is.
-  QByteArray bytes;
-  if (status == kMemDifferentKind && device && device->seek(start) &&
-      readAtMost(device, qint64(scratch.largestCurrentDiskFileSize()), bytes))
-    setLoadRefusal(differentKindText(LibraryDiskData::fileCategory(bytes), kind));
-  return kDocDamaged;
+  return scratch.ReadCurrentDisk(stream) == kMemNoError ? kDocSuccess : kDocDamaged;
+}
+
+int CLibraryList::fileKindOf(int format) {
+  return format == 0 && m_store && m_store->currentDisk() ? m_store->currentDisk()->kind
+                                                          : NS_Utilities::kNoEditorFile;
+}
+
+void CLibraryList::reportOtherKind(QWidget* parent, int captionIndex, const QString& path,
+                                   int fileKind, int format) {
+  (void)format;
+  dialogs().message(parent, IShellDialogs::kBoxCritical, makeDialogCaption(parent, captionIndex),
+                    QStringLiteral("Could not open '%1' for reading: %2")
+                        .arg(path, differentKindText(fileKind, m_kind)));
 }
 
 int CLibraryList::loadViaStream(QDataStream& stream, int format) {

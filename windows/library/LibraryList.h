@@ -192,9 +192,14 @@ class CLibraryList : public QListWidget,
   int checkViaStream(QDataStream& stream, int format) override;
   // The largest file of the current disk's kind.
   NS_Utilities::TFileLimit fileLimit(int format) override;
-  // The refusal of a file of another kind: the data the file holds (a
-  // library category, or -1) and the kind the list holds.
-  static QString differentKindText(int fileCategory, int kind);
+  // The current disk's library kind.
+  int fileKindOf(int format) override;
+  void reportOtherKind(QWidget* parent, int captionIndex, const QString& path, int fileKind,
+                       int format) override;
+  // The refusal of a file of another kind: the kind of file it is
+  // (server/FileKinds.h), the library kind the list holds, and where the
+  // file opens.
+  static QString differentKindText(int fileKind, int kind);
   void updateDocumentStatus(const QString& name) override;
   bool documentSaved() const override;
   IShellDialogs* shellDialogs() const override;

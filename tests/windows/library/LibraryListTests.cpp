@@ -565,9 +565,9 @@ OpenOutcome openOnFileList(LibFixture& f, const QString& path) {
 
 }  // namespace
 
-// A sound library of another kind is refused (read into this tab's disk it
+// A sound file of another kind is refused (read into this tab's disk it
 // would change nothing, and the next Save would empty the file), naming the
-// kind it holds and the kind the tab holds.
+// kind it holds, the kind the tab holds and where the file opens.
 TEST(LibraryFile, AFileOfAnotherKindIsRefusedByItsKind) {
   LibFixture f;
   QTemporaryDir dir;
@@ -577,13 +577,27 @@ TEST(LibraryFile, AFileOfAnotherKindIsRefusedByItsKind) {
     int tab;
     const char* reason;
   };
+  QByteArray session;
+  {
+    QDataStream s(&session, QIODevice::WriteOnly);
+    s.setVersion(6);
+    s << QVariant(QStringLiteral("Version;1.00;Console;Tamarin")) << QVariant() << QVariant();
+  }
   const Case cases[] = {
       {"x.HRL", libraryFile(0x10, 0x10, 1, 64), kEffect,
-       "a Scene library; this tab holds Effect libraries."},
+       "a Scene library; this tab holds Effect libraries. Open it in the Scene tab of the "
+       "Library window."},
       {"eq.HRQ", libraryFile(0x31, 0x31, 41, 64), kGate,
-       "an Equalizer library; this tab holds Gate libraries."},
+       "an Equalizer library; this tab holds Gate libraries. Open it in the Equalizer tab of "
+       "the Library window."},
+      {"geq", libraryFile(0x36, 0x36, 1, 64), kGate,
+       "a GEQ library; this tab holds Gate libraries. The editor has no library of this kind."},
       {"desk.TMF", libraryFile(0, 0x50, 256, 64), kScene,
-       "a console file; this tab holds Scene libraries."},
+       "a console file; this tab holds Scene libraries. Open it with File > Open Session..., "
+       "Files of type Console File."},
+      {"show.VRX", session, kChannel,
+       "a session; this tab holds Channel libraries. Open it with File > Open Session..., Files "
+       "of type Editor File."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
