@@ -122,6 +122,9 @@ TEST(WindowGeometryAtTwoDpis, EveryWindowIsLaidOutAlikeAt72And96Dpi) {
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
     env.insert(QStringLiteral("QT_FONT_DPI"), QString::number(dpi));
     env.insert(QString::fromLatin1(kGeometryOutVariable), out);
+    // The child runs its one test whole, and writes no report over this run's.
+    for (const char* name : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT"})
+      env.remove(QString::fromLatin1(name));
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
