@@ -33,11 +33,15 @@ bool registerEditorFonts() {
     qWarning("registerEditorFonts: no QGuiApplication yet; the fonts are not registered");
     return false;
   }
-  static const char* const files[] = {
-      ":/fonts/OrreryDotFont1.ttf",           ":/fonts/OrreryDotFont3.ttf",
-      ":/fonts/OrreryDotFont3-Bold.ttf",      ":/fonts/OrreryBigFont.ttf",
-      ":/fonts/OrreryDotFont1Narrow.ttf",     ":/fonts/OrreryDotFont3Narrow.ttf",
-      ":/fonts/OrreryDotFont3Narrow-Bold.ttf"};
+  static const char* const files[] = {":/fonts/OrreryDotFont1.ttf",
+                                      ":/fonts/OrreryDotFont1-Bold.ttf",
+                                      ":/fonts/OrreryDotFont3.ttf",
+                                      ":/fonts/OrreryDotFont3-Bold.ttf",
+                                      ":/fonts/OrreryBigFont.ttf",
+                                      ":/fonts/OrreryDotFont1Narrow.ttf",
+                                      ":/fonts/OrreryDotFont1Narrow-Bold.ttf",
+                                      ":/fonts/OrreryDotFont3Narrow.ttf",
+                                      ":/fonts/OrreryDotFont3Narrow-Bold.ttf"};
   bool ok = true;
   for (const char* f : files) {
     if (QFontDatabase::addApplicationFont(QString::fromLatin1(f)) < 0) {

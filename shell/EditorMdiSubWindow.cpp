@@ -22,6 +22,14 @@ constexpr int kStyleTitleMargin = 14;
 // The title bar's own font, as the sub-window draws it until told otherwise.
 QFont titleBarFont() { return QApplication::font("QMdiSubWindowTitleBar"); }
 
+// The pixel size of the title bar's font as a 96-dpi screen shows it: a desktop font given in
+// points would otherwise take more or fewer pixels with the screen's dpi, and the title bar's
+// height (and with it every window's outer size) with them.
+int titlePixels(const QFont& f) {
+  if (f.pixelSize() > 0) return f.pixelSize();
+  return qMax(kSmallestTitlePixels, qRound(f.pointSizeF() * 96.0 / 72.0));
+}
+
 }  // namespace
 
 EditorMdiSubWindow::EditorMdiSubWindow(QWidget* parent, Qt::WindowFlags flags)
@@ -87,7 +95,7 @@ void EditorMdiSubWindow::fitTitle() {
     return QFontMetrics(f).elidedText(title, Qt::ElideRight, titleRoom()) == title;
   };
   QFont base = titleBarFont();
-  base.setPixelSize(QFontInfo(base).pixelSize());
+  base.setPixelSize(titlePixels(base));
   if (!fits(base)) {
     // Narrower first, at the title bar's own size, then a pixel smaller at a time.
     for (int size = base.pixelSize(); size >= kSmallestTitlePixels; --size) {

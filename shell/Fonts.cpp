@@ -66,6 +66,12 @@ QFont wholeDotFace(const QFont& f) {
   // Hinting would move the dots' edges off the grid they are drawn on.
   if (g.hintingPreference() != QFont::PreferNoHinting)
     g.setHintingPreference(QFont::PreferNoHinting);
+  // Unsmoothed: a pixel is lit whole or not at all, in the text's own colour. Smoothed, the
+  // raster engine sets each unhinted glyph a 64th of a pixel past its place, and every dot
+  // lights its pixel a shade short of the colour and the next one faintly.
+  if (!(g.styleStrategy() & QFont::NoAntialias))
+    g.setStyleStrategy(
+        QFont::StyleStrategy((g.styleStrategy() & ~QFont::PreferAntialias) | QFont::NoAntialias));
   return g;
 }
 

@@ -12,11 +12,11 @@
 //
 // Whole dots. A dot face is drawn only where each of its dots covers whole
 // pixels: at a whole number of pixels a dot (10, 20, ... pixels), unhinted
-// (the outline's own dots, not the hinter's guess), from a whole-pixel
-// origin. A size between is set to the nearest whole-dot size, never below
-// one pixel a dot: 8 form points draw as 10 pixels. A text too wide for its
-// field is set in the face's narrow face (the same dots, the wide glyphs a
-// column narrower) or shortened, never stretched.
+// (the outline's own dots, not the hinter's guess), unsmoothed (each pixel
+// lit whole, in the text's own colour), from a whole-pixel origin. A size between is set to the
+// nearest whole-dot size, never below one pixel a dot: 8 form points draw as 10 pixels. A text too
+// wide for its field is set in the face's narrow face (the same dots, the wide glyphs a column
+// narrower) or shortened, never stretched.
 #include <QFont>
 #include <functional>
 #include <vector>
@@ -48,8 +48,8 @@ bool isDotFace(const QFont& f);
 // The whole-dot pixel size nearest to `pixels`: a multiple of ten, at least
 // ten.
 int wholeDotPixels(int pixels);
-// f as a dot face is drawn: at its whole-dot size, unhinted; other faces as
-// they are.
+// f as a dot face is drawn: at its whole-dot size, unhinted, unsmoothed;
+// other faces as they are.
 QFont wholeDotFace(const QFont& f);
 // The narrow face of a dot face (its family followed by " Narrow", where the
 // font database has it), at f's size and weight; null (an empty family)

@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QFontMetrics>
+#include <QIcon>
 #include <QImage>
+#include <QPainterPath>
+#include <QPixmap>
 #include <QMdiArea>
 #include <QPainter>
 #include <QProxyStyle>
@@ -28,6 +31,58 @@ const QColor kInkOff(0x6b, 0x74, 0x7f);
 const QColor kSelection(0x31, 0x32, 0x77);
 const QColor kSelectionInk(0xf0, 0xf3, 0xf5);
 const QColor kLink(0x4c, 0xc8, 0xff);
+const QColor kWarning(0xf0, 0xb4, 0x3c);
+const QColor kCritical(0xe0, 0x4a, 0x3c);
+
+// The message boxes' icons in the look's colours: a raised disc (a triangle
+// for a warning) edged and marked in one accent, in place of the base
+// style's pictures drawn for a light desktop. Drawn at side pixels.
+QPixmap messagePixmap(QStyle::StandardPixmap which, int side) {
+  QPixmap pm(side, side);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing, true);
+  const qreal s = side / 32.0;
+  p.scale(s, s);
+  const QColor accent = which == QStyle::SP_MessageBoxWarning    ? kWarning
+                        : which == QStyle::SP_MessageBoxCritical ? kCritical
+                                                                 : kLink;
+  p.setPen(QPen(accent, 2));
+  p.setBrush(kRaised);
+  if (which == QStyle::SP_MessageBoxWarning) {
+    const QPointF corners[] = {{16, 3}, {30, 28}, {2, 28}};
+    p.setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawPolygon(corners, 3);
+  } else {
+    p.drawEllipse(QRectF(2, 2, 28, 28));
+  }
+  p.setBrush(Qt::NoBrush);
+  p.setPen(QPen(accent, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+  switch (which) {
+    case QStyle::SP_MessageBoxQuestion: {
+      QPainterPath hook;
+      hook.moveTo(11.5, 12.5);
+      hook.cubicTo(11.5, 6.5, 20.5, 6.5, 20.5, 12);
+      hook.cubicTo(20.5, 15.5, 16, 15.5, 16, 19);
+      p.drawPath(hook);
+      p.drawPoint(QPointF(16, 24));
+      break;
+    }
+    case QStyle::SP_MessageBoxInformation:
+      p.drawPoint(QPointF(16, 9));
+      p.drawLine(QPointF(16, 14), QPointF(16, 23));
+      break;
+    case QStyle::SP_MessageBoxWarning:
+      p.drawLine(QPointF(16, 11), QPointF(16, 19));
+      p.drawPoint(QPointF(16, 24));
+      break;
+    default:
+      p.drawLine(QPointF(11, 11), QPointF(21, 21));
+      p.drawLine(QPointF(21, 11), QPointF(11, 21));
+      break;
+  }
+  return pm;
+}
 
 // Fusion scales its sizes (scroll bars, check marks, button margins, frames)
 // by the dpi of the option's font metrics, so a window whose fonts are set
@@ -95,6 +150,21 @@ class EditorStyle : public QProxyStyle {
     AtDpi96 scope(option, widget);
     QProxyStyle::drawComplexControl(control, option, painter, widget);
   }
+  QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
+                     const QWidget* widget) const override {
+    switch (which) {
+      case SP_MessageBoxQuestion:
+      case SP_MessageBoxInformation:
+      case SP_MessageBoxWarning:
+      case SP_MessageBoxCritical: {
+        QIcon icon;
+        for (int side : {16, 32, 48, 64}) icon.addPixmap(messagePixmap(which, side));
+        return icon;
+      }
+      default:
+        return QProxyStyle::standardIcon(which, option, widget);
+    }
+  }
   QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                          const QWidget* widget) const override {
     AtDpi96 scope(option, widget);
@@ -117,7 +187,11 @@ class EditorStyle : public QProxyStyle {
   }
 
  private:
-  static bool inPixels(const QWidget* widget) { return widget && widget->font().pixelSize() > 0; }
+  // A widget set in pixels, and an editor window's frame (a sub-window, whose title bar
+  // takes its font in pixels as it shows but is measured before): measured as at 96 dpi.
+  static bool inPixels(const QWidget* widget) {
+    return widget && (widget->font().pixelSize() > 0 || widget->inherits("QMdiSubWindow"));
+  }
 
   // Check boxes and radio buttons drawn so that off and on read apart on any
   // background: off an empty well of the text background with an edge of

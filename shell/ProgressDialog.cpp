@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include "server/Marshall.h"
+#include "shell/Fonts.h"
 
 namespace {
 // Runs on the GUI thread with the dialog as receiver (null once deleted).
@@ -13,6 +14,8 @@ void bridgeProgress(QObject* r) {
 
 // The results of a synchronisation that the dialog passes on.
 constexpr int kResultCancelled = 1223;
+// The size of the synchronisation dialog's texts, in form points.
+constexpr int kFormTextPoints = 10;
 
 PrivateIMPClientProgressHandler::PrivateIMPClientProgressHandler(QWidget* parent,
                                                                  const QString& title,
@@ -26,6 +29,11 @@ PrivateIMPClientProgressHandler::PrivateIMPClientProgressHandler(QWidget* parent
     if (m_abort) m_abort(kResultCancelled);
   });
   setWindowTitle(title);
+  // The synchronisation dialog's size of text (its form's 10 points, in pixels), which this
+  // dialog follows on screen; its texts then keep their size at any dpi.
+  QFont face = font();
+  EditorFonts::setFormSize(face, kFormTextPoints);
+  setFont(face);
   setMinimumWidth(360);
   setMinimumHeight(height());
 }

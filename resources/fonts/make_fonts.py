@@ -3,17 +3,24 @@
 
     make_fonts.py --glyphs resources/glyphs.txt --out DIR
 
-Writes DIR/fonts/OrreryDotFont1.ttf (square dots, the window font), OrreryDotFont3.ttf and
-OrreryDotFont3-Bold.ttf (round dots, the display font) and OrreryBigFont.ttf (rounded square
-dots with wide gaps, the large scene number); the narrow faces OrreryDotFont1Narrow.ttf,
+Writes DIR/fonts/OrreryDotFont1.ttf and OrreryDotFont1-Bold.ttf (the window font),
+OrreryDotFont3.ttf and OrreryDotFont3-Bold.ttf (the display font) and OrreryBigFont.ttf (the large
+scene number); the narrow faces OrreryDotFont1Narrow.ttf, OrreryDotFont1Narrow-Bold.ttf,
 OrreryDotFont3Narrow.ttf and OrreryDotFont3Narrow-Bold.ttf ("Orrery Dot Font 1 Narrow", "Orrery
 Dot Font 3 Narrow"), which take the four-column forms of the "condensed" section where it has
-one; and DIR/fonts.qrc listing them under ":/fonts".
+one; and DIR/fonts.qrc listing them under ":/fonts". Every family a text may ask bold for has a
+bold face of its own: the rasteriser's made-up bold smears each dot a pixel right, fusing dots
+one column apart (an umlaut's two) and lighting pixels between dots.
 
 Every dot of the table becomes one contour, on a grid of 128 units a dot; the em is ten rows
 (1280 units): seven for the capitals, one above them for accents and two below the baseline. At
 10 pixels a dot is one pixel, at 20 two, and the scale from units to pixels is exact (1280 is
 ten times a power of two), so every dot lands whole on the pixel grid at those sizes.
+
+A dot is the whole square of its cell: at a whole-dot size it covers its pixels entirely, so the
+rasteriser lights them in the text's own colour. A dot inset in its cell, or round, would cover
+only part of its pixel at one pixel a dot and light it at a fraction of the colour; the faces
+are drawn at no size where such a shape would show.
 
 The bold face doubles every dot one column to the right; where that would close a one-column
 gap between two dots of a row, the gap's column is first repeated, so that no two dots fuse.
@@ -21,7 +28,6 @@ gap between two dots of a row, the gap's column is first repeated, so that no tw
 The output is byte-for-byte stable: fixed time stamps, sorted tables.
 """
 import argparse
-import math
 import os
 import sys
 
@@ -85,70 +91,35 @@ def embolden(bitmap):
                     for c in range(width)) for r in widened]
 
 
-def dot_square(pen, x, y, inset):
-    x0, y0, x1, y1 = x + inset, y + inset, x + PITCH - inset, y + PITCH - inset
-    # Clockwise: the outer contour direction of TrueType.
-    pen.moveTo((x0, y0))
-    pen.lineTo((x0, y1))
-    pen.lineTo((x1, y1))
-    pen.lineTo((x1, y0))
+def dot(pen, x, y):
+    """One dot: the whole square of its cell, clockwise (the outer contour direction of
+    TrueType)."""
+    pen.moveTo((x, y))
+    pen.lineTo((x, y + PITCH))
+    pen.lineTo((x + PITCH, y + PITCH))
+    pen.lineTo((x + PITCH, y))
     pen.closePath()
 
-
-def dot_round(pen, x, y, diameter):
-    cx, cy, r = x + PITCH / 2, y + PITCH / 2, diameter / 2
-    # Eight quadratic arcs; each control point lies on the tangents of its two ends.
-    pts = []
-    for i in range(8):
-        a = -i * math.pi / 4  # clockwise from three o'clock
-        on = (cx + r * math.cos(a), cy + r * math.sin(a))
-        mid = a - math.pi / 8
-        off = (cx + (r / math.cos(math.pi / 8)) * math.cos(mid), cy + (r / math.cos(math.pi / 8)) * math.sin(mid))
-        pts.append((on, off))
-    pen.moveTo(tuple(round(v) for v in pts[0][0]))
-    for i in range(8):
-        off = pts[i][1]
-        on = pts[(i + 1) % 8][0]
-        pen.qCurveTo(tuple(round(v) for v in off), tuple(round(v) for v in on))
-    pen.closePath()
-
-
-def dot_rounded_square(pen, x, y, inset, radius):
-    x0, y0, x1, y1 = x + inset, y + inset, x + PITCH - inset, y + PITCH - inset
-    r = radius
-    pen.moveTo((x0, y0 + r))
-    pen.lineTo((x0, y1 - r))
-    pen.qCurveTo((x0, y1), (x0 + r, y1))
-    pen.lineTo((x1 - r, y1))
-    pen.qCurveTo((x1, y1), (x1, y1 - r))
-    pen.lineTo((x1, y0 + r))
-    pen.qCurveTo((x1, y0), (x1 - r, y0))
-    pen.lineTo((x0 + r, y0))
-    pen.qCurveTo((x0, y0), (x0, y0 + r))
-    pen.closePath()
-
-
-# The dot shapes, each centred in its cell so that its pixels are lit alike at whole-dot sizes.
-SQUARE = lambda pen, x, y: dot_square(pen, x, y, 8)
-ROUND = lambda pen, x, y: dot_round(pen, x, y, 118)
-ROUND_BOLD = lambda pen, x, y: dot_round(pen, x, y, PITCH)
-ROUNDED = lambda pen, x, y: dot_rounded_square(pen, x, y, 12, 23)
 
 STYLES = {
     "dot1": dict(file="OrreryDotFont1.ttf", family="Orrery Dot Font 1", sub="Regular", bold=False,
-                 narrow=False, draw=SQUARE),
+                 narrow=False),
+    "dot1b": dict(file="OrreryDotFont1-Bold.ttf", family="Orrery Dot Font 1", sub="Bold", bold=True,
+                  narrow=False),
     "dot3": dict(file="OrreryDotFont3.ttf", family="Orrery Dot Font 3", sub="Regular", bold=False,
-                 narrow=False, draw=ROUND),
+                 narrow=False),
     "dot3b": dict(file="OrreryDotFont3-Bold.ttf", family="Orrery Dot Font 3", sub="Bold", bold=True,
-                  narrow=False, draw=ROUND_BOLD),
+                  narrow=False),
     "big": dict(file="OrreryBigFont.ttf", family="Orrery Big Font", sub="Regular", bold=False,
-                narrow=False, draw=ROUNDED),
+                narrow=False),
     "dot1n": dict(file="OrreryDotFont1Narrow.ttf", family="Orrery Dot Font 1 Narrow", sub="Regular",
-                  bold=False, narrow=True, draw=SQUARE),
+                  bold=False, narrow=True),
+    "dot1nb": dict(file="OrreryDotFont1Narrow-Bold.ttf", family="Orrery Dot Font 1 Narrow",
+                   sub="Bold", bold=True, narrow=True),
     "dot3n": dict(file="OrreryDotFont3Narrow.ttf", family="Orrery Dot Font 3 Narrow", sub="Regular",
-                  bold=False, narrow=True, draw=ROUND),
+                  bold=False, narrow=True),
     "dot3nb": dict(file="OrreryDotFont3Narrow-Bold.ttf", family="Orrery Dot Font 3 Narrow",
-                   sub="Bold", bold=True, narrow=True, draw=ROUND_BOLD),
+                   sub="Bold", bold=True, narrow=True),
 }
 
 
@@ -187,7 +158,7 @@ def build(style, sections, out_path):
             y = (7 - row) * PITCH
             for col, b in enumerate(bits):
                 if b == "#":
-                    style["draw"](pen, col * PITCH, y)
+                    dot(pen, col * PITCH, y)
         outlines[glyph_name(cp)] = pen.glyph()
         metrics[glyph_name(cp)] = ((width + 1) * PITCH, 0)
     fb.setupGlyf(outlines)
@@ -236,7 +207,7 @@ def main():
     fonts_dir = os.path.join(args.out, "fonts")
     os.makedirs(fonts_dir, exist_ok=True)
     files = []
-    for key in ("dot1", "dot3", "dot3b", "big", "dot1n", "dot3n", "dot3nb"):
+    for key in ("dot1", "dot1b", "dot3", "dot3b", "big", "dot1n", "dot1nb", "dot3n", "dot3nb"):
         style = STYLES[key]
         path = os.path.join(fonts_dir, style["file"])
         tmp = path + ".part"

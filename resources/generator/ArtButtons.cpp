@@ -245,11 +245,10 @@ void drawButtons(const ArtRow& row, QImage& img, const Art& art) {
   const Theme th = themeFor(row.name);
   const Face f = faceFor(row, th);
   const KeyState s = stateOfRole(row.role);
-  // A key that stands where its window draws no frame brings the frame in its own picture:
-  // the key fills the frame's well across and overlaps its rims as the framed keys do.
-  const bool framed = stemOf(row.name).startsWith(QLatin1String("lib_btn_protect-"));
+  // A key that stands where its window draws no frame brings the frame in its own picture.
   eachFrame(row, img, [&](QPainter& p, const QRect& r, int) {
-    if (framed) switchSlot(p, r);
+    const QRect slot = keySlot(row, r);
+    if (!slot.isEmpty()) switchSlot(p, slot);
     buttonFace(p, img, row, keyRect(row, r), s, f, th, art);
   });
 }

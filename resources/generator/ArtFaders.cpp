@@ -184,15 +184,25 @@ void drawFaders(const ArtRow& row, QImage& img, const Art& art) {
     const int thumbH = qMin(17, r.height());
     const int travel =
         qMax(1, r.width() - x0 - thumbW - (low.endsWith(QLatin1String("_zom")) ? 4 : 6));
-    const int x = x0 + (n > 1 ? qRound(double(i) * travel / (n - 1)) : 0);
+    // Frame f shows the thumb at x0 + frameX(f), its index line thumbW / 2 further on; every
+    // mark of the scale stands where that line stands in the frame of the mark's value.
+    const auto frameX = [&](int f) { return n > 1 ? qRound(double(f) * travel / (n - 1)) : 0; };
+    const int x = x0 + frameX(i);
     const int cy = thumbH / 2;
     slot(p, QRect(x0 + 3, cy - 1, travel + thumbW - 6, 3));
+    // A tune fader's centre value has the frame trunc((F - 1) / 2), and each half of the
+    // travel shows its own five steps; a plain fader's tenths are tenths of its frames.
+    const int half = (n - 1) / 2;
+    const auto markFrame = [&](int k) {
+      if (!tune) return k * (n - 1) / 10;
+      return k <= 5 ? k * half / 5 : n / 2 + (k - 5) * ((n - 1) / 2) / 5;
+    };
     for (int k = 0; k <= 10; ++k) {
-      const int tx = x0 + thumbW / 2 + k * travel / 10;
+      const int tx = x0 + thumbW / 2 + frameX(markFrame(k));
       p.fillRect(QRect(tx, thumbH + 1, 1, k % 5 == 0 ? 4 : 2), th.inkDim);
     }
     if (tune) {
-      const int cx = x0 + thumbW / 2 + travel / 2;
+      const int cx = x0 + thumbW / 2 + frameX(half);
       p.fillRect(QRect(cx - 1, thumbH + 1, 3, 5), th.accent);
     }
     faderCap(p, QRectF(x, 0, thumbW, thumbH), false, th.accent);

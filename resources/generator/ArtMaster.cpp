@@ -60,7 +60,7 @@ void meterFrame(QPainter& p, const QRect& r, QChar kind, const Theme& th, const 
     meters = {{2, 4, "L"},   {9, 4, "C"},   {16, 4, "R"},  {23, 4, "Ls"},
               {30, 4, "Bs"}, {37, 4, "Rs"}, {44, 4, "LFE"}};
   const int y = 7, h = 224, seg = 7;
-  // The well starts 6 rows above the meters: room for a row of text over their tops.
+  // The well starts 6 rows above the meters.
   const int wellTop = 1;
   well(p, QRect(1, wellTop, r.width() - 2, h + 11), meterWellColour());
   for (const FrameMeter& m : meters) {
@@ -104,18 +104,17 @@ void meterFrame(QPainter& p, const QRect& r, QChar kind, const Theme& th, const 
     const int x = between ? left + (room - w) / 2 : left + 1 + (room - 1 - w) / 2;
     art.text.draw(p, x, cy - 2, t, m.segment == 30 ? th.ink : th.inkDim, micro);
   }
-  // OVER names the top segment, beside it where the scale's column leaves a clear pixel on
-  // either side of the word; where it does not (5.1, 6.1), the word stands whole above the
-  // meters' tops, right-aligned in the well, with a clear row between it and the segments.
-  const QString over = QStringLiteral("OVER");
-  const int ow = art.text.width(over, micro);
+  // OVER names the top segment, level with it in the scale's column with a clear pixel on
+  // either side of the word; where the column is too narrow for the word (5.1, 6.1), its short
+  // form OVR stands there.
   const QColor overInk = pal::meterRed().darker(110);
-  if (room - 2 >= ow) {
-    const int overY = y + h - 31 * seg - seg / 2 - 1;
+  const int overY = y + h - 31 * seg - seg / 2 - 1;
+  for (const QString& over : {QStringLiteral("OVER"), QStringLiteral("OVR")}) {
+    const int ow = art.text.width(over, micro);
+    if (room - 2 < ow) continue;
     art.text.draw(p, between ? left + (room - ow) / 2 : left + 1 + (room - 1 - ow) / 2, overY - 2,
                   over, overInk, micro);
-  } else {
-    art.text.draw(p, r.width() - 3 - ow, wellTop + 1, over, overInk, micro);
+    break;
   }
 }
 

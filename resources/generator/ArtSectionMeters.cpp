@@ -4,6 +4,8 @@
 // every segment unlit in place (a meter at rest still shows) and a dB scale level with the
 // segments. Also the header band of the Selected Channel's sections. Every place below is where
 // the window's form puts the meter.
+#include <QRegularExpression>
+
 #include "resources/generator/ArtDraw.h"
 #include "resources/generator/ArtWindows.h"
 
@@ -20,17 +22,17 @@ struct Meter {
 
 // Top and height of segment s (0 at the bottom for a level meter, at the top for gain
 // reduction), as the meter pictures cut them: the meter's length shared out in twelve, one
-// dark row between segments.
+// dark row between segments, a dark column on either side of a meter 6 pixels wide or more.
 QRect segmentRect(const Meter& m, int s) {
   const int len = m.rect.height();
   const int a = s * len / kMeterSegments;
   const int b = (s + 1) * len / kMeterSegments - 1;
   const int top = m.reduction ? m.rect.top() + a : m.rect.bottom() - b + 1;
-  return QRect(m.rect.left() + 1, top, m.rect.width() - 2, b - a);
+  const int inset = m.rect.width() >= 6 ? 1 : 0;
+  return QRect(m.rect.left() + inset, top, m.rect.width() - 2 * inset, b - a);
 }
 
-void meterBed(QPainter& p, const Meter& m) {
-  p.fillRect(m.rect.adjusted(-1, -1, 1, 1), bedColour());
+void unlitSegments(QPainter& p, const Meter& m) {
   for (int s = 0; s < kMeterSegments; ++s) {
     const double f = (s + 0.5) / kMeterSegments;
     const QColor c = m.reduction ? pal::orange()
@@ -39,6 +41,11 @@ void meterBed(QPainter& p, const Meter& m) {
                                  : pal::meterGreen();
     p.fillRect(segmentRect(m, s), mix(c, bedColour(), 0.8));
   }
+}
+
+void meterBed(QPainter& p, const Meter& m) {
+  p.fillRect(m.rect.adjusted(-1, -1, 1, 1), bedColour());
+  unlitSegments(p, m);
 }
 
 // A column of marks level with the segments of m: right-aligned to end 3 pixels before x
@@ -123,6 +130,25 @@ void drawChannelSectionMeters(QPainter& p, const QString& stem, const Theme& th,
     dynamicsMeters(p, false, th, art);
 }
 
+void drawFaderMeterBeds(QPainter& p, const QString& stem) {
+  // The strips' fader frames (the meter 3 x 168 at 32, 106 once the strip has moved its fader
+  // group up 10 rows; a stereo input's pair of 2-pixel meters one column apart in its place)
+  // and the Selected Channel's fader panel (4 x 216 at 55, 311). The remote and fader-group
+  // strips show no meter.
+  QVector<Meter> meters;
+  static const QRegularExpression strip(QStringLiteral("^Fader(Input|Bus|AUX)_vireo_2$"));
+  if (strip.match(stem).hasMatch())
+    meters = {{QRect(32, 106, 3, 168), false}};
+  else if (stem == QLatin1String("FaderStIn_vireo_2"))
+    meters = {{QRect(31, 106, 2, 168), false}, {QRect(34, 106, 2, 168), false}};
+  else if (stem == QLatin1String("SelCHHeronxRight"))
+    meters = {{QRect(55, 311, 4, 216), false}};
+  if (meters.isEmpty()) return;
+  const QRect bed = meters.first().rect.united(meters.last().rect);
+  p.fillRect(bed.adjusted(-1, -1, 1, 1), bedColour());
+  for (const Meter& m : meters) unlitSegments(p, m);
+}
+
 void drawChannelSectionHeader(QPainter& p, const QRect& r, const QString& stem,
                               const QString& caption, const Theme& th, const Art& art) {
   // Sections that the window covers leave a 5-pixel margin uncovered: the band reaches into
@@ -134,10 +160,15 @@ void drawChannelSectionHeader(QPainter& p, const QRect& r, const QString& stem,
   const int start = stem == QLatin1String("SC_PairsBG")      ? 45
                     : stem == QLatin1String("SC_PairsBGAux") ? 46
                                                              : 2;
-  const QRect band(r.left() + start, r.top() + 2, r.width() - start - 2, 12);
+  // The gate's and the compressor's bands hold their type caption's box (12 rows from row 8)
+  // whole, with a clear row under it before the band's rule, and their title stands on the
+  // line of the box's text (the box centres a 10-pixel line: capitals from row 10).
+  const bool typeBox = stem == QLatin1String("SC_GateBG_2") || stem == QLatin1String("SC_CompBG");
+  const QRect band(r.left() + start, r.top() + 2, r.width() - start - 2, typeBox ? 19 : 12);
   fillVertical(p, band, th.raised.lighter(110), th.raised);
   p.fillRect(QRect(band.left(), band.bottom() + 1, band.width(), 1), th.edgeLo);
-  art.text.draw(p, band.left() + 4, r.top() + 5, caption, th.ink, art.text.mainStyle());
+  art.text.draw(p, band.left() + 4, r.top() + (typeBox ? 10 : 5), caption, th.ink,
+                art.text.mainStyle());
 }
 
 }  // namespace artgen

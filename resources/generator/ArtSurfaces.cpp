@@ -86,9 +86,17 @@ void surroundBackground(QPainter& p, const QRect& r, const QString& stem, const 
   if (mode == QLatin1String("St")) {
     p.save();
     p.setRenderHint(QPainter::Antialiasing, true);
+    // Each speaker faces the listener between them: the right one is the left one mirrored.
     for (int k = 0; k < 2; ++k) {
       const QPoint at = topKeys[k * 2];
-      drawIcon(p, QRectF(at.x() + 1, at.y(), 18, 13), QStringLiteral("speaker"), th.accent);
+      const QRectF box(at.x() + 1, at.y(), 18, 13);
+      p.save();
+      if (k == 1) {
+        p.translate(2 * box.center().x(), 0);
+        p.scale(-1, 1);
+      }
+      drawIcon(p, box, QStringLiteral("speaker"), th.accent);
+      p.restore();
       art.text.draw(p, k == 0 ? at.x() - 9 : at.x() + 24, at.y() + 3,
                     k == 0 ? QStringLiteral("L") : QStringLiteral("R"), th.ink,
                     art.text.mainStyle());
@@ -226,6 +234,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       return;
     if (row.role == QLatin1String("background")) {
       faceplate(p, r, th, th.hardware, captionHalos(row.name, art));
+      drawFaderMeterBeds(p, stem);
       if (stem.startsWith(QLatin1String("ReverbBack_"))) reverbBack(p, th, art);
       if (stem == QLatin1String("rmer_bak_all")) {
         // The wall-character graph draws its dark purple lines straight on the picture: a pale
@@ -335,6 +344,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
         for (const FaderMark& m : faderMarks(toTen))
           tick(faderIndexRow(kFaderY, kFaderH, kCapH, m.step), QLatin1String(m.text) == "0");
       }
+      drawFaderMeterBeds(p, stem);
       return;
     }
     if (stem == QLatin1String("15000_EE_title")) {

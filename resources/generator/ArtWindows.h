@@ -23,6 +23,9 @@ bool drawEffectMeterPanel(QPainter& p, const QRect& r, const QString& stem, cons
 // The meter beds and scales of the Selected Channel's gate and compressor backgrounds (by
 // picture stem); nothing for any other stem.
 void drawChannelSectionMeters(QPainter& p, const QString& stem, const Theme& th, const Art& art);
+// The beds of unlit segments under the meters of the strips' fader frames and the Selected
+// Channel's fader panel (by picture stem); nothing for any other stem.
+void drawFaderMeterBeds(QPainter& p, const QString& stem);
 // The header band of a Selected Channel section with its caption.
 void drawChannelSectionHeader(QPainter& p, const QRect& r, const QString& stem,
                               const QString& caption, const Theme& th, const Art& art);

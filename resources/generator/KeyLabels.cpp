@@ -28,8 +28,11 @@ const QHash<QString, QStringList>& shortForms() {
 
 // Keys drawn flat, without a bevel, though they are large enough for one.
 bool flatKey(const QString& stem) {
-  // The router's 13 x 12 keys: a bevel leaves seven columns, too few for "LFE" spaced.
-  static const QRegularExpression flat(QStringLiteral("^LY_R.*_big$"));
+  // The Selected Channel router's 13 x 12 keys: a bevel leaves seven columns, too few for
+  // "LFE" spaced. Its bus-number keys (1-8) share the surround keys' places, and in 6.1 the
+  // eighth stands among them: every key of the router is drawn alike.
+  static const QRegularExpression flat(
+      QStringLiteral("^(LY_R.*_big|41[2-9][0-2]_CH_([6-9]|1[0-3])-[1-3])$"));
   return flat.match(stem).hasMatch();
 }
 
@@ -101,10 +104,20 @@ bool drawnAsKey(const ArtRow& row) {
   return !direction;
 }
 
+QRect keySlot(const ArtRow& row, const QRect& frame) {
+  // The Library's protect key (its picture 4 columns left of the panel's switch slots, which
+  // stand 52 wide from W - 54): its frame starts where theirs do, the columns before it clear.
+  if (stemOf(row.name).startsWith(QLatin1String("lib_btn_protect-")))
+    return frame.adjusted(4, 0, 0, 0);
+  return QRect();
+}
+
 QRect keyRect(const ArtRow& row, const QRect& frame) {
   const QString s = stemOf(row.name);
-  // The protect key stands where its window draws no frame: its picture brings one.
-  if (s.startsWith(QLatin1String("lib_btn_protect-"))) return frame.adjusted(3, 1, -3, -2);
+  // The protect key stands in the column of the store, recall, clear and undo keys: its key is
+  // theirs (38 x 18), as far into its frame as theirs into the panel's switch slots.
+  if (s.startsWith(QLatin1String("lib_btn_protect-")))
+    return QRect(keySlot(row, frame).left() + 7, frame.top() + 1, 38, 18);
   // The master section's layer keys stand one above the other 10 pixels apart in 11-pixel
   // pictures: the face takes the top 10 rows, so a key never covers the one below.
   if (row.role != QLatin1String("button-strip") &&
@@ -157,8 +170,10 @@ QString keyFamily(const ArtRow& row) {
                              .arg(row.frameHeight());
   // Keys that stand in one row with another family's key take its family, so that the row
   // reads in one face: the patch editor's AUTO SETUP and ALL CLEAR beside its LIBRARY key.
+  // The Library's protect key stands in the column of its store, recall, clear and undo keys.
   static const QHash<QString, QString> kRowOf = {
-      {QStringLiteral("/PM@61x14"), QStringLiteral("/CHgt@38x14")}};
+      {QStringLiteral("/PM@61x14"), QStringLiteral("/CHgt@38x14")},
+      {QStringLiteral("Library/lib@53x21"), QStringLiteral("Library/lib@38x18")}};
   return kRowOf.value(family, family);
 }
 

@@ -30,6 +30,8 @@ bool drawnAsKey(const ArtRow& row);
 // The key in a frame of the row: keys that bring their frame sit inside it, and the master
 // section's stacked layer keys leave their last row clear for the key below.
 QRect keyRect(const ArtRow& row, const QRect& frame);
+// The switch slot a key's picture brings where its window draws none (empty for none).
+QRect keySlot(const ArtRow& row, const QRect& frame);
 // A key too small for a bevel and a label a row clear of it: its face fills it inside its rim.
 bool tinyKey(const QRect& key);
 // A tiny key too short for a label of the micro capitals with a clear row above and below it

@@ -590,38 +590,41 @@ TEST_F(TextFit, AStripFieldCondensedUntilItsGlyphsTouchIsNamed) {
   EXPECT_TRUE(lines.first().contains(QLatin1String("touch"))) << lines.first().toStdString();
 }
 
-// A strip's level field given a widened face draws its value's dots over
-// parts of pixels: the check names the window, the field and the text.
-TEST_F(TextFit, AValueDrawnBetweenWholeDotsIsNamed) {
+// A dot face drawn smoothed lights its dots a shade short of the text's colour
+// and their neighbours faintly (the raster engine sets an unhinted glyph a 64th
+// of a pixel past its place); the editor draws every dot face unsmoothed. A
+// label in the layer window given the strip's level face smoothed: the check
+// names the window, the label and the text.
+TEST_F(TextFit, AValueDrawnSmoothedIsNamed) {
   QWidget* w = nullptr;
   CLabelDisplay* level = nullptr;
   openLayerLevelField(&w, &level);
   ASSERT_NE(level, nullptr);
   const QString text = QStringLiteral("-12.5dB");
   level->setText(text);
-  const auto notWhole = [&] {
-    for (const TextFitMiss& m : textFitMisses(level))
+  const auto notWhole = [&](QWidget* field) {
+    for (const TextFitMiss& m : textFitMisses(field))
       if (m.problem.contains(QLatin1String("dots not whole"))) return true;
     return false;
   };
-  ASSERT_FALSE(notWhole());
-  // The field draws a dot face at its whole-dot size whatever size it is
-  // given; a widened face still lands its dots between pixels.
-  QFont face = level->font();
-  for (int stretch = 102; stretch <= 150 && !notWhole(); stretch += 2) {
-    face.setStretch(stretch);
-    level->setFont(face);
-  }
-  ASSERT_TRUE(notWhole());
+  ASSERT_FALSE(notWhole(level));
+  auto* smoothed = new QLabel(text, level->parentWidget());
+  smoothed->setObjectName(QStringLiteral("smoothed"));
+  QFont face = level->drawingFont();
+  face.setStyleStrategy(QFont::PreferAntialias);
+  smoothed->setFont(face);
+  smoothed->setGeometry(level->geometry());
+  smoothed->show();
+  ASSERT_TRUE(notWhole(smoothed));
   for (const TextFitMiss& m : textFitMisses(w))
     if (m.problem.contains(QLatin1String("dots not whole")))
-      record(w, w, m, QStringLiteral("between whole dots"));
-  // (Widened, the value takes its shorter form "-12.5".)
-  const QStringList lines = misses.values().filter(QLatin1String("/fader_display '-12.5"));
+      record(w, w, m, QStringLiteral("smoothed"));
+  const QStringList lines = misses.values().filter(QLatin1String("/smoothed '") + text);
   ASSERT_FALSE(lines.isEmpty()) << report().toStdString();
   EXPECT_TRUE(lines.first().contains(nameOf(w))) << lines.first().toStdString();
   EXPECT_TRUE(lines.first().contains(QLatin1String("dots not whole")))
       << lines.first().toStdString();
+  delete smoothed;
 }
 
 TEST_F(TextFit, AFieldNarrowedByAPixelIsNamedWithItsWindowAndText) {

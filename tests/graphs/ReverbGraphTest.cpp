@@ -264,10 +264,13 @@ TEST_F(ReverbGraph, EditMarkersDrawForEveryKnobAlsoAtThePathEnds) {
     sendMouse(graph, QEvent::MouseButtonPress, c);
     ASSERT_EQ(graph->heldKnob(), kn);
     const QImage image = render(graph);
+    // The held knob's value reads in the marker's colour too: its field does not count.
+    const TDrawnText value = kn->drawnValue(CReverbGraph::valueFont());
+    const QRect text = value.transform.mapRect(value.field).adjusted(-2, -2, 2, 2);
     bool marker = false;
     for (int y = 0; y < image.height() && !marker; ++y)
       for (int x0 = 0; x0 < image.width() && !marker; ++x0)
-        marker = image.pixelColor(x0, y) == QColor(204, 255, 0);
+        marker = !text.contains(x0, y) && image.pixelColor(x0, y) == QColor(204, 255, 0);
     // Every knob but the diffusion marks its edit while it can be edited.
     EXPECT_EQ(marker, kn->id() != G::kDiffusion && kn->IsEnabled())
         << kn->objectName().toStdString();

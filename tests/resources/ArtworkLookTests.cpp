@@ -615,6 +615,85 @@ TEST(MeterBedPictures, EveryMeterOfASectionShowsEmptyAndScaledAtItsFormPlace) {
   }
 }
 
+TEST(MeterBedPictures, TheStripsAndTheSelectedChannelFaderShowTheirMetersAtRest) {
+  // The strips' fader frames and the Selected Channel's fader panel give their meters the bed of
+  // unlit segments the master section has: at no level a meter still shows. (The strip moves
+  // its fader group, the meter with it, up 10 rows from its form place; a stereo input splits
+  // the meter into two 2-pixel meters one column apart.)
+  const struct {
+    const char* picture;
+    const char* form;
+    const char* origin;
+    int dy;
+    bool stereo;
+  } cases[] = {
+      {"FaderInput_vireo_2.png", "windows/mixer/ChannelStrip.ui", "Fader", -10, false},
+      {"FaderBus_vireo_2.png", "windows/mixer/ChannelStrip.ui", "Fader", -10, false},
+      {"FaderAUX_vireo_2.png", "windows/mixer/ChannelStrip.ui", "Fader", -10, false},
+      {"FaderStIn_vireo_2.png", "windows/mixer/ChannelStrip.ui", "Fader", -10, true},
+      {"SelCHHeronxRight.png", "windows/channel/SelectedChannel.ui", "faderPanel", 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    QHash<QString, QRect> rects;
+    QString error;
+    ASSERT_TRUE(artgen::formRects(restest::readSourceFile(QString::fromLatin1(c.form)),
+                                  QString::fromLatin1(c.origin), &rects, &error))
+        << error.toStdString();
+    const QString name =
+        QString::fromLatin1(c.origin == QLatin1String("Fader") ? "meter" : "channel_meter");
+    const QRect form = rects.value(name).translated(0, c.dy);
+    ASSERT_FALSE(form.isEmpty());
+    QVector<int> columns;
+    if (c.stereo)
+      columns = {form.left() - 1, form.left(), form.left() + 2, form.left() + 3};
+    else
+      for (int x = form.left(); x <= form.right(); ++x) columns << x;
+    const QImage img = picture(c.picture);
+    for (int x : columns)
+      for (int s = 0; s < 12; ++s) {
+        const int a = s * form.height() / 12, b = (s + 1) * form.height() / 12 - 1;
+        EXPECT_GT(brightness(img.pixel(x, form.bottom() - (a + b) / 2)),
+                  brightness(img.pixel(x, form.bottom() - b)) + 30)
+            << "column " << x << " segment " << s;
+      }
+    // The bed's edges are dark.
+    const int edge = c.stereo ? 2 : 1;
+    EXPECT_LT(brightness(img.pixel(form.left() - edge, form.center().y())), 3 * 20);
+    EXPECT_LT(brightness(img.pixel(form.right() + edge, form.center().y())), 3 * 20);
+  }
+}
+
+TEST(ChannelSectionPictures, TheGateAndCompressorBandsHoldTheirTypeCaptionsBox) {
+  // The type caption's box (the form's sc_gate_type and sc_comp_type) lies inside the header
+  // band: the band's rule runs under it with a clear row between, never through it.
+  const struct {
+    const char* picture;
+    const char* origin;
+    const char* caption;
+  } cases[] = {{"SC_GateBG_2.png", "gate", "sc_gate_type"},
+               {"SC_CompBG.png", "compressor", "sc_comp_type"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.picture);
+    QHash<QString, QRect> rects;
+    QString error;
+    ASSERT_TRUE(artgen::formRects(
+        restest::readSourceFile(QStringLiteral("windows/channel/SelectedChannel.ui")),
+        QString::fromLatin1(c.origin), &rects, &error))
+        << error.toStdString();
+    const QRect box = rects.value(QString::fromLatin1(c.caption));
+    ASSERT_FALSE(box.isEmpty());
+    const QImage img = picture(c.picture);
+    // The rule: the first row below the band's top that is much darker than the row above it.
+    for (int x : {box.left(), box.center().x(), box.right()}) {
+      int rule = -1;
+      for (int y = 4; y < 40 && rule < 0; ++y)
+        if (brightness(img.pixel(x, y)) + 40 < brightness(img.pixel(x, y - 1))) rule = y;
+      EXPECT_GE(rule, box.bottom() + 2) << "column " << x;
+    }
+  }
+}
+
 namespace {
 
 // Where a Selected Channel section's header band starts: the first column of its third row in
@@ -738,19 +817,115 @@ TEST(SurroundEditorPictures, TheSpeakerLabelsStandClearOfEveryDrawnEdge) {
   }
 }
 
-TEST(MasterSectionPictures, EveryMeterFrameSpellsOverWhole) {
-  // The top segment's caption reads OVER in every sound mode's meter frame, however close the
-  // meters stand: the word's dots in one ink, nothing else of that ink in its box.
+TEST(SurroundPictures, TheStereoSpeakersFaceEachOther) {
+  // The stereo picture's two speakers (18 x 13 at 45, 81 and 297, 81) face the listener between
+  // them: the right one is the left one mirrored, not repeated.
+  const QImage img = picture("13201_St.png");
+  ASSERT_EQ(img.size(), QSize(430, 482));
+  const QRect left(45, 81, 18, 13), right(297, 81, 18, 13);
+  // The speaker's ink: pixels well brighter than the face beside it.
+  const auto inked = [&](int x, int y) {
+    return brightness(img.pixel(x, y)) > brightness(img.pixel(left.left() - 3, y)) + 90;
+  };
+  int ink = 0, mirrored = 0, repeated = 0;
+  for (int y = left.top(); y <= left.bottom(); ++y)
+    for (int x = 0; x < left.width(); ++x) {
+      const bool a = inked(left.left() + x, y);
+      ink += a;
+      mirrored += a == inked(right.right() - x, y);
+      repeated += a == inked(right.left() + x, y);
+    }
+  ASSERT_GT(ink, 20);
+  const int all = left.width() * left.height();
+  EXPECT_GE(mirrored, all - all / 20);
+  EXPECT_LT(repeated, all - all / 10);
+}
+
+TEST(FaderStripPictures, TheTuneFadersCentreMarkStandsUnderTheCentreValuesIndexLine) {
+  // The auto-doppler window's fine-tune faders (161 x 24 frames, 142 of them) show their centre
+  // value in frame trunc((F - 1) / 2): the cap's index line there stands over the middle of the
+  // scale's centre mark (3 columns of the same colour under the travel).
+  for (const char* name : {"AutoDoppler/atdp_sld_spd.png", "AutoDoppler/atdp_sld_fdt.png"}) {
+    SCOPED_TRACE(name);
+    const QImage strip = picture(name);
+    ASSERT_EQ(strip.size(), QSize(161, 3408));
+    const int frames = 142, h = 24;
+    const QImage frame = strip.copy(0, (frames - 1) / 2 * h, 161, h);
+    // The mark: a run of three like pixels in row 19 unlike the row's ground.
+    const int markRow = 19;
+    const QRgb ground = frame.pixel(0, markRow);
+    int mark = -1;
+    QRgb ink = 0;
+    for (int x = 1; x + 2 < frame.width() && mark < 0; ++x) {
+      const QRgb c = frame.pixel(x, markRow);
+      if (c != ground && frame.pixel(x + 1, markRow) == c && frame.pixel(x + 2, markRow) == c) {
+        mark = x + 1;
+        ink = c;
+      }
+    }
+    ASSERT_GE(mark, 0);
+    QVector<int> line;
+    for (int x = 0; x < frame.width(); ++x)
+      if (frame.pixel(x, 4) == ink) line << x;
+    EXPECT_EQ(line, QVector<int>({mark}));
+  }
+}
+
+TEST(RouterKeyPictures, TheSelectedChannelRoutersKeysShareOneFace) {
+  // The router's bus-number keys and its surround keys stand in the same places (in 6.1 the
+  // eighth bus key among the surround keys): in each state every key's rim and face away from
+  // its label are the first key's.
+  const struct {
+    const char* state;
+    const char* numberSuffix;
+    const char* surroundSuffix;
+  } states[] = {{"off", "1", "Off"}, {"on", "3", "On"}, {"down", "2", "Down"}};
+  const char* const surround[] = {"L", "R", "Ls", "Rs", "C", "Bs", "Lfe", "S"};
+  for (const auto& st : states) {
+    SCOPED_TRACE(st.state);
+    QStringList names;
+    for (int k = 0; k < 8; ++k)
+      names << QStringLiteral("41%1%2_CH_%3-%4.png")
+                   .arg(k + 2)
+                   .arg(QLatin1String(st.numberSuffix) == QLatin1String("1")   ? 0
+                        : QLatin1String(st.numberSuffix) == QLatin1String("2") ? 1
+                                                                               : 2)
+                   .arg(k + 6)
+                   .arg(QLatin1String(st.numberSuffix));
+    for (const char* s : surround)
+      names << QStringLiteral("LY_R%1%2_big.png")
+                   .arg(QLatin1String(s), QLatin1String(s) == QLatin1String("L") &&
+                                                  QLatin1String(st.state) == QLatin1String("on")
+                                              ? QStringLiteral("ON")
+                                              : QLatin1String(st.surroundSuffix));
+    const QImage first = picture(names.first().toLatin1().constData());
+    ASSERT_EQ(first.size(), QSize(13, 12));
+    for (const QString& name : names) {
+      SCOPED_TRACE(name.toStdString());
+      const QImage img = picture(name.toLatin1().constData());
+      ASSERT_EQ(img.size(), first.size());
+      for (const QPoint at : {QPoint(0, 0), QPoint(1, 1), QPoint(2, 2), QPoint(1, 10),
+                              QPoint(11, 1), QPoint(11, 10), QPoint(6, 1), QPoint(1, 6)})
+        EXPECT_EQ(img.pixel(at), first.pixel(at)) << at.x() << "," << at.y();
+    }
+  }
+}
+
+TEST(MasterSectionPictures, EveryMeterFrameNamesItsTopSegmentLevelWithIt) {
+  // The top segment's caption reads OVER in every sound mode's meter frame, or OVR where the
+  // meters leave the scale's column too narrow for the word (5.1, 6.1): the word's dots in one
+  // ink, nothing else of that ink in its box, and the word level with the top segment (rows 8
+  // to 13 of the 64 x 260 frame), whose name it is.
   const artgen::DotText text(restest::glyphTable());
   const artgen::TextStyle micro = text.microStyle();
-  const QString word = QStringLiteral("OVER");
-  QImage mask(text.width(word, micro), text.capHeight(micro), QImage::Format_ARGB32);
-  mask.fill(Qt::transparent);
-  {
+  const auto maskOf = [&](const QString& word) {
+    QImage mask(text.width(word, micro), text.capHeight(micro), QImage::Format_ARGB32);
+    mask.fill(Qt::transparent);
     QPainter p(&mask);
     text.draw(p, 0, 0, word, Qt::black, micro);
-  }
-  const auto spelt = [&](const QImage& img, int x0, int y0) {
+    return mask;
+  };
+  const auto spelt = [&](const QImage& mask, const QImage& img, int x0, int y0) {
     QVector<QRgb> ink, rest;
     for (int y = 0; y < mask.height(); ++y)
       for (int x = 0; x < mask.width(); ++x)
@@ -758,14 +933,26 @@ TEST(MasterSectionPictures, EveryMeterFrameSpellsOverWhole) {
     return std::all_of(ink.begin(), ink.end(), [&](QRgb c) { return c == ink.first(); }) &&
            std::none_of(rest.begin(), rest.end(), [&](QRgb c) { return c == ink.first(); });
   };
-  for (const char* name : {"Tmm_110-a.png", "Tmm_110-b.png", "Tmm_110-c.png", "Tmm_110-d.png"}) {
-    SCOPED_TRACE(name);
-    const QImage img = picture(name);
+  const struct {
+    const char* name;
+    const char* word;
+  } frames[] = {{"Tmm_110-a.png", "OVER"},
+                {"Tmm_110-b.png", "OVER"},
+                {"Tmm_110-c.png", "OVR"},
+                {"Tmm_110-d.png", "OVR"}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.name);
+    const QImage img = picture(f.name);
     ASSERT_EQ(img.size(), QSize(64, 260));
-    bool found = false;
-    for (int y = 0; !found && y + mask.height() <= img.height(); ++y)
-      for (int x = 0; !found && x + mask.width() <= img.width(); ++x) found = spelt(img, x, y);
-    EXPECT_TRUE(found);
+    const QImage mask = maskOf(QLatin1String(f.word));
+    int at = -1;
+    for (int y = 0; at < 0 && y + mask.height() <= img.height(); ++y)
+      for (int x = 0; at < 0 && x + mask.width() <= img.width(); ++x)
+        if (spelt(mask, img, x, y)) at = y;
+    ASSERT_GE(at, 0) << f.word;
+    const int middle = at + mask.height() / 2;
+    EXPECT_GE(middle, 8);
+    EXPECT_LE(middle, 13);
   }
 }
 
@@ -1136,20 +1323,29 @@ TEST(FieldRotationPictures, EachFramePairMarksItsOwnLoudspeakers) {
 }
 
 TEST(LibraryPictures, TheProtectKeyBringsTheFrameTheOtherSideKeysSitIn) {
-  // The window draws no frame where the protect key stands, so its picture carries one: a black
-  // rim round it and the frame's light lower and right edges beside the key.
+  // The window draws no frame where the protect key stands, so its picture carries one where
+  // the panel's switch slots stand (4 columns into the picture, the columns before it clear):
+  // a black rim round it and the frame's light lower and right edges beside the key, which
+  // stands 7 columns into it as the store key does in its slot.
   for (const char* name : {"Library/lib_btn_protect-1.png", "Library/lib_btn_protect-2.png",
                            "Library/lib_btn_protect-3.png"}) {
     SCOPED_TRACE(name);
     const QImage img = picture(name);
     ASSERT_EQ(img.size(), QSize(53, 21));
     for (int y = 0; y < img.height(); ++y) {
-      EXPECT_EQ(qGray(img.pixel(0, y)), 0) << y;
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(qAlpha(img.pixel(x, y)), 0) << x << "," << y;
+      EXPECT_EQ(qGray(img.pixel(4, y)), 0) << y;
       EXPECT_EQ(qGray(img.pixel(52, y)), 0) << y;
     }
     for (int y = 3; y < 18; ++y) EXPECT_GT(qGray(img.pixel(51, y)), 150) << y;
-    for (int x = 3; x < 50; ++x) EXPECT_GT(qGray(img.pixel(x, 19)), 150) << x;
+    for (int x = 7; x < 50; ++x) EXPECT_GT(qGray(img.pixel(x, 19)), 150) << x;
   }
+  // The key is the store key's, 38 x 18.
+  const QImage store = picture("Library/lib_btn_store-1.png");
+  const QImage protect = picture("Library/lib_btn_protect-1.png");
+  for (int y = 0; y < 18; ++y)
+    for (int x : {0, 1, 36, 37})
+      EXPECT_EQ(protect.pixel(11 + x, 1 + y), store.pixel(x, y)) << x << "," << y;
 }
 
 // The reverb graph's scales read their exact values: every time label under its line on the

@@ -100,10 +100,12 @@ TEST_F(Fonts, TheEuroSignDrawsAnInfinitySignNotAnE) {
 }
 
 // A face as the windows draw it: at one pixel a dot, unhinted.
+// A face as the editor draws a dot face: one pixel a dot, unhinted, unsmoothed.
 QFont wholeDots(const char* family, bool bold = false) {
   QFont font(QString::fromLatin1(family));
   font.setPixelSize(10);
   font.setHintingPreference(QFont::PreferNoHinting);
+  font.setStyleStrategy(QFont::NoAntialias);
   font.setBold(bold);
   return font;
 }

@@ -118,6 +118,34 @@ TEST(EditorLook, DialogsMenusListsAndTheDocumentAreaTakeIt) {
   EXPECT_EQ(QApplication::style()->objectName().toLower(), QStringLiteral("fusion"));
 }
 
+// The message boxes' icons are drawn in the look: a disc (a triangle) of the
+// raised colour marked in an accent, with none of the base style's white
+// highlights drawn for a light desktop.
+TEST(EditorLook, MessageBoxIconsTakeIt) {
+  LookScope scope;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  applyEditorLook(*app);
+  const QColor raised = editorPalette().color(QPalette::Button);
+  for (QMessageBox::Icon kind : {QMessageBox::Question, QMessageBox::Information,
+                                 QMessageBox::Warning, QMessageBox::Critical}) {
+    SCOPED_TRACE(int(kind));
+    QMessageBox box(kind, QStringLiteral("Tamarin"), QStringLiteral("Save?"), QMessageBox::Ok);
+    const QImage icon = box.iconPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_FALSE(icon.isNull());
+    int white = 0, face = 0;
+    for (int y = 0; y < icon.height(); ++y)
+      for (int x = 0; x < icon.width(); ++x) {
+        const QRgb c = icon.pixel(x, y);
+        if (qAlpha(c) < 250) continue;
+        white += qRed(c) > 0xe0 && qGreen(c) > 0xe0 && qBlue(c) > 0xe0;
+        face += QColor(c) == raised;
+      }
+    EXPECT_EQ(white, 0);
+    EXPECT_GT(face, icon.width() * icon.height() / 8);
+  }
+}
+
 // Check boxes and radio buttons read on or off at a glance under the look:
 // the indicator's edge stands out from the dialog's background; off, it holds
 // no pixel of the ink, on, a mark of it.

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QPushButton>
 #include <thread>
 
 #include "server/Marshall.h"
 #include "shell/ProgressDialog.h"
+#include "shell/dialogs/synchronization.h"
 
 namespace {
 
@@ -32,6 +34,24 @@ TEST(ShellConcurrency, ProgressReportsFromTheTaskThreadCoalesce) {
   ASSERT_NE(cancel, nullptr);
   cancel->click();
   EXPECT_EQ(aborts, QList<int>({1460, 1223}));
+}
+
+// The progress dialog follows the synchronisation dialog on screen in the
+// same size of text, set in pixels (the desktop's font would be larger and
+// follow the screen's dpi).
+TEST(ProgressDialogLook, ItsTextsTakeTheSynchronisationDialogsSize) {
+  synchronization ask;
+  const int size = ask.font().pixelSize();
+  ASSERT_GT(size, 0);
+  PrivateIMPClientProgressHandler dialog(nullptr, QStringLiteral("Tamarin - Synchronization..."),
+                                         {});
+  dialog.setLabelText(QStringLiteral("Gate Library"));
+  QLabel* label = dialog.findChild<QLabel*>();
+  QPushButton* cancel = dialog.findChild<QPushButton*>();
+  ASSERT_NE(label, nullptr);
+  ASSERT_NE(cancel, nullptr);
+  EXPECT_EQ(label->font().pixelSize(), size);
+  EXPECT_EQ(cancel->font().pixelSize(), size);
 }
 
 // A report still on its way when the user cancels is not shown: showing it

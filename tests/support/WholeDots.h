@@ -1,6 +1,6 @@
 #pragma once
-// Whole dots: in a dot-face text every lit pixel is as bright as the text's
-// dots. A dot drawn from half a pixel, at a size between whole dots or
+// Whole dots: in a dot-face text every lit pixel is lit in full, in the
+// text's own colour. A dot drawn from half a pixel, at a size between whole dots or
 // stretched covers parts of pixels and shows as in-between intensities.
 // Texts are drawn over a transparent ground and each pixel's coverage read
 // from its alpha.
@@ -16,13 +16,18 @@ namespace WholeDots {
 constexpr int kShadeShare = 8;
 
 // What keeps the pixels of area from being whole dots: empty when every lit
-// pixel is as bright as the brightest, else how many are in between.
+// pixel is lit in full, the text's own colour; else how many are in between,
+// or how dim its dots are when they are all alike (a dot that covers only
+// part of its pixel lights it at a share of the colour).
 inline QString shadeFault(const QImage& image, const QRect& area) {
   const QRect r = area & image.rect();
   int brightest = 0;
   for (int y = r.top(); y <= r.bottom(); ++y)
     for (int x = r.left(); x <= r.right(); ++x)
       brightest = qMax(brightest, qAlpha(image.pixel(x, y)));
+  if (brightest > 0 && brightest < 255)
+    return QStringLiteral("dots not whole: every dot drawn at %1 of 255, dimmer than its colour")
+        .arg(brightest);
   int between = 0, dimmest = brightest;
   for (int y = r.top(); y <= r.bottom(); ++y)
     for (int x = r.left(); x <= r.right(); ++x) {

@@ -144,7 +144,11 @@ void SelectedChannel::init() {
   buttonColours(*cPopup7, QColor(255, 170, 0), QColor(31, 31, 34));
   colours(*customname_display, QColor(156, 197, 199), QColor(31, 31, 34));
   customname_display->setFrame(false);
-  for (QLabel* l : {sc_gate_type, sc_comp_type}) colours(*l, Qt::white, kSectionShield, true);
+  // The type captions stand centred in their boxes, clear of the boxes' edges.
+  for (QLabel* l : {sc_gate_type, sc_comp_type}) {
+    colours(*l, Qt::white, kSectionShield, true);
+    l->setAlignment(Qt::AlignCenter);
+  }
   for (QLabel* l : {panTextLabel, matrixBalanceText}) colours(*l, Qt::white, Qt::black, true);
   for (QLabel* l :
        {static_cast<QLabel*>(busToStereoPanLabel), static_cast<QLabel*>(busToStereoLevLabel),

@@ -288,6 +288,9 @@ Qt::KeyboardModifiers CLibraryList::modifiers() const { return m_modifierSource(
 void CLibraryList::updateItemSizes() {
   const QSize size(std::max(1, viewport()->width()), rowHeight());
   for (int i = 0; i < count(); ++i) item(i)->setSizeHint(size);
+  // The patch pop-up covers one row: its height follows the row's, which follows the list's
+  // font (set in pixels once the window opens).
+  if (m_popup) m_popup->resize(m_popup->width(), rowHeight());
 }
 
 void CLibraryList::setRowNumber(int n) {
@@ -784,6 +787,7 @@ void CLibraryList::mousePressEvent(QMouseEvent* e) {
       m_popupInput = x <= 297;
       const int top = (r - verticalScrollBar()->value()) * rowHeight();
       m_popup->move(m_popupInput ? 259 : 309, top + 2);
+      m_popup->resize(m_popup->width(), rowHeight());
       const int link = m_popupInput ? getPatchLinkIn(m_clicked) : getPatchLinkOut(m_clicked);
       m_popup->setSelectText(link < m_popup->count() ? link : -1);
       m_popup->show();
