@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 #include <QMdiSubWindow>
+#include <QMovie>
 #include <QMetaObject>
 #include <mutex>
 
@@ -18,11 +19,16 @@
 #include "shell/Fonts.h"
 #include "shell/windows/WindowManager.h"
 #include "controls/PixmapMeter.h"
+#include "controls/PixmapSwitcher.h"
+#include "controls/AnimMenu.h"
+#include "controls/strip/ShowDigit.h"
 #include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
 #include "protocol/SysExProtocol.h"
 #include "server/MemAPITask.h"
 #include "windows/addons/AddOnEditorFrame.h"
+#include "windows/rotation/FrotPreview.h"
+#include "windows/rotation/OverlayAnimation.h"
 
 namespace gallery {
 
@@ -215,14 +221,54 @@ void enlargeFonts(QWidget* window) { EditorFonts::raiseWindowFonts(window); }
 void setUsable(TMemAPI& server, AddOnEditorFrame* w, bool usable, Origin origin) {
   writeEffect(server, kUtility, usable ? 1 : 0, origin);
   w->effectChanged();
-  settle();
+  deliver(server);
 }
 
 QImage greyed(TMemAPI& server, AddOnEditorFrame* w, Origin origin) {
   setUsable(server, w, false, origin);
+  stillMovies(w);
   const QImage out = w->grab().toImage();
   setUsable(server, w, true, origin);
   return out;
+}
+
+namespace {
+// Longer than any run of the gallery.
+const int kNeverMs = 24 * 3600 * 1000;
+// A clock an hour further on at every reading: every animation has run its course by its next
+// paint.
+qint64 everLater() {
+  static qint64 hours = 0;
+  return ++hours * 3600 * 1000;
+}
+}  // namespace
+
+FrozenClocks::FrozenClocks()
+    : m_previewStep(CFrotPreview::stepInterval()),
+      m_previewPause(CFrotPreview::pauseInterval()),
+      m_drawerStep(CAnimMenu::stepInterval()) {
+  AutoDopplerHelpers::CAnimation::setClock(everLater);
+  CFrotPreview::setIntervals(kNeverMs, kNeverMs);
+  CAnimMenu::setStepInterval(kNeverMs);
+}
+
+FrozenClocks::~FrozenClocks() {
+  AutoDopplerHelpers::CAnimation::setClock(nullptr);
+  CFrotPreview::setIntervals(m_previewStep, m_previewPause);
+  CAnimMenu::setStepInterval(m_drawerStep);
+}
+
+void refreshDigits(QWidget* root) {
+  for (CShowDigit* d : root->findChildren<CShowDigit*>()) d->timerUpdate();
+}
+
+void stillMovies(QWidget* root) {
+  for (CMovieWidget* w : root->findChildren<CMovieWidget*>())
+    for (int i = 0; i < w->movieCount(); ++i) {
+      QMovie* m = w->movieAt(i);
+      if (m->state() == QMovie::Running) m->setPaused(true);
+      m->jumpToFrame(0);
+    }
 }
 
 void feedMeter(CPixmapMeter* meter, int level) {
