@@ -10,6 +10,7 @@
 
 #include "gallery/Gallery.h"
 #include "gallery/PageSupport.h"
+#include "protocol/SysExProtocol.h"
 #include "server/MemAPI.h"
 #include "windows/rotation/AutoDoppler.h"
 #include "windows/rotation/AutoDopplerField.h"
@@ -93,10 +94,17 @@ void renderAutoDopplerPages(GalleryContext& context) {
     writeEffect(server, 46, 45);
     auto w = openEditor<AutoDoppler>(server);
     w->cFaderImages_ZOOM->setValue(50);
+    // The console's running time code as it reports it, at the frame the effect plays: 45
+    // frames at 30 a second past the start, 00:00:01:15.
+    const UINT8 timeCode[12] = {
+        0xF0, 0x43, UINT8(0x10 | (server.deviceNumber() & 0x0F)), 0x3E, 0x1A, 0x22, 0, 0, 0, 1,
+        15,   0xF7};
+    if (TConsoleProtocol* protocol = TConsoleProtocol::of(&server))
+      protocol->read(int(sizeof timeCode), timeCode);
     sheet.tile(settled(w->cAutoDopplerField1), QStringLiteral("playing"),
                QStringLiteral("online, play, frame 45: the source past the transit"));
     sheet.tile(settled(w.get()), QStringLiteral("window playing"),
-               QStringLiteral("capture buttons usable"));
+               QStringLiteral("capture buttons usable, time code 00:00:01:15"));
     writeEffect(server, 24, 0);
     server.setOnline(false);
   }
