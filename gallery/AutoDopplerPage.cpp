@@ -4,7 +4,6 @@
 // its three units, and the widest texts: speeds of 100 m/s and more, the transit's "-179" and
 // its farthest distance.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <memory>
 
@@ -38,11 +37,13 @@ void scene(TMemAPI& server) {
   time(server, 36, 1200);
 }
 
-// A part after the guide animations have run to their end.
+// A part once the guide animations have run to their end (off the clock, an animation ends at
+// its first paint, and the next paint is the window's own) and the digit displays show the
+// values they hold.
 QImage settled(QWidget* w) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 200) QApplication::processEvents();
+  settle();
+  refreshDigits(w->window());
+  grabInWindow(w);
   return grabInWindow(w);
 }
 

@@ -100,8 +100,8 @@ int main(int argc, char** argv) {
   // Every editor window a sheet shows is opened and bound by the window manager, as the editor
   // opens it; a window made and bound by hand fails the run.
   gallery::BoundWindowsCheck check;
-  // A sheet is a picture of one state: no animation runs by the clock.
-  const gallery::FrozenClocks frozen;
+  // A sheet is a picture of one state: nothing runs by the clock.
+  gallery::freezeClocks();
   for (const gallery::GalleryPage& page : gallery::galleryPages()) {
     if (!only.isEmpty() && !only.contains(page.name)) continue;
     page.render(context);

@@ -24,6 +24,7 @@
 #include "controls/strip/ShowDigit.h"
 #include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
+#include "protocol/MeterHub.h"
 #include "protocol/SysExProtocol.h"
 #include "server/MemAPITask.h"
 #include "windows/addons/AddOnEditorFrame.h"
@@ -197,6 +198,17 @@ void settle(int turns) {
   }
 }
 
+namespace {
+// Whether a change is still waiting for the memory task to report it.
+bool anyChangePending(TMemAPI& server) {
+  std::lock_guard<std::recursive_mutex> g(server.mutex());
+  const unsigned mask = server.lcdFlags() | server.smFlags();
+  for (int e = 0; e < server.getNumElements(); ++e)
+    if (server.getElementDirty(unsigned(e), mask)) return true;
+  return false;
+}
+}  // namespace
+
 void deliver(TMemAPI& server) {
   // The task starts with the server's first turn of the event loop; a task that never starts or
   // never scans gives up after a few seconds rather than hang the gallery.
@@ -204,13 +216,20 @@ void deliver(TMemAPI& server) {
   waited.start();
   while (!server.memTask() && waited.elapsed() < 3000) settle();
   if (MemAPITask* task = server.memTask()) {
-    for (int scan = 0; scan < 2; ++scan) {
-      const unsigned start = task->scanCount();
-      task->wake();
-      while (task->scanCount() == start && waited.elapsed() < 6000) {
-        settle();
-        QThread::msleep(1);
+    // Two scans begun after the call cover every change made before it; what the windows write
+    // in answer (link rules, a rebinding) is covered by further rounds, until nothing is left.
+    for (int round = 0; round < 8; ++round) {
+      for (int scan = 0; scan < 2; ++scan) {
+        const unsigned start = task->scanCount();
+        task->wake();
+        waited.restart();
+        while (task->scanCount() == start && waited.elapsed() < 5000) {
+          settle();
+          QThread::msleep(1);
+        }
       }
+      settle(4);
+      if (!anyChangePending(server)) break;
     }
   }
   settle(4);
@@ -243,19 +262,12 @@ qint64 everLater() {
 }
 }  // namespace
 
-FrozenClocks::FrozenClocks()
-    : m_previewStep(CFrotPreview::stepInterval()),
-      m_previewPause(CFrotPreview::pauseInterval()),
-      m_drawerStep(CAnimMenu::stepInterval()) {
+void freezeClocks() {
   AutoDopplerHelpers::CAnimation::setClock(everLater);
   CFrotPreview::setIntervals(kNeverMs, kNeverMs);
   CAnimMenu::setStepInterval(kNeverMs);
-}
-
-FrozenClocks::~FrozenClocks() {
-  AutoDopplerHelpers::CAnimation::setClock(nullptr);
-  CFrotPreview::setIntervals(m_previewStep, m_previewPause);
-  CAnimMenu::setStepInterval(m_drawerStep);
+  // Requests every 8 s (offline they go nowhere) and meter points after 200 ms, as in the editor.
+  TMeterObserverProxy::setTiming(8000, kNeverMs, 200);
 }
 
 void refreshDigits(QWidget* root) {

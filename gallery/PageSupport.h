@@ -151,20 +151,12 @@ void setUsable(TMemAPI& server, AddOnEditorFrame* w, bool usable, Origin origin 
 // The editor greyed (the effect not usable), then usable again.
 QImage greyed(TMemAPI& server, AddOnEditorFrame* w, Origin origin = Origin::Editor);
 
-// Takes the clock out of the editor's animations while it lives, so that a sheet shows the same
-// frame on every run: a guide animation shows its last frame at its first paint, and the timers
-// that step the field-rotation preview and the reverb drawers never come, so a page steps them
-// itself. The clocks go back to the editor's when it ends.
-class FrozenClocks {
- public:
-  FrozenClocks();
-  ~FrozenClocks();
-  FrozenClocks(const FrozenClocks&) = delete;
-  FrozenClocks& operator=(const FrozenClocks&) = delete;
-
- private:
-  int m_previewStep, m_previewPause, m_drawerStep;
-};
+// Takes the clock out of the editor for the rest of the process, so that a sheet shows the same
+// state on every run: a guide animation shows its last frame at its first paint; the timers that
+// step the field-rotation preview and the reverb drawers never come, so a page steps them
+// itself; and the meter hub never pushes the console's levels (at rest, offline) over the levels
+// a page fed its meters.
+void freezeClocks();
 
 // Holds every movie below root at its first frame: a sheet shows one frame, the same on every run.
 void stillMovies(QWidget* root);
