@@ -179,7 +179,7 @@ void labelPage(gallery::GalleryContext& context) {
   } texts[] = {{"-INF", "-INF", false},
                {"setTextNoUnit 12dB", "12dB", true},
                {"text", "CH 1", false},
-               {"missing .png", "EE_None.png", false}};
+               {"picture: a delay's note", "003.png", false}};
   for (const Text& t : texts) {
     Cell cell(70, 16);
     CLabelDisplay* label = cell.label(2, 66);
