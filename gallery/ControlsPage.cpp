@@ -112,7 +112,7 @@ void knobPage(TMemAPI& server, gallery::GalleryContext& context) {
   const State states[] = {{"unbound", -1, false, false}, {"hard left", left, false, false},
                           {"L20", -20, false, false},    {"centre", 0, false, false},
                           {"R35", 35, false, false},     {"hard right", right, false, false},
-                          {"pressed", 12, true, false},  {"disabled", 30, false, true}};
+                          {"pressed", 12, true, false},  {"disabled: not drawn", 30, false, true}};
   int channel = 0;
   for (const State& s : states) {
     Cell cell(44, 50);

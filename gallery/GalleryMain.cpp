@@ -111,5 +111,11 @@ int main(int argc, char** argv) {
   for (const QString& windowClass : check.unbound())
     std::fprintf(stderr, "gallery: a sheet shows %s not opened by the window manager\n",
                  qPrintable(windowClass));
-  return context.written().isEmpty() || !check.unbound().isEmpty() ? 1 : 0;
+  for (const QString& sheet : context.leftOut())
+    std::fprintf(stderr,
+                 "gallery: %s left out: the artwork has no picture for some of its states\n",
+                 qPrintable(sheet));
+  return context.written().isEmpty() || !check.unbound().isEmpty() || !context.leftOut().isEmpty()
+             ? 1
+             : 0;
 }
