@@ -25,7 +25,11 @@ void feed(QWidget* w, int level) {
   }
 }
 
-QImage shot(QWidget* w, int level = 3500) {
+// Fed once every change has reached the editor (a meter mode's change rebinds its meters), the
+// tape reels at their first frame.
+QImage shot(TMemAPI& server, QWidget* w, int level = 3500) {
+  deliver(server);
+  stillMovies(w);
   feed(w, level);
   settle();
   return w->grab().toImage();
@@ -43,18 +47,20 @@ void renderAddonsPages(GalleryContext& context) {
   {
     sheet.section(QStringLiteral("TapeTwin (type 57)"));
     auto t = openAddOnEditor<TapeTwin>(server, 57);
-    sheet.tile(shot(t.get()), QStringLiteral("usable"), QStringLiteral("both Swiss 78, no record"));
+    sheet.tile(shot(server, t.get()), QStringLiteral("usable"),
+               QStringLiteral("both Swiss 78, no record"));
     // The tape types as the console reports them (~unit: from the console).
     write(server, kEffect, kParam1, ~0, 2);
     write(server, kEffect, kParam1 + 4, ~0, 0);
     settle();
-    sheet.tile(shot(t.get()), QStringLiteral("left Swiss 85, right Swiss 70"));
+    sheet.tile(shot(server, t.get()), QStringLiteral("left Swiss 85, right Swiss 70"));
     t->recordToggleControl->setState(true);
     write(server, kEffect, kParam1 + 4, ~0, 3);
     settle();
-    sheet.tile(shot(t.get()), QStringLiteral("recording"), QStringLiteral("right America 70"));
+    sheet.tile(shot(server, t.get()), QStringLiteral("recording"),
+               QStringLiteral("right America 70"));
     t->doVUChange();
-    sheet.tile(shot(t.get()), QStringLiteral("recording, adjusting VU"));
+    sheet.tile(shot(server, t.get()), QStringLiteral("recording, adjusting VU"));
     t->doVUChange();
     t->recordToggleControl->setState(false);
     sheet.tile(greyed(server, t.get()), QStringLiteral("greyed"), QStringLiteral("utility 0"));
@@ -68,40 +74,40 @@ void renderAddonsPages(GalleryContext& context) {
     write(server, kEffect, kParam1 + 1, 0, 1);
     write(server, kEffect, kParam1 + 7, 0, 2);
     settle();
-    sheet.tile(shot(r.get()), QStringLiteral("Rede260 usable"),
+    sheet.tile(shot(server, r.get()), QStringLiteral("Rede260 usable"),
                QStringLiteral("knees 1 and 2, unlinked"));
     write(server, kEffect, kParam1 + 12, 0, 1);
     settle();
-    sheet.tile(shot(r.get()), QStringLiteral("Rede260 linked"),
+    sheet.tile(shot(server, r.get()), QStringLiteral("Rede260 linked"),
                QStringLiteral("channel 1 copied to 2"));
     sheet.tile(greyed(server, r.get()), QStringLiteral("Rede260 greyed"));
     r.reset();
     auto s = openAddOnEditor<Rede260s>(server, 55);
-    sheet.tile(shot(s.get()), QStringLiteral("Rede260s usable"));
+    sheet.tile(shot(server, s.get()), QStringLiteral("Rede260s usable"));
     sheet.tile(greyed(server, s.get()), QStringLiteral("Rede260s greyed"));
   }
   {
     sheet.section(QStringLiteral("Vuze276 (type 52): meter modes per channel"));
     auto v = openAddOnEditor<SSComp>(server, 52);
-    sheet.tile(shot(v.get()), QStringLiteral("GR / GR"), QStringLiteral("as opened"));
+    sheet.tile(shot(server, v.get()), QStringLiteral("GR / GR"), QStringLiteral("as opened"));
     v->sscmp_Push_10Radio_1->setChecked(true);
     v->sscmp_Push_20Radio_2->setChecked(true);
-    sheet.tile(shot(v.get()), QStringLiteral("VU10 / VU20"));
+    sheet.tile(shot(server, v.get()), QStringLiteral("VU10 / VU20"));
     v->sscmp_OffRadio_1->setChecked(true);
     v->sscmp_GRRadio_2->setChecked(true);
-    sheet.tile(shot(v.get()), QStringLiteral("off / GR"));
+    sheet.tile(shot(server, v.get()), QStringLiteral("off / GR"));
     sheet.tile(greyed(server, v.get()), QStringLiteral("greyed"));
   }
   {
     sheet.section(QStringLiteral("Vuze276s (type 53): meter modes"));
     auto v = openAddOnEditor<SSCompSingle>(server, 53);
-    sheet.tile(shot(v.get()), QStringLiteral("GR"), QStringLiteral("as opened"));
+    sheet.tile(shot(server, v.get()), QStringLiteral("GR"), QStringLiteral("as opened"));
     v->sscmp_Push_10Radio->setChecked(true);
-    sheet.tile(shot(v.get()), QStringLiteral("VU10"));
+    sheet.tile(shot(server, v.get()), QStringLiteral("VU10"));
     v->sscmp_Push_20Radio->setChecked(true);
-    sheet.tile(shot(v.get(), 3900), QStringLiteral("VU20"));
+    sheet.tile(shot(server, v.get(), 3900), QStringLiteral("VU20"));
     v->sscmp_OffRadio->setChecked(true);
-    sheet.tile(shot(v.get()), QStringLiteral("off"));
+    sheet.tile(shot(server, v.get()), QStringLiteral("off"));
     sheet.tile(greyed(server, v.get()), QStringLiteral("greyed"));
   }
   sheet.finish();

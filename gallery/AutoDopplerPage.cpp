@@ -4,12 +4,12 @@
 // its three units, and the widest texts: speeds of 100 m/s and more, the transit's "-179" and
 // its farthest distance.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QEnterEvent>
 #include <memory>
 
 #include "gallery/Gallery.h"
 #include "gallery/PageSupport.h"
+#include "protocol/SysExProtocol.h"
 #include "server/MemAPI.h"
 #include "windows/rotation/AutoDoppler.h"
 #include "windows/rotation/AutoDopplerField.h"
@@ -37,11 +37,13 @@ void scene(TMemAPI& server) {
   time(server, 36, 1200);
 }
 
-// A part after the guide animations have run to their end.
+// A part once the guide animations have run to their end (off the clock, an animation ends at
+// its first paint, and the next paint is the window's own) and the digit displays show the
+// values they hold.
 QImage settled(QWidget* w) {
-  QElapsedTimer t;
-  t.start();
-  while (t.elapsed() < 200) QApplication::processEvents();
+  settle();
+  refreshDigits(w->window());
+  grabInWindow(w);
   return grabInWindow(w);
 }
 
@@ -93,10 +95,17 @@ void renderAutoDopplerPages(GalleryContext& context) {
     writeEffect(server, 46, 45);
     auto w = openEditor<AutoDoppler>(server);
     w->cFaderImages_ZOOM->setValue(50);
+    // The console's running time code as it reports it, at the frame the effect plays: 45
+    // frames at 30 a second past the start, 00:00:01:15.
+    const UINT8 timeCode[12] = {
+        0xF0, 0x43, UINT8(0x10 | (server.deviceNumber() & 0x0F)), 0x3E, 0x1A, 0x22, 0, 0, 0, 1,
+        15,   0xF7};
+    if (TConsoleProtocol* protocol = TConsoleProtocol::of(&server))
+      protocol->read(int(sizeof timeCode), timeCode);
     sheet.tile(settled(w->cAutoDopplerField1), QStringLiteral("playing"),
                QStringLiteral("online, play, frame 45: the source past the transit"));
     sheet.tile(settled(w.get()), QStringLiteral("window playing"),
-               QStringLiteral("capture buttons usable"));
+               QStringLiteral("capture buttons usable, time code 00:00:01:15"));
     writeEffect(server, 24, 0);
     server.setOnline(false);
   }

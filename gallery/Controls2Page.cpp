@@ -7,6 +7,7 @@
 #include "controls/AnimMenu.h"
 #include "controls/DecorationPanel.h"
 #include "controls/NameEditor.h"
+#include "controls/OnOffButton.h"
 #include "controls/OrrTabWidget.h"
 #include "controls/PatchEffect.h"
 #include "controls/PixmapSwitcher.h"
@@ -38,21 +39,6 @@ QFont pixelFont(int px, const QString& family = QString()) {
 }
 
 // ------------------------------------------------------------ stand-ins
-
-QImage lamp(int size, int state) {
-  QImage image = blank(size, size);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(kDark, 1));
-  p.setBrush(state == 0 ? kOff : QColor::fromHsv((30 + 35 * (state - 1)) % 360, 200, 255));
-  p.drawEllipse(QRectF(1.5, 1.5, size - 3, size - 3));
-  if (state > 1) {
-    p.setPen(kDark);
-    p.setFont(pixelFont(size - 6));
-    p.drawText(QRect(0, 0, size, size), Qt::AlignCenter, QString::number(state));
-  }
-  return image;
-}
 
 QImage padField(int size) {
   QImage image = blank(size, size);
@@ -95,82 +81,6 @@ QImage marker(int size, bool ghost) {
   return image;
 }
 
-// A two-position switch frame: lever at fraction t from off (left) to on.
-QImage switchFrame(int w, int h, double t, bool vertical) {
-  QImage image = blank(w, h);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(kDark, 1));
-  p.setBrush(QColor(0x30, 0x33, 0x37));
-  p.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 3, 3);
-  const QColor lever = t >= 1.0 ? kOn : (t <= 0.0 ? kOff : kPressed);
-  p.setBrush(lever);
-  if (vertical) {
-    const double lh = h * 0.45, y = (h - lh - 2) * (1.0 - t) + 1;
-    p.drawRoundedRect(QRectF(2, y, w - 4, lh), 2, 2);
-  } else {
-    const double lw = w * 0.45, x = (w - lw - 2) * t + 1;
-    p.drawRoundedRect(QRectF(x, 2, lw, h - 4), 2, 2);
-  }
-  return image;
-}
-
-QImage drawerPicture(int w, int h, int kind) {
-  // kind 0 closed, 1 moving, 2 open
-  QImage image = blank(w, h);
-  QPainter p(&image);
-  QLinearGradient g(0, 0, 0, h);
-  g.setColorAt(0, kind == 1 ? QColor(0x6a, 0x6e, 0x76) : QColor(0x44, 0x48, 0x4f));
-  g.setColorAt(1, kind == 1 ? QColor(0x3a, 0x3d, 0x43) : QColor(0x2a, 0x2d, 0x31));
-  p.fillRect(image.rect(), g);
-  p.setPen(kDark);
-  p.drawRect(0, 0, w - 1, h - 1);
-  p.setPen(kind == 2 ? kOn : kText);
-  p.setFont(pixelFont(12));
-  const char* text[] = {"PARAMETERS  \xe2\x96\xbe", "", "PARAMETERS  \xe2\x96\xb4"};
-  p.drawText(QRect(0, 0, w, h), Qt::AlignCenter, QString::fromUtf8(text[kind]));
-  if (kind == 1) {
-    p.setPen(QPen(kOn, 2));
-    p.drawLine(6, h - 3, w - 6, h - 3);
-  }
-  return image;
-}
-
-QImage tapePicture(const QString& text, int hue) {
-  QImage image = blank(74, 18);
-  QPainter p(&image);
-  p.setPen(kDark);
-  p.setBrush(QColor::fromHsv(hue, 90, 110));
-  p.drawRect(0, 0, 73, 17);
-  p.setPen(kText);
-  p.setFont(pixelFont(10));
-  p.drawText(QRect(0, 0, 64, 18), Qt::AlignCenter, text);
-  p.drawText(QRect(62, 0, 10, 18), Qt::AlignCenter, QString::fromUtf8("\xe2\x96\xbe"));
-  return image;
-}
-
-QImage surroundLayout(const QString& name, int speakers) {
-  QImage image = blank(430, 482);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.fillRect(image.rect(), QColor(0x52, 0x5d, 0x73));
-  p.setPen(kText);
-  p.setFont(pixelFont(14));
-  p.drawText(QRect(0, 10, 430, 20), Qt::AlignCenter, name);
-  const QPointF c(215, 260);
-  p.setPen(QPen(QColor(0x2a, 0x2d, 0x31), 2));
-  p.setBrush(QColor(0x3a, 0x40, 0x4e));
-  p.drawEllipse(c, 170, 170);
-  static const double angles[] = {-30, 30, 0, -110, 110, 180};
-  for (int i = 0; i < speakers && i < 6; ++i) {
-    const double a = angles[i] * M_PI / 180.0;
-    const QPointF s = c + QPointF(std::sin(a) * 170, -std::cos(a) * 170);
-    p.setBrush(kOn);
-    p.drawRect(QRectF(s.x() - 9, s.y() - 7, 18, 14));
-  }
-  return image;
-}
-
 // A captioned widget inside a cell, with a label under it for texts.
 struct Framed {
   Framed(int w, int h) : cell(w, h) {}
@@ -180,33 +90,35 @@ struct Framed {
 
 // ---------------------------------------------------------------- pages
 
-void statePage(TMemAPI& server, gallery::GalleryContext& context) {
+// The lamps of the editor's forms, at their forms' sizes: the Selected Channel's AUX pair lamp
+// (on when a pair is paired), the Rede260's knee lamps and its link LED.
+void statePage(gallery::GalleryContext& context) {
   Page page;
-  QStringList two, nine;
-  for (int i = 0; i < 9; ++i)
-    nine << pictureFile(QStringLiteral(":/images/gallery_lamp_%1.png").arg(i),
-                        [i] { return lamp(15, i); });
-  two << nine[0] << nine[1];
-  struct State {
+  const QString pair = QStringLiteral(":/images/4770_CHax_1-3.png;:/images/4770_CHax_1-2.png");
+  const QString knee = QStringLiteral(
+      ":/images/rede_kneenone.png;:/images/rede_kneeyellow.png;:/images/rede_kneered.png");
+  const QString link =
+      QStringLiteral(":/images/Rede260LinkBlackLED.png;:/images/Rede260LinkRedLED.png");
+  const struct State {
     const char* caption;
+    const QString& list;
+    QSize size;
     bool logic;
-    bool nineNames;
     int value;
-  } states[] = {{"bool 0", true, false, 0},     {"bool 1", true, false, 1},
-                {"bool 7", true, false, 7},     {"bool -3", true, false, -3},
-                {"plain -3", false, false, -3}, {"12: empty 8", false, false, 12},
-                {"nine: 4", false, true, 4},    {"nine: 12", false, true, 12}};
-  int channel = 0;
+  } states[] = {{"AUX 1-2 not paired", pair, {13, 13}, true, 0},
+                {"AUX 1-2 paired", pair, {13, 13}, true, 1},
+                {"knee: none", knee, {9, 21}, false, 0},
+                {"knee: yellow", knee, {9, 21}, false, 1},
+                {"knee: red", knee, {9, 21}, false, 2},
+                {"link off", link, {9, 9}, false, 0},
+                {"link on", link, {9, 9}, false, 1}};
   for (const State& s : states) {
     Cell cell(60, 30);
     auto* w = new StateDisplayWidget(cell.widget.get(), "state");
-    w->setImageList((s.nineNames ? nine : two).join(QLatin1Char(';')));
+    w->setImageList(s.list);
     w->setBooleanLogic(s.logic);
-    w->setNamedAddress(QStringLiteral("FEkInputFader"));
-    w->setGeometry(22, 7, 15, 15);
-    server.assignServerChannel(cell.widget.get(), channel);
+    w->setGeometry(QRect(QPoint((60 - s.size.width()) / 2, (30 - s.size.height()) / 2), s.size));
     w->setValue(s.value);
-    ++channel;
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
   }
   page.save(context, QStringLiteral("controls2-state.png"));
@@ -218,17 +130,10 @@ void surroundPage(TMemAPI& server, gallery::GalleryContext& context) {
       picture(QStringLiteral(":/images/6710_SE_5-1.png"), [] { return padField(268); });
   const QPixmap main =
       picture(QStringLiteral(":/images/6711_SE_5-2.png"), [] { return marker(13, false); });
-  const QPixmap ghost =
-      picture(QStringLiteral(":/images/gallery_pad_ghost.png"), [] { return marker(13, true); });
   struct State {
     const char* caption;
     int x, y;
-    bool trail;
-  } states[] = {{"centre", 0, 0, false},
-                {"L20 C", -20, 0, false},
-                {"R5 F63", 5, -63, false},
-                {"edge: 63, 63", 63, 63, false},
-                {"trail", 30, 20, true}};
+  } states[] = {{"centre", 0, 0}, {"L20 C", -20, 0}, {"R5 F63", 5, -63}, {"edge: 63, 63", 63, 63}};
   int channel = 8;
   for (const State& s : states) {
     Cell cell(276, 292);
@@ -236,7 +141,6 @@ void surroundPage(TMemAPI& server, gallery::GalleryContext& context) {
     auto* pad = new CSurround(cell.widget.get(), "pad");
     pad->setPixmapBgnd(field);
     pad->setPixmapMain(main);
-    pad->setPixmapGhst(ghost);
     pad->move(4, 4);
     QObject::connect(pad, SIGNAL(textualPositionChange(QString)), label, SLOT(setText(QString)));
     pad->setNamedAddress(QStringLiteral("FEkInputSurround/kSurroundX"));
@@ -244,23 +148,14 @@ void surroundPage(TMemAPI& server, gallery::GalleryContext& context) {
     write(server, 36, 6, channel, 0);
     server.assignServerChannel(cell.widget.get(), channel);
     cell.widget->show();
-    if (s.trail) {
-      pad->setGhosts(6);
-      for (int i = 0; i <= 24; ++i) {
-        write(server, 36, 5, channel, -40 + i * 3);
-        write(server, 36, 6, channel, -(-30 + i * 2));
-        pad->reloadMemoryAPIValues();
-      }
-    } else {
-      write(server, 36, 5, channel, s.x);
-      write(server, 36, 6, channel, -s.y);
-      pad->reloadMemoryAPIValues();
-    }
+    write(server, 36, 5, channel, s.x);
+    write(server, 36, 6, channel, -s.y);
+    pad->reloadMemoryAPIValues();
     ++channel;
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
     cell.widget->hide();
   }
-  // The small pads: an effect pan field and a marker as large as its field.
+  // The small pads: an effect pan field and the mixer strip's.
   {
     Cell cell(90, 90);
     CLabelDisplay* label = cell.label(74, 60);
@@ -281,14 +176,20 @@ void surroundPage(TMemAPI& server, gallery::GalleryContext& context) {
     cell.widget->hide();
   }
   {
+    // The mixer strip's pad, its marker where the surround editor's first tile has it.
     Cell cell(60, 40);
     auto* pad = new CSurround(cell.widget.get(), "strip");
-    pad->setPixmapBgnd(
-        picture(QStringLiteral(":/images/12062_Tmc_102.png"), [] { return padField(27); }));
-    pad->setPixmapMain(
-        picture(QStringLiteral(":/images/gallery_marker_27.png"), [] { return marker(27, true); }));
-    pad->move(16, 6);
-    page.add(cell.widget.get(), QStringLiteral("27 x 27 marker: no travel"));
+    pad->setPixmapBgnd(QPixmap(QStringLiteral(":/images/12062_Tmc_102.png")));
+    pad->setPixmapMain(QPixmap(QStringLiteral(":/images/12063_Tmc_102-2.png")));
+    pad->setGeometry(16, 6, 27, 27);
+    pad->setNamedAddress(QStringLiteral("FEkInputSurround"));
+    write(server, 36, 5, channel, -20);
+    write(server, 36, 6, channel, 30);
+    server.assignServerChannel(cell.widget.get(), channel);
+    cell.widget->show();
+    pad->reloadMemoryAPIValues();
+    page.add(cell.widget.get(), QStringLiteral("strip pad: L20 F30"));
+    cell.widget->hide();
   }
   page.save(context, QStringLiteral("controls2-surround.png"));
 }
@@ -325,103 +226,91 @@ void timePage(TMemAPI& server, gallery::GalleryContext& context) {
   page.save(context, QStringLiteral("controls2-timecode.png"));
 }
 
+// Picture switchers, a hot-spot label and the movie as the editor's forms set them: the meter
+// window's tabs, a reverb drawer's caption, the graphic EQ's fader track, the tape machine's
+// right deck (its record pictures in the second group), the vintage EQ's bar and the tape reels.
 void labelsPage(gallery::GalleryContext& context) {
   Page page;
-  QStringList decks;
-  const char* faces[] = {"OLD", "OLD REC", "NEW", "NEW REC"};
-  for (int g = 0; g < 2; ++g)
-    for (int i = 0; i < 4; ++i) {
-      const QString text = QStringLiteral("%1 %2").arg(QLatin1String(faces[i])).arg(g ? "B" : "A");
-      decks << pictureFile(QStringLiteral(":/images/gallery_deck_%1_%2.png").arg(g).arg(i),
-                           [text, i] { return keyPicture(64, 28, text, i % 2); });
-    }
-  struct State {
-    const char* caption;
-    bool group;
-    int id;
-  } states[] = {
-      {"group 0, id 2", false, 2}, {"group 1, id 2: image 6", true, 2}, {"group 1, id 0", true, 0}};
-  for (const State& s : states) {
-    Cell cell(100, 40);
-    auto* sw = new CPixmapSwitcher(cell.widget.get(), "deck");
-    sw->setImageList(decks.join(QLatin1Char(';')));
-    sw->move(18, 6);
-    sw->setImageGroup(s.group);
-    sw->setCurrentImage(s.id == 0 ? 1 : 0);
-    sw->setCurrentImage(s.id);
+  const QString images = QStringLiteral(":/images/");
+  auto switcher = [&](const QString& list, QSize cell, const QString& caption,
+                      const std::function<void(CPixmapSwitcher*)>& act) {
+    Cell c(cell.width(), cell.height());
+    auto* sw = new CPixmapSwitcher(c.widget.get(), "switcher");
+    sw->setImageList(list);
+    sw->setPathPrefix(images);
+    sw->move(6, 6);
+    act(sw);
     sw->updateDimensions();
-    page.add(cell.widget.get(), QString::fromLatin1(s.caption));
-  }
-  {
-    // A tabbed switcher: four tab pictures, the press at x = 60 chose id 2.
-    QStringList tabs;
-    for (int i = 0; i < 4; ++i)
-      tabs << pictureFile(QStringLiteral(":/images/gallery_tabs_%1.png").arg(i), [i] {
-        QImage image = blank(100, 16);
-        QPainter p(&image);
-        for (int t = 0; t < 4; ++t) {
-          const QImage key = keyPicture(24, 16, QString::number(t + 1), t == i ? 1 : 0);
-          p.drawImage(t * 25, 0, key);
-        }
-        return image;
-      });
-    Cell cell(120, 40);
-    auto* sw = new CPixmapSwitcher(cell.widget.get(), "tabbed");
-    sw->setImageList(tabs.join(QLatin1Char(';')));
+    page.add(c.widget.get(), caption);
+  };
+  const QString tabs = QStringLiteral(
+      "MeterVireoInputCH_tab.png;MeterVireoST_IN_tab.png;MeterVireoMaster_tab.png;"
+      "MeterVireoEffect1-4_tab.png;MeterVireoStereo_tab.png");
+  auto tabbed = [](CPixmapSwitcher* sw) {
+    sw->setUsesPalleteBitmap(false);
     sw->setTabbed(true);
-    sw->setTabArea(QRect(0, 0, 100, 16));
-    sw->setGeometry(10, 12, 100, 16);
-    press(sw, QPoint(60, 8));
-    page.add(cell.widget.get(), QStringLiteral("tabbed: press at 60"));
+    sw->setTabArea(QRect(18, 27, 384, 13));
+    sw->setGeometry(6, 6, 422, 41);
+  };
+  switcher(tabs, {434, 53}, QStringLiteral("meter tabs: CH1-32"), [&](CPixmapSwitcher* sw) {
+    tabbed(sw);
+    sw->setCurrentImage(0);
+  });
+  switcher(tabs, {434, 53}, QStringLiteral("meter tabs: EFFECT1-4 clicked"),
+           [&](CPixmapSwitcher* sw) {
+             tabbed(sw);
+             sw->setCurrentImage(0);
+             press(sw, QPoint(18 + 384 * 7 / 10, 33));
+           });
+  const QString caption = QStringLiteral(
+      "ReverbHallOpenLabel.png;ReverbHallCloseLabel.png;ReverbHallCloseLabel.png;"
+      "ReverbHallCloseLabel.png");
+  for (int id : {0, 1})
+    switcher(caption, {308, 35},
+             id == 0 ? QStringLiteral("drawer caption 0") : QStringLiteral("caption 1"),
+             [id](CPixmapSwitcher* sw) { sw->setCurrentImage(id); });
+  const QString track = QStringLiteral("13314_GEgeq_2-5.png;13315_GEgeq_2-6.png");
+  for (int id : {0, 1})
+    switcher(track, {40, 92}, QStringLiteral("GEQ track %1").arg(id),
+             [id](CPixmapSwitcher* sw) { sw->setCurrentImage(id); });
+  const QString deck = QStringLiteral(
+      "TwSwiss70_nr_right.png;TwSwiss78_nr_right.png;TwSwiss85_nr_right.png;"
+      "TwAmerica70_nr_right.png;TwSwiss70_r_right.png;TwSwiss78_r_right.png;"
+      "TwSwiss85_r_right.png;TwAmerica70_r_right.png");
+  for (bool record : {false, true})
+    switcher(deck, {176, 189},
+             record ? QStringLiteral("recording") : QStringLiteral("right deck: Swiss 78"),
+             [record](CPixmapSwitcher* sw) {
+               sw->setImageGroup(record);
+               sw->setCurrentImage(1);
+             });
+  {
+    Cell cell(542, 31);
+    auto* bar = new CHotspotLabel(cell.widget.get(), "closeBarLabel");
+    bar->setGeometry(6, 6, 530, 19);
+    bar->setPixmap(QPixmap(QStringLiteral(":/images/veqClosedBar.png")));
+    bar->setHotSpot(QRect(199, -1, 130, 22));
+    page.add(cell.widget.get(), QStringLiteral("hot-spot label: the vintage EQ's bar"));
   }
   {
-    Cell cell(110, 40);
-    auto* hot = new CHotspotLabel(cell.widget.get(), "hot");
-    hot->setGeometry(10, 8, 90, 24);
-    hot->setText(QStringLiteral("click the box"));
-    hot->setFont(pixelFont(10));
-    hot->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    hot->setHotSpot(QRect(2, 2, 20, 20));
-    QPalette pal = hot->palette();
-    pal.setColor(QPalette::WindowText, kText);
-    hot->setPalette(pal);
-    auto* box = new QWidget(hot);
-    box->setGeometry(2, 2, 20, 20);
-    box->setAutoFillBackground(true);
-    pal.setColor(QPalette::Window, kOff);
-    box->setPalette(pal);
-    page.add(cell.widget.get(), QStringLiteral("hot-spot label"));
-  }
-  {
-    Cell cell(540, 45);
+    Cell cell(542, 49);
     auto* movie = new CMovieWidget(cell.widget.get(), "tapeMovie");
-    movie->setGeometry(5, 4, 530, 37);
+    movie->setGeometry(6, 6, 530, 37);
     movie->setImageFileNameList(QStringLiteral("tapeAnimOld.gif;tapeAnimNew.gif"));
     movie->setPathPrefix(CMovieWidget::platformPrefix());
     movie->init();
-    const bool shown = movie->movie() != nullptr;
-    if (!shown) {
-      movie->setText(QStringLiteral("tapeAnimOld.gif: the animation arrives with the artwork"));
-      movie->setAlignment(Qt::AlignCenter);
-      movie->setFont(pixelFont(11));
-      QPalette pal = movie->palette();
-      pal.setColor(QPalette::WindowText, kText);
-      movie->setPalette(pal);
-    }
-    page.add(cell.widget.get(), shown ? QStringLiteral("movie 0 playing")
-                                      : QStringLiteral("movie widget (no GIF yet)"));
+    gallery::stillMovies(cell.widget.get());
+    page.add(cell.widget.get(), QStringLiteral("movie 0 at its first frame"));
   }
   page.save(context, QStringLiteral("controls2-labels.png"));
 }
 
+// The large hall editor's parameter drawer with its form's pictures (a closed cover and the
+// moving one; open, the drawer shows what lies beneath), at set steps of its animation.
 void drawerPage(gallery::GalleryContext& context) {
   Page page;
-  const QPixmap closed = picture(QStringLiteral(":/images/gallery_drawer_closed.png"),
-                                 [] { return drawerPicture(298, 92, 0); });
-  const QPixmap moving = picture(QStringLiteral(":/images/gallery_drawer_moving.png"),
-                                 [] { return drawerPicture(298, 92, 1); });
-  const QPixmap open = picture(QStringLiteral(":/images/gallery_drawer_open.png"),
-                               [] { return drawerPicture(298, 92, 2); });
+  const QPixmap closed(QStringLiteral(":/images/ReverbHallParamsClose.png"));
+  const QPixmap moving(QStringLiteral(":/images/ReverbParamsMoveHall.png"));
   struct State {
     const char* caption;
     int openingSteps;  // -1 closed, 99 open
@@ -433,10 +322,9 @@ void drawerPage(gallery::GalleryContext& context) {
   for (const State& s : states) {
     Cell cell(306, 100);
     auto* d = new CAnimMenu(cell.widget.get(), "drawer");
-    d->setOpenImage(open);
-    d->setMoveImage(moving);
     d->setCloseImage(closed);
-    d->move(4, 4);
+    d->setMoveImage(moving);
+    d->setGeometry(4, 4, 298, 92);
     if (s.openingSteps >= 0) {
       d->startAnimation();
       for (int i = 0; i < s.openingSteps && d->isAnimating(); ++i) d->animProc();
@@ -450,68 +338,60 @@ void drawerPage(gallery::GalleryContext& context) {
   page.save(context, QStringLiteral("controls2-drawer.png"));
 }
 
+// The tape machine's tape-type menus (a picture per item), bound to a channel's parameter as its
+// form binds them, the large hall's zoom menu (a strip of nine), and a menu open in the
+// editor's look.
 void pullDownPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
-  const char* items[] = {"Swiss 70", "Swiss 78", "Swiss 85", "America 70"};
-  QStringList pictures, names;
-  for (int i = 0; i < 4; ++i) {
-    const QString text = QLatin1String(items[i]);
-    names << text;
-    pictures << pictureFile(QStringLiteral(":/images/gallery_tape_%1.png").arg(i),
-                            [text, i] { return tapePicture(text, 20 + 50 * i); });
-  }
-  const QString strip = pictureFile(QStringLiteral(":/images/gallery_tape_strip.png"), [&] {
-    QImage image = blank(74, 72);
-    QPainter p(&image);
-    for (int i = 0; i < 4; ++i) p.drawImage(0, 18 * i, tapePicture(names[i], 200 + 30 * i));
-    return image;
-  });
-  for (int value : {0, 2}) {
-    Cell cell(90, 30);
-    auto* m = new CPullDownMenu(cell.widget.get(), "tapeType");
-    m->setImageList(pictures.join(QLatin1Char(';')));
-    m->setMenuItemList(names.join(QLatin1Char(';')));
+  const QString images = QStringLiteral(":/images/");
+  const QString tapes = QStringLiteral(
+      "TwPDMenuSwiss70.png;TwPDMenuSwiss78.png;TwPDMenuSwiss85.png;"
+      "TwPDMenuAmerica70.png");
+  const QString tapeNames = QStringLiteral("Swiss 70;Swiss 78;Swiss 85;America 70");
+  auto tapeMenu = [&](QWidget* parent) {
+    auto* m = new CPullDownMenu(parent, "leftPullDownMenu");
+    m->setGeometry(8, 6, 68, 12);  // the form's size
+    m->setImageList(tapes);
+    m->setPathPrefix(images);
+    m->setMenuItemList(tapeNames);
+    return m;
+  };
+  for (int value : {1, 3}) {
+    Cell cell(84, 24);
+    auto* m = tapeMenu(cell.widget.get());
     m->setNamedAddress(QStringLiteral("FEkInputFader"));
-    m->setGeometry(8, 6, 74, 18);  // the form's geometry
     write(server, 27, 0, 20 + value, value);
     server.assignServerChannel(cell.widget.get(), 20 + value);
-    page.add(cell.widget.get(), QStringLiteral("item %1").arg(value));
+    page.add(cell.widget.get(), m->menu()->actions().at(value)->text());
   }
   {
-    Cell cell(90, 30);
-    auto* m = new CPullDownMenu(cell.widget.get(), "strip");
-    m->setImageList(strip);
-    m->setnSubImages(4);
-    m->setMenuItemList(names.join(QLatin1Char(';')));
-    m->setCurrentImage(3);
-    m->move(8, 6);
-    page.add(cell.widget.get(), QStringLiteral("strip, item 3"));
+    Cell cell(66, 27);
+    auto* m = new CPullDownMenu(cell.widget.get(), "largeHallZoomPDMenu");
+    m->setGeometry(8, 6, 50, 15);
+    m->setnSubImages(9);
+    m->setImageList(QStringLiteral("ReverbHallZoomText.png"));
+    m->setPathPrefix(images);
+    m->setMenuItemList(QStringLiteral("500ms;1s;2s;3s;4s;5s;10s;25s;50s"));
+    m->indexChanged(2);
+    page.add(cell.widget.get(), QStringLiteral("zoom: 2s"));
   }
   {
-    // The menu dropped over the label's last row.
-    Cell cell(160, 130);
-    auto* m = new CPullDownMenu(cell.widget.get(), "open");
-    m->setImageList(pictures.join(QLatin1Char(';')));
-    m->setMenuItemList(names.join(QLatin1Char(';')));
-    m->indexChanged(1);
-    m->move(8, 6);
-    m->menu()->setFont(pixelFont(10));
-    QPalette pal = m->menu()->palette();
-    pal.setColor(QPalette::Window, QColor(0x3a, 0x3d, 0x43));
-    pal.setColor(QPalette::WindowText, kText);
-    pal.setColor(QPalette::ButtonText, kText);
-    pal.setColor(QPalette::Base, QColor(0x3a, 0x3d, 0x43));
-    pal.setColor(QPalette::Text, kText);
-    pal.setColor(QPalette::Highlight, kOn);
-    m->menu()->setPalette(pal);
+    // The menu dropped under the label, Swiss 85 chosen, in the application's look.
+    Cell cell(84, 24);
+    auto* m = tapeMenu(cell.widget.get());
+    m->indexChanged(2);
     cell.widget->show();
     m->popup();
     QApplication::processEvents();
     const QImage popup = m->menu()->grab().toImage();
     m->menu()->hide();
-    QPixmap composed = cell.widget->grab();
+    const QPoint at = m->pos() + QPoint(0, m->height() - 1);
+    QPixmap composed(qMax(cell.widget->width(), at.x() + popup.width() + 6),
+                     at.y() + popup.height() + 6);
+    composed.fill(kPanel);
     QPainter p(&composed);
-    p.drawImage(m->pos() + QPoint(0, m->height() - 1), popup);
+    p.drawPixmap(0, 0, cell.widget->grab());
+    p.drawImage(at, popup);
     QLabel holder;
     holder.setPixmap(composed);
     holder.resize(composed.size());
@@ -521,64 +401,53 @@ void pullDownPage(TMemAPI& server, gallery::GalleryContext& context) {
   page.save(context, QStringLiteral("controls2-pulldown.png"));
 }
 
-void togglePage(TMemAPI& server, gallery::GalleryContext& context) {
+// Toggles as the editor's forms make them: the Vuze276's vertical AUTO switch, the generic
+// editor's MIDI clock key (Simple), the Rede260's knee key (Push) and the vintage EQ's band
+// switch (Simple2). Every animation is run to its end.
+void togglePage(gallery::GalleryContext& context) {
   Page page;
-  QStringList horizontal, vertical;
-  for (int i = 0; i < 5; ++i)
-    horizontal << pictureFile(QStringLiteral(":/images/gallery_switch_h%1.png").arg(i),
-                              [i] { return switchFrame(40, 16, i / 4.0, false); });
-  for (int i = 0; i < 2; ++i)
-    vertical << pictureFile(QStringLiteral(":/images/gallery_switch_v%1.png").arg(i),
-                            [i] { return switchFrame(16, 34, i, true); });
-  QStringList keys;
-  for (int i = 0; i < 2; ++i)
-    keys << pictureFile(QStringLiteral(":/images/gallery_rec_%1.png").arg(i),
-                        [i] { return keyPicture(30, 16, QStringLiteral("REC"), i); });
-  const QPixmap keyDown = picture(QStringLiteral(":/images/gallery_rec_down.png"),
-                                  [] { return keyPicture(30, 16, QStringLiteral("REC"), 2); });
-  auto add = [&](const QString& list, CToggleControl::operMode mode, const QString& caption,
-                 const std::function<void(CToggleControl*)>& act) {
-    Cell cell(70, 44);
+  auto add = [&](const char* list, QSize size, CToggleControl::operMode mode,
+                 const QString& caption, const std::function<void(CToggleControl*)>& act) {
+    Cell cell(qMax(70, size.width() + 16), size.height() + 12);
     auto* t = new CToggleControl(cell.widget.get(), "toggle");
+    t->setGeometry(QRect(QPoint((cell.widget->width() - size.width()) / 2, 6), size));
+    t->setImageList(QLatin1String(list));
+    t->setPathPrefix(QStringLiteral(":/images/"));
     t->setOperation(mode);
-    t->setImageList(list);
-    t->setTrackingState(keyDown);
-    t->move(8, 6);
     if (act) act(t);
+    while (t->isAnimating()) t->animProc();
+    while (t->isTracking()) t->animProcToTrackingState();
     page.add(cell.widget.get(), caption);
   };
-  const QString h = horizontal.join(QLatin1Char(';'));
-  add(h, CToggleControl::HorizontalSwitch, QStringLiteral("switch off"), nullptr);
-  add(h, CToggleControl::HorizontalSwitch, QStringLiteral("dragged to 2"), [](CToggleControl* t) {
-    press(t, QPoint(2, 8));
-    QMouseEvent move(QEvent::MouseMove, QPointF(20, 8), Qt::NoButton, Qt::LeftButton,
-                     Qt::NoModifier);
-    QApplication::sendEvent(t, &move);
-  });
-  add(h, CToggleControl::HorizontalSwitch, QStringLiteral("animating: 3"), [](CToggleControl* t) {
-    press(t, QPoint(38, 8));
-    QMouseEvent release(QEvent::MouseButtonRelease, QPointF(38, 8), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
-    QApplication::sendEvent(t, &release);
-    for (int i = 0; i < 3; ++i) t->animProc();
-  });
-  add(h, CToggleControl::HorizontalSwitch, QStringLiteral("switch on"),
+  const char* autoSwitch =
+      "SSCompSwitchAutoOff.png;SSCompSwitchAutoDown.png;SSCompSwitchAutoOn.png";
+  add(autoSwitch, {37, 58}, CToggleControl::VerticalSwitch, QStringLiteral("AUTO off"), nullptr);
+  add(autoSwitch, {37, 58}, CToggleControl::VerticalSwitch, QStringLiteral("dragged half way"),
+      [](CToggleControl* t) {
+        press(t, QPoint(18, 50));
+        QMouseEvent move(QEvent::MouseMove, QPointF(18, 29), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QApplication::sendEvent(t, &move);
+      });
+  add(autoSwitch, {37, 58}, CToggleControl::VerticalSwitch, QStringLiteral("AUTO on"),
       [](CToggleControl* t) { t->setState(true); });
-  const QString v = vertical.join(QLatin1Char(';'));
-  add(v, CToggleControl::VerticalSwitch, QStringLiteral("vertical off"), nullptr);
-  add(v, CToggleControl::VerticalSwitch, QStringLiteral("vertical on"),
+  const char* clock = "7220_EE_13-1.png;7222_EE_13-3.png";
+  add(clock, {49, 14}, CToggleControl::Simple, QStringLiteral("MIDI clock off"), nullptr);
+  add(clock, {49, 14}, CToggleControl::Simple, QStringLiteral("MIDI clock on"),
       [](CToggleControl* t) { t->setState(true); });
-  const QString k = keys.join(QLatin1Char(';'));
-  add(k, CToggleControl::Simple, QStringLiteral("Simple pressed"),
-      [](CToggleControl* t) { press(t, QPoint(5, 5)); });
-  add(k, CToggleControl::Push, QStringLiteral("Push held"),
-      [](CToggleControl* t) { press(t, QPoint(5, 5)); });
-  add(h, CToggleControl::Simple2, QStringLiteral("Simple2 tracking"), [](CToggleControl* t) {
-    t->setTrackingStateIndex(2);
-    press(t, QPoint(5, 5));
-    for (int i = 0; i < 2; ++i) t->animProcToTrackingState();
+  const char* knee = "Rede260SWKneeOn.png;Rede260SWKneeOff.png";
+  add(knee, {27, 16}, CToggleControl::Push, QStringLiteral("knee at rest"), nullptr);
+  add(knee, {27, 16}, CToggleControl::Push, QStringLiteral("knee held"),
+      [](CToggleControl* t) { press(t, QPoint(13, 8)); });
+  const char* band = "VEQsw1redOff.png;VEQsw1redDown2.png;VEQsw1redDown1.png;VEQsw1redOn.png";
+  auto tracking = [](CToggleControl* t) {
+    t->setTrackingState(QPixmap(QStringLiteral(":/images/VEQsw1redDown1.png")));
+  };
+  add(band, {23, 23}, CToggleControl::Simple2, QStringLiteral("band 1 off"), tracking);
+  add(band, {23, 23}, CToggleControl::Simple2, QStringLiteral("band 1 on"), [&](CToggleControl* t) {
+    tracking(t);
+    t->setState(true);
   });
-  (void)server;
   page.save(context, QStringLiteral("controls2-toggle.png"));
 }
 
@@ -678,38 +547,45 @@ void framesPage(gallery::GalleryContext& context) {
     panel->setArea2visible(s.column);
     panel->setStoreSwVisible(s.store);
     if (s.column) {
-      // Switches sit in the slots, each in its guard.
+      // Keys sit in the slots, each in its guard: the Library window's STORE key, at rest, at
+      // the size its form gives it.
       for (int row : panel->slotRows()) {
         auto* guard = new CSwGuard(panel, "guard");
         guard->setGuardPixType(CSwGuard::BigGuard);
         guard->move(260 - 54, row);
-        auto* key = new QLabel(guard);
-        key->setPixmap(QPixmap::fromImage(keyPicture(47, 15, QStringLiteral("STORE"), row == 190)));
-        key->move(3, 3);
+        auto* key = new COnOffButton(guard, "store_button");
+        key->setOffState(QPixmap(QStringLiteral(":/images/Library/lib_btn_store-1.png")));
+        key->setTrackingState(QPixmap(QStringLiteral(":/images/Library/lib_btn_store-2.png")));
+        key->setOnState(QPixmap(QStringLiteral(":/images/Library/lib_btn_store-3.png")));
+        key->setFixedSize(38, 18);
+        key->move((guard->width() - key->width()) / 2, (guard->height() - key->height()) / 2);
       }
     }
-    auto* small = new CSwGuard(panel, "small");
-    small->setGeometry(20, 250, 90, 14);
+    // The patch matrix's AUTO SETUP key in its small guard, as its form sets them.
+    auto* small = new CSwGuard(panel, "cSwGuard1");
+    small->setGeometry(20, 250, 69, 14);
+    auto* key = new COnOffButton(small, "autoSetupInputButton");
+    key->setGeometry(4, 0, 61, 14);
+    key->setOffState(QPixmap(QStringLiteral(":/images/PM_AutoSetupOff.png")));
+    key->setTrackingState(QPixmap(QStringLiteral(":/images/PM_AutoSetupOn.png")));
+    key->setOnState(QPixmap(QStringLiteral(":/images/PM_AutoSetupOn.png")));
     page.add(panel, QString::fromLatin1(s.caption));
   }
   page.save(context, QStringLiteral("controls2-frames.png"));
 }
 
+// The surround editor's background in each surround mode, with its form's four pictures.
 void surroundPanelPage(gallery::GalleryContext& context) {
   Page page;
-  const char* names[] = {"STEREO", "3-1", "5-1", "6-1"};
-  const int speakers[] = {2, 3, 5, 6};
+  const char* captions[] = {"stereo", "3-1", "5.1", "6.1"};
   for (int mode = 0; mode < 4; ++mode) {
-    CSurroundPanel panel(nullptr, "surroundPanel");
-    const QPixmap image =
-        picture(QStringLiteral(":/images/gallery_surround_panel_%1.png").arg(mode),
-                [&] { return surroundLayout(QLatin1String(names[mode]), speakers[mode]); });
-    panel.setImageSt(mode == 0 ? image : QPixmap());
-    panel.setImage31(mode == 1 ? image : QPixmap());
-    panel.setImage51(mode == 2 ? image : QPixmap());
-    panel.setImage61(mode == 3 ? image : QPixmap());
+    CSurroundPanel panel(nullptr, "se_surroundPanel");
+    panel.setImageSt(QPixmap(QStringLiteral(":/images/13201_St.png")));
+    panel.setImage31(QPixmap(QStringLiteral(":/images/13202_31.png")));
+    panel.setImage51(QPixmap(QStringLiteral(":/images/13203_51.png")));
+    panel.setImage61(QPixmap(QStringLiteral(":/images/13204_61.png")));
     panel.changeSurroundMode(mode);
-    page.add(&panel, QStringLiteral("mode %1").arg(mode));
+    page.add(&panel, QLatin1String(captions[mode]));
   }
   page.save(context, QStringLiteral("controls2-surround-panel.png"));
 }
@@ -723,27 +599,30 @@ void textPage(TMemAPI& server, gallery::GalleryContext& context) {
     pal.setColor(QPalette::Base, QColor(0x0c, 0x0d, 0x0e));
     w->setPalette(pal);
   };
-  struct Slider {
+  // The channel strip's two text sliders as its form sets them and its init colours them: the
+  // delay time in samples shown in milliseconds at the console's rate, the gate threshold in
+  // tenths shown in dB, each bound to a channel of its own, in the strip's dot face.
+  const struct Slider {
     const char* caption;
-    int value;
-    int rangeDiv;
-    bool table;
-  } sliders[] = {{"123: 12.3ms", 123, 10, false},
-                 {"441 samples at 44.1 kHz", 441, -1, false},
-                 {"table -10", 57, 10, true}};
-  write(server, 293, 0, 0, 0);
+    const char* address;
+    int element, param, value, rangeDiv;
+    const char* unit;
+  } sliders[] = {
+      {"delay 576 samples at 48 kHz", "FEkInputDelay/kInDelayTime", 32, 3, 576, -1, "ms"},
+      {"gate threshold", "FEkInputGate/kGateThreshold", 29, 10, -260, 10, "dB"}};
+  int channel = 26;
   for (const Slider& s : sliders) {
-    Cell cell(60, 24);
+    Cell cell(60, 20);
     auto* t = new CTextSlider(cell.widget.get(), "slider");
-    t->setGeometry(13, 5, 33, 14);
-    t->setFont(pixelFont(8));
-    colours(t, kOn);
-    t->setRange(0, 20000);
+    t->setGeometry(12, 5, 36, 10);
+    t->setFont(EditorFonts::formFont(QString::fromLatin1(NS_Resources::kWindowFontFamily), 10));
+    colours(t, QColor(165, 207, 211));
+    t->setPageStep(10);
     t->setRangeDiv(s.rangeDiv);
-    t->setUseTableId(s.table);
-    t->setTableId(-10);
-    server.assignServerChannel(t, 0);
-    t->setValue(s.value);
+    t->setValueLabel(QLatin1String(s.unit));
+    t->setNamedAddress(QLatin1String(s.address));
+    write(server, s.element, s.param, channel, s.value);
+    server.assignServerChannel(cell.widget.get(), channel++);
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
   }
   {
@@ -795,13 +674,13 @@ namespace gallery {
 void renderControls2Pages(GalleryContext& context) {
   gallery::PageServer pageServer;
   TMemAPI& server = pageServer.server();
-  statePage(server, context);
+  statePage(context);
   surroundPage(server, context);
   timePage(server, context);
   labelsPage(context);
   drawerPage(context);
   pullDownPage(server, context);
-  togglePage(server, context);
+  togglePage(context);
   radioPage(server, context);
   tabsPage(context);
   framesPage(context);

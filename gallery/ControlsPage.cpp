@@ -39,32 +39,6 @@ QImage faderCap() {
   return image;
 }
 
-QImage knobStrip(int frames, int size) {
-  QImage image = blank(size, size * frames);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  for (int i = 0; i < frames; ++i) {
-    const QPointF c(size / 2.0, i * size + size / 2.0);
-    p.setPen(QPen(QColor(0x18, 0x19, 0x1b), 1));
-    p.setBrush(QColor(0x4a, 0x4e, 0x54));
-    p.drawEllipse(c, size / 2.0 - 2, size / 2.0 - 2);
-    const double a = (-135.0 + 270.0 * i / (frames - 1)) * M_PI / 180.0;
-    p.setPen(QPen(QColor(0xff, 0xa0, 0x30), 2));
-    p.drawLine(c, c + QPointF(std::sin(a), -std::cos(a)) * (size / 2.0 - 4));
-  }
-  return image;
-}
-
-QImage disabledKnob(int size) {
-  QImage image = blank(size, size);
-  QPainter p(&image);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0x3a, 0x3c, 0x40));
-  p.drawEllipse(QPointF(size / 2.0, size / 2.0), size / 2.0 - 2, size / 2.0 - 2);
-  return image;
-}
-
 QImage barPicture(int w, QColor colour, bool outline) {
   QImage image = blank(w, 4);
   QPainter p(&image);
@@ -128,31 +102,38 @@ void faderPage(TMemAPI& server, gallery::GalleryContext& context) {
   page.save(context, QStringLiteral("controls-fader.png"));
 }
 
+// The mixer strip's pan knob as its form makes it: the strip of 31 pictures, pan texts, bound
+// to the input channel's pan. The forms give their knobs no disabled picture: a disabled knob
+// (the surround editor's rear divergence outside 6.1) is not drawn.
 void knobPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
-  const QString strip =
-      pictureFile(QStringLiteral(":/images/CHgt_8_strip.png"), [] { return knobStrip(31, 27); });
-  const QPixmap disabled = picture(QStringLiteral(":/images/gallery_knob_27_disabled.png"),
-                                   [] { return disabledKnob(27); });
-  const State states[] = {{"unbound", -1, false, false}, {"minimum", 0, false, false},
-                          {"middle", 50, false, false},  {"maximum", 100, false, false},
-                          {"pressed", 75, true, false},  {"disabled", 30, false, true}};
+  enum : int { kPan = 26 };
+  const int left = server.getIndParamMin(kPan, 0, 0), right = server.getIndParamMax(kPan, 0, 0);
+  const State states[] = {{"unbound", -1, false, false}, {"hard left", left, false, false},
+                          {"L20", -20, false, false},    {"centre", 0, false, false},
+                          {"R35", 35, false, false},     {"hard right", right, false, false},
+                          {"pressed", 12, true, false},  {"disabled: not drawn", 30, false, true}};
   int channel = 0;
   for (const State& s : states) {
     Cell cell(44, 50);
     CLabelDisplay* label = cell.label(34, 44);
-    auto* knob = new CDial(cell.widget.get(), "knob");
+    auto* knob = new CDial(cell.widget.get(), "pan");
+    knob->setMaximum(127);
+    knob->setTableId(4);
     knob->setImageLookup(true);
     knob->setnSubImages(31);
-    knob->setnImageCategories(1);
-    knob->setImageList(strip);
-    knob->setDisabledState(disabled);
-    knob->setTableId(-10);
-    knob->move(8, 4);
+    knob->setPathPrefix(QStringLiteral(":/images/"));
+    knob->setImageList(QStringLiteral("layer_pan_dial.png"));
+    knob->setGeometry(8, 4, 27, 27);
     QObject::connect(knob, SIGNAL(textualValueChange(QString)), label, SLOT(setText(QString)));
-    if (!bindValue(server, cell, knob, QStringLiteral("FEkInputSurround/kSurroundDiv"), 36, 4,
-                   s.value, channel))
+    const bool bound = s.caption[0] != 'u';
+    if (bound) {
+      knob->setNamedAddress(QStringLiteral("FEkInputChannelPan"));
+      write(server, kPan, 0, channel, s.value);
+      server.assignServerChannel(cell.widget.get(), channel++);
+    } else {
       label->setText(QStringLiteral("--"));
+    }
     if (s.pressed) press(knob, QPoint(13, 13));
     knob->setEnabled(!s.disabled);
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
@@ -198,7 +179,7 @@ void labelPage(gallery::GalleryContext& context) {
   } texts[] = {{"-INF", "-INF", false},
                {"setTextNoUnit 12dB", "12dB", true},
                {"text", "CH 1", false},
-               {"missing .png", "EE_None.png", false}};
+               {"picture: a delay's note", "003.png", false}};
   for (const Text& t : texts) {
     Cell cell(70, 16);
     CLabelDisplay* label = cell.label(2, 66);

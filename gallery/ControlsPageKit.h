@@ -88,11 +88,10 @@ class Page {
     m_cells << qMakePair(cell->grab(), caption);
   }
   // Writes the row as name through the gallery's context; a row that showed a stand-in is left
-  // out with a note.
+  // out, and the run fails naming it.
   void save(gallery::GalleryContext& context, const QString& name) const {
     if (standInsHandedOut() != m_standIns) {
-      qInfo("gallery: %s left out: the artwork has no picture for some of its states",
-            qPrintable(name));
+      context.leaveOut(name);
       return;
     }
     QFont f = QApplication::font();

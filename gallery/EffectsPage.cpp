@@ -40,8 +40,11 @@ Opened<genericEditor> open(TMemAPI& server, int unit) {
   return openWindow<genericEditor>(server, eEditorGeneric, unit);
 }
 
-// Silent: every meter at rest (level 0, no gain reduction), so only the panels' beds show.
-QImage shot(genericEditor* w, bool silent = false) {
+// Silent: every meter at rest (level 0, no gain reduction), so only the panels' beds show. The
+// meters are fed once every change has reached the window (a change of the meter position
+// rebinds them).
+QImage shot(TMemAPI& server, genericEditor* w, bool silent = false) {
+  deliver(server);
   int level = 2600;
   for (CMeter* m : w->levelMeters()) {
     feed(m, silent ? 0 : level);
@@ -73,13 +76,13 @@ void renderEffectsPages(GalleryContext& context) {
   {
     auto w = open(server, -1);
     QCoreApplication::sendPostedEvents();
-    sheet.tile(shot(w.get()), QStringLiteral("type 0 REVERB HALL, following"),
+    sheet.tile(shot(server, w.get()), QStringLiteral("type 0 REVERB HALL, following"),
                QStringLiteral("library button offered; meters on the outputs"));
     write(server, kBackupEffect, 10, 0, 0);
     w->handle_FxMeterInOutChanged(0);
-    sheet.tile(shot(w.get()), QStringLiteral("type 0, meters on the inputs"),
+    sheet.tile(shot(server, w.get()), QStringLiteral("type 0, meters on the inputs"),
                QStringLiteral("In selected: one input channel label"));
-    sheet.tile(shot(w.get(), true), QStringLiteral("type 0, silence"),
+    sheet.tile(shot(server, w.get(), true), QStringLiteral("type 0, silence"),
                QStringLiteral("meters at rest: beds and scale"));
   }
 
@@ -105,10 +108,12 @@ void renderEffectsPages(GalleryContext& context) {
     write(server, kBackupEffect, 10, 1, 1);
     w->buildUI(1);
     QCoreApplication::sendPostedEvents();
-    sheet.tile(shot(w.get()), QString::fromLatin1(t.name) + QStringLiteral(", pinned to unit 2"),
+    sheet.tile(shot(server, w.get()),
+               QString::fromLatin1(t.name) + QStringLiteral(", pinned to unit 2"),
                w->effectLabel1->text() + QStringLiteral("  ") + w->effectLabel2->text());
     if (t.type == 49)
-      sheet.tile(shot(w.get(), true), QString::fromLatin1(t.name) + QStringLiteral(", silence"),
+      sheet.tile(shot(server, w.get(), true),
+                 QString::fromLatin1(t.name) + QStringLiteral(", silence"),
                  QStringLiteral("level and gain-reduction meters at rest"));
   }
 
@@ -116,12 +121,13 @@ void renderEffectsPages(GalleryContext& context) {
   write(server, kEffect, kType, 1, 3);
   write(server, kEffect, kUtility, 1, 0);
   w->buildUI(1);
-  sheet.tile(shot(w.get()), QStringLiteral("utility flag 0"), QStringLiteral("no knob, no meter"));
+  sheet.tile(shot(server, w.get()), QStringLiteral("utility flag 0"),
+             QStringLiteral("no knob, no meter"));
   write(server, kEffect, kUtility, 1, 1);
   write(server, kEffect, kType, 1, 57);
   write(server, kAddOn, 0, 57, 0);
   w->buildUI(1);
-  sheet.tile(shot(w.get()), QStringLiteral("type 57, add-on not available"), QString());
+  sheet.tile(shot(server, w.get()), QStringLiteral("type 57, add-on not available"), QString());
   sheet.finish();
 }
 

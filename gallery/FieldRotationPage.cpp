@@ -28,9 +28,11 @@ void scene(TMemAPI& server) {
   for (const auto& v : values) writeEffect(server, v[0], v[1]);
 }
 
-// A part after one turn of the event loop.
+// A part after one turn of the event loop, once the guide animations have run their course (off
+// the clock, an animation ends at its first paint, and the next paint is the scope's own).
 QImage grabbed(QWidget* w) {
   QApplication::processEvents();
+  grabInWindow(w);
   return grabInWindow(w);
 }
 

@@ -19,10 +19,14 @@ class GalleryContext {
   // Writes one sheet as outDir/<fileName>; false after a warning when it cannot be written.
   bool save(const QImage& sheet, const QString& fileName);
   const QStringList& written() const { return m_written; }
+  // A sheet not written because it would show a picture the editor does not have; the run
+  // fails naming it.
+  void leaveOut(const QString& fileName) { m_leftOut << fileName; }
+  const QStringList& leftOut() const { return m_leftOut; }
 
  private:
   QString m_outDir;
-  QStringList m_written;
+  QStringList m_written, m_leftOut;
 };
 
 // A contact sheet: titled sections of captioned tiles, flowing left to right and wrapping;

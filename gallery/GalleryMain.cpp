@@ -1,8 +1,12 @@
 // vireo-gallery --out DIR [--only NAME ...] [--list]
+// vireo-gallery --compare DIR1 DIR2
 // Renders every registered page (GalleryPages.cpp) into DIR. Needs no display: it runs on
-// Qt's offscreen platform unless another one is asked for.
+// Qt's offscreen platform unless another one is asked for. --compare checks that two renderings
+// wrote the same sheets pixel for pixel, and names every sheet that differs.
 #include <QApplication>
 #include <QDir>
+#include <QImage>
+#include <QRect>
 #include <cstdio>
 #include <cstdlib>
 
@@ -10,6 +14,60 @@
 #include "gallery/PageSupport.h"
 #include "resources/Resources.h"
 #include "shell/Look.h"
+
+namespace {
+
+// Compares the sheets of two renderings: 0 when both wrote the same sheets with the same pixels.
+int compareRenderings(const QString& first, const QString& second) {
+  const QStringList filter{QStringLiteral("*.png")};
+  const QStringList a = QDir(first).entryList(filter, QDir::Files, QDir::Name);
+  const QStringList b = QDir(second).entryList(filter, QDir::Files, QDir::Name);
+  int differing = 0;
+  for (const QString& name : b)
+    if (!a.contains(name)) {
+      std::printf("%s: only in %s\n", qPrintable(name), qPrintable(second));
+      ++differing;
+    }
+  for (const QString& name : a) {
+    if (!b.contains(name)) {
+      std::printf("%s: only in %s\n", qPrintable(name), qPrintable(first));
+      ++differing;
+      continue;
+    }
+    const QImage x = QImage(QDir(first).filePath(name)).convertToFormat(QImage::Format_ARGB32);
+    const QImage y = QImage(QDir(second).filePath(name)).convertToFormat(QImage::Format_ARGB32);
+    if (x.size() != y.size()) {
+      std::printf("%s: %dx%d against %dx%d\n", qPrintable(name), x.width(), x.height(), y.width(),
+                  y.height());
+      ++differing;
+      continue;
+    }
+    int pixels = 0;
+    QRect where;
+    for (int row = 0; row < x.height(); ++row) {
+      const auto* p = reinterpret_cast<const QRgb*>(x.constScanLine(row));
+      const auto* q = reinterpret_cast<const QRgb*>(y.constScanLine(row));
+      for (int col = 0; col < x.width(); ++col)
+        if (p[col] != q[col]) {
+          ++pixels;
+          where |= QRect(col, row, 1, 1);
+        }
+    }
+    if (pixels > 0) {
+      std::printf("%s: %d pixels differ within %dx%d+%d+%d\n", qPrintable(name), pixels,
+                  where.width(), where.height(), where.x(), where.y());
+      ++differing;
+    }
+  }
+  if (a.isEmpty() && b.isEmpty()) {
+    std::printf("no sheets in %s or %s\n", qPrintable(first), qPrintable(second));
+    return 1;
+  }
+  std::printf("%d of %d sheets differ\n", differing, int(a.size()));
+  return differing == 0 ? 0 : 1;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
@@ -22,12 +80,16 @@ int main(int argc, char** argv) {
       out = args[++i];
     } else if (args[i] == QLatin1String("--only") && i + 1 < args.size()) {
       only << args[++i];
+    } else if (args[i] == QLatin1String("--compare") && i + 2 < args.size()) {
+      return compareRenderings(args[i + 1], args[i + 2]);
     } else if (args[i] == QLatin1String("--list")) {
       for (const gallery::GalleryPage& page : gallery::galleryPages())
         std::printf("%-12s %s\n", qPrintable(page.name), qPrintable(page.description));
       return 0;
     } else {
-      std::fprintf(stderr, "usage: vireo-gallery --out DIR [--only PAGE ...] [--list]\n");
+      std::fprintf(stderr,
+                   "usage: vireo-gallery --out DIR [--only PAGE ...] [--list]\n"
+                   "       vireo-gallery --compare DIR1 DIR2\n");
       return 2;
     }
   }
@@ -38,6 +100,8 @@ int main(int argc, char** argv) {
   // Every editor window a sheet shows is opened and bound by the window manager, as the editor
   // opens it; a window made and bound by hand fails the run.
   gallery::BoundWindowsCheck check;
+  // A sheet is a picture of one state: nothing runs by the clock.
+  gallery::freezeClocks();
   for (const gallery::GalleryPage& page : gallery::galleryPages()) {
     if (!only.isEmpty() && !only.contains(page.name)) continue;
     page.render(context);
@@ -47,5 +111,11 @@ int main(int argc, char** argv) {
   for (const QString& windowClass : check.unbound())
     std::fprintf(stderr, "gallery: a sheet shows %s not opened by the window manager\n",
                  qPrintable(windowClass));
-  return context.written().isEmpty() || !check.unbound().isEmpty() ? 1 : 0;
+  for (const QString& sheet : context.leftOut())
+    std::fprintf(stderr,
+                 "gallery: %s left out: the artwork has no picture for some of its states\n",
+                 qPrintable(sheet));
+  return context.written().isEmpty() || !check.unbound().isEmpty() || !context.leftOut().isEmpty()
+             ? 1
+             : 0;
 }

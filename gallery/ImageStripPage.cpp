@@ -273,7 +273,8 @@ void displays(ContactSheet& sheet) {
     } else {
       pop->setFontBackPixmap(art("Zud100/mx1_Fontback_hz.png"));
       pop->setFontImage(art("Zud100/mx1_Font.png"));
-      pop->setFontOffset(QPoint(8, 2));
+      // The Zud100 form's offset: the text clear of the backdrop's unit.
+      pop->setFontOffset(QPoint(4, 2));
       pop->setValueDiv(25);
       pop->setValueFormat(QStringLiteral("%5.2f"));
       if (s.lookup) pop->setLookupFunc(kiloLookup);

@@ -40,9 +40,12 @@ void dress(TMemAPI& server) {
     write(server, elem::kInputChannelOn, 0, ch, ch % 5 != 3);
     write(server, elem::kInputEQ, 15, ch, ch % 2);        // kEQOn
     write(server, elem::kInputComp, 1, ch, ch % 3 == 0);  // kCompOn
+    // Monitor and effect sends between -20 dB and unity by the input law (0 dB at 823, 0.05 dB
+    // a step above -20 dB at 423): 0, -3, -6, -10, -15 and -20 dB in turn.
+    const int sends[] = {823, 763, 703, 623, 523, 423};
     for (int aux = 0; aux < 8; ++aux) {
-      write(server, elem::kInputAUX, 3 * aux, ch, (ch + aux) % 3 != 0);             // kAUXnOn
-      write(server, elem::kInputAUX, 3 * aux + 2, ch, (ch * 13 + aux * 29) % 100);  // kAUXnLevel
+      write(server, elem::kInputAUX, 3 * aux, ch, (ch + aux) % 3 != 0);                // kAUXnOn
+      write(server, elem::kInputAUX, 3 * aux + 2, ch, sends[(ch * 5 + aux * 7) % 6]);  // kAUXnLevel
     }
   }
 }

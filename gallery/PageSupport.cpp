@@ -8,6 +8,7 @@
 #include <QRect>
 #include <QWidget>
 #include <QMdiSubWindow>
+#include <QMovie>
 #include <QMetaObject>
 #include <mutex>
 
@@ -18,11 +19,17 @@
 #include "shell/Fonts.h"
 #include "shell/windows/WindowManager.h"
 #include "controls/PixmapMeter.h"
+#include "controls/PixmapSwitcher.h"
+#include "controls/AnimMenu.h"
+#include "controls/strip/ShowDigit.h"
 #include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
+#include "protocol/MeterHub.h"
 #include "protocol/SysExProtocol.h"
 #include "server/MemAPITask.h"
 #include "windows/addons/AddOnEditorFrame.h"
+#include "windows/rotation/FrotPreview.h"
+#include "windows/rotation/OverlayAnimation.h"
 
 namespace gallery {
 
@@ -191,6 +198,17 @@ void settle(int turns) {
   }
 }
 
+namespace {
+// Whether a change is still waiting for the memory task to report it.
+bool anyChangePending(TMemAPI& server) {
+  std::lock_guard<std::recursive_mutex> g(server.mutex());
+  const unsigned mask = server.lcdFlags() | server.smFlags();
+  for (int e = 0; e < server.getNumElements(); ++e)
+    if (server.getElementDirty(unsigned(e), mask)) return true;
+  return false;
+}
+}  // namespace
+
 void deliver(TMemAPI& server) {
   // The task starts with the server's first turn of the event loop; a task that never starts or
   // never scans gives up after a few seconds rather than hang the gallery.
@@ -198,13 +216,20 @@ void deliver(TMemAPI& server) {
   waited.start();
   while (!server.memTask() && waited.elapsed() < 3000) settle();
   if (MemAPITask* task = server.memTask()) {
-    for (int scan = 0; scan < 2; ++scan) {
-      const unsigned start = task->scanCount();
-      task->wake();
-      while (task->scanCount() == start && waited.elapsed() < 6000) {
-        settle();
-        QThread::msleep(1);
+    // Two scans begun after the call cover every change made before it; what the windows write
+    // in answer (link rules, a rebinding) is covered by further rounds, until nothing is left.
+    for (int round = 0; round < 8; ++round) {
+      for (int scan = 0; scan < 2; ++scan) {
+        const unsigned start = task->scanCount();
+        task->wake();
+        waited.restart();
+        while (task->scanCount() == start && waited.elapsed() < 5000) {
+          settle();
+          QThread::msleep(1);
+        }
       }
+      settle(4);
+      if (!anyChangePending(server)) break;
     }
   }
   settle(4);
@@ -215,14 +240,47 @@ void enlargeFonts(QWidget* window) { EditorFonts::raiseWindowFonts(window); }
 void setUsable(TMemAPI& server, AddOnEditorFrame* w, bool usable, Origin origin) {
   writeEffect(server, kUtility, usable ? 1 : 0, origin);
   w->effectChanged();
-  settle();
+  deliver(server);
 }
 
 QImage greyed(TMemAPI& server, AddOnEditorFrame* w, Origin origin) {
   setUsable(server, w, false, origin);
+  stillMovies(w);
   const QImage out = w->grab().toImage();
   setUsable(server, w, true, origin);
   return out;
+}
+
+namespace {
+// Longer than any run of the gallery.
+const int kNeverMs = 24 * 3600 * 1000;
+// A clock an hour further on at every reading: every animation has run its course by its next
+// paint.
+qint64 everLater() {
+  static qint64 hours = 0;
+  return ++hours * 3600 * 1000;
+}
+}  // namespace
+
+void freezeClocks() {
+  AutoDopplerHelpers::CAnimation::setClock(everLater);
+  CFrotPreview::setIntervals(kNeverMs, kNeverMs);
+  CAnimMenu::setStepInterval(kNeverMs);
+  // Requests every 8 s (offline they go nowhere) and meter points after 200 ms, as in the editor.
+  TMeterObserverProxy::setTiming(8000, kNeverMs, 200);
+}
+
+void refreshDigits(QWidget* root) {
+  for (CShowDigit* d : root->findChildren<CShowDigit*>()) d->timerUpdate();
+}
+
+void stillMovies(QWidget* root) {
+  for (CMovieWidget* w : root->findChildren<CMovieWidget*>())
+    for (int i = 0; i < w->movieCount(); ++i) {
+      QMovie* m = w->movieAt(i);
+      if (m->state() == QMovie::Running) m->setPaused(true);
+      m->jumpToFrame(0);
+    }
 }
 
 void feedMeter(CPixmapMeter* meter, int level) {

@@ -151,7 +151,23 @@ void setUsable(TMemAPI& server, AddOnEditorFrame* w, bool usable, Origin origin 
 // The editor greyed (the effect not usable), then usable again.
 QImage greyed(TMemAPI& server, AddOnEditorFrame* w, Origin origin = Origin::Editor);
 
-// Shows a level on a meter as the console's meter data does.
+// Takes the clock out of the editor for the rest of the process, so that a sheet shows the same
+// state on every run: a guide animation shows its last frame at its first paint; the timers that
+// step the field-rotation preview and the reverb drawers never come, so a page steps them
+// itself; and the meter hub never pushes the console's levels (at rest, offline) over the levels
+// a page fed its meters.
+void freezeClocks();
+
+// Holds every movie below root at its first frame: a sheet shows one frame, the same on every run.
+void stillMovies(QWidget* root);
+
+// Runs once the refresh that the digit displays below root run on a timer, so that they show
+// the value they hold.
+void refreshDigits(QWidget* root);
+
+// Shows a level on a meter as the console's meter data does. The pages feed their meters once
+// the server has delivered every change (deliver): a change that reaches a window later rebinds
+// its meters and empties them.
 void feedMeter(CPixmapMeter* meter, int level);
 
 // A part grabbed from its window, so that the window's background shows through it as it does

@@ -22,7 +22,9 @@ QImage withPopups(TMemAPI& server, PedalEditorFrame* w,
                   std::initializer_list<std::pair<int, int>> values,
                   std::initializer_list<const char*> popups) {
   for (const auto& v : values) writeEffect(server, kParam1 + v.first - 1, v.second, Origin::Editor);
-  settle();
+  // Every change reaches the editor before it hides its pop-ups for the new values, so that no
+  // pop-up a later change would show for a moment is on the sheet.
+  deliver(server);
   w->effectChanged();
   for (const char* name : popups)
     if (CIndicator* p = w->findChild<CIndicator*>(QLatin1String(name))) p->absDisplayBegin();

@@ -31,7 +31,9 @@ Opened<T> open(TMemAPI& server, int type, void (T::*openingZoom)()) {
   });
 }
 
-QImage shot(ReverbEditor* w, int left = 3300, int right = 3600) {
+// The meters fed once every change has reached the editor.
+QImage shot(TMemAPI& server, ReverbEditor* w, int left = 3300, int right = 3600) {
+  deliver(server);
   feedMeter(w->parts().meterL, left);
   feedMeter(w->parts().meterR, right);
   settle();
@@ -39,11 +41,11 @@ QImage shot(ReverbEditor* w, int left = 3300, int right = 3600) {
 }
 
 // The drawer as a saved layout with menu status 0 leaves it, and as 1 does.
-void openAndClosed(ContactSheet& sheet, ReverbEditor* w, const QString& name) {
-  sheet.tile(shot(w), name + QStringLiteral(": drawer open"),
+void openAndClosed(ContactSheet& sheet, TMemAPI& server, ReverbEditor* w, const QString& name) {
+  sheet.tile(shot(server, w), name + QStringLiteral(": drawer open"),
              QStringLiteral("as opened, span ") + ReverbEditor::zoomLabel(w->zoomStep()));
   w->setMenuStatus(0);
-  sheet.tile(shot(w, 2600, 2400), name + QStringLiteral(": drawer closed"),
+  sheet.tile(shot(server, w, 2600, 2400), name + QStringLiteral(": drawer closed"),
              QStringLiteral("menu status 0"));
   w->setMenuStatus(1);
 }
@@ -67,7 +69,7 @@ void widest(ContactSheet& sheet, TMemAPI& server, T* w, void (T::*openingZoom)()
     writeEffect(server, values[i][0], values[i][1]);
   }
   (w->*openingZoom)();
-  sheet.tile(shot(w), name + QStringLiteral(": widest values"),
+  sheet.tile(shot(server, w), name + QStringLiteral(": widest values"),
              QStringLiteral("every handle at its longest text, span ") +
                  ReverbEditor::zoomLabel(w->zoomStep()));
   for (int i = 0; i < 10; ++i) writeEffect(server, values[i][0], saved[i]);
@@ -87,32 +89,32 @@ void renderReverbPages(GalleryContext& context) {
   {
     sheet.section(QStringLiteral("Lumen Hall (type 58)"));
     auto h = open<ReverbHallHelper>(server, 58, &ReverbHallHelper::HallOpeningAutoZoom);
-    openAndClosed(sheet, h.get(), QStringLiteral("Hall"));
+    openAndClosed(sheet, server, h.get(), QStringLiteral("Hall"));
     widest<ReverbHallHelper>(sheet, server, h.get(), &ReverbHallHelper::HallOpeningAutoZoom,
                              QStringLiteral("Hall"));
     // Half-way through the slide: the dial's press starts it, a few steps move it.
     h->setMenuStatus(0);
     h->parts().drawer->startAnimation();
     for (int i = 0; i < 23; ++i) h->parts().drawer->animProc();
-    sheet.tile(shot(h.get()), QStringLiteral("Hall: drawer opening"),
+    sheet.tile(shot(server, h.get()), QStringLiteral("Hall: drawer opening"),
                QStringLiteral("half-way, fields still hidden"));
     while (h->parts().drawer->animStatus() == CAnimMenu::Opening) h->parts().drawer->animProc();
     h->parts().zoomMenu->indexChanged(1);
-    sheet.tile(shot(h.get()), QStringLiteral("Hall: zoomed in"), QStringLiteral("span 1s"));
+    sheet.tile(shot(server, h.get()), QStringLiteral("Hall: zoomed in"), QStringLiteral("span 1s"));
     sheet.tile(greyed(server, h.get()), QStringLiteral("Hall: greyed"),
                QStringLiteral("utility 0"));
   }
   {
     sheet.section(QStringLiteral("Lumen Room (type 59)"));
     auto r = open<ReverbRoomHelper>(server, 59, &ReverbRoomHelper::RoomOpeningAutoZoom);
-    openAndClosed(sheet, r.get(), QStringLiteral("Room"));
+    openAndClosed(sheet, server, r.get(), QStringLiteral("Room"));
     widest<ReverbRoomHelper>(sheet, server, r.get(), &ReverbRoomHelper::RoomOpeningAutoZoom,
                              QStringLiteral("Room"));
   }
   {
     sheet.section(QStringLiteral("Lumen Plate (type 60)"));
     auto p = open<ReverbPlateHelper>(server, 60, &ReverbPlateHelper::PlateOpeningAutoZoom);
-    openAndClosed(sheet, p.get(), QStringLiteral("Plate"));
+    openAndClosed(sheet, server, p.get(), QStringLiteral("Plate"));
     widest<ReverbPlateHelper>(sheet, server, p.get(), &ReverbPlateHelper::PlateOpeningAutoZoom,
                               QStringLiteral("Plate"));
   }

@@ -16,9 +16,13 @@ namespace gallery {
 
 namespace {
 
-// The scene every tile starts from: source automated along start, key 1 and key 2.
+// The scene every tile starts from: the type loaded as the console reports a recall of its
+// preset, then the source automated along start, key 1 and key 2.
 void scene(TMemAPI& server) {
-  reportEffectType(server, 62);
+  {
+    const AnyFxType anyType;
+    loadAddOn(server, 62, Origin::Console);
+  }
   const int values[][2] = {{16, 40},
                            {17, 90},
                            {18, 200},
@@ -47,6 +51,7 @@ void scene(TMemAPI& server) {
 
 // A part after every fade has run to its end.
 QImage settled(QWidget* w) {
+  refreshDigits(w->window());
   for (int i = 0; i < 20; ++i) w->repaint();
   return grabInWindow(w);
 }

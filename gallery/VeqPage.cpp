@@ -3,6 +3,7 @@
 // outer gains away, the bar closed with the graph folded, greyed open and folded, and the
 // flat button held.
 #include <QApplication>
+#include <QMouseEvent>
 #include <QWidget>
 #include <memory>
 
@@ -16,6 +17,9 @@ namespace gallery {
 
 namespace {
 
+// Longer than any run of the gallery.
+const int kNeverMs = 24 * 3600 * 1000;
+
 // The editor as the window manager opens it, with the type's defaults as the unit holds them
 // once loaded.
 Opened<VeqHelper> open(TMemAPI& server) {
@@ -23,7 +27,9 @@ Opened<VeqHelper> open(TMemAPI& server) {
       server, 56, [](VeqHelper& w) { w.VEQGraphBG->doDefault(); }, Origin::Console);
 }
 
-QImage shot(VeQ* w, int level = 3300) {
+// The meters fed once every change has reached the editor.
+QImage shot(TMemAPI& server, VeQ* w, int level = 3300) {
+  deliver(server);
   for (CPixmapMeter* m : {w->LevelMeterL, w->LevelMeterR}) {
     feedMeter(m, level);
     level += 250;
@@ -54,27 +60,42 @@ void renderVeqPages(GalleryContext& context) {
                      QStringLiteral("Vintage EQ (type 56): open, folded, greyed"), 1200);
   auto w = open(server);
   sheet.section(QStringLiteral("Bar open"));
-  sheet.tile(shot(w.get()), QStringLiteral("as opened"), QStringLiteral("defaults"));
+  sheet.tile(shot(server, w.get()), QStringLiteral("as opened"), QStringLiteral("defaults"));
   spread(server);
-  sheet.tile(shot(w.get(), 3700), QStringLiteral("bands spread"),
+  sheet.tile(shot(server, w.get(), 3700), QStringLiteral("bands spread"),
              QStringLiteral("band 1 and 6 shelves, drive"));
   writeEffect(server, kParam1, 0);
   writeEffect(server, kParam1 + 20, 1);
   settle();
-  sheet.tile(shot(w.get()), QStringLiteral("low and high cut"),
+  sheet.tile(shot(server, w.get()), QStringLiteral("low and high cut"),
              QStringLiteral("outer gains greyed, texts hidden"));
-  w->flatToggle->setState(true);
-  sheet.tile(shot(w.get()), QStringLiteral("flat button held"));
-  w->flatToggle->setState(false);
+  {
+    // Held as a user holds it, within the second after which the defaults follow: the gains
+    // flattened (the repeat put out of reach so that no run catches the defaults).
+    VeQ::setFlatRepeatForTesting(kNeverMs);
+    QWidget* flat = w->flatToggle;
+    const QPoint centre = flat->rect().center();
+    QMouseEvent press(QEvent::MouseButtonPress, centre, flat->mapToGlobal(centre), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(flat, &press);
+    deliver(server);
+    sheet.tile(shot(server, w.get()), QStringLiteral("flat button held"),
+               QStringLiteral("gains flat, outer switches off"));
+    QMouseEvent release(QEvent::MouseButtonRelease, centre, flat->mapToGlobal(centre),
+                        Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(flat, &release);
+    VeQ::setFlatRepeatForTesting(0);
+  }
   sheet.tile(greyed(server, w.get(), Origin::Console), QStringLiteral("greyed"),
              QStringLiteral("utility 0"));
 
   sheet.section(QStringLiteral("Bar closed"));
   w->ppd_load(QVariant(true));
   settle();
-  sheet.tile(shot(w.get()), QStringLiteral("folded"), QStringLiteral("530 x 208"));
+  sheet.tile(shot(server, w.get()), QStringLiteral("folded"), QStringLiteral("530 x 208"));
   sheet.tile(greyed(server, w.get(), Origin::Console), QStringLiteral("folded, greyed"));
-  sheet.tile(shot(w.get()), QStringLiteral("folded, back"), QStringLiteral("zoom buttons hidden"));
+  sheet.tile(shot(server, w.get()), QStringLiteral("folded, back"),
+             QStringLiteral("zoom buttons hidden"));
   sheet.finish();
   w.reset();
 }
