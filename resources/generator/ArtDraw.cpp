@@ -4,10 +4,11 @@
 
 namespace artgen {
 
-QImage drawPicture(const ArtRow& row, const Art& art) {
+QImage drawPicture(const ArtRow& row, const Art& art, QVector<DrawnText>* texts) {
   if (row.isGif()) return drawAnimationFrames(row, art).value(0);
   QImage img(row.width, row.height, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
+  TextLog log(&img);
   const QString& r = row.role;
   if (r.startsWith(QLatin1String("button-")) && r != QLatin1String("button-strip"))
     drawButtons(row, img, art);
@@ -66,6 +67,7 @@ QImage drawPicture(const ArtRow& row, const Art& art) {
       }
     }
   }
+  if (texts) *texts = log.texts;
   return img;
 }
 

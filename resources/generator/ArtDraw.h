@@ -11,8 +11,9 @@
 
 namespace artgen {
 
-// The whole picture of a row (a GIF row gives its first frame).
-QImage drawPicture(const ArtRow& row, const Art& art);
+// The whole picture of a row (a GIF row gives its first frame). `texts`, when given, receives
+// every text drawn on it, in the picture's coordinates (none for a GIF row).
+QImage drawPicture(const ArtRow& row, const Art& art, QVector<DrawnText>* texts = nullptr);
 // The frames of an animation row, each of the row's size.
 QVector<QImage> drawAnimationFrames(const ArtRow& row, const Art& art);
 
