@@ -76,7 +76,7 @@ QRect fieldAroundCaptions(const QRect& field, const QString& picture, const Art&
   QRect out = field;
   if (!art.captions) return out;
   for (const PlacedCaption& c : art.captions->value(picture)) {
-    const QRect halo = c.box.adjusted(-2, -2, 2, 2);
+    const QRect halo = c.box.adjusted(-3, -3, 3, 3);
     if (halo.intersects(out) && !out.contains(halo)) out = out.united(halo) & limit;
   }
   return out;
@@ -85,7 +85,7 @@ QRect fieldAroundCaptions(const QRect& field, const QString& picture, const Art&
 QRegion captionHalos(const QString& picture, const Art& art) {
   QRegion halos;
   if (!art.captions) return halos;
-  for (const PlacedCaption& c : art.captions->value(picture)) halos += c.box.adjusted(-1, -1, 1, 1);
+  for (const PlacedCaption& c : art.captions->value(picture)) halos += c.box.adjusted(-2, -2, 2, 2);
   return halos;
 }
 

@@ -31,11 +31,12 @@ void eachFrame(const ArtRow& row, QImage& img, F f) {
 }
 
 // A framed field drawn on a picture that carries captions, grown (within limit) so that a
-// caption its edge lines would run through or touch lies inside it, a clear pixel from them.
+// caption its edge lines would run through or come near lies inside it, two clear pixels from
+// them.
 QRect fieldAroundCaptions(const QRect& field, const QString& picture, const Art& art,
                           const QRect& limit);
 
-// The ring of face a pixel wide round each caption of a picture (and the captions' boxes): the
+// The ring of face two pixels wide round each caption of a picture (and the captions' boxes): the
 // picture's lines and textures leave it plain, so that a caption stands clear of them.
 QRegion captionHalos(const QString& picture, const Art& art);
 
