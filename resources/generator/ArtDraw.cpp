@@ -82,6 +82,24 @@ QRect fieldAroundCaptions(const QRect& field, const QString& picture, const Art&
   return out;
 }
 
+QRect fieldClearOfCaptions(const QRect& field, const QString& picture, const Art& art) {
+  QRect out = field;
+  if (!art.captions) return out;
+  for (const PlacedCaption& c : art.captions->value(picture)) {
+    const QRect halo = c.box.adjusted(-3, -3, 3, 3);
+    if (!halo.intersects(out) || out.contains(c.box)) continue;
+    if (c.box.top() > out.bottom() - 2)
+      out.setBottom(halo.top() - 1);
+    else if (c.box.bottom() < out.top() + 2)
+      out.setTop(halo.bottom() + 1);
+    else if (c.box.left() > out.right() - 2)
+      out.setRight(halo.left() - 1);
+    else if (c.box.right() < out.left() + 2)
+      out.setLeft(halo.right() + 1);
+  }
+  return out;
+}
+
 QRegion captionHalos(const QString& picture, const Art& art) {
   QRegion halos;
   if (!art.captions) return halos;

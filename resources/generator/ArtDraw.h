@@ -36,6 +36,10 @@ void eachFrame(const ArtRow& row, QImage& img, F f) {
 QRect fieldAroundCaptions(const QRect& field, const QString& picture, const Art& art,
                           const QRect& limit);
 
+// A field drawn near captions it does not hold, cut back on the side that faces each so that
+// two clear pixels stand between them.
+QRect fieldClearOfCaptions(const QRect& field, const QString& picture, const Art& art);
+
 // The ring of face two pixels wide round each caption of a picture (and the captions' boxes): the
 // picture's lines and textures leave it plain, so that a caption stands clear of them.
 QRegion captionHalos(const QString& picture, const Art& art);

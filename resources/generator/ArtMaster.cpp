@@ -19,10 +19,11 @@ void masterBackground(QPainter& p, const QRect& r, const Theme& th, const Art& a
   const TextStyle micro = art.text.microStyle();
   // The captions LAYER, MODE and SCENE of the layer keys, the sound mode keys and the scene
   // number's display come from the caption table. The scene number's display:
-  well(p, QRect(8, 370, 60, 31), QColor(0x0c, 0x08, 0x06));
+  const QString name = QStringLiteral("Vireo-master.png");
+  well(p, fieldClearOfCaptions(QRect(8, 370, 60, 31), name, art), QColor(0x0c, 0x08, 0x06));
   // SELECT and ON keys (27 x 9 at (24, 413) and (24, 433)).
-  well(p, QRect(23, 412, 29, 11), th.base.darker(130));
-  well(p, QRect(23, 432, 29, 11), th.base.darker(130));
+  well(p, fieldClearOfCaptions(QRect(23, 412, 29, 11), name, art), th.base.darker(130));
+  well(p, fieldClearOfCaptions(QRect(23, 432, 29, 11), name, art), th.base.darker(130));
 
   // The fader's slot along the cap's travel, with the scale on both sides.
   const int cx = kFaderX + kFaderW / 2;
