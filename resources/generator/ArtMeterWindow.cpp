@@ -230,8 +230,9 @@ void stereoPage(QPainter& p, const Theme& th, const Art& art) {
                              {12, "-24"}, {14, "-18"}, {18, "-12"}, {21, "-9"},
                              {24, "-6"},  {27, "-3"},  {30, "0"}};
   for (int side = 0; side < 2; ++side) {
+    // Ticks 3 rows long, the labels two clear rows beyond them.
     const int tickY = side == 0 ? yl - 4 : yr + h + 1;
-    const int textY = side == 0 ? yl - 11 : yr + h + 5;
+    const int textY = side == 0 ? tickY - 2 - 5 : tickY + 3 + 2;
     for (const MeterMark& m : marks) {
       const int cx = x + m.segment * 10 + 5;
       p.fillRect(QRect(cx, tickY, 1, 3), th.inkDim);
