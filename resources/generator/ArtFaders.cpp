@@ -156,7 +156,8 @@ void drawFaders(const ArtRow& row, QImage& img, const Art& art) {
       const TextStyle st = art.text.microStyle();
       for (int k = 0; k <= 6; ++k) {
         const int y = r.top() + 3 + k * (r.height() - 7) / 6;
-        p.fillRect(QRect(r.right() - 1, y, 2, 1), th.inkDim);
+        // A one-pixel tick at the edge, two clear columns from the label.
+        p.fillRect(QRect(r.right(), y, 1, 1), th.inkDim);
         if (k % 3 != 0) continue;
         const QString& t = levels[k / 3];
         art.text.draw(p, r.right() - 2 - art.text.width(t, st), y - 2, t, th.inkDim, st);
