@@ -4,9 +4,7 @@
 #include <QList>
 #include <QStringList>
 #include <QXmlStreamReader>
-#include <algorithm>
 #include <climits>
-#include <vector>
 
 namespace artgen {
 
@@ -180,25 +178,14 @@ bool controlRect(const QHash<QString, QRect>& rects, const QString& control, QRe
   return true;
 }
 
-namespace {
-int roomFor(const QRect& control, CaptionSide side) {
-  const bool vertical = side == CaptionSide::Above || side == CaptionSide::Below;
-  return vertical ? control.width() + 24 : 60;
-}
-}  // namespace
-
 PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
                            CaptionSide side) {
-  return placeCaption(text, caption, control, side,
-                      text.fit(caption, roomFor(control, side), text.mainStyle().set->capHeight));
-}
-
-PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
-                           CaptionSide side, const TextStyle& style) {
   PlacedCaption c;
   c.text = caption;
   c.control = control;
-  c.style = style;
+  const bool vertical = side == CaptionSide::Above || side == CaptionSide::Below;
+  const TextStyle probe = text.mainStyle();
+  c.style = text.fit(caption, vertical ? control.width() + 24 : 60, probe.set->capHeight);
   const int w = text.width(caption, c.style);
   const int h = text.capHeight(c.style);
   switch (side) {
@@ -258,50 +245,6 @@ void centreColumns(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& s
   }
 }
 
-// Captions beside a column of controls (one side, the controls' centres on one line) are set
-// in one face: the first of their own faces, largest first, that every one of them fits.
-void oneFacePerColumn(const DotText& text, QVector<PlacedCaption>* placed,
-                      const QVector<CaptionSide>& sides) {
-  QVector<bool> done(placed->size(), false);
-  for (int i = 0; i < placed->size(); ++i) {
-    const CaptionSide side = sides[i];
-    if (done[i] || (side != CaptionSide::Left && side != CaptionSide::Right)) continue;
-    const int centre = (*placed)[i].control.center().x();
-    QVector<int> column;
-    for (int j = i; j < placed->size(); ++j)
-      if (!done[j] && sides[j] == side && qAbs((*placed)[j].control.center().x() - centre) <= 2)
-        column.append(j);
-    for (int j : column) done[j] = true;
-    if (column.size() < 2) continue;
-    // The faces in use, largest (tallest, then widest for the texts) first.
-    std::vector<TextStyle> faces;
-    for (int j : column) faces.push_back((*placed)[j].style);
-    const auto total = [&](const TextStyle& st) {
-      int w = 0;
-      for (int j : column) w += text.width((*placed)[j].text, st);
-      return w;
-    };
-    std::stable_sort(faces.begin(), faces.end(), [&](const TextStyle& a, const TextStyle& b) {
-      if (text.capHeight(a) != text.capHeight(b)) return text.capHeight(a) > text.capHeight(b);
-      return total(a) > total(b);
-    });
-    for (const TextStyle& face : faces) {
-      bool fits = true;
-      for (int j : column)
-        fits = fits && text.width((*placed)[j].text, face) <= roomFor((*placed)[j].control, side);
-      if (!fits) continue;
-      std::vector<PlacedCaption> all(placed->cbegin(), placed->cend());
-      for (int j : column) {
-        PlacedCaption& c = all[size_t(j)];
-        c.box = placeCaption(text, c.text, c.control, side, face).box;
-        c.style = face;
-      }
-      *placed = QVector<PlacedCaption>(all.cbegin(), all.cend());
-      break;
-    }
-  }
-}
-
 }  // namespace
 
 bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, const DotText& text,
@@ -335,10 +278,7 @@ bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, c
     (*out)[r.picture].append(placed);
     sides[r.picture].append(r.side);
   }
-  for (auto it = out->begin(); it != out->end(); ++it) {
-    oneFacePerColumn(text, &it.value(), sides[it.key()]);
-    centreColumns(&it.value(), sides[it.key()]);
-  }
+  for (auto it = out->begin(); it != out->end(); ++it) centreColumns(&it.value(), sides[it.key()]);
   return true;
 }
 

@@ -71,13 +71,9 @@ bool controlRect(const QHash<QString, QRect>& rects, const QString& control, QRe
 // fits a room as wide as the control plus 24 pixels (above, below) or 60 pixels (left, right).
 PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
                            CaptionSide side);
-// The same in a given style.
-PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
-                           CaptionSide side, const TextStyle& style);
 
 // Every caption of the table, placed, by picture name, in the table's order. Captions beside a
-// column of controls centred on one line are centred on one line, and are set in one face: the
-// largest that every one of them fits. Forms are read below
+// column of controls centred on one line are centred on one line. Forms are read below
 // sourceRoot.
 bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, const DotText& text,
                    QHash<QString, QVector<PlacedCaption>>* out, QString* error);
