@@ -87,10 +87,25 @@ void COrrTabBar::paintEvent(QPaintEvent*) {
     // A title wider than its tab's clear space takes the narrow face or a
     // shorter form rather than running into the outline.
     const QString title = i < m_titles.size() ? m_titles[i] : QString();
+    // Its ink a clear column inside the space at least, centred on the tab:
+    // the ink, not the advance (which a glyph's bearings make uneven), is
+    // centred.
     const QRect box = captionRect(i, selected);
-    const EditorFonts::TFittedText fitted = EditorFonts::fitNameText(caption, title, box.width());
+    const EditorFonts::TFittedText fitted =
+        EditorFonts::fitNameText(caption, title, box.width() - 2);
     p.setFont(fitted.font);
-    p.drawText(box, Qt::AlignHCenter | Qt::AlignTop, fitted.text);
+    int advance = 0, left = 0, right = -1;
+    bool inked = false;
+    for (const EditorFonts::TGlyphInk& g :
+         EditorFonts::glyphInks(fitted.font, fitted.text, &advance))
+      if (g.inked) {
+        left = inked ? qMin(left, g.left) : g.left;
+        right = inked ? qMax(right, g.right) : g.right;
+        inked = true;
+      }
+    const int x = box.left() + (box.width() - (right - left + 1)) / 2 - left;
+    p.drawText(QRect(x, box.top(), qMax(advance, 1) + 2, box.height()),
+               Qt::AlignLeft | Qt::AlignTop, fitted.text);
     p.setPen(outline);
     const QPoint line[] = {{o + 3, 19},        {o + 3, t + 4},     {o + 6, t + 1},
                            {o + w - 5, t + 1}, {o + w - 2, t + 4}, {o + w - 2, 19}};

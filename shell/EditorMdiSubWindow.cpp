@@ -8,8 +8,6 @@
 #include <QStyleOptionTitleBar>
 #include <QWindowStateChangeEvent>
 
-#include "shell/Fonts.h"
-
 namespace {
 
 // The smallest pixel size a title is set in: below it the desktop faces no longer read.
@@ -97,12 +95,11 @@ void EditorMdiSubWindow::fitTitle() {
   QFont base = titleBarFont();
   base.setPixelSize(titlePixels(base));
   if (!fits(base)) {
-    // Narrower first, at the title bar's own size, then a pixel smaller at a time.
-    for (int size = base.pixelSize(); size >= kSmallestTitlePixels; --size) {
-      QFont narrower = base;
-      narrower.setPixelSize(size);
-      narrower.setStretch(EditorFonts::stretchWhere(narrower, fits));
-      if (fits(narrower)) break;
+    // A pixel smaller at a time, the face's own width kept: a squeezed face greys its strokes.
+    for (int size = base.pixelSize() - 1; size >= kSmallestTitlePixels; --size) {
+      QFont smaller = base;
+      smaller.setPixelSize(size);
+      if (fits(smaller)) break;
     }
   }
   m_fitting = false;

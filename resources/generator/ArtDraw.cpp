@@ -4,10 +4,11 @@
 
 namespace artgen {
 
-QImage drawPicture(const ArtRow& row, const Art& art) {
+QImage drawPicture(const ArtRow& row, const Art& art, QVector<DrawnText>* texts) {
   if (row.isGif()) return drawAnimationFrames(row, art).value(0);
   QImage img(row.width, row.height, QImage::Format_ARGB32_Premultiplied);
   img.fill(Qt::transparent);
+  TextLog log(&img);
   const QString& r = row.role;
   if (r.startsWith(QLatin1String("button-")) && r != QLatin1String("button-strip"))
     drawButtons(row, img, art);
@@ -66,6 +67,7 @@ QImage drawPicture(const ArtRow& row, const Art& art) {
       }
     }
   }
+  if (texts) *texts = log.texts;
   return img;
 }
 
@@ -74,8 +76,26 @@ QRect fieldAroundCaptions(const QRect& field, const QString& picture, const Art&
   QRect out = field;
   if (!art.captions) return out;
   for (const PlacedCaption& c : art.captions->value(picture)) {
-    const QRect halo = c.box.adjusted(-2, -2, 2, 2);
+    const QRect halo = c.box.adjusted(-3, -3, 3, 3);
     if (halo.intersects(out) && !out.contains(halo)) out = out.united(halo) & limit;
+  }
+  return out;
+}
+
+QRect fieldClearOfCaptions(const QRect& field, const QString& picture, const Art& art) {
+  QRect out = field;
+  if (!art.captions) return out;
+  for (const PlacedCaption& c : art.captions->value(picture)) {
+    const QRect halo = c.box.adjusted(-3, -3, 3, 3);
+    if (!halo.intersects(out) || out.contains(c.box)) continue;
+    if (c.box.top() > out.bottom() - 2)
+      out.setBottom(halo.top() - 1);
+    else if (c.box.bottom() < out.top() + 2)
+      out.setTop(halo.bottom() + 1);
+    else if (c.box.left() > out.right() - 2)
+      out.setRight(halo.left() - 1);
+    else if (c.box.right() < out.left() + 2)
+      out.setLeft(halo.right() + 1);
   }
   return out;
 }
@@ -83,7 +103,7 @@ QRect fieldAroundCaptions(const QRect& field, const QString& picture, const Art&
 QRegion captionHalos(const QString& picture, const Art& art) {
   QRegion halos;
   if (!art.captions) return halos;
-  for (const PlacedCaption& c : art.captions->value(picture)) halos += c.box.adjusted(-1, -1, 1, 1);
+  for (const PlacedCaption& c : art.captions->value(picture)) halos += c.box.adjusted(-2, -2, 2, 2);
   return halos;
 }
 

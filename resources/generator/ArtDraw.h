@@ -11,8 +11,9 @@
 
 namespace artgen {
 
-// The whole picture of a row (a GIF row gives its first frame).
-QImage drawPicture(const ArtRow& row, const Art& art);
+// The whole picture of a row (a GIF row gives its first frame). `texts`, when given, receives
+// every text drawn on it, in the picture's coordinates (none for a GIF row).
+QImage drawPicture(const ArtRow& row, const Art& art, QVector<DrawnText>* texts = nullptr);
 // The frames of an animation row, each of the row's size.
 QVector<QImage> drawAnimationFrames(const ArtRow& row, const Art& art);
 
@@ -30,11 +31,16 @@ void eachFrame(const ArtRow& row, QImage& img, F f) {
 }
 
 // A framed field drawn on a picture that carries captions, grown (within limit) so that a
-// caption its edge lines would run through or touch lies inside it, a clear pixel from them.
+// caption its edge lines would run through or come near lies inside it, two clear pixels from
+// them.
 QRect fieldAroundCaptions(const QRect& field, const QString& picture, const Art& art,
                           const QRect& limit);
 
-// The ring of face a pixel wide round each caption of a picture (and the captions' boxes): the
+// A field drawn near captions it does not hold, cut back on the side that faces each so that
+// two clear pixels stand between them.
+QRect fieldClearOfCaptions(const QRect& field, const QString& picture, const Art& art);
+
+// The ring of face two pixels wide round each caption of a picture (and the captions' boxes): the
 // picture's lines and textures leave it plain, so that a caption stands clear of them.
 QRegion captionHalos(const QString& picture, const Art& art);
 

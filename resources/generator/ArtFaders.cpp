@@ -66,13 +66,17 @@ void scale(QPainter& p, bool toTen, const Art& art, const QColor& ink) {
   const int bottom = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, 0);
   well(p, QRect(cx - 2, top - 3, 4, bottom - top + 7), QColor(0x03, 0x04, 0x05));
   const TextStyle st = art.text.microStyle();
-  for (const FaderMark& m : faderMarks(toTen)) {
-    const int y = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, m.step);
-    const QString text = QString::fromUtf8(m.text);
+  // From the bottom: off is marked whatever its neighbour, which gives way when the law sets
+  // the two closer than a label's height and two clear rows.
+  LabelRow labels(art.text);
+  const QVector<FaderMark>& marks = faderMarks(toTen);
+  for (auto m = marks.crbegin(); m != marks.crend(); ++m) {
+    const int y = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, m->step);
+    const QString text = QString::fromUtf8(m->text);
     const QColor c = text == QLatin1String("0") ? pal::white() : ink;
     p.fillRect(QRect(kScaleFaderX - 4, y, 3, 1), c);
     p.fillRect(QRect(kScaleFaderX + kScaleFaderW + 1, y, 4, 1), c);
-    art.text.draw(p, kScaleFaderX - 6 - art.text.width(text, st), y - 2, text, c, st);
+    labels.draw(p, kScaleFaderX - 6 - art.text.width(text, st), y - 2, text, c, st);
   }
 }
 
@@ -152,7 +156,8 @@ void drawFaders(const ArtRow& row, QImage& img, const Art& art) {
       const TextStyle st = art.text.microStyle();
       for (int k = 0; k <= 6; ++k) {
         const int y = r.top() + 3 + k * (r.height() - 7) / 6;
-        p.fillRect(QRect(r.right() - 1, y, 2, 1), th.inkDim);
+        // A one-pixel tick at the edge, two clear columns from the label.
+        p.fillRect(QRect(r.right(), y, 1, 1), th.inkDim);
         if (k % 3 != 0) continue;
         const QString& t = levels[k / 3];
         art.text.draw(p, r.right() - 2 - art.text.width(t, st), y - 2, t, th.inkDim, st);

@@ -48,7 +48,8 @@ bool writeIfChanged(const QString& path, const QByteArray& bytes, QString* error
   return true;
 }
 
-bool writePicture(const ArtRow& row, const Art& art, const QString& path, QString* error) {
+bool writePicture(const ArtRow& row, const Art& art, const QString& path, QVector<DrawnText>* texts,
+                  QString* error) {
   if (row.isGif()) {
     const QVector<QImage> frames = drawAnimationFrames(row, art);
     const QString tmp = path + QStringLiteral(".part");
@@ -58,7 +59,7 @@ bool writePicture(const ArtRow& row, const Art& art, const QString& path, QStrin
     QFile::remove(tmp);
     return writeIfChanged(path, bytes, error);
   }
-  const QImage img = drawPicture(row, art);
+  const QImage img = drawPicture(row, art, texts);
   if (img.size() != QSize(row.width, row.height)) {
     *error =
         QStringLiteral("%1: drawn at %2 x %3").arg(row.name).arg(img.width()).arg(img.height());
@@ -83,6 +84,36 @@ QByteArray resourceFileText(QStringList names) {
   for (const QString& n : names)
     out += "  <file alias=\"" + n.toUtf8() + "\">images/" + n.toUtf8() + "</file>\n";
   out += "</qresource>\n</RCC>\n";
+  return out;
+}
+
+QByteArray textTableText(const QVector<ArtRow>& rows,
+                         const std::vector<QVector<DrawnText>>& texts) {
+  QByteArray out =
+      "# Every text drawn on a picture: picture, frame, x, y, width, height of its dots in "
+      "the frame, colour, text\n";
+  for (int i = 0; i < rows.size(); ++i) {
+    for (const DrawnText& t : texts[size_t(i)]) {
+      for (int f = 0; f < rows[i].frames; ++f) {
+        const QRect fr = rows[i].frameRect(f);
+        if (!fr.contains(t.box.center())) continue;
+        const QRect b = t.box.translated(-fr.topLeft()) & QRect(QPoint(), fr.size());
+        QString text = t.text;
+        text.replace(QLatin1Char('\t'), QLatin1Char(' '))
+            .replace(QLatin1Char('\n'), QLatin1Char(' '));
+        out += QStringLiteral("%1\t%2\t%3\t%4\t%5\t%6\t%7\t%8\n")
+                   .arg(rows[i].name)
+                   .arg(f)
+                   .arg(b.x())
+                   .arg(b.y())
+                   .arg(b.width())
+                   .arg(b.height())
+                   .arg(t.colour.name(QColor::HexArgb), text)
+                   .toUtf8();
+        break;
+      }
+    }
+  }
   return out;
 }
 
@@ -134,13 +165,15 @@ bool generateArtwork(const GenerateOptions& o, QString* error, int* count) {
   }
   const KeyLabelFaces keyFaces(rows, text);
   const Art art{text, &captions, &keyFaces};
+  std::vector<QVector<DrawnText>> texts(size_t(rows.size()));
   std::atomic<int> next{0};
   std::mutex failMutex;
   QString firstError;
   auto work = [&] {
     for (int i = next++; i < rows.size(); i = next++) {
       QString e;
-      if (!writePicture(rows[i], art, out.filePath(QStringLiteral("images/") + rows[i].name), &e)) {
+      if (!writePicture(rows[i], art, out.filePath(QStringLiteral("images/") + rows[i].name),
+                        &texts[size_t(i)], &e)) {
         std::lock_guard<std::mutex> g(failMutex);
         if (firstError.isEmpty()) firstError = e;
         next = int(rows.size());
@@ -156,7 +189,8 @@ bool generateArtwork(const GenerateOptions& o, QString* error, int* count) {
     *error = firstError;
     return false;
   }
-  if (!writeIfChanged(out.filePath(QStringLiteral("images.qrc")), resourceFileText(names), error))
+  if (!writeIfChanged(out.filePath(QStringLiteral("images.qrc")), resourceFileText(names), error) ||
+      !writeIfChanged(out.filePath(QStringLiteral("texts.tsv")), textTableText(rows, texts), error))
     return false;
   if (count) *count = rows.size();
   return true;

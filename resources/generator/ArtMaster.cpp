@@ -19,22 +19,26 @@ void masterBackground(QPainter& p, const QRect& r, const Theme& th, const Art& a
   const TextStyle micro = art.text.microStyle();
   // The captions LAYER, MODE and SCENE of the layer keys, the sound mode keys and the scene
   // number's display come from the caption table. The scene number's display:
-  well(p, QRect(8, 370, 60, 31), QColor(0x0c, 0x08, 0x06));
+  const QString name = QStringLiteral("Vireo-master.png");
+  well(p, fieldClearOfCaptions(QRect(8, 370, 60, 31), name, art), QColor(0x0c, 0x08, 0x06));
   // SELECT and ON keys (27 x 9 at (24, 413) and (24, 433)).
-  well(p, QRect(23, 412, 29, 11), th.base.darker(130));
-  well(p, QRect(23, 432, 29, 11), th.base.darker(130));
+  well(p, fieldClearOfCaptions(QRect(23, 412, 29, 11), name, art), th.base.darker(130));
+  well(p, fieldClearOfCaptions(QRect(23, 432, 29, 11), name, art), th.base.darker(130));
 
   // The fader's slot along the cap's travel, with the scale on both sides.
   const int cx = kFaderX + kFaderW / 2;
   const int top = kFaderY + kCapH / 2, bottom = kFaderY + kFaderH - 1 - kCapH / 2;
   well(p, QRect(cx - 2, top - 3, 4, bottom - top + 7), QColor(0x03, 0x04, 0x05));
-  for (const FaderMark& m : faderMarks(false)) {
-    const int y = faderIndexRow(kFaderY, kFaderH, kCapH, m.step);
-    const QString t = QString::fromUtf8(m.text);
+  // From the bottom, so off is marked and a crowding neighbour gives way.
+  LabelRow labels(art.text);
+  const QVector<FaderMark>& marks = faderMarks(false);
+  for (auto m = marks.crbegin(); m != marks.crend(); ++m) {
+    const int y = faderIndexRow(kFaderY, kFaderH, kCapH, m->step);
+    const QString t = QString::fromUtf8(m->text);
     const QColor ink = t == QLatin1String("0") ? th.ink : th.inkDim;
     p.fillRect(QRect(kFaderX - 5, y, 4, 1), ink);
     p.fillRect(QRect(kFaderX + kFaderW + 1, y, 4, 1), ink);
-    art.text.draw(p, kFaderX - 7 - art.text.width(t, micro), y - 2, t, ink, micro);
+    labels.draw(p, kFaderX - 7 - art.text.width(t, micro), y - 2, t, ink, micro);
   }
   // The level display under the fader.
   well(p, QRect(5, 637, 67, 12), QColor(0x06, 0x07, 0x09));

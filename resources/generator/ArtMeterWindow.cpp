@@ -4,6 +4,7 @@
 // keys and the position menu, and greyed keys for the modes a page does not offer. Every place
 // below is where the window's form puts its meters and keys.
 #include <QRegularExpression>
+#include <iterator>
 
 #include "resources/generator/ArtCaptions.h"
 #include "resources/generator/ArtDraw.h"
@@ -45,18 +46,21 @@ int markCentre(int y, const MeterMark& m, bool reduction) {
 void scaleColumn(QPainter& p, int x, int y, bool reduction, bool leftSide, const Theme& th,
                  const Art& art) {
   const TextStyle st = art.text.microStyle();
+  // From the bottom of the level scale (the top of reduction's): a mark that would crowd the
+  // one drawn before it (OVER over 0) is left out, the red segment saying it.
+  LabelRow labels(art.text);
   const auto draw = [&](const MeterMark& m) {
     const int cy = markCentre(y, m, reduction);
     const QString t = QString::fromLatin1(m.text);
     const int w = art.text.width(t, st);
     const QColor ink =
         QLatin1String(m.text) == QLatin1String("OVER") ? pal::meterRed().darker(115) : th.inkDim;
-    art.text.draw(p, leftSide ? x - 2 - w : x + 2, cy - art.text.capHeight(st) / 2, t, ink, st);
+    labels.draw(p, leftSide ? x - 2 - w : x + 2, cy - art.text.capHeight(st) / 2, t, ink, st);
   };
   if (reduction)
     for (const MeterMark& m : kReductionMarks) draw(m);
   else
-    for (const MeterMark& m : kLevelMarks) draw(m);
+    for (auto m = std::crbegin(kLevelMarks); m != std::crend(kLevelMarks); ++m) draw(*m);
 }
 
 // A recessed box around a bank: title at its top left, scales on both sides of the meters,
@@ -135,9 +139,11 @@ Bank masterBank(int y) {
 }
 
 // Boxes run from the left scale to the right one; the box's top leaves room for its title.
-QRect boxAround(const Bank& b) {
+// The box of a bank: its title above the meters, the numbers under them, and `below` rows more
+// for a further row of labels.
+QRect boxAround(const Bank& b, int below = 0) {
   return QRect(b.xs.first() - 30, b.y - 14, b.xs.last() + kMeterW + 30 - (b.xs.first() - 30),
-               kMeterH + 14 + 13);
+               kMeterH + 14 + 13 + below);
 }
 
 void inputPage(QPainter& p, bool reduction, const Theme& th, const Art& art) {
@@ -183,10 +189,10 @@ void effectPage(QPainter& p, const Theme& th, const Art& art) {
       b.xs << 62 + 28 * unit << 76 + 28 * unit;
       b.numbers << QStringLiteral("1") << QStringLiteral("2");
     }
-    const QRect box = boxAround(b);
+    // The unit under each pair of meters, in a row of its own inside the box.
+    const QRect box = boxAround(b, 7);
     bankBox(p, box, row == 0 ? QStringLiteral("EFFECT IN") : QStringLiteral("EFFECT OUT"), b, false,
             th, art);
-    // The unit under each pair of meters.
     const TextStyle st = art.text.microStyle();
     for (int unit = 0; unit < 4; ++unit) {
       const QRect cell(62 + 28 * unit - 3, b.y + kMeterH + 11, 27, 5);
@@ -224,8 +230,9 @@ void stereoPage(QPainter& p, const Theme& th, const Art& art) {
                              {12, "-24"}, {14, "-18"}, {18, "-12"}, {21, "-9"},
                              {24, "-6"},  {27, "-3"},  {30, "0"}};
   for (int side = 0; side < 2; ++side) {
+    // Ticks 3 rows long, the labels two clear rows beyond them.
     const int tickY = side == 0 ? yl - 4 : yr + h + 1;
-    const int textY = side == 0 ? yl - 11 : yr + h + 5;
+    const int textY = side == 0 ? tickY - 2 - 5 : tickY + 3 + 2;
     for (const MeterMark& m : marks) {
       const int cx = x + m.segment * 10 + 5;
       p.fillRect(QRect(cx, tickY, 1, 3), th.inkDim);

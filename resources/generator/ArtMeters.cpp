@@ -147,25 +147,36 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
                                                                 : "0")
                                                   : nullptr});
   } else {
-    const QPair<int, const char*> vu[] = {{-20, "-20"}, {-10, "-10"},  {-7, "-7"},    {-5, "-5"},
-                                          {-3, "-3"},   {-2, nullptr}, {-1, nullptr}, {0, "0"},
-                                          {1, nullptr}, {2, nullptr},  {3, "+3"}};
+    // The ends and the round levels first: a label that would crowd one of them is left out.
+    const QPair<int, const char*> vu[] = {{-20, "-20"},  {0, "0"},     {3, "+3"},   {-10, "-10"},
+                                          {-5, "-5"},    {-3, "-3"},   {-7, "-7"},  {-2, nullptr},
+                                          {-1, nullptr}, {1, nullptr}, {2, nullptr}};
     for (const auto& m : vu) marks.append({fraction(m.first), m.second});
   }
   const TextStyle st = art.text.microStyle();
+  LabelRow labels(art.text);
   for (const Mark& m : marks) {
     const double a = angleOf(m.f);
     const bool major = m.text != nullptr;
+    const double tickEnd = radius + (major ? h * 0.11 : h * 0.07);
     p.setPen(QPen(scale, 1));
-    p.drawLine(polar(pivot, radius, a), polar(pivot, radius + (major ? h * 0.14 : h * 0.08), a));
+    p.drawLine(polar(pivot, radius, a), polar(pivot, tickEnd, a));
     if (major) {
       const QString t = QString::fromLatin1(m.text);
-      const QPointF at = polar(pivot, radius + h * 0.27, a);
-      // The end labels stay whole inside the face, a column clear of its edge.
       const int tw = art.text.width(t, st);
-      const int x = qBound(face.left() + 2, qRound(at.x() - tw / 2.0), face.right() - 1 - tw);
-      const int y = qBound(face.top() + 2, qRound(at.y() - 2.5), face.bottom() - 6);
-      art.text.draw(p, x, y, t, (!reduction && m.f > fraction(0) + 0.01) ? f.red : scale, st);
+      // Out along the tick's line, the nearest place that leaves two clear pixels between the
+      // label and its tick; inside the face, two clear pixels from its edge, or not at all.
+      const QPointF end = polar(pivot, tickEnd, a);
+      const QRect tick(QPoint(qFloor(end.x()), qFloor(end.y())), QSize(1, 1));
+      for (double d = tickEnd + 1; d < tickEnd + h * 0.4; d += 0.5) {
+        const QPointF at = polar(pivot, d, a);
+        const QRect box(qRound(at.x() - tw / 2.0), qRound(at.y() - 2.5), tw, 5);
+        if (box.adjusted(-3, -3, 3, 3).intersects(tick)) continue;
+        if (face.adjusted(3, 3, -3, -3).contains(box))
+          labels.draw(p, box.x(), box.y(), t,
+                      (!reduction && m.f > fraction(0) + 0.01) ? f.red : scale, st);
+        break;
+      }
     }
   }
   const QString name = reduction ? QStringLiteral("GR") : QStringLiteral("VU");

@@ -129,7 +129,9 @@ void reverbBack(QPainter& p, const Theme& th, const Art& art) {
     p.fillRect(QRect(x, kMeterY - 3, 1, 2), th.inkDim);
     const QString t = QString::fromLatin1(m.text);
     const int w = art.text.width(t, micro);
-    art.text.draw(p, qMin(x - w / 2, kMeterX + kMeterW - w), kMeterY - 9, t, th.inkDim, micro);
+    // Two clear rows above the tick.
+    art.text.draw(p, qMin(x - w / 2, kMeterX + kMeterW - w), kMeterY - 3 - 2 - 5, t, th.inkDim,
+                  micro);
   }
 }
 

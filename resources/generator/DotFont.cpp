@@ -5,6 +5,20 @@
 
 namespace artgen {
 
+namespace {
+thread_local TextLog* t_log = nullptr;
+}  // namespace
+
+TextLog::TextLog(const QPaintDevice* device) : m_device(device), m_previous(t_log) { t_log = this; }
+
+TextLog::~TextLog() { t_log = m_previous; }
+
+TextLog* TextLog::on(const QPaintDevice* device) {
+  for (TextLog* l = t_log; l; l = l->m_previous)
+    if (l->m_device == device) return l;
+  return nullptr;
+}
+
 bool GlyphTable::parse(const QByteArray& text, const QString& tableName, QString* error) {
   m_main = GlyphSet{10, 1, 7, {}};
   m_micro = GlyphSet{5, 0, 5, {}};
@@ -70,6 +84,24 @@ bool GlyphTable::parse(const QByteArray& text, const QString& tableName, QString
       return fail(QStringLiteral("U+%1 is listed twice").arg(cp, 4, 16, QLatin1Char('0')));
     current->glyphs.insert(cp, g);
   }
+  m_microInfinity = Glyph();
+  if (m_main.has(0x221E)) {
+    const Glyph& big = m_main.glyphs.value(0x221E);
+    int first = -1, last = -1;
+    for (int r = 0; r < big.rows.size(); ++r)
+      if (big.rows[r].contains(QLatin1Char('#'))) {
+        if (first < 0) first = r;
+        last = r;
+      }
+    if (first >= 0 && last - first + 2 <= m_micro.height) {
+      m_microInfinity.width = big.width;
+      for (int r = 0; r < m_micro.height; ++r) {
+        const int from = first + r - (m_micro.height - 1 - (last - first));
+        m_microInfinity.rows.append(
+            from >= first && from <= last ? big.rows[from] : QString(big.width, QLatin1Char('.')));
+      }
+    }
+  }
   for (uint c = 0x20; c < 0x7F; ++c)
     if (!m_main.has(c)) {
       *error = QStringLiteral("%1: printable ASCII U+%2 is missing")
@@ -81,6 +113,8 @@ bool GlyphTable::parse(const QByteArray& text, const QString& tableName, QString
 }
 
 const Glyph* DotText::glyph(const GlyphSet& set, uint cp) const {
+  if (&set == &m_table.micro() && cp == 0x221E && m_table.microInfinity().width > 0)
+    return &m_table.microInfinity();
   auto it = set.glyphs.constFind(cp);
   if (it != set.glyphs.constEnd()) return &it.value();
   if (&set == &m_table.micro() && cp >= 'a' && cp <= 'z') {
@@ -194,6 +228,7 @@ void DotText::draw(QPainter& p, int x, int y, const QString& text, const QColor&
   p.setPen(Qt::NoPen);
   p.setBrush(colour);
   p.setRenderHint(QPainter::Antialiasing, style.shape == DotShape::Round && sc > 1);
+  QRect ink;  // the box of the dots, in the painter's coordinates
   int cx = x;
   bool first = true;
   for (uint cp : codePoints(casedFor(text, set))) {
@@ -211,6 +246,8 @@ void DotText::draw(QPainter& p, int x, int y, const QString& text, const QColor&
         for (int b = 0; b <= (style.bold ? 1 : 0); ++b) {
           const int px = cx + (c + b) * sc;
           const int py = y + (r - set.capTop) * sc;
+          ink |= QRect(px, py, sc == 1 ? 1 : sc - (sc >= 3 ? 1 : 0),
+                       sc == 1 ? 1 : sc - (sc >= 3 ? 1 : 0));
           if (sc == 1) {
             p.fillRect(px, py, 1, 1, colour);
           } else if (style.shape == DotShape::Round) {
@@ -223,6 +260,11 @@ void DotText::draw(QPainter& p, int x, int y, const QString& text, const QColor&
         }
       }
     cx += (g->width + (style.bold ? 1 : 0)) * sc;
+  }
+  if (TextLog* log = TextLog::on(p.device()); log && !ink.isEmpty()) {
+    QRect box = p.deviceTransform().mapRect(QRectF(ink)).toAlignedRect();
+    if (p.hasClipping()) box &= p.deviceTransform().mapRect(p.clipBoundingRect()).toAlignedRect();
+    if (!box.isEmpty()) log->texts.append({text, box, colour});
   }
   p.restore();
 }
@@ -239,6 +281,22 @@ void DotText::drawCentred(QPainter& p, const QRect& box, const QString& text, co
 void DotText::label(QPainter& p, const QRect& box, const QString& text,
                     const QColor& colour) const {
   drawCentred(p, box, text, colour, fit(text, box.width(), box.height()));
+}
+
+bool LabelRow::clear(const QRect& box) const {
+  const QRect halo = box.adjusted(-2, -2, 2, 2);
+  for (const QRect& b : m_boxes)
+    if (b.intersects(halo)) return false;
+  return true;
+}
+
+bool LabelRow::draw(QPainter& p, int x, int y, const QString& text, const QColor& colour,
+                    const TextStyle& style) {
+  const QRect box(x, y, m_text.width(text, style), m_text.capHeight(style));
+  if (!clear(box)) return false;
+  m_text.draw(p, x, y, text, colour, style);
+  m_boxes.append(box);
+  return true;
 }
 
 }  // namespace artgen

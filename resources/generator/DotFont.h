@@ -35,8 +35,13 @@ class GlyphTable {
   const GlyphSet& narrow() const { return m_narrow; }
   // Four-column forms of the five-column main glyphs: the fonts' narrow faces.
   const GlyphSet& condensed() const { return m_condensed; }
+  // The infinity sign at the micro height: the main set's open loops, which a level scale's
+  // "-\u221e" shares with the read-outs, on the micro set's lower rows (the micro set's own
+  // loops close up into a blob). Width 0 when the main set has no loops that short.
+  const Glyph& microInfinity() const { return m_microInfinity; }
 
  private:
+  Glyph m_microInfinity;
   GlyphSet m_main;
   GlyphSet m_micro;
   GlyphSet m_narrow;
@@ -55,6 +60,30 @@ struct TextStyle {
   bool bold = false;    // each dot repeated one column to the right
   int wordSpace = -1;   // width of a space in dots; -1 the glyph's own
   bool narrow = false;  // micro only: the narrow form of a glyph where the table has one
+};
+
+// A text as drawn: its characters and the box of its dots in the device's pixels.
+struct DrawnText {
+  QString text;
+  QRect box;
+  QColor colour;
+};
+
+// While it lives, collects every text DotText draws on this thread onto the device (and only
+// that device: texts drawn into a scratch image are not the picture's).
+class TextLog {
+ public:
+  explicit TextLog(const QPaintDevice* device);
+  ~TextLog();
+  TextLog(const TextLog&) = delete;
+  TextLog& operator=(const TextLog&) = delete;
+  // The log collecting on this thread for the device, or null.
+  static TextLog* on(const QPaintDevice* device);
+  QVector<DrawnText> texts;
+
+ private:
+  const QPaintDevice* m_device;
+  TextLog* m_previous;
 };
 
 class DotText {
@@ -94,6 +123,24 @@ class DotText {
   // The text as the set draws it: in capitals when it has a small letter the set lacks.
   QString casedFor(const QString& text, const GlyphSet& set) const;
   const GlyphTable& m_table;
+};
+
+// The labels of one scale or row: each is drawn only where it stands two clear pixels from
+// every label drawn before it, so a crowded scale leaves a label out (its tick stays) rather
+// than run two together. Draw the labels that must show first.
+class LabelRow {
+ public:
+  explicit LabelRow(const DotText& text) : m_text(text) {}
+  // Draws the text with the top of its capitals at y, starting at x, when it stands clear;
+  // false when it would not and nothing is drawn.
+  bool draw(QPainter& p, int x, int y, const QString& text, const QColor& colour,
+            const TextStyle& style);
+  // Whether a text there would stand clear of the labels drawn.
+  bool clear(const QRect& box) const;
+
+ private:
+  const DotText& m_text;
+  QVector<QRect> m_boxes;
 };
 
 }  // namespace artgen

@@ -467,6 +467,9 @@ TEST_F(TextFit, EverySubWindowTitleShowsWhole) {
       // The sub-window draws the title in its own font, which it is given as it shows.
       EXPECT_TRUE(editor->testAttribute(Qt::WA_SetFont)) << title.toStdString();
       EXPECT_EQ(editor->font(), editor->titleFont()) << title.toStdString();
+      // A smaller whole size where the bar is short, never a squeezed face.
+      const int stretch = editor->titleFont().stretch();
+      EXPECT_TRUE(stretch == 0 || stretch == 100) << title.toStdString() << " at " << stretch;
       const int whole = QFontMetrics(editor->titleFont()).horizontalAdvance(title);
       const int drawn = drawnWidth(editor, title);
       // Side bearings may trim a pixel or two at either end; an ellipsis takes far more.

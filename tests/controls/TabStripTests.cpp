@@ -213,4 +213,34 @@ TEST_F(TabStrip, ATitleWiderThanItsTabKeepsInsideItsClearSpace) {
   }
 }
 
+// Every caption's ink stands centred in its space, a clear column from
+// either side (the Library window's "Input Patch" stood 5 pixels from one
+// side and 9 from the other, "Output Patch" filled its space).
+TEST_F(TabStrip, EveryCaptionsInkStandsCentredInItsSpace) {
+  const QStringList sets = {QStringLiteral("INPUT;OUTPUT;INSERT;EFFECT;DIRECT OUT"),
+                            QStringLiteral("Input Patch;Output Patch;Scene;Channel")};
+  for (const QString& titles : sets) {
+    COrrTabWidget tabs(&parent, "tabs");
+    libraryFace(tabs, titles, 78);
+    tabs.setGeometry(0, 0, 700, 100);
+    const QStringList names = titles.split(QLatin1Char(';'));
+    for (int i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i].toStdString());
+      tabs.changeTab(i);
+      COrrTabBar* bar = tabs.tabBar();
+      const QImage image = bar->grab().toImage();
+      const QRect field = bar->captionRect(i, true);
+      QVector<bool> inked(field.width(), false);
+      for (int y = field.top(); y <= field.bottom(); ++y)
+        for (int x = field.left(); x <= field.right(); ++x)
+          if (image.pixelColor(x, y) == tabs.enblFontColor()) inked[x - field.left()] = true;
+      const int first = inked.indexOf(true), last = inked.lastIndexOf(true);
+      ASSERT_GE(first, 1) << "no ink, or ink at the space's edge";
+      EXPECT_LE(last, field.width() - 2);
+      EXPECT_LE(std::abs(first - (field.width() - 1 - last)), 1)
+          << first << " columns before, " << field.width() - 1 - last << " after";
+    }
+  }
+}
+
 }  // namespace

@@ -2,6 +2,7 @@
 // each frame lights, and every caption beside its control.
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -9,6 +10,7 @@
 #include <QSet>
 #include <QtMath>
 #include <algorithm>
+#include <climits>
 
 #include "resources/generator/ArtCaptions.h"
 #include "resources/generator/KeyLabels.h"
@@ -279,6 +281,151 @@ TEST(Captions, EveryCaptionStandsClearOfEveryFrameLine) {
     }
   }
   EXPECT_GT(checked, 0);
+}
+
+namespace {
+
+// A text the generator drew, as its text table lists it.
+struct TableText {
+  QString picture;
+  int frame = 0;
+  QRect box;  // of its dots, in the frame
+  QColor ink;
+  QString text;
+};
+
+QVector<TableText> drawnTexts() {
+  QVector<TableText> out;
+  QFile f(QStringLiteral(VIREO_ARTWORK_DIR "/texts.tsv"));
+  if (!f.open(QIODevice::ReadOnly)) return out;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    if (line.isEmpty() || line.startsWith('#')) continue;
+    const QStringList c = QString::fromUtf8(line).split(QLatin1Char('\t'));
+    if (c.size() != 8) continue;
+    out.append({c[0], c[1].toInt(), QRect(c[2].toInt(), c[3].toInt(), c[4].toInt(), c[5].toInt()),
+                QColor(c[6]), c[7]});
+  }
+  return out;
+}
+
+// A pixel's shade, transparency below black.
+int shade(QRgb c) { return qGray(c) * qAlpha(c) / 255 - (255 - qAlpha(c)); }
+
+// How far the face round a text may stray from the face of its row: a gradient changes a
+// shade or two a row, a frame line, bevel or rim a good deal more.
+constexpr int kFaceTolerance = 7;
+
+// Whether a pixel is the text's ink (a pixel of a smoothed dot nearly so).
+bool isInk(QRgb c, const QColor& ink) {
+  return std::abs(qRed(c) - ink.red()) + std::abs(qGreen(c) - ink.green()) +
+                 std::abs(qBlue(c) - ink.blue()) <
+             48 &&
+         std::abs(qAlpha(c) - ink.alpha()) < 48;
+}
+
+// Whether `clear` pixels of plain face stand between a text's dots and any line or edge drawn
+// in the frame: the face of each row of the text is the median shade of the row's pixels that
+// are not ink; the rings outside the box keep to the face of the row they are
+// level with (the nearest row of the box above and below it), and no row of the box jumps
+// from the one before (a line through the text). Pixels beyond the frame are not the
+// picture's. Otherwise names the first pixel that is not clear.
+bool clearAround(const QImage& frame, const QRect& box, const QColor& ink, int clear,
+                 QString* why) {
+  const QRect ring = box.adjusted(-clear, -clear, clear, clear);
+  QVector<int> faceOfRow;
+  for (int y = box.top(); y <= box.bottom(); ++y) {
+    QVector<int> shades;
+    for (int x = ring.left(); x <= ring.right(); ++x)
+      if (frame.rect().contains(x, y) && !isInk(frame.pixel(x, y), ink))
+        shades.append(shade(frame.pixel(x, y)));
+    std::sort(shades.begin(), shades.end());
+    faceOfRow.append(shades.isEmpty() ? INT_MIN : shades[shades.size() / 2]);
+  }
+  for (int k = 1; k < faceOfRow.size(); ++k)
+    if (faceOfRow[k] == INT_MIN) faceOfRow[k] = faceOfRow[k - 1];
+  for (int k = faceOfRow.size() - 2; k >= 0; --k)
+    if (faceOfRow[k] == INT_MIN) faceOfRow[k] = faceOfRow[k + 1];
+  for (int k = 1; k < faceOfRow.size(); ++k)
+    if (std::abs(faceOfRow[k] - faceOfRow[k - 1]) > kFaceTolerance) {
+      *why = QStringLiteral("a line through the text at row %1").arg(box.top() + k);
+      return false;
+    }
+  for (int y = ring.top(); y <= ring.bottom(); ++y)
+    for (int x = ring.left(); x <= ring.right(); ++x) {
+      if (box.contains(x, y) || !frame.rect().contains(x, y)) continue;
+      const int face = faceOfRow[qBound(0, y - box.top(), box.height() - 1)];
+      const int s = shade(frame.pixel(x, y));
+      if (std::abs(s - face) > kFaceTolerance) {
+        *why = QStringLiteral("shade %1 at %2,%3, %4 px from the text, on a face of %5")
+                   .arg(s)
+                   .arg(x)
+                   .arg(y)
+                   .arg(qMax(qMax(box.left() - x, x - box.right()),
+                             qMax(box.top() - y, y - box.bottom())))
+                   .arg(face);
+        return false;
+      }
+    }
+  return true;
+}
+
+}  // namespace
+
+// Every text the generator draws (captions, scale numbers, box labels, titles, legends) in
+// every frame: two clear pixels of plain face between its dots and any line, edge or other
+// text of the frame. A key's legend keeps one clear pixel inside its bevel: the keys are the
+// windows' size, most too short for two clear rows above and below a legend (their families'
+// faces are checked by the key tests).
+TEST(Captions, EveryTextStandsTwoPixelsClearOfEveryLineAndText) {
+  const QVector<TableText> texts = drawnTexts();
+  ASSERT_GT(texts.size(), 500) << "no text table beside the pictures";
+  QHash<QString, QVector<int>> byPicture;
+  for (int i = 0; i < texts.size(); ++i) byPicture[texts[i].picture].append(i);
+  // The pictures not mended yet: each must still fail, every other must pass.
+  QSet<QString> notYet;
+  for (const QByteArray& line :
+       restest::readSourceFile(QStringLiteral("tests/resources/texts-not-yet-clear.txt"))
+           .split('\n'))
+    if (!line.trimmed().isEmpty() && !line.startsWith('#'))
+      notYet.insert(QString::fromUtf8(line.trimmed()));
+  QStringList faults, nowClear;
+  for (auto it = byPicture.cbegin(); it != byPicture.cend(); ++it) {
+    const artgen::ArtRow* row = rowNamed(it.key());
+    ASSERT_NE(row, nullptr) << it.key().toStdString();
+    const QImage strip = picture(it.key().toLatin1().constData());
+    ASSERT_FALSE(strip.isNull()) << it.key().toStdString();
+    const int clear = artgen::drawnAsKey(*row) ? 1 : 2;
+    QStringList own;
+    for (int i : it.value()) {
+      const TableText& t = texts[i];
+      const QString where = QStringLiteral("%1 frame %2 '%3' at %4,%5")
+                                .arg(t.picture)
+                                .arg(t.frame)
+                                .arg(t.text)
+                                .arg(t.box.x())
+                                .arg(t.box.y());
+      bool apart = true;
+      for (int j : it.value()) {
+        const TableText& o = texts[j];
+        if (j == i || o.frame != t.frame ||
+            !o.box.intersects(t.box.adjusted(-clear, -clear, clear, clear)))
+          continue;
+        own << where + QStringLiteral(": within %1 pixels of '%2'").arg(clear).arg(o.text);
+        apart = false;
+        break;
+      }
+      if (!apart) continue;
+      QString why;
+      if (!clearAround(strip.copy(row->frameRect(t.frame)), t.box, t.ink, clear, &why))
+        own << where + QStringLiteral(": ") + why;
+    }
+    if (notYet.contains(it.key()) && own.isEmpty()) nowClear << it.key();
+    if (!notYet.contains(it.key())) faults << own;
+  }
+  EXPECT_TRUE(nowClear.isEmpty()) << "clear now, to be taken off the list: "
+                                  << nowClear.join(QLatin1Char(' ')).toStdString();
+  EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts not clear:\n"
+                                << faults.join(QLatin1Char('\n')).toStdString();
 }
 
 // The captions beside a column of controls, as drawn, stand as the controls stand: on one
@@ -1576,7 +1723,8 @@ TEST(TapeDeckPictures, TheReadOutHasADarkPlateAndBothFacesShowOneScale) {
           ASSERT_EQ(lower.pixel(x, y), back) << x << "," << y;
       for (const QRgb text : {qRgb(255, 255, 255), qRgb(255, 0, 0)})
         EXPECT_GE(restest::contrast(back, text), 4.5);
-      for (const char* mark : {"-20", "-10", "-7", "-5", "-3", "0", "+3"}) {
+      // The labels the face has room for, each two clear pixels from its tick and neighbours.
+      for (const char* mark : {"-20", "-10", "-5", "0", "+3"}) {
         SCOPED_TRACE(mark);
         restest::FoundText top, bottom;
         ASSERT_TRUE(restest::findText(upper, QLatin1String(mark), micro, &top,

@@ -7,9 +7,16 @@ namespace {
 const QColor kBase(29, 26, 43);
 const QColor kText(165, 207, 211);
 
+// A mark is 11 x 13 and stands one pixel below its row's top, in a row 12 pixels high: only
+// its first 10 rows lie inside the row's cell. They carry the list's face and the sign; the
+// rows below are clear, so the lines between the rows show under a column of marks.
+constexpr int kMarkRows = 10;
+
 QPixmap blank(int w, int h) {
   QPixmap p(w, h);
-  p.fill(kBase);
+  p.fill(Qt::transparent);
+  QPainter g(&p);
+  g.fillRect(0, 0, w, kMarkRows, kBase);
   return p;
 }
 }  // namespace
@@ -20,12 +27,12 @@ const QPixmap& NS_Library::protectMark() {
     QPainter g(&p);
     g.setPen(kText);
     // Shackle: an arch over the body.
-    g.drawLine(3, 2, 3, 5);
-    g.drawLine(7, 2, 7, 5);
+    g.drawLine(3, 2, 3, 3);
+    g.drawLine(7, 2, 7, 3);
     g.drawLine(4, 1, 6, 1);
     // Body with a keyhole.
-    g.fillRect(1, 6, 9, 6, kText);
-    g.fillRect(5, 8, 1, 2, kBase);
+    g.fillRect(1, 4, 9, 5, kText);
+    g.fillRect(5, 5, 1, 2, kBase);
     return p;
   }();
   return mark;
@@ -36,14 +43,14 @@ const QPixmap& NS_Library::readOnlyMark() {
     QPixmap p = blank(11, 13);
     QPainter g(&p);
     g.setPen(kText);
-    // A capital R: stem, bowl and leg.
-    g.drawLine(2, 1, 2, 11);
-    g.drawLine(3, 1, 3, 11);
+    // A capital R: stem, bowl and leg, eight rows high.
+    g.drawLine(2, 1, 2, 8);
+    g.drawLine(3, 1, 3, 8);
     g.drawLine(4, 1, 7, 1);
-    g.drawLine(8, 2, 8, 5);
-    g.drawLine(4, 6, 7, 6);
-    g.drawLine(5, 7, 8, 11);
-    g.drawLine(6, 7, 9, 11);
+    g.drawLine(8, 2, 8, 3);
+    g.drawLine(4, 4, 7, 4);
+    g.drawLine(5, 5, 8, 8);
+    g.drawLine(6, 5, 9, 8);
     return p;
   }();
   return mark;

@@ -18,7 +18,9 @@
 #include "controls/Popup.h"
 #include "model/Library.h"
 #include "model/MixerMemory.h"
+#include "resources/Resources.h"
 #include "server/DocuSaveLoad.h"
+#include "shell/Fonts.h"
 #include "server/ServerWiring.h"
 #include "stores/AutomixLibrary.h"
 #include "stores/LibraryKindTable.h"
@@ -156,6 +158,47 @@ TEST(LibraryList, RowsMatchPaintingAndRowsOutsideDoNothing) {
   EXPECT_EQ(f.console->clickedItem(), nullptr);
   f.console->setRowNumber(-4);
   EXPECT_EQ(f.console->count(), 0);
+}
+
+// The read-only and protect marks stand inside their row: the lines between the rows run
+// unbroken under a column of them.
+TEST(LibraryList, TheRowMarksLeaveEveryRowSeparatorVisible) {
+  LibFixture f;
+  f.setTab(kEQ);
+  for (int r : {45, 46}) {
+    f.storeConsole(r, QStringLiteral("E%1").arg(r));
+    f.console->libOperator()->setProtect(f.console->libOperator()->libraryRowToNumber(r), true);
+  }
+  // The Library window's face, whose rows are 12 pixels high.
+  NS_Resources::initEditorArtwork();
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  QFont face = f.console->font();
+  face.setFamily(QStringLiteral("Orrery Dot Font 3"));
+  EditorFonts::setFormSize(face, 10);
+  f.console->setFont(face);
+  f.console->resize(400, 200);
+  const int h = f.console->rowHeight();
+  ASSERT_EQ(h, 12);
+  const QColor line = f.console->palette().color(QPalette::Window);
+  for (int first : {1, 45}) {  // read-only presets, then protected entries
+    SCOPED_TRACE(first);
+    f.console->verticalScrollBar()->setValue(first);
+    const QImage shot = f.console->viewport()->grab().toImage();
+    for (int slot = 0; slot < 2; ++slot) {
+      const int a = slot * h;
+      for (int y : {a + h - 1, a + h}) {
+        int broken = 0;
+        for (int x = 214; x < 214 + 11; ++x) broken += QColor(shot.pixel(x, y)) != line;
+        EXPECT_EQ(broken, 0) << "row line at y " << y;
+      }
+      // The mark is there, inside the row.
+      int lit = 0;
+      for (int y = a + 1; y < a + h - 1; ++y)
+        for (int x = 214; x < 214 + 11; ++x)
+          lit += QColor(shot.pixel(x, y)) == QColor(165, 207, 211);
+      EXPECT_GT(lit, 12) << "no mark in slot " << slot;
+    }
+  }
 }
 
 TEST(LibraryList, KeysSpaceTabLeftRight) {
