@@ -433,10 +433,10 @@ TEST_F(Synchronisation, CancelInTheMiddleOfAnEntryKeepsEveryEntryWhole) {
   const int chunks =
       ConsoleSimulator::dumpChunks(0, target.first, target.second, console[target]).size();
   std::atomic<bool> armed{false};
-  // The wait for the held chunk ends by the Cancel, however slowly the test
-  // runs; the answer of the cut entry that the editor holds until it stays
-  // quiet (last, the entry being guarded) waits for the virtual port's pace,
-  // not the console's wire.
+  // The wait for the held chunk ends only by the Cancel, however slowly the
+  // test runs. The cut entry stays guarded after the Cancel, so the closing
+  // Re-Synchronize holds its answer until no chunk of it came for twice a
+  // chunk's time on the wire: the virtual port's, not the console's MIDI rate.
   TProtocolTiming& timing = TConsoleProtocol::of(server())->timing();
   timing.requestTimeoutMs = 10 * 60 * 1000;
   timing.wireBytesPerSecond = 1000 * 1000;
