@@ -11,8 +11,12 @@
 namespace gallery {
 
 bool GalleryContext::save(const QImage& sheet, const QString& fileName) {
-  QDir().mkpath(m_outDir);
   const QString path = QDir(m_outDir).filePath(fileName);
+  if (!m_write) {
+    m_written << path;
+    return true;
+  }
+  QDir().mkpath(m_outDir);
   QSaveFile f(path);
   if (!f.open(QIODevice::WriteOnly) || !sheet.save(&f, "png") || !f.commit()) {
     qWarning("gallery: cannot write %s", qPrintable(path));

@@ -14,7 +14,9 @@ namespace gallery {
 // Where the sheets go, and which pages were asked for.
 class GalleryContext {
  public:
-  explicit GalleryContext(const QString& outDir) : m_outDir(outDir) {}
+  // With write false the sheets are rendered and counted but no file is written.
+  explicit GalleryContext(const QString& outDir, bool write = true)
+      : m_outDir(outDir), m_write(write) {}
   const QString& outDir() const { return m_outDir; }
   // Writes one sheet as outDir/<fileName>; false after a warning when it cannot be written.
   bool save(const QImage& sheet, const QString& fileName);
@@ -26,6 +28,7 @@ class GalleryContext {
 
  private:
   QString m_outDir;
+  bool m_write = true;
   QStringList m_written, m_leftOut;
 };
 

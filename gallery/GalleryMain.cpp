@@ -1,8 +1,10 @@
-// vireo-gallery --out DIR [--only NAME ...] [--list]
+// vireo-gallery --out DIR [--only NAME ...] [--list] [--check]
 // vireo-gallery --compare DIR1 DIR2
 // Renders every registered page (GalleryPages.cpp) into DIR. Needs no display: it runs on
-// Qt's offscreen platform unless another one is asked for. --compare checks that two renderings
-// wrote the same sheets pixel for pixel, and names every sheet that differs.
+// Qt's offscreen platform unless another one is asked for. Every run fails naming a window a
+// sheet shows that the window manager did not open; --check renders the pages for that check
+// alone and writes no sheet. --compare checks that two renderings wrote the same sheets pixel
+// for pixel, and names every sheet that differs.
 #include <QApplication>
 #include <QDir>
 #include <QImage>
@@ -74,6 +76,7 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QString out = QStringLiteral("build/gallery");
   QStringList only;
+  bool check = false;
   const QStringList args = app.arguments();
   for (int i = 1; i < args.size(); ++i) {
     if (args[i] == QLatin1String("--out") && i + 1 < args.size()) {
@@ -82,13 +85,15 @@ int main(int argc, char** argv) {
       only << args[++i];
     } else if (args[i] == QLatin1String("--compare") && i + 2 < args.size()) {
       return compareRenderings(args[i + 1], args[i + 2]);
+    } else if (args[i] == QLatin1String("--check")) {
+      check = true;
     } else if (args[i] == QLatin1String("--list")) {
       for (const gallery::GalleryPage& page : gallery::galleryPages())
         std::printf("%-12s %s\n", qPrintable(page.name), qPrintable(page.description));
       return 0;
     } else {
       std::fprintf(stderr,
-                   "usage: vireo-gallery --out DIR [--only PAGE ...] [--list]\n"
+                   "usage: vireo-gallery --out DIR [--only PAGE ...] [--list] [--check]\n"
                    "       vireo-gallery --compare DIR1 DIR2\n");
       return 2;
     }
@@ -96,26 +101,29 @@ int main(int argc, char** argv) {
   if (!NS_Resources::registerEditorFonts()) return 1;
   // The windows as the editor shows them: in its one look.
   applyEditorLook(app);
-  gallery::GalleryContext context(out);
+  gallery::GalleryContext context(out, !check);
   // Every editor window a sheet shows is opened and bound by the window manager, as the editor
   // opens it; a window made and bound by hand fails the run.
-  gallery::BoundWindowsCheck check;
+  gallery::BoundWindowsCheck bound;
   // A sheet is a picture of one state: nothing runs by the clock.
   gallery::freezeClocks();
   for (const gallery::GalleryPage& page : gallery::galleryPages()) {
     if (!only.isEmpty() && !only.contains(page.name)) continue;
     page.render(context);
   }
-  for (const QString& f : context.written())
-    std::printf("%s\n", qPrintable(QDir::current().relativeFilePath(f)));
-  for (const QString& windowClass : check.unbound())
+  if (check)
+    std::printf("gallery: %d sheets rendered, none written\n", int(context.written().size()));
+  else
+    for (const QString& f : context.written())
+      std::printf("%s\n", qPrintable(QDir::current().relativeFilePath(f)));
+  for (const QString& windowClass : bound.unbound())
     std::fprintf(stderr, "gallery: a sheet shows %s not opened by the window manager\n",
                  qPrintable(windowClass));
   for (const QString& sheet : context.leftOut())
     std::fprintf(stderr,
                  "gallery: %s left out: the artwork has no picture for some of its states\n",
                  qPrintable(sheet));
-  return context.written().isEmpty() || !check.unbound().isEmpty() || !context.leftOut().isEmpty()
+  return context.written().isEmpty() || !bound.unbound().isEmpty() || !context.leftOut().isEmpty()
              ? 1
              : 0;
 }

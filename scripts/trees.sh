@@ -35,7 +35,8 @@ configure_asan() {
 }
 
 # build/tsan: ThreadSanitizer, without the gallery. Without an argument it runs
-# the artwork generator of build/asan when there is one.
+# the artwork generator of build/asan when there is one; build/asan parses that
+# generator's sources with clang, so this tree does not again.
 configure_tsan() {
   local artgen=()
   if [ -n "${1:-}" ]; then
@@ -46,5 +47,5 @@ configure_tsan() {
     artgen=(-DVIREO_ARTGEN=)
   fi
   CC=clang CXX=clang++ cmake -S . -B build/tsan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${san_flags[@]}" \
-    -DVIREO_SANITIZE=thread -DVIREO_GALLERY=OFF "${artgen[@]}" >/dev/null
+    -DVIREO_SANITIZE=thread -DVIREO_GALLERY=OFF -DVIREO_ARTGEN_PARSE=OFF "${artgen[@]}" >/dev/null
 }

@@ -326,6 +326,22 @@ class Synchronisation : public Journey {
   QByteArray editorEntry(char letter, int local) {
     return editorBulkEntry(*server(), letter, local).value();
   }
+  // How far the editor has taken a bulk answer of the console: the chunks it
+  // has assembled of the entry since the entry was last asked for, and one
+  // past the highest chunk index it has taken of the entry's latest answer.
+  struct Taken {
+    int assembled = 0;
+    int next = 0;
+  };
+  Taken taken(char letter, int wire) {
+    std::lock_guard<std::recursive_mutex> g(server()->mutex());
+    const TLibraryInfo* info =
+        TConsoleProtocol::of(server())->libMapper(false)->find(QChar::fromLatin1(letter));
+    Taken t;
+    if (info && info->assemblyEntry == wire) t.assembled = info->chunksReceived;
+    if (info && info->answerEntry == wire) t.next = info->answerNext;
+    return t;
+  }
   // Synchronization > Re-Synchronize..., its dialog answered in the given
   // direction; the modal windows seen on the way are recorded.
   void resynchronise(bool toConsole) {
@@ -412,23 +428,29 @@ TEST_F(Synchronisation, CancelInTheMiddleOfAnEntryKeepsEveryEntryWhole) {
   }
   ASSERT_GE(target.second, 0);
 
-  // The console holds back chunk 1 of the target's dump: the transfer stops
-  // in the middle of that entry, and Cancel is clicked there.
-  // The chunk 0 delivered after the target's request is the target's own:
-  // the console's bytes sent then are counted beyond those at the request.
-  std::atomic<bool> armed{false}, midEntry{false};
-  std::atomic<long long> sentAtRequest{0};
+  // The console holds back the last chunk of the target's dump: the transfer
+  // stops in the middle of that entry, and Cancel is clicked there once the
+  // editor has taken the dump's chunk 0 (asking for the entry empties its
+  // assembly, so a chunk assembled after the request is of this dump). Before
+  // that, a Cancel would find nothing of the dump taken, and the whole dump
+  // arriving after it would be written, as any dump received in order is.
+  const int chunks =
+      ConsoleSimulator::dumpChunks(0, target.first, target.second, console[target]).size();
+  std::atomic<bool> armed{false};
+  // The wait for the held chunk ends only by the Cancel, however slowly the
+  // test runs. The cut entry stays guarded after the Cancel, so the closing
+  // Re-Synchronize holds its answer until no chunk of it came for twice a
+  // chunk's time on the wire: the virtual port's, not the console's MIDI rate.
+  TProtocolTiming& timing = TConsoleProtocol::of(server())->timing();
+  timing.requestTimeoutMs = 10 * 60 * 1000;
+  timing.wireBytesPerSecond = 1000 * 1000;
   setBeforeConsole([&](const QByteArray& m) {
     const auto u = [&m](int i) { return int(uint8_t(m.at(i))); };
     if (m.size() == 16 && (u(2) & 0xF0) == 0x20 && u(3) == 0x7E && m.at(12) == target.first &&
         ((u(13) << 7) | u(14)) == target.second && !armed.load()) {
-      sentAtRequest.store(sim.bytesSent());
-      sim.holdChunk(1);
+      sim.holdChunk(chunks - 1);
       armed.store(true);
     }
-  });
-  sim.setChunkHook([&](int chunk) {
-    if (chunk == 0 && armed.load() && sim.bytesSent() > sentAtRequest.load()) midEntry.store(true);
   });
   bool answered = false, cancelled = false;
   QTimer poll;
@@ -444,7 +466,7 @@ TEST_F(Synchronisation, CancelInTheMiddleOfAnEntryKeepsEveryEntryWhole) {
       QTest::mouseClick(ok, Qt::LeftButton);
       return;
     }
-    if (cancelled || !midEntry.load()) return;
+    if (cancelled || !armed.load() || taken(target.first, target.second).assembled < 1) return;
     PrivateIMPClientProgressHandler* progress = shownProgressDialog();
     auto* button = progress ? progress->findChild<QPushButton*>() : nullptr;
     if (!button || !button->isVisible()) return;
@@ -455,13 +477,14 @@ TEST_F(Synchronisation, CancelInTheMiddleOfAnEntryKeepsEveryEntryWhole) {
   trigger({QStringLiteral("&Synchronization"), QStringLiteral("Re-Synchronize...")});
   poll.stop();
   setBeforeConsole({});
-  sim.setChunkHook(nullptr);
   ASSERT_TRUE(answered);
   EXPECT_TRUE(cancelled);
   EXPECT_FALSE(TConsoleProtocol::of(server())->bulkTaskRunning());
-  // The held chunk arrives late, after the transfer has ended.
+  // The held chunk arrives late, after the transfer has ended; the entries
+  // are looked at once the editor has taken it.
   sim.releaseHeld();
   ASSERT_TRUE(sim.flush());
+  ASSERT_TRUE(waitFor([&] { return taken(target.first, target.second).next == chunks; }));
   settle();
   // No window of the transfer stays open.
   EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
