@@ -238,11 +238,11 @@ TDrawnText CColTitleCanvas::numberText(const TTitleGroup& g, int j, int i) const
   const QString number = g.style == eStyleLR
                              ? (j % 2 == 0 ? QStringLiteral("L") : QStringLiteral("R"))
                              : QString::number(itemNumber(g, j));
-  return {number,
-          font(),
-          QRect(QPoint(l, cell + 4), QPoint(l + cell - 1, 2 * cell + 3)),
-          Qt::AlignCenter,
-          {}};
+  // The number stands two clear columns inside the separators on either side of its cell:
+  // one dark column between a light number and a light line reads as touching. A number too
+  // wide for the room left ("12" in a 13-pixel cell) takes the narrow face.
+  const QRect field(QPoint(l + 2, cell + 4), QPoint(l + cell - 3, 2 * cell + 3));
+  return {number, faceCentredToFit(font(), number, field.width()), field, Qt::AlignCenter, {}};
 }
 
 TDrawnText CColTitleCanvas::groupText(const TTitleGroup& g, int first, int last) const {

@@ -8,11 +8,13 @@
 
 #include "graphs/GraphMath.h"
 #include "controls/BoundControl.h"
+#include "controls/DrawnText.h"
 #include "graphs/RateNotifier.h"
 #include "model/ElementIds.h"
 #include "server/MemAPIBasic.h"
 #include "server/ParamInfo.h"
 #include "server/Utilities.h"
+#include "shell/Fonts.h"
 
 using NS_Graphs::truncClamp;
 using NS_Graphs::truncToInt;
@@ -461,8 +463,9 @@ void CVEQGraph::drawVerticalScale(QPainter& p) const {
   for (int i = 0; i <= 8; ++i) {
     const int y = y1 + 1 + qMin(c, c * i / 8);
     p.drawLine(x1 - 2, y, x1 + 1, y);
-    p.drawText(QRect(QPoint(x1 - 26, y - 5), QPoint(x1 - 7, y + 4)),
-               Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, labels[i]);
+    const QRect field(QPoint(x1 - 26, y - 5), QPoint(x1 - 7, y + 4));
+    p.setFont(faceSetRightToFit(scaleFont(), labels[i], field.width()));
+    p.drawText(field, Qt::AlignRight | Qt::AlignVCenter | Qt::TextDontClip, labels[i]);
   }
 }
 
@@ -472,9 +475,12 @@ void CVEQGraph::drawHorizontalScale(QPainter& p) const {
     const int x = tick.first;
     const bool labelled = !tick.second.isEmpty();
     p.drawLine(x, y2, x, y2 + (labelled ? 4 : 2));
-    if (labelled)
-      p.drawText(QRect(QPoint(x - 10, y2 + 6), QPoint(x + 9, y2 + 15)),
-                 Qt::AlignCenter | Qt::TextDontClip, tick.second);
+    if (!labelled) continue;
+    const QRect field(QPoint(x - 10, y2 + 6), QPoint(x + 9, y2 + 15));
+    const QFont face = faceCentredToFit(scaleFont(), tick.second, field.width());
+    p.setFont(face);
+    p.drawText(wholePixelField(field, Qt::AlignCenter, face, tick.second),
+               Qt::AlignCenter | Qt::TextDontClip, tick.second);
   }
 }
 
@@ -520,6 +526,12 @@ void CVEQGraph::drawGraph(QPainter& p) const {
   p.restore();
 }
 
+QFont CVEQGraph::scaleFont() {
+  // The forms' 7 points in the editor's own window face, set by pixels: whole dots at any dpi,
+  // and the same face whatever was drawn before.
+  return EditorFonts::formFont(QStringLiteral("Orrery Dot Font 1"), 7);
+}
+
 void CVEQGraph::paintEvent(QPaintEvent*) {
   QPainter p(this);
   const QPixmap background = pixmap(Qt::ReturnByValue);
@@ -528,11 +540,6 @@ void CVEQGraph::paintEvent(QPaintEvent*) {
     return;
   }
   p.drawPixmap(0, 0, background);
-  // Arial 7 points at 72 dpi is 7 pixels; 8 pixels here for legibility.
-  QFont font(QStringLiteral("Arial"));
-  font.setPixelSize(8);
-  font.setWeight(QFont::Light);
-  p.setFont(font);
   p.setPen(QPen(QColor(103, 119, 132), 1));
   p.drawRect(m_rect);
   drawVerticalScale(p);

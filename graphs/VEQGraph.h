@@ -35,6 +35,9 @@ class CVEQGraph : public QLabel, public TMemProxy {
   bool isUndoEnable() const override { return TMemProxy::isUndoEnable(); }
   int numDefaultKind() const override { return TMemProxy::numDefaultKind(); }
 
+  // The face of the scales' labels: the editor's window face at the forms' 7 points.
+  static QFont scaleFont();
+
   void setDefault();
   void InitialiseEffect(TMemAPIBasic& server);
   void ZoomIn();

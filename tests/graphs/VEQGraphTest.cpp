@@ -10,6 +10,7 @@
 #include <algorithm>
 
 #include "graphs/VEQGraph.h"
+#include "shell/Fonts.h"
 #include "tests/graphs/GraphWidgetSupport.h"
 #include "tests/support/EventLoopWait.h"
 
@@ -50,6 +51,17 @@ struct VEQGraph : ::testing::Test, GraphFixture {
   static constexpr int kSpread[7] = {0, 10, 72, 100, 110, 116, 120};
   CVEQGraph* graph;
 };
+
+// The scales' labels ask for the editor's own window face by pixel size, never for a family
+// the editor does not ship, which the system would substitute with whatever face its earlier
+// requests left matched: the graph then looks the same whatever was drawn before.
+TEST(VEQGraphFace, ScaleLabelsAreInTheEditorsOwnFaceByPixels) {
+  const QFont face = CVEQGraph::scaleFont();
+  EXPECT_TRUE(EditorFonts::isDotFace(face)) << face.family().toStdString();
+  EXPECT_EQ(face.pointSize(), -1);
+  EXPECT_EQ(face.pixelSize(), EditorFonts::wholeDotPixels(face.pixelSize()));
+  EXPECT_EQ(face.family(), QStringLiteral("Orrery Dot Font 1"));
+}
 
 TEST_F(VEQGraph, FrequencyScaleFollowsTheRate) {
   bind();

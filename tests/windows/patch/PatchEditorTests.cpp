@@ -14,7 +14,9 @@
 #include "controls/OnOffButton.h"
 #include "controls/OrrTabWidget.h"
 #include "controls/PatchMatrix.h"
+#include "controls/PatchTitles.h"
 #include "model/MixerMemory.h"
+#include "resources/Resources.h"
 #include "shell/Look.h"
 #include "tests/windows/patch/PatchFixture.h"
 #include "tests/support/FontChecks.h"
@@ -110,6 +112,54 @@ TEST(PatchEditor, InsertCaptionsReadOnThePage) {
     }
   }
   QApplication::setPalette(before);
+}
+
+// Every column number of every matrix, as the window paints it, stands two
+// clear columns of the title's background from the separators on either side
+// of its cell: a single dark column between a light "12" and a light line
+// reads as touching at 1:1.
+TEST(PatchEditor, ColumnNumbersStandTwoClearColumnsInsideTheirCells) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  PatchFixture f;
+  PatchMatrixHelper* w = f.open();
+  const struct {
+    int tab;
+    CPatchMatrix* matrix;
+  } pages[] = {{0, w->cPatchMatrix1},
+               {1, w->cPatchMatrix2},
+               {2, w->cPatchMatrix3},
+               {2, w->cPatchMatrix4},
+               {4, w->cPatchMatrix5}};
+  int numbers = 0;
+  for (const auto& p : pages) {
+    SCOPED_TRACE(p.matrix->objectName().toStdString());
+    w->cOrrTabWidget1->changeTab(p.tab);
+    f.settle();
+    CColTitleCanvas* canvas = p.matrix->colTitleCanvas();
+    const CPatchCommon& c = *p.matrix->common();
+    const QImage picture = canvas->grab().toImage();
+    const QRgb background = canvas->backgroundColor().rgb();
+    const QRect visible =
+        QRect(QPoint(-canvas->x(), 0), canvas->parentWidget()->size()).intersected(canvas->rect());
+    for (int i = 0; i < c.columns; ++i) {
+      const int l = c.cellLeft(i);
+      if (l < visible.left() || l + c.cellSize > visible.right()) continue;
+      if (i == c.cursorColumn) continue;  // the cursor's column is tinted
+      // The number's band: the rows between the group's and the names' lines.
+      int left = -1, right = -1;
+      for (int x = l; x < l + c.cellSize; ++x)
+        for (int y = c.cellSize + 4; y <= 2 * c.cellSize + 3; ++y)
+          if (picture.pixel(x, y) != background) {
+            if (left < 0) left = x;
+            right = x;
+          }
+      if (left < 0) continue;
+      ++numbers;
+      EXPECT_GE(left, l + 2) << "column " << i << " touches its left separator";
+      EXPECT_LE(right, l + c.cellSize - 3) << "column " << i << " touches its right separator";
+    }
+  }
+  EXPECT_GT(numbers, 40);
 }
 
 TEST(PatchEditor, AutoSetupIsAlwaysAskedAndWritesOnlyOnYes) {

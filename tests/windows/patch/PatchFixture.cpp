@@ -8,7 +8,11 @@
 
 namespace {
 [[maybe_unused]] ::testing::Environment* const g_env =
-    addEditorTestEnvironment("test_windows_patch", [] { NS_Resources::initEditorArtwork(); });
+    addEditorTestEnvironment("test_windows_patch", [] {
+      NS_Resources::initEditorArtwork();
+      // The window's texts in the dot fonts it is drawn with.
+      NS_Resources::registerEditorFonts();
+    });
 }  // namespace
 
 PatchFixture::PatchFixture() : EditorWindowFixture(1100) {
