@@ -58,12 +58,20 @@ QFont COrrTabBar::captionFont() const {
 EditorFonts::TFittedText COrrTabBar::fittedCaption(int i, bool selected) const {
   const QString title = i >= 0 && i < m_titles.size() ? m_titles[i] : QString();
   const int room = captionRect(i, selected).width() - 2;
-  // The spaced caption, in its own face or its narrow one; a title neither
-  // holds keeps its words whole at the face's own spacing (a letter a column
-  // apart) before it takes a shorter form.
+  // The strip's captions are spaced alike: spaced when every title is held
+  // whole by its tab spaced, in the face or its narrow one; otherwise all at
+  // the face's own spacing (a letter a column apart), a title taking a
+  // shorter form only when it does not fit even so.
   const QFont spaced = captionFont();
-  const EditorFonts::TFittedText whole = EditorFonts::fitNameText(spaced, title, room);
-  if (whole.text == title && inkWidth(whole.font, title) <= room) return whole;
+  bool allSpaced = true;
+  for (const QString& t : m_titles) {
+    const EditorFonts::TFittedText fitted = EditorFonts::fitNameText(spaced, t, room);
+    if (fitted.text != t || inkWidth(fitted.font, t) > room) {
+      allSpaced = false;
+      break;
+    }
+  }
+  if (allSpaced) return EditorFonts::fitNameText(spaced, title, room);
   QFont own = spaced;
   own.setLetterSpacing(QFont::AbsoluteSpacing, 0);
   own.setWordSpacing(0);
