@@ -428,6 +428,25 @@ TEST(Captions, EveryTextStandsTwoPixelsClearOfEveryLineAndText) {
                                 << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+// The round direction buttons of one size carry their legends in one face (RADIUS stood in
+// the main capitals, R-RATIO, OFFSET and DEGREE in the small ones), inside their discs.
+TEST(Captions, RoundDirectionButtonsOfOneSizeShareTheirLegendsFace) {
+  QHash<QString, QSet<int>> heights;  // by button size, the legends' heights
+  QHash<QString, QStringList> names;
+  for (const TableText& t : drawnTexts()) {
+    const artgen::ArtRow* row = rowNamed(t.picture);
+    if (!row || !t.picture.contains(QLatin1String("/frot_psw_")) || row->frameWidth() < 60)
+      continue;
+    const QString size = QStringLiteral("%1x%2").arg(row->frameWidth()).arg(row->frameHeight());
+    heights[size].insert(t.box.height());
+    names[size] << t.text;
+  }
+  ASSERT_FALSE(heights.isEmpty());
+  for (auto it = heights.cbegin(); it != heights.cend(); ++it)
+    EXPECT_EQ(it.value().size(), 1)
+        << it.key().toStdString() << ": " << names[it.key()].join(' ').toStdString();
+}
+
 // The captions beside a column of controls, as drawn, stand as the controls stand: on one
 // centre line where the controls share a centre line but not their near edge (the vintage EQ's
 // FREQ, GAIN and ON beside the last band's knobs and key), flush on one edge where the
