@@ -87,6 +87,17 @@ const artgen::ArtRow* rowNamed(const QString& name) {
   return nullptr;
 }
 
+// Every picture's frame size, as the generator places the captions with them.
+const QHash<QString, QSize>& frameSizes() {
+  static const QHash<QString, QSize> sizes = [] {
+    QHash<QString, QSize> s;
+    for (const artgen::ArtRow& r : restest::manifestRows())
+      s.insert(r.name, QSize(r.frameWidth(), r.frameHeight()));
+    return s;
+  }();
+  return sizes;
+}
+
 // Pixels that stand out from the picture's face around a caption: text, not background.
 bool inked(const QImage& img, const QPoint& at, int baseline) {
   return std::abs(qGray(img.pixel(at)) - baseline) > 70;
@@ -175,7 +186,8 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
   ASSERT_FALSE(rows.isEmpty());
   const artgen::DotText text(restest::glyphTable());
   QHash<QString, QVector<artgen::PlacedCaption>> placed;
-  ASSERT_TRUE(artgen::placeCaptions(rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error))
+  ASSERT_TRUE(artgen::placeCaptions(rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error,
+                                    &frameSizes()))
       << error.toStdString();
   QHash<QString, int> nth;  // the next caption of each picture, in the table's order
   for (const artgen::CaptionRow& row : rows) {
@@ -260,7 +272,8 @@ TEST(Captions, EveryCaptionStandsClearOfEveryFrameLine) {
   ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
   const artgen::DotText text(restest::glyphTable());
   QHash<QString, QVector<artgen::PlacedCaption>> placed;
-  ASSERT_TRUE(artgen::placeCaptions(rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error))
+  ASSERT_TRUE(artgen::placeCaptions(rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error,
+                                    &frameSizes()))
       << error.toStdString();
   int checked = 0;
   for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
