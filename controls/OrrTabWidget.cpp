@@ -44,13 +44,50 @@ QFont COrrTabBar::captionFont() const {
   // The dot face at the window's raised size, one pixel a dot: a caption
   // keeps its descenders inside a lower tab's 11 rows. Each dot is a whole
   // pixel (smoothed, a round dot covers two thirds of its pixel and dark ink
-  // on the light page turns grey), and a word space is three dots instead of
-  // five, so that twelve characters keep clear of a 78-pixel tab's outline.
+  // on the light page turns grey). The letters stand two clear columns apart
+  // (one, a T's bar beside a U or a C reads as one shape with it) and a word
+  // space three letter gaps wide, so that two words read as two.
   QFont f = font();
   EditorFonts::setFormSize(f, kCaptionPoints);
   f.setStyleStrategy(QFont::NoAntialias);
-  f.setWordSpacing(-2);
+  f.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+  f.setWordSpacing(-1);
   return f;
+}
+
+EditorFonts::TFittedText COrrTabBar::fittedCaption(int i, bool selected) const {
+  const QString title = i >= 0 && i < m_titles.size() ? m_titles[i] : QString();
+  const int room = captionRect(i, selected).width() - 2;
+  // The strip's captions are spaced alike: spaced when every title is held
+  // whole by its tab spaced, in the face or its narrow one; otherwise all at
+  // the face's own spacing (a letter a column apart), a title taking a
+  // shorter form only when it does not fit even so.
+  const QFont spaced = captionFont();
+  bool allSpaced = true;
+  for (const QString& t : m_titles) {
+    const EditorFonts::TFittedText fitted = EditorFonts::fitNameText(spaced, t, room);
+    if (fitted.text != t || inkWidth(fitted.font, t) > room) {
+      allSpaced = false;
+      break;
+    }
+  }
+  if (allSpaced) return EditorFonts::fitNameText(spaced, title, room);
+  QFont own = spaced;
+  own.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  own.setWordSpacing(0);
+  return EditorFonts::fitNameText(own, title, room);
+}
+
+int COrrTabBar::inkWidth(const QFont& f, const QString& text) {
+  int left = 0, right = -1;
+  bool inked = false;
+  for (const EditorFonts::TGlyphInk& g : EditorFonts::glyphInks(f, text))
+    if (g.inked) {
+      left = inked ? qMin(left, g.left) : g.left;
+      right = inked ? qMax(right, g.right) : g.right;
+      inked = true;
+    }
+  return inked ? right - left + 1 : 0;
 }
 
 QRect COrrTabBar::captionRect(int i, bool selected) const {
@@ -69,7 +106,6 @@ void COrrTabBar::paintEvent(QPaintEvent*) {
   p.setPen(palette().color(foregroundRole()));
   p.drawLine(0, 18, width() - 1, 18);
   p.drawLine(0, 19, width() - 1, 19);
-  const QFont caption = captionFont();
   const QColor enabled = m_owner ? m_owner->enblFontColor() : palette().color(QPalette::WindowText);
   const QColor disabled = m_owner ? m_owner->disablFontColor() : palette().color(QPalette::Window);
   const QColor page =
@@ -86,13 +122,11 @@ void COrrTabBar::paintEvent(QPaintEvent*) {
     p.setPen(selected ? enabled : disabled);
     // A title wider than its tab's clear space takes the narrow face or a
     // shorter form rather than running into the outline.
-    const QString title = i < m_titles.size() ? m_titles[i] : QString();
     // Its ink a clear column inside the space at least, centred on the tab:
     // the ink, not the advance (which a glyph's bearings make uneven), is
     // centred.
     const QRect box = captionRect(i, selected);
-    const EditorFonts::TFittedText fitted =
-        EditorFonts::fitNameText(caption, title, box.width() - 2);
+    const EditorFonts::TFittedText fitted = fittedCaption(i, selected);
     p.setFont(fitted.font);
     int advance = 0, left = 0, right = -1;
     bool inked = false;

@@ -12,6 +12,8 @@
 #include <QTabBar>
 #include <QWidget>
 
+#include "shell/Fonts.h"
+
 class COrrTabWidget;
 
 class COrrTabBar : public QTabBar {
@@ -32,12 +34,16 @@ class COrrTabBar : public QTabBar {
   // into (centred at its top), as the selected tab or as a lower one.
   QFont captionFont() const;
   QRect captionRect(int i, bool selected) const;
+  // Caption i as it is drawn: its text (the title or a shorter form) and the
+  // face that holds it inside its rectangle.
+  EditorFonts::TFittedText fittedCaption(int i, bool selected) const;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
 
  private:
+  static int inkWidth(const QFont& f, const QString& text);
   friend class COrrTabWidget;
   QStringList m_titles;
   int m_tabWidth = 130;

@@ -293,10 +293,11 @@ TInk measureInk(const QFont& f, const QString& text) {
 TInk inkOf(const QFont& f, const QString& text) {
   static QMutex mutex;
   static QHash<QString, TInk> known;
-  const QString key = QStringLiteral("%1|%2|%3|%4\n")
+  const QString key = QStringLiteral("%1|%2|%3|%4|%5\n")
                           .arg(f.key())
                           .arg(f.stretch())
                           .arg(f.letterSpacing())
+                          .arg(f.wordSpacing())
                           .arg(int(f.hintingPreference())) +
                       text;
   {
@@ -415,10 +416,11 @@ TFittedText fitValueText(const QFont& f, const QString& text, int width) {
   // Remembered: a field asks for its face and text several times a paint.
   static QMutex mutex;
   static QHash<QString, TFittedText> known;
-  const QString key = QStringLiteral("%1|%2|%3|%4|%5\n")
+  const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6\n")
                           .arg(f.key())
                           .arg(f.stretch())
                           .arg(f.letterSpacing())
+                          .arg(f.wordSpacing())
                           .arg(int(f.hintingPreference()))
                           .arg(width) +
                       text;

@@ -1,5 +1,7 @@
 // Buttons and switches: console keys in their states (off, lit, pressed, disabled) with their
 // labels, round push buttons, foot switches, toggle levers and the round direction buttons.
+#include <cmath>
+
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -119,7 +121,8 @@ void circleButton(QPainter& p, const QRect& r, int frame, int frames, const QStr
   const QRectF outer = QRectF(r).adjusted(1, 1, -1, -1);
   const QPointF c = outer.center();
   const double ro = outer.width() / 2;
-  const double ri = ro * 0.52;
+  // The inner disc holds the legend: wide enough for the longest (R-RATIO) in the micro face.
+  const double ri = ro * 0.58;
   const int parts = frames == 5 ? 4 : 2;
   for (int k = 0; k < parts; ++k) {
     const bool lit = frame == k + 1;
@@ -151,8 +154,15 @@ void circleButton(QPainter& p, const QRect& r, int frame, int frames, const QStr
   p.setBrush(th.surface);
   p.drawEllipse(c, ri - 1, ri - 1);
   p.restore();
-  art.text.label(p, QRect(qRound(c.x() - ri), qRound(c.y() - 5), qRound(2 * ri), 10), label,
-                 frame > 0 ? th.ink : th.inkDim);
+  // The legend stands two clear pixels inside the disc's outline (drawn at ri - 1, its ink
+  // reaching ri - 0.5), not on it nor on the line between the halves beyond it: the largest
+  // face whose text fits the disc's chord at the height of the main capitals.
+  const double clearRadius = ri - 0.5 - 1 - 2;
+  const double capHalf = art.text.capHeight(art.text.mainStyle()) / 2.0;
+  const int chord = 2 * int(std::floor(std::sqrt(clearRadius * clearRadius - capHalf * capHalf)));
+  const QRect box(qRound(c.x()) - chord / 2, qRound(c.y() - 5), chord, 10);
+  art.text.drawCentred(p, box, label, frame > 0 ? th.ink : th.inkDim,
+                       art.text.fit(label, chord, box.height()));
 }
 
 // A stomp switch seen from above: metal cap, lamp above it.

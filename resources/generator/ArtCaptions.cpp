@@ -179,13 +179,14 @@ bool controlRect(const QHash<QString, QRect>& rects, const QString& control, QRe
 }
 
 PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
-                           CaptionSide side) {
+                           CaptionSide side, int maxHeight) {
   PlacedCaption c;
   c.text = caption;
   c.control = control;
   const bool vertical = side == CaptionSide::Above || side == CaptionSide::Below;
   const TextStyle probe = text.mainStyle();
-  c.style = text.fit(caption, vertical ? control.width() + 24 : 60, probe.set->capHeight);
+  const int height = maxHeight > 0 ? qMin(maxHeight, probe.set->capHeight) : probe.set->capHeight;
+  c.style = text.fit(caption, vertical ? control.width() + 24 : 60, height);
   const int w = text.width(caption, c.style);
   const int h = text.capHeight(c.style);
   switch (side) {
@@ -248,7 +249,8 @@ void centreColumns(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& s
 }  // namespace
 
 bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, const DotText& text,
-                   QHash<QString, QVector<PlacedCaption>>* out, QString* error) {
+                   QHash<QString, QVector<PlacedCaption>>* out, QString* error,
+                   const QHash<QString, QSize>* frames) {
   out->clear();
   QHash<QString, QVector<CaptionSide>> sides;
   QHash<QString, QByteArray> forms;
@@ -273,7 +275,15 @@ bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, c
       *error = QStringLiteral("captions:%1: form %2: %3").arg(r.line).arg(r.form, why);
       return false;
     }
-    PlacedCaption placed = placeCaption(text, r.text, control, r.side);
+    // Between the control and the frame's edge row, two clear rows from each.
+    int room = 0;
+    if (frames && frames->contains(r.picture)) {
+      if (r.side == CaptionSide::Below)
+        room = frames->value(r.picture).height() - 1 - 2 - (control.bottom() + 3);
+      else if (r.side == CaptionSide::Above)
+        room = control.top() - 2 - 3;
+    }
+    PlacedCaption placed = placeCaption(text, r.text, control, r.side, room > 0 ? room : 0);
     placed.frames = r.frames;
     (*out)[r.picture].append(placed);
     sides[r.picture].append(r.side);

@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QRect>
 #include <QSet>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -68,14 +69,17 @@ bool controlRect(const QHash<QString, QRect>& rects, const QString& control, QRe
 
 // Where a caption of this text goes beside a control: centred above or below it with a gap of
 // 2 pixels, or level with its middle 3 pixels left or right of it, in the largest style that
-// fits a room as wide as the control plus 24 pixels (above, below) or 60 pixels (left, right).
+// fits a room as wide as the control plus 24 pixels (above, below) or 60 pixels (left, right)
+// and, when maxHeight is given, no higher than it.
 PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
-                           CaptionSide side);
+                           CaptionSide side, int maxHeight = 0);
 
 // Every caption of the table, placed, by picture name, in the table's order. Captions beside a
 // column of controls centred on one line are centred on one line. Forms are read below
-// sourceRoot.
+// sourceRoot. With the pictures' frame sizes, a caption above or below its control keeps two
+// clear rows from the frame's outermost row (an edge line), in a smaller face where it must.
 bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, const DotText& text,
-                   QHash<QString, QVector<PlacedCaption>>* out, QString* error);
+                   QHash<QString, QVector<PlacedCaption>>* out, QString* error,
+                   const QHash<QString, QSize>* frames = nullptr);
 
 }  // namespace artgen

@@ -139,12 +139,14 @@ bool generateArtwork(const GenerateOptions& o, QString* error, int* count) {
 
   const DotText text(glyphs);
   QHash<QString, QVector<PlacedCaption>> captions;
+  QHash<QString, QSize> frames;
+  for (const ArtRow& r : rows) frames.insert(r.name, QSize(r.frameWidth(), r.frameHeight()));
   if (!o.captionsPath.isEmpty()) {
     QByteArray captionText;
     QVector<CaptionRow> captionRows;
     if (!readFile(o.captionsPath, &captionText, error) ||
         !parseCaptions(captionText, QFileInfo(o.captionsPath).fileName(), &captionRows, error) ||
-        !placeCaptions(captionRows, o.sourceRoot, text, &captions, error))
+        !placeCaptions(captionRows, o.sourceRoot, text, &captions, error, &frames))
       return false;
     for (const CaptionRow& c : captionRows) {
       const auto row = std::find_if(rows.cbegin(), rows.cend(),

@@ -66,9 +66,13 @@ void eqGrid(QPainter& p, const QRect& r, const Art& art) {
   for (const auto& l : lines) vline(p, xOf(l.point), 1, H - 1, l.label ? kGridMajor : kGrid);
   for (int db = -18; db <= 18; db += 6)
     hline(p, 1, W - 1, r.height() / 2 - db * r.height() / 50, db == 0 ? kGridMajor : kGrid);
+  // Each decade's label right of its line and above the frame's bottom row, two clear pixels
+  // from both.
   const TextStyle st = art.text.microStyle();
   for (const auto& l : lines)
-    if (l.label) art.text.draw(p, xOf(l.point) + 2, H - 6, QLatin1String(l.label), kGridText, st);
+    if (l.label)
+      art.text.draw(p, xOf(l.point) + 3, H - 2 - art.text.capHeight(st), QLatin1String(l.label),
+                    kGridText, st);
 }
 
 // The graphic EQ curve: 271 points, band b's peak at point 9b - 1 (the first band's at 0),

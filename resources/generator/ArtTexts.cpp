@@ -68,6 +68,9 @@ void noteSymbol(QPainter& p, const QRect& box, int length, const QColor& c, cons
   if (twice) art.text.draw(p, x + after + 1, headTop - 2, QStringLiteral("X2"), c, st);
 }
 
+// The width of a cell of the pop-ups' font strips (5 x 180: 20 cells of 5 x 9).
+constexpr int kPopupCellWidth = 5;
+
 void ledBackdrop(QPainter& p, const QRect& r) {
   dotDisplay(p, r, kLedBack, QColor(0x38, 0x16, 0x10));
 }
@@ -118,9 +121,13 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
             low.contains(QLatin1String("mode")) ? QStringLiteral("MODE %1").arg(i + 1) : label;
         art.text.label(p, r.adjusted(1, 1, -1, -1), text, kLed);
       } else if (low.endsWith(QLatin1String("_hz")) || low.contains(QLatin1String("_hz_"))) {
+        // The pop-up sets its value in five cells of its font strip's width from its font
+        // offset (x 4; 5 on the 16-row backdrops): the unit follows two clear columns after
+        // the last cell, not run into a value that fills its cells.
+        const int valueEnd = (r.height() >= 16 ? 5 : 4) + 5 * kPopupCellWidth;
         const TextStyle st = art.text.mainStyle();
-        art.text.draw(p, r.right() - 2 - art.text.width(QStringLiteral("Hz"), st),
-                      (r.height() - 7) / 2, QStringLiteral("Hz"), kLed.darker(160), st);
+        art.text.draw(p, r.left() + valueEnd + 2, (r.height() - 7) / 2, QStringLiteral("Hz"),
+                      kLed.darker(160), st);
       }
       return;
     }

@@ -5,6 +5,7 @@
 #include <QSignalSpy>
 
 #include "controls/OrrTabWidget.h"
+#include "resources/Resources.h"
 #include "tests/controls/Controls2TestSupport.h"
 #include "tests/support/ControlsTestSupport.h"
 
@@ -19,6 +20,7 @@ class TabStrip : public ::testing::Test {
   // A strip in the Library window's dot face with titles on tabs `width`
   // pixels wide.
   void libraryFace(COrrTabWidget& tabs, const QString& titles, int width) {
+    ASSERT_TRUE(NS_Resources::registerEditorFonts());
     QFont f = tabs.font();
     f.setFamily(QStringLiteral("Orrery Dot Font 3"));
     tabs.setFont(f);
@@ -240,6 +242,71 @@ TEST_F(TabStrip, EveryCaptionsInkStandsCentredInItsSpace) {
       EXPECT_LE(std::abs(first - (field.width() - 1 - last)), 1)
           << first << " columns before, " << field.width() - 1 - last << " after";
     }
+  }
+}
+
+// The letters of every caption stand two clear columns apart ("UT" of OUTPUT
+// and "CT" of DIRECT stood one apart and read as one shape) and the words of
+// "DIRECT OUT" a gap wider than two letter gaps apart, on the patch editor's
+// 130-pixel tabs and on the Library window's 78-pixel ones, where the spaced
+// title takes the narrow face and stays whole.
+TEST_F(TabStrip, CaptionLettersStandTwoColumnsApartAndWordsFurther) {
+  const QString titles = QStringLiteral("INPUT;OUTPUT;INSERT;EFFECT;DIRECT OUT");
+  for (int width : {130, 78}) {
+    COrrTabWidget tabs(&parent, "tabs");
+    libraryFace(tabs, titles, width);
+    tabs.setGeometry(0, 0, 700, 100);
+    const QStringList names = titles.split(QLatin1Char(';'));
+    for (int i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(QStringLiteral("%1 on %2").arg(names[i]).arg(width).toStdString());
+      tabs.changeTab(i);
+      COrrTabBar* bar = tabs.tabBar();
+      EXPECT_EQ(bar->fittedCaption(i, true).text, names[i]);
+      const QImage image = bar->grab().toImage();
+      const QRect field = bar->captionRect(i, true);
+      QVector<bool> inked(field.width(), false);
+      for (int y = field.top(); y <= field.bottom(); ++y)
+        for (int x = field.left(); x <= field.right(); ++x)
+          if (image.pixelColor(x, y) == tabs.enblFontColor()) inked[x - field.left()] = true;
+      // The clear runs between the letters' columns (each of these letters'
+      // ink is one run of columns).
+      QVector<int> gaps;
+      int run = -1;
+      for (int x = inked.indexOf(true); x >= 0 && x <= inked.lastIndexOf(true); ++x) {
+        if (!inked[x])
+          ++run;
+        else if (run >= 0) {
+          gaps << run + 1;
+          run = -1;
+        }
+      }
+      const int letters = QString(names[i]).remove(QLatin1Char(' ')).size();
+      ASSERT_EQ(gaps.size(), letters - 1) << "letters whose ink runs together";
+      const int space = names[i].indexOf(QLatin1Char(' '));
+      int widestLetterGap = 0;
+      for (int g = 0; g < gaps.size(); ++g) {
+        if (g == space - 1) continue;
+        EXPECT_GE(gaps[g], 2) << "between letters " << g << " and " << g + 1;
+        widestLetterGap = qMax(widestLetterGap, gaps[g]);
+      }
+      if (space > 0) {
+        EXPECT_GT(gaps[space - 1], 2 * widestLetterGap);
+      }
+    }
+  }
+}
+
+// A strip is spaced alike: where one title is held whole by its tab only at
+// the face's own spacing (the Library window's "Output Patch" on 78 pixels),
+// every caption of the strip is set so, not some spaced and some not.
+TEST_F(TabStrip, OneStripsCaptionsAreSpacedAlike) {
+  COrrTabWidget tabs(&parent, "tabs");
+  libraryFace(tabs, QStringLiteral("Scene;Channel;Gate;Input Patch;Output Patch"), 78);
+  COrrTabBar* bar = tabs.tabBar();
+  for (int i = 0; i < bar->titles().size(); ++i) {
+    const EditorFonts::TFittedText caption = bar->fittedCaption(i, i == 0);
+    EXPECT_EQ(caption.text, bar->titles()[i]);
+    EXPECT_EQ(caption.font.letterSpacing(), 0) << bar->titles()[i].toStdString();
   }
 }
 

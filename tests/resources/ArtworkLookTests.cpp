@@ -87,6 +87,17 @@ const artgen::ArtRow* rowNamed(const QString& name) {
   return nullptr;
 }
 
+// Every picture's frame size, as the generator places the captions with them.
+const QHash<QString, QSize>& frameSizes() {
+  static const QHash<QString, QSize> sizes = [] {
+    QHash<QString, QSize> s;
+    for (const artgen::ArtRow& r : restest::manifestRows())
+      s.insert(r.name, QSize(r.frameWidth(), r.frameHeight()));
+    return s;
+  }();
+  return sizes;
+}
+
 // Pixels that stand out from the picture's face around a caption: text, not background.
 bool inked(const QImage& img, const QPoint& at, int baseline) {
   return std::abs(qGray(img.pixel(at)) - baseline) > 70;
@@ -175,7 +186,8 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
   ASSERT_FALSE(rows.isEmpty());
   const artgen::DotText text(restest::glyphTable());
   QHash<QString, QVector<artgen::PlacedCaption>> placed;
-  ASSERT_TRUE(artgen::placeCaptions(rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error))
+  ASSERT_TRUE(artgen::placeCaptions(rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error,
+                                    &frameSizes()))
       << error.toStdString();
   QHash<QString, int> nth;  // the next caption of each picture, in the table's order
   for (const artgen::CaptionRow& row : rows) {
@@ -260,7 +272,8 @@ TEST(Captions, EveryCaptionStandsClearOfEveryFrameLine) {
   ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
   const artgen::DotText text(restest::glyphTable());
   QHash<QString, QVector<artgen::PlacedCaption>> placed;
-  ASSERT_TRUE(artgen::placeCaptions(rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error))
+  ASSERT_TRUE(artgen::placeCaptions(rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error,
+                                    &frameSizes()))
       << error.toStdString();
   int checked = 0;
   for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
@@ -426,6 +439,25 @@ TEST(Captions, EveryTextStandsTwoPixelsClearOfEveryLineAndText) {
                                   << nowClear.join(QLatin1Char(' ')).toStdString();
   EXPECT_TRUE(faults.isEmpty()) << faults.size() << " texts not clear:\n"
                                 << faults.join(QLatin1Char('\n')).toStdString();
+}
+
+// The round direction buttons of one size carry their legends in one face (RADIUS stood in
+// the main capitals, R-RATIO, OFFSET and DEGREE in the small ones), inside their discs.
+TEST(Captions, RoundDirectionButtonsOfOneSizeShareTheirLegendsFace) {
+  QHash<QString, QSet<int>> heights;  // by button size, the legends' heights
+  QHash<QString, QStringList> names;
+  for (const TableText& t : drawnTexts()) {
+    const artgen::ArtRow* row = rowNamed(t.picture);
+    if (!row || !t.picture.contains(QLatin1String("/frot_psw_")) || row->frameWidth() < 60)
+      continue;
+    const QString size = QStringLiteral("%1x%2").arg(row->frameWidth()).arg(row->frameHeight());
+    heights[size].insert(t.box.height());
+    names[size] << t.text;
+  }
+  ASSERT_FALSE(heights.isEmpty());
+  for (auto it = heights.cbegin(); it != heights.cend(); ++it)
+    EXPECT_EQ(it.value().size(), 1)
+        << it.key().toStdString() << ": " << names[it.key()].join(' ').toStdString();
 }
 
 // The captions beside a column of controls, as drawn, stand as the controls stand: on one

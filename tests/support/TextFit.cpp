@@ -475,12 +475,15 @@ void check(QWidget* w, QWidget* root, std::vector<TextFitMiss>& out, std::vector
           popup->drawnText());
     checkPopupCells(*popup, where, out);
   } else if (auto* bar = qobject_cast<COrrTabBar*>(w)) {
-    // Every caption as the selected tab and as a lower one.
+    // Every caption as the selected tab and as a lower one, in the form and
+    // face it is drawn in.
     for (int i = 0; i < bar->titles().size(); ++i)
-      for (bool selected : {true, false})
+      for (bool selected : {true, false}) {
+        const EditorFonts::TFittedText caption = bar->fittedCaption(i, selected);
         checkText(where + QStringLiteral("/tab %1%2").arg(i).arg(selected ? "" : " (lower)"),
-                  bar->captionFont(), bar->captionRect(i, selected),
-                  Qt::AlignHCenter | Qt::AlignTop, bar->titles()[i], bar->rect(), out);
+                  caption.font, bar->captionRect(i, selected), Qt::AlignHCenter | Qt::AlignTop,
+                  caption.text, bar->rect(), out);
+      }
   } else if (auto* images = qobject_cast<CComboBoxImages*>(w)) {
     const QStringList items = ComboPopup::itemTexts();
     for (int i = 0; i < items.size(); ++i) {

@@ -13,6 +13,7 @@
 #include "controls/strip/DialHighPrecision.h"
 #include "controls/strip/Indicator.h"
 #include "controls/strip/ToggleControlImages.h"
+#include "server/Utilities.h"
 #include "tests/windows/addons/AddonsFixture.h"
 #include "windows/addons/PedalTables.h"
 #include "windows/addons/Phasers.h"
@@ -514,6 +515,44 @@ TEST(PedalBadInput, StagesBeyondTheFourPositionsShowAtTheKnobsEnd) {
     }
   }
   EXPECT_TRUE(f.midi->messages().isEmpty());  // nothing written back to the console
+}
+
+// The "Hz" a speed pop-up's backdrop carries stands two clear columns after
+// the five cells the pop-up sets its value in (from its font offset, each
+// its font strip's width), so that a value filling them ("10.03") does not
+// run into it ("10.03Hz"), and inside the backdrop's right edge.
+TEST(PedalPopups, TheBackdropsUnitStandsClearOfTheValuesCells) {
+  const struct {
+    int type;
+    const char* popup;
+    const char* backdrop;
+  } cases[] = {{65, "cIndicator_SPEED", ":/images/Zud100/mx1_Fontback_hz.png"},
+               {66, "cIndicator_SPEED", ":/images/VintagePhaser/vph_Fontback_hz.png"},
+               {67, "cIndicator_LFO1_RATE", ":/images/DualPhaser/dph_Fontback_hz_1.png"},
+               {67, "cIndicator_LFO2_RATE", ":/images/DualPhaser/dph_Fontback_hz_2.png"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.backdrop);
+    AddonsFixture f;
+    PedalEditorFrame* e = openPedal(f, c.type);
+    ASSERT_TRUE(e);
+    CIndicator* popup = pop(e, c.popup);
+    ASSERT_TRUE(popup);
+    ASSERT_FALSE(popup->fontImage().isNull());
+    const int cellsEnd = popup->fontOffset().x() + 5 * popup->fontImage().width();
+    const QImage back = NS_Utilities::loadPixmap(QString::fromLatin1(c.backdrop)).toImage();
+    ASSERT_EQ(back.size(), popup->size());
+    // The unit's dots: far brighter than the backdrop's unlit ones.
+    int first = -1, last = -1;
+    for (int x = 0; x < back.width(); ++x)
+      for (int y = 0; y < back.height(); ++y)
+        if (qRed(back.pixel(x, y)) > 100) {
+          if (first < 0) first = x;
+          last = x;
+        }
+    ASSERT_GE(first, 0) << "no unit drawn";
+    EXPECT_GE(first, cellsEnd + 2) << "the value's cells end at column " << cellsEnd - 1;
+    EXPECT_LE(last, back.width() - 3);
+  }
 }
 
 }  // namespace

@@ -86,6 +86,25 @@ QPoint subWindowContentSize(QWidget* w) {
   return QPoint(r.width(), r.height());
 }
 
+// Folded, the bar covers the backdrop from its top down: every caption the
+// backdrop carries above it stands whole and two clear rows above the bar
+// (FLAT, below its key, was cut by the folded bar).
+TEST(VeQ, FoldedBarLeavesEveryCaptionWholeAndClear) {
+  VeqFixture f;
+  ASSERT_TRUE(f.eq);
+  VeQ* e = f.eq;
+  e->setBarStatus(true);
+  f.settle();
+  ASSERT_EQ(e->closeBarLabel->y(), 189);
+  const QImage image = e->grab().toImage();
+  QStringList inked;
+  for (int y = e->closeBarLabel->y() - 2; y < e->closeBarLabel->y(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (qGray(image.pixel(x, y)) > 150 && inked.size() < 5)
+        inked << QStringLiteral("%1,%2").arg(x).arg(y);
+  EXPECT_EQ(inked.join(QLatin1Char(' ')).toStdString(), "");
+}
+
 }  // namespace
 
 TEST(VeQ, OpensAsTheFormWithItsGraphBoundAndItsTextsColoured) {
