@@ -335,6 +335,16 @@ class TextFit : public EditorJourney {
 
   // The editor started with the Layer window open from the menu: the window
   // and its first strip's level field (null when either is missing).
+  // The layer window opened from the menu, with its strips shown.
+  void openLayerStrips(QWidget** window, QList<ChannelStrip*>* strips) {
+    startEditor();
+    trigger({kWindows, QStringLiteral("Layer"), QStringLiteral("Main View")});
+    *window = editorWindow(eEditorMixerLayer);
+    ASSERT_NE(*window, nullptr);
+    for (ChannelStrip* s : (*window)->findChildren<ChannelStrip*>())
+      if (s->isVisibleTo(*window)) *strips << s;
+  }
+
   void openLayerLevelField(QWidget** window, CLabelDisplay** level) {
     startEditor();
     trigger({kWindows, QStringLiteral("Layer"), QStringLiteral("Main View")});
@@ -499,16 +509,12 @@ TEST_F(TextFit, EverySubWindowTitleShowsWhole) {
 }
 
 // The layer window's strips with every value their fields can show: the
-// fader level over the fader's whole range, the pan and AUX send texts in
-// the common field, the delay time and the routing level.
+// fader level over the fader's whole range, the pan text in the common
+// field, the delay time and the routing level.
 TEST_F(TextFit, StripFieldsShowEveryValueWholeAndLegible) {
-  startEditor();
-  trigger({kWindows, QStringLiteral("Layer"), QStringLiteral("Main View")});
-  QWidget* w = editorWindow(eEditorMixerLayer);
-  ASSERT_NE(w, nullptr);
+  QWidget* w = nullptr;
   QList<ChannelStrip*> strips;
-  for (ChannelStrip* s : w->findChildren<ChannelStrip*>())
-    if (s->isVisibleTo(w)) strips << s;
+  openLayerStrips(&w, &strips);
   ASSERT_FALSE(strips.isEmpty());
   const int n = strips.size();
   QWidget* group = strips[0]->parentWidget();
@@ -542,8 +548,22 @@ TEST_F(TextFit, StripFieldsShowEveryValueWholeAndLegible) {
         },
         QStringLiteral("%1 at %2 and the next values").arg(QLatin1String(f.slider)));
   }
-  // An AUX send's text, as the common field shows it while the send is
-  // dragged.
+  EXPECT_TRUE(misses.isEmpty()) << misses.size() << " texts not whole:\n" << report().toStdString();
+}
+
+// An AUX send's every text, as the common field shows it while the send is
+// dragged (a test of its own: the strips' walks are long).
+TEST_F(TextFit, StripAuxSendsShowEveryValueWholeAndLegible) {
+  QWidget* w = nullptr;
+  QList<ChannelStrip*> strips;
+  openLayerStrips(&w, &strips);
+  ASSERT_FALSE(strips.isEmpty());
+  const int n = strips.size();
+  QWidget* group = strips[0]->parentWidget();
+  ASSERT_NE(group, nullptr);
+  const auto label = [&](int k, const char* name) {
+    return strips[k]->findChild<CLabelDisplay*>(QLatin1String(name));
+  };
   auto* aux = strips[0]->findChild<CCompositeAux*>(QStringLiteral("CompositeAux1"));
   ASSERT_NE(aux, nullptr);
   ASSERT_FALSE(aux->bars().isEmpty());
