@@ -249,7 +249,8 @@ void centreColumns(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& s
 
 // A row of captions above controls that stand side by side (their rects share rows) reads on
 // one baseline, the highest of the row: a caption rises at most kRowRise rows from its own place
-// for it, so a row never joins captions of controls far apart in height. A column of captions
+// for it, so a row never joins captions of controls far apart in height, and never so far that
+// it crowds a caption above it (a column of labels stays spaced). A column of captions
 // above controls of one width stacked one under another (left edges at most 4 apart) starts at
 // one left edge, the one most of them have.
 constexpr int kRowRise = 10;
@@ -277,9 +278,16 @@ void alignRows(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& sides
       if (!std::any_of(row.begin(), row.end(),
                        [&](const QRect& r) { return sideBySide(r, c.control); }))
         continue;
+      // Nor does it rise to crowd a caption standing above it.
+      const QRect risen = c.box.translated(0, first.box.bottom() - c.box.bottom());
+      const QRect room = risen.adjusted(-2, -9, 2, 0);
+      if (std::any_of(placed->begin(), placed->end(), [&](const PlacedCaption& o) {
+            return &o != &c && o.box.bottom() < c.box.top() && o.box.intersects(room);
+          }))
+        continue;
       done[j] = true;
       row.append(c.control);
-      c.box.moveBottom(first.box.bottom());
+      c.box = risen;
     }
   }
   QVector<bool> inColumn(placed->size(), false);

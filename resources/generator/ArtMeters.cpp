@@ -193,8 +193,8 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
         if (halo.contains(polar(pivot, d, deg))) return false;
     return true;
   };
-  const int legendY = qRound(face.y() + h * 0.55) + (9 - lh) / 2;
-  QRect legendBox(face.center().x() + 1 - (lw + 1) / 2, legendY, lw, lh);
+  const int legendY = qRound(face.y() + h * 0.55) + (9 - lh + 1) / 2;
+  QRect legendBox(face.x() + (face.width() - lw + 1) / 2, legendY, lw, lh);
   for (int x = legendBox.x(); x >= face.x() + 3; --x) {
     const QRect box(x, legendY, lw, lh);
     if (needleClear(box) && labels.clear(box)) {
