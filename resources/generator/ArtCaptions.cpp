@@ -1,9 +1,11 @@
 #include "resources/generator/ArtCaptions.h"
 
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QStringList>
 #include <QXmlStreamReader>
+#include <algorithm>
 #include <climits>
 
 namespace artgen {
@@ -246,6 +248,71 @@ void centreColumns(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& s
   }
 }
 
+// A row of captions above controls that stand side by side (their rects share rows) reads on
+// one baseline, the highest of the row: a caption rises at most kRowRise rows from its own place
+// for it, so a row never joins captions of controls far apart in height, and never so far that
+// it crowds a caption above it (a column of labels stays spaced). A column of captions
+// above controls of one width stacked one under another (left edges at most 4 apart) starts at
+// one left edge, the one most of them have.
+constexpr int kRowRise = 10;
+
+void alignRows(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& sides) {
+  QVector<int> above;
+  for (int i = 0; i < placed->size(); ++i)
+    if (sides[i] == CaptionSide::Above) above.append(i);
+  // Highest first, so each row takes its first member's baseline.
+  std::sort(above.begin(), above.end(),
+            [&](int a, int b) { return (*placed)[a].box.bottom() < (*placed)[b].box.bottom(); });
+  const auto sideBySide = [](const QRect& a, const QRect& b) {
+    return a.top() <= b.bottom() && b.top() <= a.bottom();
+  };
+  QVector<bool> done(placed->size(), false);
+  for (int i : above) {
+    if (done[i]) continue;
+    done[i] = true;
+    const PlacedCaption& first = (*placed)[i];
+    QVector<QRect> row{first.control};
+    for (int j : above) {
+      PlacedCaption& c = (*placed)[j];
+      if (done[j] || c.frames != first.frames || c.box.bottom() - first.box.bottom() > kRowRise)
+        continue;
+      if (!std::any_of(row.begin(), row.end(),
+                       [&](const QRect& r) { return sideBySide(r, c.control); }))
+        continue;
+      // Nor does it rise to crowd a caption standing above it.
+      const QRect risen = c.box.translated(0, first.box.bottom() - c.box.bottom());
+      const QRect room = risen.adjusted(-2, -9, 2, 0);
+      if (std::any_of(placed->begin(), placed->end(), [&](const PlacedCaption& o) {
+            return &o != &c && o.box.bottom() < c.box.top() && o.box.intersects(room);
+          }))
+        continue;
+      done[j] = true;
+      row.append(c.control);
+      c.box = risen;
+    }
+  }
+  QVector<bool> inColumn(placed->size(), false);
+  for (int i : above) {
+    if (inColumn[i]) continue;
+    QVector<int> column;
+    for (int j : above) {
+      const QRect& a = (*placed)[i].control;
+      const QRect& b = (*placed)[j].control;
+      if (!inColumn[j] && a.width() == b.width() && qAbs(a.left() - b.left()) <= 4 &&
+          (*placed)[i].box.width() == (*placed)[j].box.width() && (i == j || !sideBySide(a, b)))
+        column.append(j);
+    }
+    for (int j : column) inColumn[j] = true;
+    if (column.size() < 3) continue;
+    QHash<int, int> votes;
+    for (int j : column) ++votes[(*placed)[j].box.left()];
+    int left = (*placed)[column.first()].box.left();
+    for (auto it = votes.cbegin(); it != votes.cend(); ++it)
+      if (it.value() > votes.value(left)) left = it.key();
+    for (int j : column) (*placed)[j].box.moveLeft(left);
+  }
+}
+
 }  // namespace
 
 bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, const DotText& text,
@@ -288,7 +355,10 @@ bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, c
     (*out)[r.picture].append(placed);
     sides[r.picture].append(r.side);
   }
-  for (auto it = out->begin(); it != out->end(); ++it) centreColumns(&it.value(), sides[it.key()]);
+  for (auto it = out->begin(); it != out->end(); ++it) {
+    centreColumns(&it.value(), sides[it.key()]);
+    alignRows(&it.value(), sides[it.key()]);
+  }
   return true;
 }
 

@@ -221,11 +221,16 @@ void drawKnobs(const ArtRow& row, QImage& img, const Art&) {
     const QRegularExpressionMatch att =
         QRegularExpression(QStringLiteral("_31-(\\d+)ATT$")).match(stem);
     if (att.hasMatch()) t = (att.captured(1).toInt() - 1) / 30.0;
-    if (stem.endsWith(QLatin1String("_8-1"))) {
-      t = 0.0;
-      k.dim = true;
+    // The fixed-level pictures "..._8-N" are frame N (counted from 1) of the 31-frame level
+    // strip "CHgt_8_strip", its ring lit as the strip lights it; frame 1 stands for a send
+    // switched off.
+    const QRegularExpressionMatch fixed =
+        QRegularExpression(QStringLiteral("CHgt_8-(\\d+)$")).match(stem);
+    if (fixed.hasMatch()) {
+      t = qBound(0, fixed.captured(1).toInt() - 1, 30) / 30.0;
+      k.lit = knobStripRing(QStringLiteral("CHgt_8_strip"));
+      if (t == 0.0) k.dim = true;
     }
-    if (stem.endsWith(QLatin1String("_8-25"))) t = 1.0;
     if (row.role == QLatin1String("knob-disabled") && !k.dim) dim(k);
     eachFrame(row, img, [&](QPainter& p, const QRect& r, int) {
       drawKnob(p, QRectF(r), knobAngle(t), -135, 135, k, 0);

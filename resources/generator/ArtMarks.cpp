@@ -301,35 +301,55 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
       return;
     }
     if (low.startsWith(QLatin1String("rmer_pnt"))) {
-      // Source (orange) and listener (cyan) points; path keys S, 1, 2 of each.
+      // The source a green ball and the listener a pink one, in their arrows' colours; their
+      // path keys S, 1, 2 white balls lettered in the same colours. The cells: ringed raised,
+      // ringed flat, raised, flat, then (the points) the yellow ring.
       const QString kind = low.section('_', -1);
       const bool listener = kind.startsWith('l');
-      const QColor c = listener ? pal::cyan() : pal::orange();
+      const QColor c = listener ? QColor(248, 139, 225) : QColor(2, 255, 0);
+      const QColor yellow(255, 255, 0);
+      p.setRenderHint(QPainter::Antialiasing, true);
+      const QRectF ball = rf.adjusted(2, 2, -2, -2);
+      const auto ring = [&](const QColor& colour, double inset) {
+        p.setPen(QPen(colour, 1.5));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(rf.adjusted(inset, inset, -inset, -inset));
+      };
+      const auto plain = [&](const QColor& fill, int cell) {
+        if (cell % 2 == 0) {
+          point(p, ball, fill, fill.darker(170), false);  // raised: lit from the top left
+        } else {
+          p.setPen(QPen(fill.darker(170), 1));
+          p.setBrush(fill);
+          p.drawEllipse(ball.adjusted(0.5, 0.5, -0.5, -0.5));
+        }
+        if (cell < 2) ring(pal::white(), 0.75);
+      };
       if (kind.endsWith(QLatin1String("gh"))) {
-        // Ghosts: translucent, second frame fainter.
-        point(p, rf, withAlpha(c, i == 0 ? 120 : 60), withAlpha(c, i == 0 ? 160 : 80), false);
+        // Ghosts: a small ring, then the yellow ring.
+        if (i == 0)
+          ring(withAlpha(c, 200), 5);
+        else
+          ring(yellow, 0.75);
         return;
       }
       if (kind == QLatin1String("src") || kind == QLatin1String("lis")) {
-        // Normal, selected, dragged, linked and disabled.
-        const QColor fills[] = {c, c.lighter(130), c.lighter(150), mix(c, pal::white(), 0.3),
-                                pal::inkOff()};
-        point(p, rf, fills[i % 5], i == 1 || i == 2 ? pal::white() : pal::edgeLo(), i == 2);
-        if (i == 3) {
-          p.setRenderHint(QPainter::Antialiasing, true);
-          p.setPen(QPen(pal::white(), 1));
-          p.setBrush(Qt::NoBrush);
-          p.drawEllipse(rf.adjusted(0.5, 0.5, -0.5, -0.5));
+        if (i == 4) {
+          plain(c, 3);
+          ring(yellow, 0.75);
+        } else {
+          plain(c, i);
         }
         return;
       }
-      // Keys: a square tab with its letter; normal, selected, dragged, disabled.
-      const QColor fills[] = {c.darker(130), c, c.lighter(130), pal::inkOff()};
-      p.setRenderHint(QPainter::Antialiasing, true);
-      p.setPen(QPen(i == 1 || i == 2 ? pal::white() : pal::edgeLo(), 1));
-      p.setBrush(fills[i % 4]);
-      p.drawRoundedRect(rf.adjusted(3.5, 3.5, -3.5, -3.5), 2, 2);
-      art.text.drawCentred(p, r, label, QColor(0x10, 0x10, 0x10), art.text.microStyle());
+      // A key's ball stays one flat white round its letter; raised, it casts a shadow below.
+      if (i % 2 == 0) {
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(0, 0, 0, 110));
+        p.drawEllipse(ball.translated(0, 1));
+      }
+      plain(QColor(0xf4, 0xf4, 0xf4), (i % 4) | 1);
+      art.text.drawCentred(p, r, label, c.darker(listener ? 110 : 140), art.text.microStyle());
       return;
     }
     // Surround pad markers: a glowing dot.

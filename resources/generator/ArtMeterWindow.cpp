@@ -47,7 +47,8 @@ void scaleColumn(QPainter& p, int x, int y, bool reduction, bool leftSide, const
                  const Art& art) {
   const TextStyle st = art.text.microStyle();
   // From the bottom of the level scale (the top of reduction's): a mark that would crowd the
-  // one drawn before it (OVER over 0) is left out, the red segment saying it.
+  // one drawn before it (OVER over 0) moves on away from it, a pixel at a time while it still
+  // stands by its segment, until it stands two pixels clear.
   LabelRow labels(art.text);
   const auto draw = [&](const MeterMark& m) {
     const int cy = markCentre(y, m, reduction);
@@ -55,7 +56,11 @@ void scaleColumn(QPainter& p, int x, int y, bool reduction, bool leftSide, const
     const int w = art.text.width(t, st);
     const QColor ink =
         QLatin1String(m.text) == QLatin1String("OVER") ? pal::meterRed().darker(115) : th.inkDim;
-    labels.draw(p, leftSide ? x - 2 - w : x + 2, cy - art.text.capHeight(st) / 2, t, ink, st);
+    const int step = reduction ? 1 : -1;
+    for (int shift = 0; shift <= 2; ++shift)
+      if (labels.draw(p, leftSide ? x - 2 - w : x + 2,
+                      cy - art.text.capHeight(st) / 2 + step * shift, t, ink, st))
+        break;
   };
   if (reduction)
     for (const MeterMark& m : kReductionMarks) draw(m);

@@ -179,9 +179,30 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
       }
     }
   }
+  // The legend stands where no position of the needle crosses it, two clear pixels from its
+  // sweep: under the middle of the scale where the needle leaves room, else moved out toward
+  // the face's left edge, under the scale's low end.
   const QString name = reduction ? QStringLiteral("GR") : QStringLiteral("VU");
-  art.text.drawCentred(p, QRect(face.x(), qRound(face.y() + h * 0.55), face.width(), 9), name,
-                       scale, art.text.mainStyle());
+  const TextStyle legend = art.text.mainStyle();
+  const int lw = art.text.width(name, legend), lh = art.text.capHeight(legend);
+  const double inner = radius * 0.55, outer = radius + h * 0.12;
+  const auto needleClear = [&](const QRect& box) {
+    const QRectF halo = QRectF(box).adjusted(-2.5, -2.5, 2.5, 2.5);
+    for (double deg = -span; deg <= span; deg += 0.5)
+      for (double d = inner; d <= outer; d += 0.5)
+        if (halo.contains(polar(pivot, d, deg))) return false;
+    return true;
+  };
+  const int legendY = qRound(face.y() + h * 0.55) + (9 - lh + 1) / 2;
+  QRect legendBox(face.x() + (face.width() - lw + 1) / 2, legendY, lw, lh);
+  for (int x = legendBox.x(); x >= face.x() + 3; --x) {
+    const QRect box(x, legendY, lw, lh);
+    if (needleClear(box) && labels.clear(box)) {
+      legendBox = box;
+      break;
+    }
+  }
+  art.text.draw(p, legendBox.x(), legendBox.y(), name, scale, legend);
   // Needle.
   const double a = reduction ? span - 2 * span * t : angleOf(t);
   p.setPen(QPen(f.needle, qMax(1.0, w / 90.0), Qt::SolidLine, Qt::RoundCap));

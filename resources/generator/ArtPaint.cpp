@@ -93,7 +93,7 @@ Theme themeFor(const QString& name) {
     tint(QColor(0x60, 0x66, 0x70), 0.16);
     t.ink = QColor(0xdc, 0xe0, 0xe4);
     t.accent = pal::yellow();
-    t.brand = QStringLiteral("SS COMP");
+    t.brand = QStringLiteral("VUZE 276");
     t.hardware = true;
   } else if (name.startsWith(QLatin1String("DualPhaser/")) ||
              name.startsWith(QLatin1String("VintagePhaser/")) ||

@@ -212,14 +212,15 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
     const QRect frame(0, 0, picture->frameWidth(), picture->frameHeight());
     EXPECT_TRUE(frame.contains(c.box)) << c.box.x() << "," << c.box.y();
     EXPECT_EQ(c.box.width(), text.width(row.text, c.style));
-    // Beside its control (one at its side may stand out to its column's line), on no control
-    // of the form (frames and backgrounds that hold the caption whole, and widgets that draw
-    // nothing such as invisible key-group frames, do not count, nor widgets the window hides
-    // while the control shows).
+    // Beside its control (one at its side may stand out to its column's line, one above rise
+    // to its row's baseline), on no control of the form (frames and backgrounds that hold the
+    // caption whole, and widgets that draw nothing such as invisible key-group frames, do not
+    // count, nor widgets the window hides while the control shows).
     const bool sideways =
         row.side == artgen::CaptionSide::Left || row.side == artgen::CaptionSide::Right;
     const int reach = sideways ? 20 : 4;
-    const QRect near = c.control.adjusted(-reach, -4, reach, 4);
+    const int rise = row.side == artgen::CaptionSide::Above ? 4 + 10 : 4;
+    const QRect near = c.control.adjusted(-reach, -rise, reach, 4);
     EXPECT_TRUE(near.intersects(c.box) && !c.control.intersects(c.box));
     for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
       if (it.value().contains(c.box) || !it.value().intersects(c.box)) continue;
@@ -551,6 +552,52 @@ TEST(Captions, EachColumnOfCaptionsStandsAsItsControlsStand) {
   EXPECT_GT(columns, 5);
 }
 
+// A row of captions above controls standing side by side reads on one baseline, and a column
+// of like captions above stacked controls of one width starts at one left edge: over every
+// picture of the table, and the rows the review found ragged by name.
+TEST(Captions, EachRowSharesOneBaselineAndEachColumnOneLeftEdge) {
+  QVector<artgen::CaptionRow> rows;
+  QString error;
+  ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
+  const artgen::DotText text(restest::glyphTable());
+  QHash<QString, QVector<artgen::PlacedCaption>> placed;
+  ASSERT_TRUE(artgen::placeCaptions(rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error))
+      << error.toStdString();
+  QHash<QString, QVector<artgen::CaptionSide>> sides;
+  for (const artgen::CaptionRow& row : rows) sides[row.picture].append(row.side);
+  for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
+    const QVector<artgen::PlacedCaption>& cs = it.value();
+    for (int i = 0; i < cs.size(); ++i)
+      for (int j = i + 1; j < cs.size(); ++j) {
+        if (sides[it.key()][i] != artgen::CaptionSide::Above ||
+            sides[it.key()][j] != artgen::CaptionSide::Above || cs[i].frames != cs[j].frames)
+          continue;
+        const QRect &a = cs[i].control, &b = cs[j].control;
+        const bool sideBySide = a.top() <= b.bottom() && b.top() <= a.bottom();
+        if (sideBySide && qAbs(cs[i].box.bottom() - cs[j].box.bottom()) <= 3) {
+          EXPECT_EQ(cs[i].box.bottom(), cs[j].box.bottom())
+              << it.key().toStdString() << ": '" << cs[i].text.toStdString() << "' and '"
+              << cs[j].text.toStdString() << "'";
+        }
+      }
+  }
+  const auto box = [&](const char* picture, const char* caption, int nth = 0) {
+    for (const artgen::PlacedCaption& c : placed.value(QLatin1String(picture)))
+      if (c.text == QLatin1String(caption) && nth-- == 0) return c.box;
+    ADD_FAILURE() << picture << " has no caption " << caption;
+    return QRect();
+  };
+  for (const char* c : {"SHAPE", "DEPTH A", "FEEDBACK", "ON"})
+    EXPECT_EQ(box("DualPhaser/dph_Back.png", c).bottom(),
+              box("DualPhaser/dph_Back.png", "RATE 1").bottom())
+        << c;
+  for (const char* c : {"LINK", "KNEE", "GR", "ATTACK", "OUTPUT"})
+    EXPECT_EQ(box("Rede260Back.png", c).bottom(), box("Rede260Back.png", "THRE.").bottom()) << c;
+  for (const char* c : {"EFFECT 2", "EFFECT 3", "EFFECT 4"})
+    EXPECT_EQ(box("EffectPatchVireo.png", c).left(), box("EffectPatchVireo.png", "EFFECT 1").left())
+        << c;
+}
+
 TEST(Captions, TheTableRefusesABadRowNamingIt) {
   const struct {
     const char* row;
@@ -712,6 +759,51 @@ TEST(MeterWindowPictures, EveryMeterPlaceShowsAnEmptyMeter) {
       }
     }
   }
+}
+
+// The compressor panels carry the names of their effects.
+TEST(HardwarePanelPictures, EachCompressorPanelCarriesItsEffectsName) {
+  const QVector<TableText> texts = drawnTexts();
+  ASSERT_FALSE(texts.isEmpty());
+  const struct {
+    const char* picture;
+    const char* name;
+  } panels[] = {{"SSCompback_mono.png", "VUZE 276"},
+                {"SSCompback_stereo.png", "VUZE 276"},
+                {"Rede260Back.png", "REDE 260"}};
+  for (const auto& panel : panels)
+    EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [&](const TableText& t) {
+      return t.picture == QLatin1String(panel.picture) && t.text == QLatin1String(panel.name);
+    })) << panel.picture;
+}
+
+// Every level scale of the meter window's pages names its top segment OVER, above its 0 (the
+// walk over every text holds them two pixels apart).
+TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
+  const QVector<TableText> texts = drawnTexts();
+  ASSERT_FALSE(texts.isEmpty());
+  int pages = 0;
+  for (const char* page : {"MeterVireoInputCH.png", "MeterVireoST_IN.png",
+                           "MeterShrikeMaster_2.png", "MeterVireoEffect1-4.png"}) {
+    SCOPED_TRACE(page);
+    QVector<QRect> overs, zeros;
+    int scales = 0;
+    for (const TableText& t : texts) {
+      if (t.picture != QLatin1String(page)) continue;
+      if (t.text == QLatin1String("OVER")) overs.append(t.box);
+      if (t.text == QLatin1String("0")) zeros.append(t.box);
+      if (t.text == QLatin1String("-48")) ++scales;
+    }
+    ++pages;
+    EXPECT_GT(scales, 0);
+    EXPECT_EQ(overs.size(), scales);
+    for (const QRect& over : overs)
+      EXPECT_TRUE(std::any_of(
+          zeros.begin(), zeros.end(),
+          [&](const QRect& z) { return over.bottom() < z.top() && z.top() - over.bottom() < 8; }))
+          << "OVER at " << over.x() << "," << over.y() << " stands above no 0";
+  }
+  EXPECT_EQ(pages, 4);
 }
 
 TEST(MasterSectionPictures, StackedLayerKeysLeaveTheirLastRowClear) {
@@ -1461,6 +1553,38 @@ TEST(RoomErPictures, TheWallHandleHasTheGraphsColours) {
       const QRgb rest = x == 0 || y == 0 ? orange : (x == 8 || y == 8 ? shade : purple);
       EXPECT_EQ(strip.pixel(x, 9 + y) & 0xFFFFFF, rest & 0xFFFFFF);
     }
+}
+
+// The room editor's source is a green ball and its listener a pink one, the colours of their
+// arrows, in every cell; their path keys are white balls.
+TEST(RoomErPictures, TheSourceAndListenerBallsTakeTheirArrowsColours) {
+  const struct {
+    const char* name;
+    int cells;
+    bool green;  // else pink
+  } balls[] = {{"RoomER/rmer_pnt_src.png", 5, true}, {"RoomER/rmer_pnt_lis.png", 5, false}};
+  for (const auto& b : balls) {
+    const QImage strip = picture(b.name);
+    ASSERT_EQ(strip.size(), QSize(19, 19 * b.cells)) << b.name;
+    for (int cell = 0; cell < b.cells; ++cell) {
+      SCOPED_TRACE(QStringLiteral("%1 cell %2").arg(QLatin1String(b.name)).arg(cell).toStdString());
+      const QRgb c = strip.pixel(11, 19 * cell + 11);  // below right of the highlight
+      if (b.green) {
+        EXPECT_GT(qGreen(c) - qMax(qRed(c), qBlue(c)), 60);
+      } else {
+        EXPECT_GT(qRed(c) - qGreen(c), 60);
+        EXPECT_GT(qBlue(c) - qGreen(c), 30);
+      }
+    }
+  }
+  for (const char* key : {"RoomER/rmer_pnt_sks.png", "RoomER/rmer_pnt_lk1.png"}) {
+    const QImage strip = picture(key);
+    ASSERT_FALSE(strip.isNull()) << key;
+    EXPECT_GT(
+        qMin(qRed(strip.pixel(5, 9)), qMin(qGreen(strip.pixel(5, 9)), qBlue(strip.pixel(5, 9)))),
+        170)
+        << key;
+  }
 }
 
 // The generic effect editor's knob panel: the knob's name and its value field run the panel's

@@ -268,6 +268,24 @@ TEST(KnobPictures, EveryStripLightsItsRingAsDecided) {
   }
 }
 
+// The fixed-level picture a send shows while it is on is the frame of the level strip its name
+// gives (frame 25 of 31, counted from 1): the same pointer and the same lit ring.
+TEST(KnobPictures, TheFixedLevelPictureIsTheFrameOfTheLevelStripItNames) {
+  const QImage fixed = picture(QStringLiteral("4434_CHgt_8-25.png"));
+  const QImage strip = picture(QStringLiteral("CHgt_8_strip.png"));
+  ASSERT_FALSE(fixed.isNull());
+  ASSERT_EQ(strip.height(), 31 * fixed.height());
+  const QImage frame = strip.copy(0, 24 * fixed.height(), fixed.width(), fixed.height());
+  int differing = 0;
+  for (int y = 0; y < fixed.height(); ++y)
+    for (int x = 0; x < fixed.width(); ++x) {
+      const QRgb a = fixed.pixel(x, y), b = frame.pixel(x, y);
+      if (qAbs(qRed(a) - qRed(b)) + qAbs(qGreen(a) - qGreen(b)) + qAbs(qBlue(a) - qBlue(b)) > 24)
+        ++differing;
+    }
+  EXPECT_LE(differing, 5);  // a few smoothed pixels at the ring's end may differ
+}
+
 // ------------------------------------------------------------------------- keys
 
 namespace {

@@ -225,3 +225,59 @@ TEST(SSComp, AVUModeBeforePostInitializeChangesNothing) {
   EXPECT_TRUE(s.sscmp_OffMeter_1->isVisible());
   EXPECT_EQ(s.currentModeButton(0), s.sscmp_OffRadio_1);
 }
+
+// Every knob's pointer stands where its read-out puts the value on the knob's scale: the lowest
+// text at the first frame, the highest at the last, and the decibel knobs' texts in between at
+// the frame of their place on the scale.
+TEST(Rede260, EveryKnobsPointerAgreesWithItsReadout) {
+  AddonsFixture f;
+  f.loadType(0, 54);
+  auto* r = f.open<Rede260>(0);
+  ASSERT_TRUE(r);
+  struct Knob {
+    CDial* dial;
+    CLabelDisplay* readout;
+    int offset;
+  };
+  const Knob knobs[] = {{r->rede_thresholdDial_1, r->rede_thresholdLabel_1, 0},
+                        {r->rede_attackDial_1, r->rede_attackLabel_1, 2},
+                        {r->rede_releaseDial_1, r->rede_releaseLabel_1, 3},
+                        {r->rede_ratioDial_1, r->rede_ratioLabel_1, 4},
+                        {r->rede_outputDial_1, r->rede_outputLabel_1, 5},
+                        {r->rede_thresholdDial_2, r->rede_thresholdLabel_2, 6},
+                        {r->rede_attackDial_2, r->rede_attackLabel_2, 8},
+                        {r->rede_releaseDial_2, r->rede_releaseLabel_2, 9},
+                        {r->rede_ratioDial_2, r->rede_ratioLabel_2, 10},
+                        {r->rede_outputDial_2, r->rede_outputLabel_2, 11}};
+  // The ends of each knob's scale as its read-out shows them (spaces left out).
+  const QHash<int, QPair<QString, QString>> ends = {
+      {0, {"-60.0", "0.0"}},
+      {2, {"0.010", "80.00"}},
+      {3, {"6.2", "999.0"}},
+      {4, {"1.00", QString(QChar(0x20AC))}},  // the infinity sign
+      {5, {"-20.0", "40.0"}}};
+  for (const Knob& k : knobs) {
+    const std::string name = k.dial->objectName().toStdString();
+    const QPair<QString, QString> scale = ends.value(k.offset % 6);
+    f.consoleWrite(kEffectElement, kParam1 + k.offset, 0, k.dial->minimum());
+    EXPECT_EQ(k.readout->text().remove(QLatin1Char(' ')), scale.first) << name;
+    EXPECT_EQ(k.dial->currentIndex(), 0) << name;
+    f.consoleWrite(kEffectElement, kParam1 + k.offset, 0, k.dial->maximum());
+    EXPECT_EQ(k.readout->text().remove(QLatin1Char(' ')), scale.second) << name;
+    EXPECT_EQ(k.dial->currentIndex(), 50) << name;
+  }
+  // The decibel knobs: a read-out's place on the scale is the pointer's, within a frame.
+  for (const Knob& k : knobs) {
+    if (k.offset % 6 != 0 && k.offset % 6 != 5) continue;
+    const bool output = k.offset % 6 == 5;
+    const double low = output ? -20.0 : -60.0, high = output ? 40.0 : 0.0;
+    for (int v = k.dial->minimum(); v <= k.dial->maximum(); v += 25) {
+      f.consoleWrite(kEffectElement, kParam1 + k.offset, 0, v);
+      bool ok = false;
+      const double db = k.readout->text().remove(QLatin1Char(' ')).toDouble(&ok);
+      ASSERT_TRUE(ok) << k.readout->text().toStdString();
+      EXPECT_NEAR(k.dial->currentIndex(), 50.0 * (db - low) / (high - low), 1.0)
+          << k.dial->objectName().toStdString() << " at " << k.readout->text().toStdString();
+    }
+  }
+}
