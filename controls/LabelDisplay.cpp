@@ -106,9 +106,10 @@ void CLabelDisplay::fit() const {
   const QString t = text();
   Qt::Alignment align;
   // A pixel kept clear of the field's edge on either side where the label
-  // draws an edge (a frame or its own ground); a text over the panel may use
-  // the whole field.
-  const int keep = (frameWidth() == 0 && !autoFillBackground()) ? 0 : 2;
+  // draws an edge (a frame or its own ground) or its face is smoothed; a dot
+  // text over the panel may use the whole field.
+  const bool open = frameWidth() == 0 && !autoFillBackground() && EditorFonts::isDotFace(font());
+  const int keep = open ? 0 : 2;
   const int width = int(textRect(align).width()) - keep;
   if (t == m_fitText && width == m_fitWidth && font() == m_fitFor) return;
   m_fitText = t;

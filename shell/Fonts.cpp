@@ -323,14 +323,17 @@ TInk inkOf(const QFont& f, const QString& text) {
 bool legibleIn(const QFont& g, bool own, const QStringList& texts, int width) {
   const QFontMetricsF fm(g);
   for (const QString& t : texts) {
-    // The advance first: it needs no drawing.
-    if (int(std::ceil(fm.horizontalAdvance(t))) > width + 2) return false;
+    // The advance first: it needs no drawing. A dot face's advance ends in
+    // the clear column after its last glyph, which needs no room of the
+    // field: where its ink falls decides. Another face's smoothing spreads
+    // past its ink, so its whole advance keeps to the field.
+    const bool dots = isDotFace(g);
+    const int room = dots ? width + 2 : width;
+    if (int(std::ceil(fm.horizontalAdvance(t))) > room) return false;
     const TInk ink = inkOf(g, t);
-    if (ink.width > width || ink.advance > width + 2 || (!own && !ink.apart)) return false;
-    // Where the ink falls, not the advance: a dot face's advance ends in the
-    // clear column after its last glyph, which needs no room of the field.
+    if (ink.width > width || ink.advance > room || (!own && !ink.apart)) return false;
     const int at = wholePixelOffset(width + 2, ink.advance, Qt::AlignHCenter);
-    if (ink.width > 0 && (at + ink.first < 1 || at + ink.last > width)) return false;
+    if (dots && ink.width > 0 && (at + ink.first < 1 || at + ink.last > width)) return false;
   }
   return true;
 }
