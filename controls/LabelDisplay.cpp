@@ -105,7 +105,12 @@ QRectF CLabelDisplay::textRect(Qt::Alignment& align) const {
 void CLabelDisplay::fit() const {
   const QString t = text();
   Qt::Alignment align;
-  const int width = int(textRect(align).width()) - 2;
+  // A pixel kept clear of the field's edge on either side where the label
+  // draws an edge (a frame or its own ground) or its face is smoothed; a dot
+  // text over the panel may use the whole field.
+  const bool open = frameWidth() == 0 && !autoFillBackground() && EditorFonts::isDotFace(font());
+  const int keep = open ? 0 : 2;
+  const int width = int(textRect(align).width()) - keep;
   if (t == m_fitText && width == m_fitWidth && font() == m_fitFor) return;
   m_fitText = t;
   m_fitWidth = width;

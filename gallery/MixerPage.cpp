@@ -122,10 +122,13 @@ void masterPage(ContactSheet& sheet, PageServer& page) {
 void meterPage(GalleryContext& context, TMemAPI& server) {
   ContactSheet sheet(context, QStringLiteral("mixer-meters"),
                      QStringLiteral("Meter window: the five pages"));
+  // The console's peak hold on, so that the held peaks the data carry are
+  // the ones its PEAK HOLD keys say are held.
+  write(server, elem::kSetupMeterSetup, 6, 0, 1);
   auto w = openWindow<VireoMeterWindow>(server, eEditorMeter);
   if (!w) return;
   drain();
-  // Meter data as the console would send it: a spread of levels.
+  // Meter data as the console would send it: a spread of levels and peaks.
   int k = 0;
   for (CMeter* m : w->meters()) {
     const int level = 400 + (k * 977) % 3600;

@@ -262,7 +262,8 @@ int ownStretch(const QFont& f) { return f.stretch() > 0 ? qMin(f.stretch(), 100)
 // width of the whole ink in pixels and whether its glyphs are apart.
 struct TInk {
   int width = 0;
-  int advance = 0;  // rounded up
+  int first = 0, last = -1;  // the ink's columns from the line's start
+  int advance = 0;           // rounded up
   bool apart = true;
 };
 
@@ -285,6 +286,10 @@ TInk measureInk(const QFont& f, const QString& text) {
     any = true;
   }
   ink.width = any ? last - first + 1 : 0;
+  if (any) {
+    ink.first = first;
+    ink.last = last;
+  }
   return ink;
 }
 
@@ -319,10 +324,17 @@ TInk inkOf(const QFont& f, const QString& text) {
 bool legibleIn(const QFont& g, bool own, const QStringList& texts, int width) {
   const QFontMetricsF fm(g);
   for (const QString& t : texts) {
-    // The advance first: it needs no drawing.
-    if (int(std::ceil(fm.horizontalAdvance(t))) > width) return false;
+    // The advance first: it needs no drawing. A dot face's advance ends in
+    // the clear column after its last glyph, which needs no room of the
+    // field: where its ink falls decides. Another face's smoothing spreads
+    // past its ink, so its whole advance keeps to the field.
+    const bool dots = isDotFace(g);
+    const int room = dots ? width + 2 : width;
+    if (int(std::ceil(fm.horizontalAdvance(t))) > room) return false;
     const TInk ink = inkOf(g, t);
-    if (ink.width > width || ink.advance > width || (!own && !ink.apart)) return false;
+    if (ink.width > width || ink.advance > room || (!own && !ink.apart)) return false;
+    const int at = wholePixelOffset(width + 2, ink.advance, Qt::AlignHCenter);
+    if (dots && ink.width > 0 && (at + ink.first < 1 || at + ink.last > width)) return false;
   }
   return true;
 }

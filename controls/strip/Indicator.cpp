@@ -13,6 +13,23 @@ CIndicator::CIndicator(QWidget* parent, const char* name) : QFrame(parent) {
 
 CIndicator::~CIndicator() = default;
 
+namespace {
+// The colour of a bitmap font's lit dots: its brightest opaque pixel.
+QColor litColour(const QPixmap& strip) {
+  const QImage image = strip.toImage().convertToFormat(QImage::Format_ARGB32);
+  QColor lit;
+  int brightest = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) {
+      const QRgb c = image.pixel(x, y);
+      if (qAlpha(c) < 128 || qGray(c) <= brightest) continue;
+      brightest = qGray(c);
+      lit = QColor::fromRgb(qRed(c), qGreen(c), qBlue(c));
+    }
+  return lit;
+}
+}  // namespace
+
 void CIndicator::setImage(const QPixmap& p) {
   m_image = p;
   updateInternal();
@@ -23,6 +40,7 @@ void CIndicator::setnSubImages(int n) {
 }
 void CIndicator::setFontImage(const QPixmap& p) {
   m_fontImage = p;
+  m_fontInk = litColour(p);
   updateInternal();
 }
 void CIndicator::setFontLetter(const QString& s) {
@@ -197,6 +215,9 @@ void CIndicator::repaintScreenPrimitive(QPainter& p) {
   for (const TGlyphCell& g : bitmapGlyphs())
     p.drawPixmap(g.cell.topLeft(), m_fontImage,
                  QRect(QPoint(0, g.row * g.cell.height()), g.cell.size()));
+  // A character the bitmap font lacks is drawn in the colour of its dots, so
+  // that it reads as part of the same display.
+  if (showsBitmapText() && m_fontInk.isValid()) p.setPen(m_fontInk);
   for (const TDrawnText& t : drawnTexts()) drawListedText(p, t);
 }
 

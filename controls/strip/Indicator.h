@@ -3,6 +3,7 @@
 // control's value as a strip frame or as text (bitmap font or widget font)
 // while the pointer is over the control, while it is held and for a display
 // time after it is released, and for a display time after each change.
+#include <QColor>
 #include <QFrame>
 #include <QPixmap>
 #include <QPoint>
@@ -109,6 +110,8 @@ class CIndicator : public QFrame, public TDrawnTextSource {
   int m_nSubImages = 1;
   QPixmap m_fontBack;
   QPixmap m_fontImage;
+  // The colour of the bitmap font's lit dots (invalid: none).
+  QColor m_fontInk;
   QString m_fontLetter = QStringLiteral("0123456789 .,=/*-+><");
   QPoint m_fontOffset;
   bool m_fontOffsetRight = false;

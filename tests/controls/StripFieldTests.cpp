@@ -111,6 +111,36 @@ TEST_F(StripFields, PopUpListsTheCellsAndTextsItDraws) {
   EXPECT_TRUE(pop.drawnTexts().isEmpty());
 }
 
+// A character the bitmap font lacks is drawn in the colour of the font's lit
+// dots, not the widget's text colour.
+TEST_F(StripFields, PopUpDrawsAFallbackCharacterInTheFontsColour) {
+  const QColor lit(255, 120, 40);
+  QImage strip(5, 180, QImage::Format_ARGB32);
+  strip.fill(Qt::transparent);
+  for (int y = 0; y < strip.height(); y += 2) strip.setPixel(2, y, lit.rgb());
+  CIndicator pop(window.get(), "pop");
+  pop.setLookupFunc(lookupK);
+  pop.setFontImage(QPixmap::fromImage(strip));
+  pop.setFontOffset(QPoint(4, 2));
+  pop.setGeometry(0, 0, 44, 13);
+  QPalette pal = pop.palette();
+  pal.setColor(pop.backgroundRole(), Qt::black);
+  pal.setColor(pop.foregroundRole(), Qt::white);
+  pop.setPalette(pal);
+  pop.setValue(1);
+  const QVector<TDrawnText> texts = pop.drawnTexts();
+  ASSERT_EQ(1, texts.size());
+  const QImage shot = pop.grab().toImage();
+  int inLit = 0;
+  for (int y = 0; y < shot.height(); ++y)
+    for (int x = texts[0].field.left(); x <= texts[0].field.right(); ++x) {
+      const QColor c = shot.pixelColor(x, y);
+      EXPECT_FALSE(c.blue() > c.red() / 2 + 20) << x << "," << y;  // no white or grey
+      inLit += c.rgb() == lit.rgb();
+    }
+  EXPECT_GT(inLit, 0);
+}
+
 TEST_F(StripFields, PopUpPendingCount) {
   window->show();
   CIndicator pop(window.get(), "pop");

@@ -1023,6 +1023,34 @@ TEST(Meters, AHeldPeakSurvivesSubscribersComingAndGoing) {
   EXPECT_EQ(hub->subscriptions(), 0);
 }
 
+// With the console's peak hold off no peak is held: the meters show the level alone; switching
+// hold off clears a peak held before.
+TEST(Meters, NoPeakIsHeldWhilePeakHoldIsOff) {
+  SimServer s;
+  TMeterObserverProxy* hub = s.protocol()->meterHub();
+  s.server->setIndParam(elem::kSetupMeterSetup, 6, 0, 0, s.server->dirtyAllFlags(), ePostNone);
+  MeterControl strip;
+  const int slot = TMeterObserverProxy::slotOf(370, 0, 5);
+  const auto peak = [&] {
+    UINT8 snap[4];
+    hub->element(slot)->snapshot(snap);
+    return QPair<int, int>(snap[2], snap[3]);
+  };
+  hub->reqMeterData(true, &strip, 370, 0, 5);
+  const QByteArray data =
+      bytes({0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x21, 0x00, 0x00, 0x05, 0x28, 0x11, 0xF7});
+  s.sim.send(data);
+  s.sim.flush();
+  EXPECT_EQ(peak(), qMakePair(0, 0));
+  s.server->setIndParam(elem::kSetupMeterSetup, 6, 0, 1, s.server->dirtyAllFlags(), ePostNone);
+  s.sim.send(data);
+  s.sim.flush();
+  ASSERT_TRUE(waitFor([&] { return peak() == qMakePair(0x28, 0x11); }));
+  s.server->setIndParam(elem::kSetupMeterSetup, 6, 0, 0, s.server->dirtyAllFlags(), ePostNone);
+  EXPECT_TRUE(waitFor([&] { return peak() == qMakePair(0, 0); }));
+  hub->reqMeterData(false, &strip, 370, 0, 5);
+}
+
 TEST(Meters, GainReductionShowsTheLowestPair) {
   CMeterObserverElement e(true);
   const UINT8 p1[2] = {20, 0}, p2[2] = {10, 5}, p3[2] = {30, 0};

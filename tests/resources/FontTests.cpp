@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QImage>
 #include <QPainter>
+#include <QSet>
 #include <climits>
 #include <functional>
 
@@ -227,6 +228,60 @@ TEST_F(Fonts, BoldDotsNeverFuse) {
                                                 << shown(plain) << "\n\n"
                                                 << shown(heavy);
     }
+  }
+}
+
+// The clear columns between a glyph and a mark set after it, counted where the mark has ink, from
+// the glyph's ink in the same row and the rows beside it (a corner a pixel off touches as well).
+int clearBefore(const Dots& glyph, const Dots& mark) {
+  const int width = glyph.isEmpty() ? 0 : glyph[0].size();
+  int fewest = INT_MAX;
+  for (int r = 0; r < mark.size(); ++r) {
+    const int left = mark[r].indexOf(QLatin1Char('#'));
+    if (left < 0) continue;
+    for (int g = qMax(0, r - 1); g <= qMin(glyph.size() - 1, r + 1); ++g) {
+      const int right = glyph[g].lastIndexOf(QLatin1Char('#'));
+      // The glyph's columns, the blank one after it, then the mark's.
+      if (right >= 0) fewest = qMin(fewest, (width - 1 - right) + 1 + left);
+    }
+  }
+  return fewest;
+}
+
+TEST_F(Fonts, AOneDotMarkStandsTwoColumnsClearOfTheGlyphBeforeIt) {
+  // A mark one dot wide a single column from its neighbour reads as part of it at one pixel a dot:
+  // "!!" as one mark, "1.41" as "141".
+  for (const Face& face : kFaces) {
+    const QFont font = wholeDots(face.family, face.bold);
+    for (uint mark : {uint('!'), uint('.')}) {
+      const Dots m = drawnDots(font, mark);
+      for (uint cp = 0x21; cp < 0x7F; ++cp) {
+        const Dots g = drawnDots(font, cp);
+        EXPECT_GE(clearBefore(g, m), 2)
+            << face.family << (face.bold ? " bold" : "") << ": '" << char(cp) << char(mark) << "'\n"
+            << shown(g) << "\n\n"
+            << shown(m);
+      }
+    }
+  }
+}
+
+TEST_F(Fonts, AnNDrawsItsDiagonalAcrossThreeRowsInEveryTable) {
+  // Two dots between its stems read as the bar of an H at one pixel a dot.
+  const artgen::GlyphTable& table = restest::glyphTable();
+  const struct {
+    const char* name;
+    const artgen::GlyphSet* set;
+  } sets[] = {
+      {"main", &table.main()}, {"condensed", &table.condensed()}, {"micro", &table.micro()}};
+  for (const auto& s : sets) {
+    if (!s.set->has('N')) continue;
+    const Dots n = s.set->glyphs.value('N').rows;
+    QSet<int> rows;
+    for (int r = 0; r < n.size(); ++r)
+      for (int x = 1; x + 1 < n[r].size(); ++x)
+        if (n[r][x] == '#') rows.insert(r);
+    EXPECT_GE(rows.size(), 3) << s.name << "\n" << shown(n);
   }
 }
 

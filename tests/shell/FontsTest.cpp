@@ -151,7 +151,8 @@ TEST(FontRule, ANarrowFieldGetsTheNarrowDotFaceNeverAStretchedOne) {
   EXPECT_EQ(EditorFonts::condensedToFit(f, {text}, advance), f);
   // Narrower: the narrow face at the same size and stretch while every text
   // fits it with its glyphs apart, else the face as it is (the field shows
-  // a shorter form). A dot face is never stretched.
+  // a shorter form). A dot face is never stretched. The clear column a dot
+  // face leaves after its last glyph takes no room of the field.
   const QFont narrow = EditorFonts::narrowFace(f);
   ASSERT_EQ(QFontInfo(narrow).family(), QStringLiteral("Orrery Dot Font 1 Narrow"));
   const int narrowAdvance = QFontMetrics(narrow).horizontalAdvance(text);
@@ -159,7 +160,10 @@ TEST(FontRule, ANarrowFieldGetsTheNarrowDotFaceNeverAStretchedOne) {
   const struct {
     int width;
     bool narrowed;
-  } cases[] = {{advance - 1, true}, {narrowAdvance, true}, {narrowAdvance - 1, false}};
+  } cases[] = {{advance - 2, true},
+               {narrowAdvance, true},
+               {narrowAdvance - 1, true},
+               {narrowAdvance - 2, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.width);
     EXPECT_EQ(EditorFonts::stretchToFit(f, {text}, c.width), 100);
@@ -231,7 +235,8 @@ TEST(FontRule, AValueTooWideForItsFieldShowsAShorterFormNeverASqueezedOne) {
       {"16.00", 19, "16", false},         {"20.0kHz", 30, "20.0k", false},
       {"1000km/h", 42, "1000km/h", true}, {"1000km/h", 36, "1000", false},
       {"H.SHELF", 32, "H.SHELF", true},   {"H.SHELF", 31, "HSHELF", true},
-      {"H.SHELF", 29, "HSHLF", true},
+      {"H.SHELF", 28, "HSHLF", true},     {"-26.0dB", 32, "-26.0dB", true},
+      {"-26.0dB", 30, "-26.0", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.text << " in " << c.width);
@@ -239,7 +244,9 @@ TEST(FontRule, AValueTooWideForItsFieldShowsAShorterFormNeverASqueezedOne) {
         EditorFonts::fitValueText(f, QString::fromLatin1(c.text), c.width);
     EXPECT_EQ(shown.text, QString::fromLatin1(c.shown));
     EXPECT_EQ(shown.font, c.narrowed ? narrow : f);
-    EXPECT_LE(QFontMetrics(shown.font).horizontalAdvance(shown.text), c.width);
+    // The advance may end in the clear column after the last glyph, one
+    // past the field's free pixel.
+    EXPECT_LE(QFontMetrics(shown.font).horizontalAdvance(shown.text), c.width + 1);
     EXPECT_TRUE(EditorFonts::glyphsApart(shown.font, shown.text));
   }
   // A word that fits the whole field, the pixels kept free included, stays.
@@ -267,7 +274,9 @@ TEST(FontRule, ANameTooWideForItsFieldIsAbbreviatedNeverSqueezed) {
         EditorFonts::fitNameText(f, QString::fromLatin1(c.name), c.width);
     EXPECT_EQ(shown.text, QString::fromLatin1(c.shown));
     EXPECT_EQ(shown.font, c.narrowed ? narrow : f);
-    EXPECT_LE(QFontMetrics(shown.font).horizontalAdvance(shown.text), c.width);
+    // The advance may end in the clear column after the last glyph, one
+    // past the field's free pixel.
+    EXPECT_LE(QFontMetrics(shown.font).horizontalAdvance(shown.text), c.width + 1);
     EXPECT_TRUE(EditorFonts::glyphsApart(shown.font, shown.text));
   }
 }

@@ -10,16 +10,19 @@
 #include <QtTest/QTest>
 
 #include "controls/BoundControl.h"
+#include "controls/LabelDisplay.h"
 #include "controls/Popup.h"
 #include "graphs/CurveMath.h"
 #include "graphs/EqCurve.h"
 #include "documents/UndoStore.h"
 #include "model/ElementIds.h"
 #include "server/Notifiers.h"
+#include "shell/Fonts.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/support/FaderScaleCheck.h"
 #include "tests/support/GridLines.h"
 #include "tests/support/QtTestHelpers.h"
+#include "tests/support/TextFit.h"
 #include "tests/windows/channel/ChannelFixture.h"
 #include "windows/channel/SelectedChannel.h"
 
@@ -323,6 +326,32 @@ TEST_F(ChannelTest, EqFilterModesAndAttenuator) {
   for (int y = 0; y < knob.height(); ++y)
     for (int x = 0; x < knob.width(); ++x) drawn += qAlpha(knob.pixel(x, y)) > 0;
   EXPECT_GT(drawn, 27 * 27 / 2);
+}
+
+// The seven-character values fit their labels (32 and 33 pixels) whole in the narrow
+// face: the labels stand over the panel without an edge of their own, and
+// the clear column after the last glyph takes no room.
+TEST_F(ChannelTest, SevenCharacterValuesShowWholeInTheirLabels) {
+  SelectedChannel* w = f.openMain(0);
+  f.consoleWrite(f.param("kInputGate", "kGateThreshold"), 0, -260);
+  f.consoleWrite(f.param("kInputEQ", "kEQLowQ"), 0, 41);
+  f.consoleWrite(f.param("kInputEQ", "kEQHiQ"), 0, 42);
+  f.settle();
+  const struct {
+    CLabelDisplay* label;
+    const char* text;
+  } cases[] = {{w->gate_threshold_display, "-26.0dB"},
+               {w->q_low_display, "L.SHELF"},
+               {w->q_high_display, "H.SHELF"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    ASSERT_LE(c.label->width(), 33);
+    EXPECT_EQ(c.label->text(), QString::fromLatin1(c.text));
+    EXPECT_EQ(c.label->drawnText(), QString::fromLatin1(c.text));
+    EXPECT_TRUE(EditorFonts::glyphsApart(c.label->drawingFont(), c.label->drawnText()));
+    const std::vector<TextFitMiss> misses = textFitMisses(c.label);
+    EXPECT_TRUE(misses.empty()) << qPrintable(describe(misses));
+  }
 }
 
 TEST_F(ChannelTest, CompressorTypeKneeAndOrder) {
