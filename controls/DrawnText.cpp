@@ -44,8 +44,9 @@ QFont faceSetRightToFit(const QFont& f, const QString& text, int width) {
   // field's right edge.
   const QFontMetrics fm(f);
   if (fm.horizontalAdvance(text) - fm.tightBoundingRect(text).x() <= width) return f;
-  // A pixel is kept free.
-  return condensedAdvance(f, text, width - 1);
+  // A pixel is kept free: a dot face's advance already ends in the clear
+  // column after its last glyph.
+  return condensedAdvance(f, text, EditorFonts::isDotFace(f) ? width : width - 1);
 }
 
 namespace {
