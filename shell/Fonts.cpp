@@ -100,7 +100,17 @@ QFont narrowFace(const QFont& f) {
 void setFormSize(QFont& f, int points) {
   if (points <= 0) return;
   f.setPixelSize(points);
-  if (isDotFace(f)) f = wholeDotFace(f);
+  if (isDotFace(f)) {
+    f = wholeDotFace(f);
+    return;
+  }
+  // Any other face is drawn hinted and smoothed, as the desktop draws it,
+  // even where it would inherit the dot face's way from the application's
+  // font.
+  if (f.hintingPreference() == QFont::PreferNoHinting)
+    f.setHintingPreference(QFont::PreferDefaultHinting);
+  if (f.styleStrategy() & QFont::NoAntialias)
+    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() & ~QFont::NoAntialias));
 }
 
 int wholePixelOffset(int room, qreal advance, int align) {

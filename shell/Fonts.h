@@ -40,7 +40,8 @@ namespace EditorFonts {
 // else its point size (rounded).
 int formSize(const QFont& f);
 // Gives f the size of `points` form points: that many pixels; for a dot
-// face the nearest whole-dot size, unhinted.
+// face the nearest whole-dot size, unhinted and unsmoothed; any other face
+// hinted and smoothed.
 void setFormSize(QFont& f, int points);
 
 // True for the editor's dot-matrix faces ("Orrery ..."), whose glyphs are

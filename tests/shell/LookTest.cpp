@@ -7,6 +7,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
@@ -222,6 +223,16 @@ TEST(EditorLook, DialogsAndMenusTakeTheWindowsFace) {
     EXPECT_TRUE(EditorFonts::isDotFace(w->font()));
     EXPECT_EQ(w->font().pixelSize(), 10);
   }
+  // A form's other face (the legal notice's) is sized by the same rule and
+  // drawn smoothed and hinted, not the dot face's way it would inherit.
+  QLabel text(&box);
+  QFont sans = text.font();
+  sans.setFamily(QStringLiteral("Sans Serif"));
+  EditorFonts::setFormSize(sans, 12);
+  text.setFont(sans);
+  EXPECT_EQ(text.font().pixelSize(), 12);
+  EXPECT_FALSE(text.font().styleStrategy() & QFont::NoAntialias);
+  EXPECT_NE(text.font().hintingPreference(), QFont::PreferNoHinting);
 }
 
 // A disabled text is drawn once in the dimmed ink, not etched; a scroll
