@@ -107,10 +107,11 @@ void setFormSize(QFont& f, int points) {
   // Any other face is drawn hinted and smoothed, as the desktop draws it,
   // even where it would inherit the dot face's way from the application's
   // font.
-  if (f.hintingPreference() == QFont::PreferNoHinting)
-    f.setHintingPreference(QFont::PreferDefaultHinting);
-  if (f.styleStrategy() & QFont::NoAntialias)
-    f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() & ~QFont::NoAntialias));
+  // Set explicitly, so that a widget given f does not take them from its parent.
+  f.setHintingPreference(f.hintingPreference() == QFont::PreferNoHinting
+                             ? QFont::PreferDefaultHinting
+                             : f.hintingPreference());
+  f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() & ~QFont::NoAntialias));
 }
 
 int wholePixelOffset(int room, qreal advance, int align) {

@@ -378,7 +378,13 @@ void applyEditorLook(QApplication& app) {
   const QPalette palette = editorPalette();
   app.setPalette(palette);
   const QFont face = applicationFont();
-  if (face.family() == QLatin1String(kApplicationFamily)) app.setFont(face);
+  if (face.family() == QLatin1String(kApplicationFamily)) {
+    // The editor windows' title bars keep the desktop's face, which their
+    // frames fit a pixel size at a time.
+    const QFont titles = QApplication::font("QMdiSubWindowTitleBar");
+    app.setFont(face);
+    app.setFont(titles, "QMdiSubWindowTitleBar");
+  }
   for (QWidget* w : QApplication::allWidgets())
     if (auto* area = qobject_cast<QMdiArea*>(w)) area->setBackground(palette.brush(QPalette::Dark));
 }
