@@ -552,6 +552,7 @@ TEST(Pairing, APairedSlotAsksToBreakAndNoKeepsIt) {
     QString text, pressed;
     onNextModal([&](QWidget* modal) {
       auto* box = qobject_cast<QMessageBox*>(modal);
+      if (!box) modal->close();  // the pair was broken: the pairing choice opened instead
       ASSERT_NE(box, nullptr);
       text = box->text();
       EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), QStringLiteral("No"));
