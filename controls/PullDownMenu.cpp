@@ -17,6 +17,9 @@ CMenuObject::CMenuObject(QWidget* parent, const char* name) : QMenu(parent) {
 void CMenuObject::popup(QWidget* owner) {
   m_owner = owner;
   if (!owner) return;
+  // A menu is a window of its own and inherits no font: it lists the
+  // choices in its owner's face, the window's dot font.
+  setFont(owner->font());
   move(owner->mapToGlobal(QPoint(0, owner->height() - 1)));
   show();
   setFocus();

@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QTimer>
 #include <memory>
 
 #include "documents/SessionDocument.h"
@@ -15,6 +16,7 @@
 #include "protocol/SysExProtocol.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
+#include "server/MemProxy.h"
 #include "shell/EditorMdiArea.h"
 #include "shell/EditorShell.h"
 #include "shell/ProgressDialog.h"
@@ -98,7 +100,7 @@ void setupDialogs(TWindowManager& manager, TMemAPI& server, GalleryTransport* tr
   }
 }
 
-void questionDialogs(QWidget* main, ContactSheet& sheet) {
+void questionDialogs(TWindowManager& manager, TMemAPI& server, QWidget* main, ContactSheet& sheet) {
   sheet.section(QStringLiteral("Synchronization, pairing"));
   {
     synchronization d(main, nullptr, true);
@@ -121,12 +123,27 @@ void questionDialogs(QWidget* main, ContactSheet& sheet) {
     for (QPushButton* b : {d.left2right_button, d.right2left_button})
       b->setText(b->text().arg(QStringLiteral("CH3"), QStringLiteral("CH4")));
     sheet.tile(shown(&d), QStringLiteral("Pairing, slot 3"), sizeText(&d));
-    QMessageBox question(QMessageBox::Question, QStringLiteral("Tamarin - Pairing..."),
-                         QStringLiteral("Break Pair? (CH1-CH2)"),
-                         QMessageBox::Yes | QMessageBox::Cancel, main,
-                         Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-    question.button(QMessageBox::Cancel)->setText(QStringLiteral("No"));
-    sheet.tile(shown(&question), QStringLiteral("Paired slot 0"), sizeText(&question));
+    // The break question as the editor asks it, on a paired slot 0: grabbed
+    // while it runs, then answered with its escape button (the pair stays).
+    int kind = 0, index = 0, param = 0;
+    if (vireo_lookupName(QStringLiteral("kInputPair"), QStringLiteral("kPair"), kind, index,
+                         param)) {
+      const int element = server.translateElementIndex(kind, index);
+      for (int channel : {0, 1})
+        server.setIndParam(element, param, channel, 1, server.dirtyAllFlags(), ePostNone);
+    }
+    QTimer poll;
+    poll.setInterval(1);
+    QObject::connect(&poll, &QTimer::timeout, [&poll, &sheet] {
+      auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!box || !box->isVisible()) return;
+      poll.stop();
+      QApplication::processEvents();
+      sheet.tile(box->grab().toImage(), QStringLiteral("Paired slot 0"), sizeText(box));
+      box->escapeButton()->click();
+    });
+    poll.start();
+    manager.doPairingDialog(0, main);
   }
 }
 
@@ -168,7 +185,7 @@ void renderDialogsPages(GalleryContext& context) {
   {
     ContactSheet sheet(context, QStringLiteral("dialogs"),
                        QStringLiteral("Synchronization, pairing, About and the legal notice"));
-    questionDialogs(&main, sheet);
+    questionDialogs(manager, *server, &main, sheet);
     infoDialogs(&main, sheet);
   }
   manager.window_closeAll();

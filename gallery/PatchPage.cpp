@@ -104,9 +104,12 @@ void titleDialog(PatchMatrix& editor, ContactSheet& sheet) {
   if (!m) return;
   CRowTitleCanvas* rows = m->rowTitleCanvas();
   const CPatchCommon* c = m->common();
+  // The row's name as the console holds it; a click on it opens the editor
+  // with the name selected, as the user finds it.
+  const QString before = rows->GetRowTitle(2);
+  rows->SetRowTitle(2, QStringLiteral("VOCAL LEAD"));
   rows->openTitleDialog(rows->mapToGlobal(QPoint(c->rowTitle1Width + 20, c->cellTop(2) + 4)));
   CPopUpTitleDlg* dialog = rows->titleDialog();
-  dialog->editor()->setText(QStringLiteral("VOCAL LEAD"));
   QImage picture = grabbed(&editor);
   if (dialog->isVisible()) {
     QPainter p(&picture);
@@ -115,6 +118,7 @@ void titleDialog(PatchMatrix& editor, ContactSheet& sheet) {
   sheet.tile(picture, QStringLiteral("Row name editor open"),
              QStringLiteral("input patch, row CH3, in the patch editor"));
   rows->cancelEditedTitle();
+  rows->SetRowTitle(2, before);
 }
 
 std::unique_ptr<CPopup> popup(TMemAPI& server, QWidget* parent, int table, const QString& labels,

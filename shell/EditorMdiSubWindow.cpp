@@ -1,5 +1,7 @@
 #include "shell/EditorMdiSubWindow.h"
 
+#include "shell/Fonts.h"
+
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
@@ -89,11 +91,11 @@ void EditorMdiSubWindow::fitTitle() {
   // set by pixel size, as the windows' fonts are, so its bar measures alike at any dpi.
   const QString title = windowTitle();
   const auto fits = [&](const QFont& f) {
-    if (font() != f) setFont(f);
+    if (!testAttribute(Qt::WA_SetFont) || font() != f) setFont(f);
     return QFontMetrics(f).elidedText(title, Qt::ElideRight, titleRoom()) == title;
   };
   QFont base = titleBarFont();
-  base.setPixelSize(titlePixels(base));
+  EditorFonts::setFormSize(base, titlePixels(base));
   if (!fits(base)) {
     // A pixel smaller at a time, the face's own width kept: a squeezed face greys its strokes.
     for (int size = base.pixelSize() - 1; size >= kSmallestTitlePixels; --size) {

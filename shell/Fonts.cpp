@@ -100,7 +100,18 @@ QFont narrowFace(const QFont& f) {
 void setFormSize(QFont& f, int points) {
   if (points <= 0) return;
   f.setPixelSize(points);
-  if (isDotFace(f)) f = wholeDotFace(f);
+  if (isDotFace(f)) {
+    f = wholeDotFace(f);
+    return;
+  }
+  // Any other face is drawn hinted and smoothed, as the desktop draws it,
+  // even where it would inherit the dot face's way from the application's
+  // font.
+  // Set explicitly, so that a widget given f does not take them from its parent.
+  f.setHintingPreference(f.hintingPreference() == QFont::PreferNoHinting
+                             ? QFont::PreferDefaultHinting
+                             : f.hintingPreference());
+  f.setStyleStrategy(QFont::StyleStrategy(f.styleStrategy() & ~QFont::NoAntialias));
 }
 
 int wholePixelOffset(int room, qreal advance, int align) {

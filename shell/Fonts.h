@@ -8,7 +8,8 @@
 // to the em, so the windows' 10 points are one pixel a dot. Every window and
 // dot font is therefore set by pixel size: a window looks the same whatever
 // the screen's dpi, and no readout grows out of the field it was sized for.
-// Qt's own dialogs and menus keep the desktop's font.
+// Dialogs and menus without a font of their own take the application's font,
+// the windows' dot face in pixels (shell/Look.h).
 //
 // Whole dots. A dot face is drawn only where each of its dots covers whole
 // pixels: at a whole number of pixels a dot (10, 20, ... pixels), unhinted
@@ -39,7 +40,8 @@ namespace EditorFonts {
 // else its point size (rounded).
 int formSize(const QFont& f);
 // Gives f the size of `points` form points: that many pixels; for a dot
-// face the nearest whole-dot size, unhinted.
+// face the nearest whole-dot size, unhinted and unsmoothed; any other face
+// hinted and smoothed.
 void setFormSize(QFont& f, int points);
 
 // True for the editor's dot-matrix faces ("Orrery ..."), whose glyphs are

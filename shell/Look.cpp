@@ -1,12 +1,15 @@
 #include "shell/Look.h"
 
 #include <QApplication>
+#include <QFontDatabase>
 #include <QFontMetrics>
+#include <QMenu>
 #include <QIcon>
 #include <QImage>
 #include <QPainterPath>
 #include <QPixmap>
 #include <QMdiArea>
+#include <QScrollBar>
 #include <QPainter>
 #include <QProxyStyle>
 #include <QStyle>
@@ -33,6 +36,14 @@ const QColor kSelectionInk(0xf0, 0xf3, 0xf5);
 const QColor kLink(0x4c, 0xc8, 0xff);
 const QColor kWarning(0xf0, 0xb4, 0x3c);
 const QColor kCritical(0xe0, 0x4a, 0x3c);
+// A scroll bar's thumb and arrows, a step above the raised parts, in a
+// groove of the panel colour: the thumb reads at a glance on the dark lists.
+const QColor kThumb(0x5a, 0x66, 0x73);
+// The application's face where a form sets none: the windows' dot face at
+// one pixel a dot, so that dialogs, menus and message boxes read as one
+// family with the console.
+const char* const kApplicationFamily = "Orrery Dot Font 1";
+constexpr int kApplicationPixels = 10;
 
 // The message boxes' icons in the look's colours: a raised disc (a triangle
 // for a warning) edged and marked in one accent, in place of the base
@@ -123,7 +134,10 @@ class EditorStyle : public QProxyStyle {
       return;
     }
     if ((element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) && option) {
-      drawIndicator(element == PE_IndicatorRadioButton, *option, painter);
+      if (qobject_cast<const QMenu*>(widget))
+        drawMenuMark(element == PE_IndicatorRadioButton, *option, painter);
+      else
+        drawIndicator(element == PE_IndicatorRadioButton, *option, painter);
       return;
     }
     AtDpi96 scope(option, widget);
@@ -148,7 +162,28 @@ class EditorStyle : public QProxyStyle {
   void drawComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                           QPainter* painter, const QWidget* widget) const override {
     AtDpi96 scope(option, widget);
+    const auto* bar = qstyleoption_cast<const QStyleOptionSlider*>(option);
+    if (control == CC_ScrollBar && bar && painter) {
+      // Fusion draws the groove a shade below the thumb's own colour, which
+      // on the dark palette leaves the thumb grey on grey: the groove is
+      // drawn here in the panel colour, the thumb and arrows in kThumb.
+      QStyleOptionSlider own(*bar);
+      if (own.subControls & SC_ScrollBarGroove) {
+        painter->fillRect(own.rect, kBase);
+        own.subControls &= ~SC_ScrollBarGroove;
+      }
+      own.palette.setColor(QPalette::Button, kThumb);
+      QProxyStyle::drawComplexControl(control, &own, painter, widget);
+      return;
+    }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
+  }
+  int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                QStyleHintReturn* returnData) const override {
+    // A disabled text is drawn once in the dimmed ink; etched (a light copy
+    // a pixel below it) it reads doubled on the dark palette.
+    if (hint == SH_EtchDisabledText || hint == SH_DitherDisabledText) return 0;
+    return QProxyStyle::styleHint(hint, option, widget, returnData);
   }
   QIcon standardIcon(StandardPixmap which, const QStyleOption* option,
                      const QWidget* widget) const override {
@@ -239,6 +274,34 @@ class EditorStyle : public QProxyStyle {
     painter->restore();
   }
 
+  // A menu item's mark: a flat tick (a dot for one of a group) in the
+  // item's ink when it is checked, nothing when it is not; a menu lists
+  // choices, not a form's boxes.
+  static void drawMenuMark(bool radio, const QStyleOption& option, QPainter* painter) {
+    if (!(option.state & State_On)) return;
+    const QColor ink = option.palette.color(
+        (option.state & State_Enabled) ? QPalette::Active : QPalette::Disabled, QPalette::Text);
+    const int side = qMin(option.rect.width(), option.rect.height());
+    const QRectF box(option.rect.x() + (option.rect.width() - side) / 2,
+                     option.rect.y() + (option.rect.height() - side) / 2, side, side);
+    painter->save();
+    painter->setRenderHint(QPainter::Antialiasing, true);
+    if (radio) {
+      painter->setPen(Qt::NoPen);
+      painter->setBrush(ink);
+      const double d = side * 0.4;
+      painter->drawEllipse(QRectF(box.center().x() - d / 2, box.center().y() - d / 2, d, d));
+    } else {
+      painter->setPen(QPen(ink, qMax(1.5, side / 7.0), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      painter->setBrush(Qt::NoBrush);
+      const QPointF mark[] = {{box.left() + side * 0.2, box.top() + side * 0.52},
+                              {box.left() + side * 0.42, box.top() + side * 0.76},
+                              {box.left() + side * 0.8, box.top() + side * 0.26}};
+      painter->drawPolyline(mark, 3);
+    }
+    painter->restore();
+  }
+
   static QFontMetrics metrics96(const QFont& font) {
     // 3780 dots a metre: 96 dots an inch.
     static const QImage device = [] {
@@ -301,6 +364,12 @@ QPalette editorPalette() {
   return p;
 }
 
+QFont applicationFont() {
+  const QString family = QString::fromLatin1(kApplicationFamily);
+  if (!QFontDatabase().families().contains(family)) return QFont();
+  return EditorFonts::formFont(family, kApplicationPixels);
+}
+
 void applyEditorLook(QApplication& app) {
   // Fusion draws every Qt widget from the palette; a desktop theme's style
   // would keep its own light colours.
@@ -308,6 +377,14 @@ void applyEditorLook(QApplication& app) {
     app.setStyle(new EditorStyle(fusion));
   const QPalette palette = editorPalette();
   app.setPalette(palette);
+  const QFont face = applicationFont();
+  if (face.family() == QLatin1String(kApplicationFamily)) {
+    // The editor windows' title bars keep the desktop's face, which their
+    // frames fit a pixel size at a time.
+    const QFont titles = QApplication::font("QMdiSubWindowTitleBar");
+    app.setFont(face);
+    app.setFont(titles, "QMdiSubWindowTitleBar");
+  }
   for (QWidget* w : QApplication::allWidgets())
     if (auto* area = qobject_cast<QMdiArea*>(w)) area->setBackground(palette.brush(QPalette::Dark));
 }

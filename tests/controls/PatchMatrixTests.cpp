@@ -453,6 +453,12 @@ TEST_F(Matrix, TitleDialogEditsARowName) {
   EXPECT_FALSE(dialog->isVisible());
   EXPECT_EQ(QStringLiteral("VOX"), rows->GetRowTitle(2));
   EXPECT_GT(sent(), 0);
+  // Opened again, the editor holds the row's name selected: typing replaces it.
+  press(nameX, 2);
+  ASSERT_TRUE(dialog->isVisible());
+  EXPECT_EQ(QStringLiteral("VOX"), editor->selectedText());
+  sendKey(editor, Qt::Key_Escape);
+  EXPECT_EQ(0, sent());
   // Enter and focus loss accept too.
   press(nameX, 5);
   editor->setText(QStringLiteral("BASS"));

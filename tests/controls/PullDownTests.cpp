@@ -154,6 +154,19 @@ TEST_F(PullDown, PopupReleaseRulesAndCloseRelease) {
   EXPECT_EQ(2, m->currentItem());
 }
 
+TEST_F(PullDown, TheOpenMenuListsItsChoicesInTheWindowsFace) {
+  CPullDownMenu* m = make();
+  QFont face(QStringLiteral("Orrery Dot Font 1"));
+  face.setPixelSize(10);
+  window->setFont(face);
+  window->show();
+  sendMouse(m, QEvent::MouseButtonPress, QPoint(5, 5));
+  ASSERT_TRUE(m->menu()->isVisible());
+  EXPECT_EQ(m->font(), m->menu()->font());
+  EXPECT_EQ(10, m->menu()->font().pixelSize());
+  m->menu()->close();
+}
+
 TEST_F(PullDown, DefaultPasteAndCopy) {
   CPullDownMenu* m = make(2);
   m->reset2defaults(0);

@@ -546,19 +546,26 @@ TEST(Pairing, APairedSlotAsksToBreakAndNoKeepsIt) {
   PairingFixture f;
   for (int ch : {0, 1})
     f.server->setIndParam(f.pairElement, f.pairParam, ch, 1, f.server->dirtyAllFlags(), ePostNone);
-  QString text;
-  onNextModal([&](QWidget* modal) {
-    auto* box = qobject_cast<QMessageBox*>(modal);
-    ASSERT_NE(box, nullptr);
-    text = box->text();
-    EXPECT_EQ(box->defaultButton(), box->button(QMessageBox::Cancel));
-    EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), QStringLiteral("No"));
-    QTest::keyClick(box, Qt::Key_Escape);
-  });
-  f.manager.doPairingDialog(0, nullptr);
-  EXPECT_EQ(text, QStringLiteral("Break Pair? (CH1-CH2)"));
-  EXPECT_EQ(f.paired(0), 1);
-  EXPECT_EQ(f.paired(1), 1);
+  // Return answers with the default button and Escape with the escape
+  // button: "No" for both, and the pair stays.
+  for (Qt::Key key : {Qt::Key_Return, Qt::Key_Escape}) {
+    QString text, pressed;
+    onNextModal([&](QWidget* modal) {
+      auto* box = qobject_cast<QMessageBox*>(modal);
+      if (!box) modal->close();  // the pair was broken: the pairing choice opened instead
+      ASSERT_NE(box, nullptr);
+      text = box->text();
+      EXPECT_EQ(box->button(QMessageBox::Cancel)->text(), QStringLiteral("No"));
+      for (QAbstractButton* b : box->buttons())
+        QObject::connect(b, &QAbstractButton::clicked, [&pressed, b] { pressed = b->text(); });
+      QTest::keyClick(box, key);
+    });
+    f.manager.doPairingDialog(0, nullptr);
+    EXPECT_EQ(text, QStringLiteral("Break Pair? (CH1-CH2)"));
+    EXPECT_EQ(pressed, QStringLiteral("No")) << "key " << key;
+    EXPECT_EQ(f.paired(0), 1);
+    EXPECT_EQ(f.paired(1), 1);
+  }
 
   f.pushUndo();
   onNextModal([](QWidget* modal) {

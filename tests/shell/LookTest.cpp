@@ -7,10 +7,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QImage>
+#include <QLabel>
 #include <QListView>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QStyleOption>
@@ -18,7 +20,9 @@
 #include <cmath>
 #include <memory>
 
+#include "resources/Resources.h"
 #include "shell/EditorMdiArea.h"
+#include "shell/Fonts.h"
 #include "shell/Look.h"
 #include "shell/dialogs/consoleSetup.h"
 
@@ -28,14 +32,19 @@ namespace {
 // style back afterwards, so that other tests see Qt's defaults.
 class LookScope {
  public:
-  LookScope() : m_palette(QApplication::palette()), m_style(QApplication::style()->objectName()) {}
+  LookScope()
+      : m_palette(QApplication::palette()),
+        m_font(QApplication::font()),
+        m_style(QApplication::style()->objectName()) {}
   ~LookScope() {
     QApplication::setPalette(m_palette);
+    QApplication::setFont(m_font);
     if (QStyle* s = QStyleFactory::create(m_style)) QApplication::setStyle(s);
   }
 
  private:
   QPalette m_palette;
+  QFont m_font;
   QString m_style;
 };
 
@@ -196,6 +205,89 @@ TEST(EditorLook, CheckBoxesAndRadioButtonsReadOnOrOff) {
         EXPECT_EQ(inked, 0) << "off";
     }
   }
+}
+
+// Dialogs, menus and message boxes without a font of their own share the
+// windows' dot face, set in pixels.
+TEST(EditorLook, DialogsAndMenusTakeTheWindowsFace) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  LookScope scope;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  applyEditorLook(*app);
+  QMessageBox box(QMessageBox::Question, QStringLiteral("Tamarin"), QStringLiteral("Save?"),
+                  QMessageBox::Yes | QMessageBox::No);
+  QMenu menu;
+  for (QWidget* w : {static_cast<QWidget*>(&box), static_cast<QWidget*>(&menu)}) {
+    SCOPED_TRACE(w->metaObject()->className());
+    EXPECT_TRUE(EditorFonts::isDotFace(w->font()));
+    EXPECT_EQ(w->font().pixelSize(), 10);
+  }
+  // A form's other face (the legal notice's) is sized by the same rule and
+  // drawn smoothed and hinted, not the dot face's way it would inherit.
+  QLabel text(&box);
+  QFont sans = text.font();
+  sans.setFamily(QStringLiteral("Sans Serif"));
+  EditorFonts::setFormSize(sans, 12);
+  text.setFont(sans);
+  EXPECT_EQ(text.font().pixelSize(), 12);
+  EXPECT_FALSE(text.font().styleStrategy() & QFont::NoAntialias);
+  EXPECT_NE(text.font().hintingPreference(), QFont::PreferNoHinting);
+}
+
+// A disabled text is drawn once in the dimmed ink, not etched; a scroll
+// bar's thumb stands off its groove; a checked menu item shows its tick and
+// an unchecked one no box.
+TEST(EditorLook, DisabledTextsScrollThumbsAndMenuMarks) {
+  LookScope scope;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  applyEditorLook(*app);
+  QStyle* style = QApplication::style();
+  EXPECT_EQ(style->styleHint(QStyle::SH_EtchDisabledText), 0);
+
+  QScrollBar bar(Qt::Vertical);
+  bar.setRange(0, 100);
+  bar.setPageStep(20);
+  bar.resize(bar.sizeHint().width(), 300);
+  const QImage picture = bar.grab().toImage();
+  QStyleOptionSlider option;
+  option.initFrom(&bar);
+  option.orientation = Qt::Vertical;
+  option.minimum = 0;
+  option.maximum = 100;
+  option.pageStep = 20;
+  option.sliderPosition = option.sliderValue = 0;
+  option.subControls = QStyle::SC_All;
+  const QRect thumb =
+      style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarSlider, &bar);
+  const QRect groove =
+      style->subControlRect(QStyle::CC_ScrollBar, &option, QStyle::SC_ScrollBarGroove, &bar);
+  ASSERT_GT(groove.bottom(), thumb.bottom() + 20);
+  const QPoint inThumb = thumb.center();
+  const QPoint inGroove(groove.center().x(), (thumb.bottom() + groove.bottom()) / 2);
+  EXPECT_GE(contrast(picture.pixelColor(inThumb), picture.pixelColor(inGroove)), 2.0);
+
+  QMenu menu;
+  QAction* on = menu.addAction(QStringLiteral("Swiss 85"));
+  QAction* off = menu.addAction(QStringLiteral("America 70"));
+  for (QAction* a : {on, off}) a->setCheckable(true);
+  on->setChecked(true);
+  menu.ensurePolished();
+  menu.resize(menu.sizeHint());
+  const QImage shown = menu.grab().toImage();
+  const QColor back = shown.pixelColor(menu.actionGeometry(off).topRight() + QPoint(-3, 2));
+  // Inked pixels left of the text, where Fusion puts the mark.
+  auto marked = [&](QAction* a) {
+    const QRect r = menu.actionGeometry(a);
+    int inked = 0;
+    for (int x = r.left(); x < r.left() + r.height() + 4; ++x)
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        inked += contrast(shown.pixelColor(x, y), back) > 2;
+    return inked;
+  };
+  EXPECT_GT(marked(on), 3);
+  EXPECT_EQ(marked(off), 0);
 }
 
 // An option as a widget on a screen of `dpi` makes it: its font metrics
