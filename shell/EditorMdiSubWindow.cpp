@@ -96,7 +96,11 @@ void EditorMdiSubWindow::fitTitle() {
   };
   QFont base = titleBarFont();
   EditorFonts::setFormSize(base, titlePixels(base));
-  if (!fits(base)) {
+  if (!fits(base) && EditorFonts::isDotFace(base)) {
+    // A dot face keeps its whole dots: its narrow face, never a smaller size.
+    const QFont narrow = EditorFonts::narrowFace(base);
+    if (!narrow.family().isEmpty()) fits(narrow);
+  } else if (!fits(base)) {
     // A pixel smaller at a time, the face's own width kept: a squeezed face greys its strokes.
     for (int size = base.pixelSize() - 1; size >= kSmallestTitlePixels; --size) {
       QFont smaller = base;

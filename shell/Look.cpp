@@ -176,6 +176,33 @@ class EditorStyle : public QProxyStyle {
       QProxyStyle::drawComplexControl(control, &own, painter, widget);
       return;
     }
+    const auto* title = qstyleoption_cast<const QStyleOptionTitleBar*>(option);
+    if (control == CC_TitleBar && title && painter && (title->subControls & SC_TitleBarLabel)) {
+      // Fusion draws an active title twice, a pixel apart, which runs a dot
+      // face's glyphs together: the bar is drawn without its label, and the
+      // label once, whole-pixel placed in the regular face.
+      QStyleOptionTitleBar own(*title);
+      own.text.clear();
+      QProxyStyle::drawComplexControl(control, &own, painter, widget);
+      const QRect room = subControlRect(CC_TitleBar, title, SC_TitleBarLabel, widget);
+      const bool active = title->titleBarState & State_Active;
+      painter->save();
+      // The sub-window gives its active title a bold font: a bold dot face
+      // fills the gaps of M and W.
+      QFont face = painter->font();
+      face.setBold(false);
+      painter->setFont(face);
+      painter->setPen(active ? QColor(Qt::white) : title->palette.text().color());
+      const QString text =
+          painter->fontMetrics().elidedText(title->text, Qt::ElideRight, room.width() - 14);
+      const int align = Qt::AlignHCenter | Qt::AlignVCenter;
+      painter->drawText(EditorFonts::isDotFace(painter->font())
+                            ? EditorFonts::wholePixelRect(room, align, painter->font(), text)
+                            : room,
+                        align, text);
+      painter->restore();
+      return;
+    }
     QProxyStyle::drawComplexControl(control, option, painter, widget);
   }
   int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
@@ -379,11 +406,9 @@ void applyEditorLook(QApplication& app) {
   app.setPalette(palette);
   const QFont face = applicationFont();
   if (face.family() == QLatin1String(kApplicationFamily)) {
-    // The editor windows' title bars keep the desktop's face, which their
-    // frames fit a pixel size at a time.
-    const QFont titles = QApplication::font("QMdiSubWindowTitleBar");
+    // The editor windows' title bars take the same dot face.
     app.setFont(face);
-    app.setFont(titles, "QMdiSubWindowTitleBar");
+    app.setFont(face, "QMdiSubWindowTitleBar");
   }
   for (QWidget* w : QApplication::allWidgets())
     if (auto* area = qobject_cast<QMdiArea*>(w)) area->setBackground(palette.brush(QPalette::Dark));

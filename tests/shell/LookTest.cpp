@@ -9,6 +9,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListView>
+#include <QMap>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QMessageBox>
 #include <QRadioButton>
@@ -233,6 +235,63 @@ TEST(EditorLook, DialogsAndMenusTakeTheWindowsFace) {
   EXPECT_EQ(text.font().pixelSize(), 12);
   EXPECT_FALSE(text.font().styleStrategy() & QFont::NoAntialias);
   EXPECT_NE(text.font().hintingPreference(), QFont::PreferNoHinting);
+}
+
+// An editor window's active title is drawn once, in the regular dot face:
+// every pixel of its label is the bar's colour or the title's white (Fusion
+// draws it twice a pixel apart, and the sub-window asks for bold, which run
+// the dots of M and W together).
+TEST(EditorLook, AnActiveTitleIsDrawnOnceInWholeDots) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  LookScope scope;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  applyEditorLook(*app);
+  EditorMdiArea area;
+  area.resize(400, 300);
+  auto* window = new QWidget;
+  window->setMinimumSize(200, 100);
+  QMdiSubWindow* sub = area.addSubWindow(window);
+  sub->setWindowTitle(QStringLiteral("Meter MW"));
+  area.show();
+  sub->show();
+  area.setActiveSubWindow(sub);
+  ASSERT_TRUE(sub->windowState() & Qt::WindowActive);
+  const QImage bar = sub->grab().toImage();
+  QStyleOptionTitleBar opt;
+  opt.initFrom(sub);
+  opt.titleBarState = sub->windowState();
+  opt.titleBarFlags = sub->windowFlags();
+  opt.text = sub->windowTitle();
+  opt.rect =
+      QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
+  const QRect label =
+      sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, sub);
+  // The rows a 10-pixel face inks about the label's middle, clear of the
+  // bar's rounded corners.
+  const int middle = label.center().y();
+  // The columns the title takes, centred in its label, and one more each side.
+  QFont face = sub->font();
+  face.setBold(false);
+  const QRect text = QFontMetrics(face)
+                         .boundingRect(label, Qt::AlignCenter, sub->windowTitle())
+                         .adjusted(-2, 0, 2, 0);
+  int ink = 0;
+  for (int y = middle - 5; y <= middle + 5; ++y) {
+    // The bar is shaded from top to bottom: each row's own colour is the one
+    // most of it has.
+    QMap<QRgb, int> count;
+    for (int x = text.left(); x <= text.right(); ++x) ++count[bar.pixel(x, y)];
+    const QRgb back = std::max_element(count.constBegin(), count.constEnd()).key();
+    for (int x = text.left(); x <= text.right(); ++x) {
+      const QRgb p = bar.pixel(x, y);
+      if (p == back) continue;
+      EXPECT_EQ(QColor(p), QColor(Qt::white)) << "at " << x << "," << y;
+      if (p != qRgb(255, 255, 255)) return;
+      ++ink;
+    }
+  }
+  EXPECT_GT(ink, 0);
 }
 
 // A disabled text is drawn once in the dimmed ink, not etched; a scroll
