@@ -335,14 +335,18 @@ class TextFit : public EditorJourney {
 
   // The editor started with the Layer window open from the menu: the window
   // and its first strip's level field (null when either is missing).
-  // The layer window opened from the menu, with its strips shown.
-  void openLayerStrips(QWidget** window, QList<ChannelStrip*>* strips) {
+  // The layer window opened from the menu, the strips it shows and the group
+  // that holds them (null when the window shows none).
+  QList<ChannelStrip*> openLayerStrips(QWidget** window, QWidget** group) {
     startEditor();
     trigger({kWindows, QStringLiteral("Layer"), QStringLiteral("Main View")});
     *window = editorWindow(eEditorMixerLayer);
-    ASSERT_NE(*window, nullptr);
-    for (ChannelStrip* s : (*window)->findChildren<ChannelStrip*>())
-      if (s->isVisibleTo(*window)) *strips << s;
+    QList<ChannelStrip*> strips;
+    if (*window)
+      for (ChannelStrip* s : (*window)->findChildren<ChannelStrip*>())
+        if (s->isVisibleTo(*window)) strips << s;
+    *group = strips.isEmpty() ? nullptr : strips[0]->parentWidget();
+    return strips;
   }
 
   void openLayerLevelField(QWidget** window, CLabelDisplay** level) {
@@ -512,13 +516,10 @@ TEST_F(TextFit, EverySubWindowTitleShowsWhole) {
 // fader level over the fader's whole range, the pan text in the common
 // field, the delay time and the routing level.
 TEST_F(TextFit, StripFieldsShowEveryValueWholeAndLegible) {
-  QWidget* w = nullptr;
-  QList<ChannelStrip*> strips;
-  openLayerStrips(&w, &strips);
-  ASSERT_FALSE(strips.isEmpty());
-  const int n = strips.size();
-  QWidget* group = strips[0]->parentWidget();
+  QWidget *w = nullptr, *group = nullptr;
+  const QList<ChannelStrip*> strips = openLayerStrips(&w, &group);
   ASSERT_NE(group, nullptr);
+  const int n = strips.size();
   const auto slider = [&](int k, const char* name) {
     return strips[k]->findChild<QAbstractSlider*>(QLatin1String(name));
   };
@@ -554,13 +555,10 @@ TEST_F(TextFit, StripFieldsShowEveryValueWholeAndLegible) {
 // An AUX send's every text, as the common field shows it while the send is
 // dragged (a test of its own: the strips' walks are long).
 TEST_F(TextFit, StripAuxSendsShowEveryValueWholeAndLegible) {
-  QWidget* w = nullptr;
-  QList<ChannelStrip*> strips;
-  openLayerStrips(&w, &strips);
-  ASSERT_FALSE(strips.isEmpty());
-  const int n = strips.size();
-  QWidget* group = strips[0]->parentWidget();
+  QWidget *w = nullptr, *group = nullptr;
+  const QList<ChannelStrip*> strips = openLayerStrips(&w, &group);
   ASSERT_NE(group, nullptr);
+  const int n = strips.size();
   const auto label = [&](int k, const char* name) {
     return strips[k]->findChild<CLabelDisplay*>(QLatin1String(name));
   };
