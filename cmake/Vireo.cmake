@@ -223,6 +223,12 @@ function(vireo_trim_autogen)
       endforeach()
     endforeach()
     set_target_properties(${name} PROPERTIES AUTOMOC ${moc} AUTOUIC ${uic})
+    # moc follows a header's includes, and AUTOGEN runs moc and uic jobs side
+    # by side: moc could read a ui_ header uic is still writing. One job at a
+    # time per target keeps uic's output whole before moc reads it.
+    if(moc AND uic)
+      set_target_properties(${name} PROPERTIES AUTOGEN_PARALLEL 1)
+    endif()
     if(moc)
       set_property(GLOBAL APPEND PROPERTY VIREO_AUTOMOC_TARGETS ${name})
     endif()

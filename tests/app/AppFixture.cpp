@@ -13,6 +13,7 @@
 
 #include "app/EditorApp.h"
 #include "midi/MidiTransport.h"
+#include "model/ElementDesc.h"
 #include "server/MemAPI.h"
 #include "shell/EditorMdiArea.h"
 #include "shell/ForeignWindowWrapper.h"
@@ -212,6 +213,17 @@ void EditorJourney::settle(int rounds) {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
   }
+}
+
+void EditorJourney::consoleWrites(int element, int param, int channel, int value) {
+  uint8_t kind = 0;
+  uint16_t index = 0;
+  ASSERT_TRUE(mem_KindFromElement(uint32_t(element), &kind, &index)) << element;
+  sim.sendParamChange(kind, index, param, channel, {value});
+  ASSERT_TRUE(sim.flush());
+  ASSERT_TRUE(waitFor([&] { return server()->getIndParam(element, param, channel) == value; }))
+      << element << "/" << param << "/" << channel << " = " << value;
+  settle();
 }
 
 QList<QWidget*> EditorJourney::editorWindows() const {

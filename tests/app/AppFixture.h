@@ -84,6 +84,9 @@ class EditorJourney : public ::testing::Test {
   QStringList effectEditorEntry(int unit);
   // Runs posted events and short timers until nothing is pending.
   void settle(int rounds = 8);
+  // The console reports a value of element/param/channel; returns once the
+  // editor's memory holds it, and lets the editor settle.
+  void consoleWrites(int element, int param, int channel, int value);
 
   // The editor windows in the document area, by object name, and the one
   // of an identifier (the first made; null for none).

@@ -13,10 +13,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include "model/ElementDesc.h"
-#include "server/MemAPI.h"
 #include "tests/app/AppFixture.h"
-#include "tests/support/EventLoopWait.h"
 
 namespace {
 
@@ -69,15 +66,6 @@ class WindowGeometry : public EditorJourney {
       }
     };
     walk(walk, w, key);
-  }
-  void consoleWrites(int element, int param, int channel, int value) {
-    uint8_t kind = 0;
-    uint16_t index = 0;
-    ASSERT_TRUE(mem_KindFromElement(uint32_t(element), &kind, &index));
-    sim.sendParamChange(kind, index, param, channel, {value});
-    ASSERT_TRUE(sim.flush());
-    ASSERT_TRUE(waitFor([&] { return server()->getIndParam(element, param, channel) == value; }));
-    settle();
   }
 };
 

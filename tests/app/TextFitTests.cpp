@@ -177,17 +177,6 @@ class TextFit : public EditorJourney {
     }
     settle();
   }
-  // The console reports a value, and the editor follows.
-  void consoleWrites(int element, int param, int channel, int value) {
-    uint8_t kind = 0;
-    uint16_t index = 0;
-    ASSERT_TRUE(mem_KindFromElement(uint32_t(element), &kind, &index));
-    sim.sendParamChange(kind, index, param, channel, {value});
-    ASSERT_TRUE(sim.flush());
-    ASSERT_TRUE(waitFor([&] { return server()->getIndParam(element, param, channel) == value; }))
-        << element << "/" << param << "/" << channel << " = " << value;
-    settle();
-  }
   // The console reports many values at once, and the editor follows them
   // all: each write is {element, parameter, channel, value}.
   void consoleWritesAll(const QList<std::array<int, 4>>& writes) {
