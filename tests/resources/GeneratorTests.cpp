@@ -204,6 +204,13 @@ TEST(Generator, ACaptionOnAFrameThePictureLacksStopsTheBuild) {
 
 TEST(Generator, TheSameInputsGiveTheSameBytes) {
   // A second run of both generators into a fresh folder reproduces the build's tree exactly.
+  // The generators run as programs built without sanitizers, so a ThreadSanitizer tree has
+  // nothing to add to the run every other tree makes.
+#if defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+  GTEST_SKIP() << "the generators are not instrumented; other trees run this";
+#endif
+#endif
   QTemporaryDir dir;
   ASSERT_TRUE(dir.isValid());
   QProcess gen;
