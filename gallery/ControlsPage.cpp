@@ -59,7 +59,8 @@ void connectLabel(QObject* control, CLabelDisplay* label) {
 
 // ------------------------------------------------------------- controls
 
-// A control's state in one cell of a row: its value (-1 unbound), pressed, disabled.
+// A control's state in one cell of a row: its value, pressed, disabled. Every control is
+// bound, as the editor shows it (a control whose address covers no channel hides itself).
 struct State {
   const char* caption;
   int value;
@@ -67,23 +68,23 @@ struct State {
 };
 
 // Binds a cell's control to a channel of its own that holds value at element/param, and moves
-// on to the next channel; a negative value leaves the control unbound and answers false.
+// on to the next channel.
 template <typename C>
-bool bindValue(TMemAPI& server, Cell& cell, C* control, const QString& address, int element,
+void bindValue(TMemAPI& server, Cell& cell, C* control, const QString& address, int element,
                int param, int value, int& channel) {
-  if (value < 0) return false;
   control->setNamedAddress(address);
   write(server, element, param, channel, value);
   server.assignServerChannel(cell.widget.get(), channel++);
-  return true;
 }
 
 void faderPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   const QPixmap cap = picture(QStringLiteral(":/images/12071_Tmc_45-2.png"), faderCap);
-  const State states[] = {{"unbound", -1, false, false}, {"minimum", 0, false, false},
-                          {"middle", 584, false, false}, {"maximum", 1023, false, false},
-                          {"pressed", 781, true, false}, {"disabled", 381, false, true}};
+  const State states[] = {{"minimum", 0, false, false},
+                          {"middle", 584, false, false},
+                          {"maximum", 1023, false, false},
+                          {"pressed", 781, true, false},
+                          {"disabled", 381, false, true}};
   int channel = 0;
   for (const State& s : states) {
     Cell cell(44, 190);
@@ -93,8 +94,7 @@ void faderPage(TMemAPI& server, gallery::GalleryContext& context) {
     fader->setFlipValues(true);
     fader->setGeometry(12, 18, 20, 170);
     connectLabel(fader, label);
-    if (!bindValue(server, cell, fader, QStringLiteral("FEkInputFader"), 27, 0, s.value, channel))
-      label->setText(QStringLiteral("--"));
+    bindValue(server, cell, fader, QStringLiteral("FEkInputFader"), 27, 0, s.value, channel);
     if (s.pressed) press(fader, fader->sliderRect().center());
     cell.widget->setEnabled(!s.disabled);
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
@@ -109,10 +109,13 @@ void knobPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   enum : int { kPan = 26 };
   const int left = server.getIndParamMin(kPan, 0, 0), right = server.getIndParamMax(kPan, 0, 0);
-  const State states[] = {{"unbound", -1, false, false}, {"hard left", left, false, false},
-                          {"L20", -20, false, false},    {"centre", 0, false, false},
-                          {"R35", 35, false, false},     {"hard right", right, false, false},
-                          {"pressed", 12, true, false},  {"disabled: not drawn", 30, false, true}};
+  const State states[] = {{"hard left", left, false, false},
+                          {"L20", -20, false, false},
+                          {"centre", 0, false, false},
+                          {"R35", 35, false, false},
+                          {"hard right", right, false, false},
+                          {"pressed", 12, true, false},
+                          {"disabled: not drawn", 30, false, true}};
   int channel = 0;
   for (const State& s : states) {
     Cell cell(44, 50);
@@ -126,14 +129,7 @@ void knobPage(TMemAPI& server, gallery::GalleryContext& context) {
     knob->setImageList(QStringLiteral("layer_pan_dial.png"));
     knob->setGeometry(8, 4, 27, 27);
     QObject::connect(knob, SIGNAL(textualValueChange(QString)), label, SLOT(setText(QString)));
-    const bool bound = s.caption[0] != 'u';
-    if (bound) {
-      knob->setNamedAddress(QStringLiteral("FEkInputChannelPan"));
-      write(server, kPan, 0, channel, s.value);
-      server.assignServerChannel(cell.widget.get(), channel++);
-    } else {
-      label->setText(QStringLiteral("--"));
-    }
+    bindValue(server, cell, knob, QStringLiteral("FEkInputChannelPan"), kPan, 0, s.value, channel);
     if (s.pressed) press(knob, QPoint(13, 13));
     knob->setEnabled(!s.disabled);
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
@@ -149,8 +145,7 @@ void buttonPage(TMemAPI& server, gallery::GalleryContext& context) {
   };
   const QPixmap off = key("4310_CH_22-1.png", 0), on = key("4312_CH_22-3.png", 1),
                 track = key("4311_CH_22-2.png", 2);
-  const State states[] = {{"unbound", -1, false, false},
-                          {"off", 0, false, false},
+  const State states[] = {{"off", 0, false, false},
                           {"on", 1, false, false},
                           {"pressed", 0, true, false},
                           {"disabled", 1, false, true}};
@@ -202,9 +197,11 @@ void auxPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
   const QPixmap lfe = picture(QStringLiteral(":/images/3151_OVc_103-2.png"),
                               [] { return barPicture(32, QColor(0x4f, 0xb4, 0xff), false); });
-  const State states[] = {{"unbound", -1, false, false}, {"minimum", 0, false, false},
-                          {"middle", 128, false, false}, {"maximum", 255, false, false},
-                          {"pressed", 200, true, false}, {"disabled", 90, false, true}};
+  const State states[] = {{"minimum", 0, false, false},
+                          {"middle", 128, false, false},
+                          {"maximum", 255, false, false},
+                          {"pressed", 200, true, false},
+                          {"disabled", 90, false, true}};
   int channel = 0;
   for (const State& s : states) {
     Cell cell(48, 26);
@@ -336,20 +333,6 @@ void routerPage(TMemAPI& server, gallery::GalleryContext& context) {
     return r;
   };
   const int channel = 20;
-  {
-    Cell cell(45, 44);
-    auto* r = new CCompositeRouter(cell.widget.get(), "unbound");
-    r->setNumChildren(8);
-    r->setNumColumns(2);
-    r->setHeaderSpace(1);
-    r->setMargin(5);
-    r->setPaddingH(9);
-    r->setPaddingV(1);
-    r->setChildSize(QSize(9, 8));
-    r->layout();
-    r->move(4, 4);
-    page.add(cell.widget.get(), QStringLiteral("unbound"));
-  }
   write(server, 19, 0, 0, 0);
   {
     Cell cell(45, 44);
