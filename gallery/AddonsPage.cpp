@@ -59,9 +59,15 @@ void renderAddonsPages(GalleryContext& context) {
     settle();
     sheet.tile(shot(server, t.get()), QStringLiteral("recording"),
                QStringLiteral("right America 70"));
+    // The VU trim (backup element 302, parameter 46) turns 0-20 from its lowest: turned up, as
+    // an engineer matches the meters.
+    write(server, 302, 46, ~0, 12);
     t->doVUChange();
-    sheet.tile(shot(server, t.get()), QStringLiteral("recording, adjusting VU"));
+    settle();
+    sheet.tile(shot(server, t.get()), QStringLiteral("recording, adjusting VU"),
+               QStringLiteral("VU ADJ 12 of 0-20"));
     t->doVUChange();
+    write(server, 302, 46, ~0, 0);
     t->recordToggleControl->setState(false);
     sheet.tile(greyed(server, t.get()), QStringLiteral("greyed"), QStringLiteral("utility 0"));
   }

@@ -47,6 +47,10 @@ QImage settled(QWidget* w) {
   return grabInWindow(w);
 }
 
+// The speed block of the window: the "SPEED" caption above the fader down to "UNIT" below the
+// unit key.
+const QRect kSpeedBlock(300, 48, 230, 78);
+
 }  // namespace
 
 void renderAutoDopplerPages(GalleryContext& context) {
@@ -119,7 +123,7 @@ void renderAutoDopplerPages(GalleryContext& context) {
     for (int u = 0; u < 3; ++u) {
       w->cComboBoxImages_SpeedUnit->setCurrentItem(u);
       w->comboChanged();
-      sheet.tile(settled(w->background).copy(300, 60, 230, 66), QLatin1String(units[u]),
+      sheet.tile(settled(w->background).copy(kSpeedBlock), QLatin1String(units[u]),
                  QStringLiteral("speed index 93"));
     }
   }
@@ -137,7 +141,7 @@ void renderAutoDopplerPages(GalleryContext& context) {
       for (int u = 0; u < 3; ++u) {
         w->cComboBoxImages_SpeedUnit->setCurrentItem(u);
         w->comboChanged();
-        const QImage speed = settled(w->background).copy(300, 60, 230, 66);
+        const QImage speed = settled(w->background).copy(kSpeedBlock);
         sheet.tile(speed, QStringLiteral("%1 %2").arg(w->SPEED->displayText(), units[u]),
                    QStringLiteral("speed index %1").arg(index));
       }

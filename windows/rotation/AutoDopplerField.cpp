@@ -434,6 +434,11 @@ void CAutoDopplerField::setZoom(double v) {
   update();
 }
 
+double CAutoDopplerField::shownHalfWidth(double zoomValue) {
+  // The area rule of setZoom: the area follows the factor up to the widest area.
+  return qMin(ZoomMin * std::pow(2.0, -6 * (zoomValue - 100) / 100), ZoomMax) / 2;
+}
+
 void CAutoDopplerField::zoomFitAct() {
   auto m = [](const Point& p) {
     return qMax(std::fabs(std::trunc(p.x)), std::fabs(std::trunc(p.y)));
@@ -445,8 +450,22 @@ void CAutoDopplerField::zoomFitAct() {
       f = factor;
       break;
     }
+  // A factor's fader value lies a little inside it (34 shows 3112.5 across, not 3200), so a
+  // point near the end of a factor's range would fall off the field: such a point takes the
+  // next wider factor, and past the widest factor's value the fader's end, the widest view.
+  auto valueOf = [](double factor) {
+    return int(std::trunc(std::log10(factor) / kLog2 / -6 * 100 + 101));
+  };
+  int v = valueOf(f);
+  while (v > 0 && largest > shownHalfWidth(v)) {
+    if (f < 64) {
+      f *= 2;
+      v = valueOf(f);
+    } else {
+      v = 0;
+    }
+  }
   m_zoomFactor = f;
-  const int v = int(std::trunc(std::log10(f) / kLog2 / -6 * 100 + 101));
   emit setZoomSlider(v);
   setZoom(double(v));
   update();

@@ -95,6 +95,8 @@ class CAutoDopplerField : public QWidget,
   void getAreaSize(int level);
   void getGridInterval(int level);
   int getBGPatternNo() const;
+  // Half the logical width the field shows at a zoom fader value.
+  static double shownHalfWidth(double zoomValue);
 
   // ---- texts of the transit (bearing and distance) ----
   static QString bearingText(int bearing, int distance);

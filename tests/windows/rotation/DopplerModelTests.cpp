@@ -195,6 +195,31 @@ TEST_F(DopplerModel, ZoomLevelsAndFit) {
   EXPECT_EQ(10, f->getBGPatternNo());
 }
 
+TEST_F(DopplerModel, FitHoldsThePointsAtTheEndOfAFactorsRange) {
+  // A factor's fader value shows a little less than the factor's range: a point there takes the
+  // next wider view, and beyond the widest factor's value the fader's end.
+  AutoDoppler* w = open(0);
+  ASSERT_TRUE(w);
+  CAutoDopplerField* f = w->cAutoDopplerField1;
+  setFx(42, 6400);
+  setFx(43, 6450);
+  const struct {
+    double startX;
+    int value;
+  } rows[] = {{-1500, 34}, {-1590, 17}, {-90, 101}, {-99, 84}, {-6300, 0}};
+  for (const auto& r : rows) {
+    f->setStartPoint(Point(r.startX, 20));
+    f->setEndPoint(Point(60, 30));
+    QSignalSpy spy(f, SIGNAL(setZoomSlider(int)));
+    f->zoomFitAct();
+    ASSERT_EQ(1, spy.count()) << r.startX;
+    EXPECT_EQ(r.value, spy.at(0).at(0).toInt()) << r.startX;
+    for (const Point& p : {f->getStartPoint(), f->getTransitPoint(), f->getEndPoint()})
+      EXPECT_TRUE(CAutoDopplerField::DAreaRect.contains(f->logicalToDevice(p)))
+          << r.startX << ": " << p.x << "," << p.y;
+  }
+}
+
 TEST_F(DopplerModel, TransitTexts) {
   EXPECT_EQ(QStringLiteral("123.4"), CAutoDopplerField::distanceText(1234));
   EXPECT_EQ(QStringLiteral("---"), CAutoDopplerField::bearingText(45, 0));
