@@ -138,8 +138,9 @@ QRect keyLabelArea(const QRect& key, const KeyFace& face) {
   if (openKey(key)) return key.adjusted(1, 2, -1, -1);
   // Rim and a clear column and row inside it.
   if (face.flat || tinyKey(key)) return key.adjusted(2, 2, -2, -2);
-  // Rim, bevel, and a clear column inside the bevel.
-  return key.adjusted(3, 2, -3, -2);
+  // Rim, bevel, and two clear columns inside the bevel (the row above and below the label
+  // centred in it: the keys are the windows' size, most too short for two).
+  return key.adjusted(4, 2, -4, -2);
 }
 
 QRegion keyFaceRegion(const QRect& key, const KeyFace& face) {
