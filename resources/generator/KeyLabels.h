@@ -38,8 +38,9 @@ bool tinyKey(const QRect& key);
 // inside a rim: its rim keeps only its top row, and its face reaches its other edges.
 bool openKey(const QRect& key);
 // Where a key's label may stand: a rectangular key's face two columns clear of its bevel; a
-// tiny or flat key's face a column and a row clear of its rim (an open key's a column clear of
-// its sides and a row clear of its rim and bottom); a round key's face.
+// tiny key's face two columns and a row clear of its rim, a flat key's a column and a row (an
+// open key's a column clear of its sides and a row clear of its rim and bottom); a round key's
+// face.
 QRect keyLabelArea(const QRect& key, const KeyFace& face);
 // The face a key's label is read on: inside a rectangular key's bevel (a tiny or flat key's
 // rim, an open key's top rim), a round key's disc.

@@ -1791,9 +1791,10 @@ TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
       } else {
         QString why;
         EXPECT_TRUE(clearRing(frame, t.box, t.ink, &why)) << why.toStdString();
-        // A bevelled key's label keeps two clear columns from the bevel on either side
-        // (TRIGGER, GATE GR and INSERT ran to one).
-        if (!face.flat && !artgen::tinyKey(key)) {
+        // A label keeps two clear columns from the bevel or rim on either side (GATE GR and
+        // INSERT ran to one); an open key's face reaches its sides, and a flat key is flat to
+        // hold its word a column from its rim.
+        if (!face.flat && !artgen::openKey(key)) {
           EXPECT_TRUE(clearRing(frame, t.box.adjusted(-1, 0, 1, 0), t.ink, &why))
               << "two columns: " << why.toStdString();
         }
