@@ -136,17 +136,35 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
     }
     if (row.role == QLatin1String("indicator")) {
       if (low.contains(QLatin1String("_tmc_40-")) || low.startsWith(QLatin1String("ch_20-"))) {
-        // Automation status: a cell with the word AUTO and a lamp whose colour is the status.
+        // Automation status: a cell with a lamp whose colour is the status and the word AUTO,
+        // two clear pixels from the cell's rim and from the lamp's glow. A cell too short for a
+        // rim and the micro capitals' two clear rows (the fader's 9-row cell) is drawn flat.
         const int n = stem.section('-', -1).toInt();
         const QColor colours[] = {pal::inkOff(), pal::inkOff(), pal::red(),
                                   pal::amber(),  pal::green(),  pal::yellow(),
                                   pal::cyan(),   pal::cyan(),   pal::blue()};
         const QColor c = colours[qBound(0, n, 8)];
-        well(p, r, QColor(0x0c, 0x0e, 0x11));
-        const double lr = qMax(1.5, r.height() / 2.0 - 2.5);
-        lamp(p, QPointF(lr + 2.5, r.height() / 2.0), lr, c, n > 1);
-        art.text.label(p, QRect(qRound(2 * lr + 4), 0, r.width() - qRound(2 * lr + 5), r.height()),
-                       QStringLiteral("AUTO"), n > 1 ? mix(c, pal::white(), 0.4) : th.inkDim);
+        const QString word = QStringLiteral("AUTO");
+        const TextStyle micro = art.text.microStyle();
+        const bool rim = r.height() >= art.text.capHeight(micro) + 2 * 2 + 2;
+        const QColor cell(0x0c, 0x0e, 0x11);
+        if (rim)
+          well(p, r, cell);
+        else
+          p.fillRect(r, cell);
+        const int inset = rim ? 1 : 0;
+        const TextStyle st =
+            art.text.capHeight(art.text.mainStyle()) + 2 * 2 + 2 * inset <= r.height()
+                ? art.text.mainStyle()
+                : micro;
+        // The word ends two clear columns before the rim; the lamp, whose glow reaches 1.6 of
+        // its radius, takes the columns the word leaves, two clear of it.
+        const int textLeft = r.width() - inset - 2 - art.text.width(word, st);
+        const double lampLeft = inset + 1.5;
+        const double lr = qMax(1.5, qMin(r.height() / 2.0 - 2.5, (textLeft - 2 - lampLeft) / 2.6));
+        lamp(p, QPointF(lampLeft + lr, r.height() / 2.0), lr, c, n > 1);
+        art.text.draw(p, textLeft, (r.height() - art.text.capHeight(st) + 1) / 2, word,
+                      n > 1 ? mix(c, pal::white(), 0.4) : th.inkDim, st);
         return;
       }
       if (low.startsWith(QLatin1String("cs_gt"))) {

@@ -64,9 +64,11 @@ void meterFrame(QPainter& p, const QRect& r, QChar kind, const Theme& th, const 
     meters = {{2, 4, "L"},   {9, 4, "C"},   {16, 4, "R"},  {23, 4, "Ls"},
               {30, 4, "Bs"}, {37, 4, "Rs"}, {44, 4, "LFE"}};
   const int y = 7, h = 224, seg = 7;
-  // The well starts 6 rows above the meters.
+  // The well starts 6 rows above the meters and spans the frame's width, its rims on the
+  // frame's edges: the 6.1 frame's scale needs every column after its LFE meter for "-12" two
+  // clear columns from the meter and the rim.
   const int wellTop = 1;
-  well(p, QRect(1, wellTop, r.width() - 2, h + 11), meterWellColour());
+  well(p, QRect(0, wellTop, r.width(), h + 11), meterWellColour());
   for (const FrameMeter& m : meters) {
     for (int s = 0; s < 32; ++s) {
       const double f = (s + 0.5) / 32;

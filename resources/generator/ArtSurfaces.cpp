@@ -290,22 +290,28 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       const QColor tone = stripTone(stem);
       Theme t = th;
       t.surface = mix(th.surface, tone, 0.16);
-      panel(p, r, t);
       // Only input and stereo-input channels have AUX sends: the other strips' send frames
       // and their caption frame stay plain panel, with no empty slots or caption.
       static const QRegularExpression noSends(QStringLiteral("^(AUX|Bus|Remote)"));
       const bool sends = !noSends.match(stem).hasMatch();
       const bool auxCaption = stem.endsWith(QLatin1String("AUXtxt"));
-      if (stem.endsWith(QLatin1String("CHID")) || (auxCaption && sends))
-        well(p, r.adjusted(2, 1, -2, -1), QColor(0x0c, 0x0e, 0x12));
-      else
-        p.fillRect(QRect(r.left() + 1, r.top(), r.width() - 2, 1),
-                   mix(tone, QColor(255, 255, 255), 0.2));
-      if (auxCaption && sends)
-        art.text.drawCentred(p, r.adjusted(2, 1, -2, -1), QStringLiteral("AUX"), th.inkDim,
-                             art.text.mainStyle());
       static const QRegularExpression sendFrame(QStringLiteral("AUX0([123])$"));
       const QRegularExpressionMatch m = sendFrame.match(stem);
+      // The send caption and the three send frames stacked under it read as one panel: no
+      // edge rows between them (nor under the last), so the send numbers by the frames' top
+      // and bottom rows and the caption stand two clear rows from any line.
+      const bool sendBlock = sends && (auxCaption || m.hasMatch());
+      panel(p, sendBlock ? r.adjusted(0, auxCaption ? 0 : -1, 0, 1) : r, t);
+      if (stem.endsWith(QLatin1String("CHID")))
+        well(p, r.adjusted(2, 1, -2, -1), QColor(0x0c, 0x0e, 0x12));
+      else if (!sendBlock)
+        p.fillRect(QRect(r.left() + 1, r.top(), r.width() - 2, 1),
+                   mix(tone, QColor(255, 255, 255), 0.2));
+      // The caption in the send numbers' micro capitals: the 10-row frame holds no taller
+      // face with two clear rows under it.
+      if (auxCaption && sends)
+        art.text.drawCentred(p, r.adjusted(1, 1, -1, 0), QStringLiteral("AUX"), th.inkDim,
+                             art.text.microStyle());
       if (m.hasMatch() && sends) {
         // The four send bars of the strip (25 x 4 at x 10, 7 pixels apart from y 1) show only
         // up to their level: a dark track under each gives the bar its full length, and the
@@ -329,7 +335,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       // The strip's fader is 20 x 186 at (11, 96) with a 39-pixel cap: the slot and its ticks
       // run along the cap centre's travel only, clear of the pan, the keys and the name field
       // above the fader and of the level field below it. A tick stands at each level mark of
-      // the strip's fader (0 dB long); the remote strip's fader has no levels: even ticks.
+      // the strip's fader (0 dB long); the remote strip's fader has no levels: even short ticks.
       constexpr int kFaderX = 11, kFaderY = 96, kFaderW = 20, kFaderH = 186, kCapH = 39;
       const int top = kFaderY + kCapH / 2, bottom = kFaderY + kFaderH - 1 - kCapH / 2;
       const QRect slotRect(kFaderX + kFaderW / 2 - 1, top - 3, 4, bottom - top + 7);
@@ -339,7 +345,9 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       };
       const QString type = stem.mid(5);
       if (type.startsWith(QLatin1String("Remote"))) {
-        for (int k = 0; k <= 12; ++k) tick(top + k * (bottom - top) / 12, k % 3 == 0);
+        // No level to mark: the other strips' short ticks, evenly at every eighth of the
+        // travel; no long tick, which on the other strips marks 0 dB.
+        for (int k = 0; k <= 8; ++k) tick(top + k * (bottom - top) / 8, false);
       } else {
         const bool toTen =
             !type.startsWith(QLatin1String("AUX")) && !type.startsWith(QLatin1String("Bus"));

@@ -37,11 +37,13 @@ void noteSymbol(QPainter& p, const QRect& box, int length, const QColor& c, cons
   const bool stem = base < 192;
   const int flags = base == 24 ? 1 : base == 12 ? 2 : base == 6 ? 3 : 0;
   const TextStyle st = art.text.microStyle();
+  // A small 3 or X2 after the symbol stands two clear columns from its flags, dot or head.
+  constexpr int kMarkGap = 2;
   // Width of the whole symbol, to centre it.
   int w = stem ? 4 + (flags ? 2 : 0) : 5;
   if (dotted) w += 2;
-  if (triplet) w += 4;
-  if (twice) w += 1 + art.text.width(QStringLiteral("X2"), st);
+  if (triplet) w += kMarkGap + art.text.width(QStringLiteral("3"), st);
+  if (twice) w += kMarkGap + art.text.width(QStringLiteral("X2"), st);
   const int x = box.left() + (box.width() - w) / 2;
   const int headTop = box.top() + box.height() - 4;  // three rows of head, one free below
   auto dot = [&](int dx, int dy) { p.fillRect(x + dx, dy, 1, 1, c); };
@@ -64,8 +66,8 @@ void noteSymbol(QPainter& p, const QRect& box, int length, const QColor& c, cons
     dot(after + 1, headTop + 2);
     after += 2;
   }
-  if (triplet) art.text.draw(p, x + after + 1, box.top() + 1, QStringLiteral("3"), c, st);
-  if (twice) art.text.draw(p, x + after + 1, headTop - 2, QStringLiteral("X2"), c, st);
+  if (triplet) art.text.draw(p, x + after + kMarkGap, box.top() + 1, QStringLiteral("3"), c, st);
+  if (twice) art.text.draw(p, x + after + kMarkGap, headTop - 2, QStringLiteral("X2"), c, st);
 }
 
 // The width of a cell of the pop-ups' font strips (5 x 180: 20 cells of 5 x 9).

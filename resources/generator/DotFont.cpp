@@ -227,7 +227,7 @@ void DotText::draw(QPainter& p, int x, int y, const QString& text, const QColor&
   p.save();
   p.setPen(Qt::NoPen);
   p.setBrush(colour);
-  p.setRenderHint(QPainter::Antialiasing, style.shape == DotShape::Round && sc > 1);
+  p.setRenderHint(QPainter::Antialiasing, false);
   QRect ink;  // the box of the dots, in the painter's coordinates
   int cx = x;
   bool first = true;
@@ -246,15 +246,16 @@ void DotText::draw(QPainter& p, int x, int y, const QString& text, const QColor&
         for (int b = 0; b <= (style.bold ? 1 : 0); ++b) {
           const int px = cx + (c + b) * sc;
           const int py = y + (r - set.capTop) * sc;
-          ink |= QRect(px, py, sc == 1 ? 1 : sc - (sc >= 3 ? 1 : 0),
-                       sc == 1 ? 1 : sc - (sc >= 3 ? 1 : 0));
-          if (sc == 1) {
-            p.fillRect(px, py, 1, 1, colour);
-          } else if (style.shape == DotShape::Round) {
-            const double d = sc * 0.86;
-            p.drawEllipse(QRectF(px + (sc - d) / 2.0, py + (sc - d) / 2.0, d, d));
+          // A dot of a scaled face fills its cell less a clear column and row from 3 pixels
+          // up; a round dot is the square less its corner pixels where it is 4 or more wide.
+          // Whole pixels in the text's colour: no dot spills a shade beyond its cell.
+          const int d = sc - (sc >= 3 ? 1 : 0);
+          ink |= QRect(px, py, d, d);
+          if (style.shape == DotShape::Round && d >= 4) {
+            p.fillRect(px + 1, py, d - 2, d, colour);
+            p.fillRect(px, py + 1, 1, d - 2, colour);
+            p.fillRect(px + d - 1, py + 1, 1, d - 2, colour);
           } else {
-            const int d = sc - (sc >= 3 ? 1 : 0);
             p.fillRect(px, py, d, d, colour);
           }
         }

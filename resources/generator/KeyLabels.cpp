@@ -19,6 +19,8 @@ const QHash<QString, QStringList>& shortForms() {
   static const QHash<QString, QStringList> forms = {
       // The master section's 33 x 11 sound-mode key holds 27 columns of micro capitals.
       {"SURROUND", {"SURR"}},
+      // The strips' 27 x 9 insert key holds 21 columns two clear of its rim.
+      {"INSERT", {"INS"}},
       // The router's 9 x 8 keys hold seven columns clear of their edges: "LFE" needs eight
       // with its glyphs apart.
       {"LFE", {"LF"}},
@@ -136,10 +138,13 @@ QRect keyLabelArea(const QRect& key, const KeyFace& face) {
   // A round key's face lies 1.7 pixels inside its rectangle.
   if (face.round) return key.adjusted(2, 2, -2, -2);
   if (openKey(key)) return key.adjusted(1, 2, -1, -1);
-  // Rim and a clear column and row inside it.
-  if (face.flat || tinyKey(key)) return key.adjusted(2, 2, -2, -2);
-  // Rim, bevel, and a clear column inside the bevel.
-  return key.adjusted(3, 2, -3, -2);
+  // Rim and a clear column and row inside it: the flat keys are flat to hold their words so.
+  if (face.flat) return key.adjusted(2, 2, -2, -2);
+  // Rim, two clear columns and a clear row inside it.
+  if (tinyKey(key)) return key.adjusted(3, 2, -3, -2);
+  // Rim, bevel, and two clear columns inside the bevel (the row above and below the label
+  // centred in it: the keys are the windows' size, most too short for two).
+  return key.adjusted(4, 2, -4, -2);
 }
 
 QRegion keyFaceRegion(const QRect& key, const KeyFace& face) {

@@ -1,7 +1,7 @@
 #pragma once
 // The words on the generated keys and how they are set: what a key shows, where its label may
 // stand, and the one face each family of keys (drawn side by side) sets its labels in, with a
-// clear column between glyphs and between a label and the key's bevel.
+// clear column between glyphs and two between a label and the key's bevel.
 #include <QHash>
 #include <QRect>
 #include <QRegion>
@@ -37,9 +37,10 @@ bool tinyKey(const QRect& key);
 // A tiny key too short for a label of the micro capitals with a clear row above and below it
 // inside a rim: its rim keeps only its top row, and its face reaches its other edges.
 bool openKey(const QRect& key);
-// Where a key's label may stand: a rectangular key's face one column clear of its bevel; a
-// tiny or flat key's face a column and a row clear of its rim (an open key's a column clear of
-// its sides and a row clear of its rim and bottom); a round key's face.
+// Where a key's label may stand: a rectangular key's face two columns clear of its bevel; a
+// tiny key's face two columns and a row clear of its rim, a flat key's a column and a row (an
+// open key's a column clear of its sides and a row clear of its rim and bottom); a round key's
+// face.
 QRect keyLabelArea(const QRect& key, const KeyFace& face);
 // The face a key's label is read on: inside a rectangular key's bevel (a tiny or flat key's
 // rim, an open key's top rim), a round key's disc.

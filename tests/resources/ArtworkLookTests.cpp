@@ -1112,6 +1112,33 @@ TEST(SurroundPictures, TheStereoSpeakersFaceEachOther) {
   EXPECT_LT(repeated, all - all / 10);
 }
 
+// The mixer strips' fader slots are one family: short ticks left of the slot, a long one only
+// where it marks 0 dB; the remote (DAW) strip's fader has no levels, so its ticks are all short.
+TEST(FaderStripPictures, EveryStripsSlotHasShortTicksAndALongOneOnlyAtZeroDecibels) {
+  const struct {
+    const char* name;
+    int longTicks;
+  } strips[] = {{"FaderInput_vireo_2.png", 1},     {"FaderBus_vireo_2.png", 1},
+                {"FaderAUX_vireo_2.png", 1},       {"FaderStIn_vireo_2.png", 1},
+                {"FaderMasterGroup_vireo.png", 1}, {"FaderRemote_vireo.png", 0}};
+  for (const auto& strip : strips) {
+    SCOPED_TRACE(strip.name);
+    const QImage img = picture(strip.name);
+    ASSERT_EQ(img.size(), QSize(38, 291));
+    // The slot's well stands at x 20: a short tick covers x 16-17, a long one x 13-17.
+    int shortTicks = 0, longTicks = 0;
+    for (int y = 0; y < img.height(); ++y) {
+      const int face = qGray(img.pixel(11, y));
+      const bool near = qGray(img.pixel(17, y)) > face + 40;
+      const bool far = qGray(img.pixel(14, y)) > face + 40;
+      longTicks += far;
+      shortTicks += near && !far;
+    }
+    EXPECT_EQ(longTicks, strip.longTicks);
+    EXPECT_GE(shortTicks, 6);
+  }
+}
+
 TEST(FaderStripPictures, TheTuneFadersCentreMarkStandsUnderTheCentreValuesIndexLine) {
   // The auto-doppler window's fine-tune faders (161 x 24 frames, 142 of them) show their centre
   // value in frame trunc((F - 1) / 2): the cap's index line there stands over the middle of the
@@ -1448,7 +1475,7 @@ bool findKeyLabel(const QImage& img, const QStringList& forms, restest::FoundTex
 }  // namespace
 
 TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
-  // Keys side by side set their labels in one face, and every label keeps a clear column
+  // Keys side by side set their labels in one face, and every label keeps two clear columns
   // between itself and the bevel on either side: the library's keys hold "SAVE AS" and
   // "RECALL" that way only in the micro capitals (5 rows high), so all of them use those; so do
   // the patch editor's auto-setup and all-clear keys, in one row with its LIBRARY key.
@@ -1470,8 +1497,8 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
     ASSERT_TRUE(findKeyLabel(img, {QLatin1String(c.label)}, &t));
     const QRect box = t.box;
     EXPECT_EQ(box.height(), c.rows);
-    EXPECT_GE(box.left(), 3);
-    EXPECT_LE(box.right(), img.width() - 4);
+    EXPECT_GE(box.left(), 4);
+    EXPECT_LE(box.right(), img.width() - 5);
   }
 }
 
@@ -1725,9 +1752,9 @@ TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
 
 // Every key that shows a word: the word (or its shorter form) stands whole in a spaced face, a
 // clear column between its glyphs; keys of one family set their words in one face; every
-// label keeps a clear column and row of face from the key's bevel, rim and edge; and it reads at a
-// contrast of at least 4.5:1 against every pixel of the face beside its dots (a disabled key's
-// label stays dim: it reads as unavailable).
+// label keeps a clear column and row of face from the key's bevel, rim and edge (two columns
+// from a bevel); and it reads at a contrast of at least 4.5:1 against every pixel of the face
+// beside its dots (a disabled key's label stays dim: it reads as unavailable).
 TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
   const artgen::DotText dots(restest::glyphTable());
   QHash<QString, int> familyFace;  // the cap height of each family's labels
@@ -1764,6 +1791,13 @@ TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
       } else {
         QString why;
         EXPECT_TRUE(clearRing(frame, t.box, t.ink, &why)) << why.toStdString();
+        // A label keeps two clear columns from the bevel or rim on either side (GATE GR and
+        // INSERT ran to one); an open key's face reaches its sides, and a flat key is flat to
+        // hold its word a column from its rim.
+        if (!face.flat && !artgen::openKey(key)) {
+          EXPECT_TRUE(clearRing(frame, t.box.adjusted(-1, 0, 1, 0), t.ink, &why))
+              << "two columns: " << why.toStdString();
+        }
       }
       if (row.role == QLatin1String("button-disabled")) continue;
       QSet<quint64> inked;
