@@ -61,9 +61,11 @@ QColor stripTone(const QString& stem) {
 // The seam between two strips. A strip is 38 pixels wide but advances 37 in the layer window,
 // so its last column lies under its neighbour's first: the first column is the one line that
 // always shows between two strips. It is drawn dark, so that it parts the strips' sections and
-// their filled read-outs (which run from the second column to the last but one) alike.
-void stripSeam(QPainter& p, const QRect& r, const Theme& th) {
-  p.fillRect(QRect(r.left(), r.top(), 1, r.height()), th.edgeLo);
+// their filled read-outs (which run from the second column to the last but one) alike; beside
+// the black channel number fields it is drawn light.
+void stripSeam(QPainter& p, const QRect& r, const QString& stem, const Theme& th) {
+  p.fillRect(QRect(r.left(), r.top(), 1, r.height()),
+             stem.endsWith(QLatin1String("CHID")) ? th.edgeHi : th.edgeLo);
 }
 
 // The surround editor's mode pictures. The pad (268 x 268 at 47, 114) sits in a recessed frame;
@@ -299,7 +301,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       Theme t = th;
       t.surface = mix(th.surface, tone, 0.16);
       panel(p, r, t);
-      stripSeam(p, r, th);
+      stripSeam(p, r, stem, th);
       // Only input and stereo-input channels have AUX sends: the other strips' send frames
       // and their caption frame stay plain panel, with no empty slots or caption.
       static const QRegularExpression noSends(QStringLiteral("^(AUX|Bus|Remote)"));
@@ -335,7 +337,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       Theme t = th;
       t.surface = mix(th.surface, stripTone(stem.mid(5)), 0.12);
       panel(p, r, t);
-      stripSeam(p, r, th);
+      stripSeam(p, r, stem, th);
       // The strip's fader is 20 x 186 at (11, 96) with a 39-pixel cap: the slot and its ticks
       // run along the cap centre's travel only, clear of the pan, the keys and the name field
       // above the fader and of the level field below it. A tick stands at each level mark of

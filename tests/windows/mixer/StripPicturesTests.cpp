@@ -235,8 +235,9 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
   EXPECT_TRUE(centre);
   drain();
   const QImage img = group->grab().toImage();
-  const char* const readouts[] = {"sourcePopup",     "sourcePopup_2",  "routingTextSlider",
-                                  "delayTextSlider", "display_common", "fader_display"};
+  const char* const readouts[] = {"sourcePopup",     "sourcePopup_2",   "routingTextSlider",
+                                  "delayTextSlider", "chIndex_display", "display_common",
+                                  "fader_display"};
   int checked = 0;
   for (int p = 0; p < n; ++p) {
     ChannelStrip* s = strip(*w, p);
@@ -269,7 +270,7 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
       }
     }
   }
-  EXPECT_GE(checked, 6 * 16);
+  EXPECT_GE(checked, 7 * 16);
 }
 
 // The master section's scene display keeps a clear row from the sound mode
