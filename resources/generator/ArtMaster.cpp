@@ -18,9 +18,11 @@ void masterBackground(QPainter& p, const QRect& r, const Theme& th, const Art& a
   bevel(p, r, th.edgeHi, th.edgeLo);
   const TextStyle micro = art.text.microStyle();
   // The captions LAYER, MODE and SCENE of the layer keys, the sound mode keys and the scene
-  // number's display come from the caption table. The scene number's display:
+  // number's display come from the caption table. The scene number's display (58 x 29 at
+  // (9, 371)) sits a row under the sound mode keys (33 x 11 at y 359): its well starts two rows
+  // below the keys, so their frames never meet.
   const QString name = QStringLiteral("Vireo-master.png");
-  well(p, fieldClearOfCaptions(QRect(8, 370, 60, 31), name, art), QColor(0x0c, 0x08, 0x06));
+  well(p, fieldClearOfCaptions(QRect(8, 372, 60, 29), name, art), QColor(0x0c, 0x08, 0x06));
   // SELECT and ON keys (27 x 9 at (24, 413) and (24, 433)).
   well(p, fieldClearOfCaptions(QRect(23, 412, 29, 11), name, art), th.base.darker(130));
   well(p, fieldClearOfCaptions(QRect(23, 432, 29, 11), name, art), th.base.darker(130));

@@ -58,6 +58,16 @@ QColor stripTone(const QString& stem) {
   return QColor(0x3a, 0x52, 0x72);  // input and the channel strip's own
 }
 
+// The seam between two strips. A strip is 38 pixels wide but advances 37 in the layer window,
+// so its last column lies under its neighbour's first: the first column is the one line that
+// always shows between two strips. It is drawn dark, so that it parts the strips' sections and
+// their filled read-outs (which run from the second column to the last but one) alike; beside
+// the black channel number fields it is drawn light.
+void stripSeam(QPainter& p, const QRect& r, const QString& stem, const Theme& th) {
+  p.fillRect(QRect(r.left(), r.top(), 1, r.height()),
+             stem.endsWith(QLatin1String("CHID")) ? th.edgeHi : th.edgeLo);
+}
+
 // The surround editor's mode pictures. The pad (268 x 268 at 47, 114) sits in a recessed frame;
 // each preset key of the mode (20 x 13, with its speaker drawn on it) gets a socket, so every
 // speaker shows once, on its key. The bus labels' boxes (55 x 16 at y 95 above the pad and at
@@ -302,6 +312,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       // and bottom rows and the caption stand two clear rows from any line.
       const bool sendBlock = sends && (auxCaption || m.hasMatch());
       panel(p, sendBlock ? r.adjusted(0, auxCaption ? 0 : -1, 0, 1) : r, t);
+      stripSeam(p, r, stem, th);
       if (stem.endsWith(QLatin1String("CHID")))
         well(p, r.adjusted(2, 1, -2, -1), QColor(0x0c, 0x0e, 0x12));
       else if (!sendBlock)
@@ -332,6 +343,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       Theme t = th;
       t.surface = mix(th.surface, stripTone(stem.mid(5)), 0.12);
       panel(p, r, t);
+      stripSeam(p, r, stem, th);
       // The strip's fader is 20 x 186 at (11, 96) with a 39-pixel cap: the slot and its ticks
       // run along the cap centre's travel only, clear of the pan, the keys and the name field
       // above the fader and of the level field below it. A tick stands at each level mark of

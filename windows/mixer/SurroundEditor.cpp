@@ -43,6 +43,10 @@ SurroundEditor::SurroundEditor(QWidget* parent, const char* name, Qt::WindowFlag
   setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
   setFixedSize(size());
   se_stereo_mode_popup->setLabels(QStringLiteral("STEREO;3-1;5.1;6.1"));
+  // The speakers' bus labels are set left in their black boxes: like the
+  // editor's other boxed texts they keep clear columns of the box before
+  // the text ("Ls (BUS 8)" still ends clear of the box's right edge).
+  for (QLabel* l : {txt_L, txt_R, txt_C, txt_Ls, txt_Bs, txt_Rs}) l->setIndent(2);
 }
 
 SurroundEditor::~SurroundEditor() = default;

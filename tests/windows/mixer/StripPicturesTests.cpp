@@ -6,7 +6,10 @@
 #include <QCoreApplication>
 #include <QHash>
 #include <QImage>
+#include <QLabel>
+#include <QPair>
 #include <QSet>
+#include <climits>
 #include <memory>
 
 #include "controls/LabelDisplay.h"
@@ -194,6 +197,124 @@ TEST_F(StripPictures, EveryChannelNameIsWholeAndStandsApartFromItsNeighbours) {
     }
   for (const char* name : {"RMT-16", "GroupT", "ST4R", "AUX8", "BUS8", "32"})
     EXPECT_TRUE(seen.contains(QLatin1String(name))) << name;
+}
+
+// The columns a text inks in a grabbed picture: the pixels of its own colour.
+QPair<int, int> inkColumns(const QImage& img, const QRect& r, QRgb ink) {
+  int left = INT_MAX, right = -1;
+  for (int y = r.top(); y <= r.bottom(); ++y)
+    for (int x = r.left(); x <= r.right(); ++x)
+      if (img.pixel(x, y) == ink) {
+        left = qMin(left, x);
+        right = qMax(right, x);
+      }
+  return {left, right};
+}
+
+// The strips' read-outs side by side, as the layer window lays the strips 37
+// pixels apart: every read-out's text keeps two clear columns of its own cell
+// on each side (the cell ends where the neighbour's first column lies over
+// it), and the seam between two strips stands out against both cells'
+// ground, filled read-outs included.
+TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
+  auto w = open();
+  setLayer(*w, 0);
+  w->show();
+  QWidget* group = w->group();
+  const int n = group->findChildren<ChannelStrip*>().size();
+  ASSERT_EQ(n, 20);
+  // Pan from left to right over the strips (the centre in the middle),
+  // faders from off to the top.
+  bool centre = false;
+  for (int p = 0; p < n; ++p) {
+    ChannelStrip* s = strip(*w, p);
+    s->pan->setValue(p == 9 ? 63 : p * 127 / (n - 1));
+    s->fader->setValue(p * 255 / (n - 1));
+    centre = centre || s->display_common->text() == QLatin1String("Center");
+  }
+  EXPECT_TRUE(centre);
+  drain();
+  const QImage img = group->grab().toImage();
+  const char* const readouts[] = {"sourcePopup",     "sourcePopup_2",   "routingTextSlider",
+                                  "delayTextSlider", "chIndex_display", "display_common",
+                                  "fader_display"};
+  int checked = 0;
+  for (int p = 0; p < n; ++p) {
+    ChannelStrip* s = strip(*w, p);
+    // The strip's columns that show: the last lies under the next strip.
+    const int shownRight =
+        qMin(s->x() + s->width() - 1, p + 1 < n ? strip(*w, p + 1)->x() - 1 : group->width() - 1);
+    for (const char* name : readouts) {
+      auto* field = s->findChild<QWidget*>(QLatin1String(name));
+      ASSERT_NE(field, nullptr) << name;
+      if (!field->isVisibleTo(group)) continue;
+      QRect cell(field->mapTo(group, QPoint(0, 0)), field->size());
+      cell.setRight(qMin(cell.right(), shownRight));
+      const QRgb ink = field->palette().color(field->foregroundRole()).rgb();
+      const QPair<int, int> cols = inkColumns(img, cell, ink);
+      SCOPED_TRACE(QStringLiteral("strip %1 %2").arg(p).arg(QLatin1String(name)).toStdString());
+      ASSERT_GE(cols.second, 0);
+      ++checked;
+      EXPECT_GE(cols.first, cell.left() + 2);
+      EXPECT_LE(cols.second, cell.right() - 2);
+      if (p == 0) continue;
+      // The seam: the strip's first column, against the ground on either side.
+      const int seam = s->x();
+      for (int y = cell.top(); y <= cell.bottom(); ++y) {
+        const int line = qGray(img.pixel(seam, y));
+        for (int x : {seam - 1, seam + 1}) {
+          // A text's dot, or a section's edge line running into the seam.
+          if (img.pixel(x, y) == ink || img.pixel(x, y) == img.pixel(seam, y)) continue;
+          EXPECT_GE(qAbs(line - qGray(img.pixel(x, y))), 24) << x << "," << y;
+        }
+      }
+    }
+  }
+  EXPECT_GE(checked, 7 * 16);
+}
+
+// The master section's scene display keeps a clear row from the sound mode
+// keys above it (33 x 11 at y 359): its well does not begin right under them.
+TEST_F(StripPictures, TheSceneDisplayKeepsClearOfTheModeKeys) {
+  const QImage background =
+      NS_Utilities::loadPixmap(QStringLiteral(":/images/Vireo-master.png")).toImage();
+  ASSERT_FALSE(background.isNull());
+  for (int y : {370, 371})
+    for (int x = 4; x <= 72; ++x)
+      ASSERT_EQ(background.pixel(x, y), background.pixel(3, y)) << x << "," << y;
+}
+
+// The surround editor's bus labels, set left in their black boxes, keep
+// clear columns of the box on either side of their text, in every mode.
+TEST_F(StripPictures, TheSurroundBusLabelsStandInsetInTheirBoxes) {
+  for (int layout = 0; layout < 3; ++layout)
+    for (int bus = 0; bus < 8; ++bus)
+      f.server->setIndParam(elem::kSetupSurrBusAssign, layout, bus, bus < 4 + 2 * layout ? bus : 0,
+                            f.server->dirtyAllFlags(), ePostNone);
+  SurroundEditor editor;
+  EditorFonts::raiseWindowFonts(&editor);
+  f.server->assignServerChannel(&editor, 0);
+  editor.postInitialize(*f.server);
+  int shown = 0;
+  for (int mode = 1; mode <= 3; ++mode) {
+    f.server->setIndParam(elem::kSceneSurroundMode, 0, 0, mode, f.server->dirtyAllFlags(),
+                          ePostNone);
+    editor.stereoModeChange(mode);
+    drain();
+    for (QLabel* l :
+         {editor.txt_L, editor.txt_C, editor.txt_R, editor.txt_Ls, editor.txt_Bs, editor.txt_Rs}) {
+      if (l->isHidden()) continue;
+      SCOPED_TRACE(QStringLiteral("mode %1 '%2'").arg(mode).arg(l->text()).toStdString());
+      ++shown;
+      const QImage img = l->grab().toImage();
+      const QRgb ink = l->palette().color(l->foregroundRole()).rgb();
+      const QPair<int, int> cols = inkColumns(img, img.rect(), ink);
+      ASSERT_GE(cols.second, 0);
+      EXPECT_GE(cols.first, 2);
+      EXPECT_LE(cols.second, img.width() - 3);
+    }
+  }
+  EXPECT_EQ(shown, 4 + 5 + 6);
 }
 
 // The name tables a grid shows besides the list it holds: the tables its
