@@ -17,6 +17,7 @@
 #include "resources/Resources.h"
 #include "server/Notifiers.h"
 #include "server/MemAPIInstance.h"
+#include "shell/Fonts.h"
 #include "tests/support/ControlsTestSupport.h"
 #include "tests/support/FaderScaleCheck.h"
 #include "tests/support/GridLines.h"
@@ -138,6 +139,7 @@ TEST_F(GeqWindow, EveryFaderNamesItsBandClearOfEveryLineAndText) {
                              "800", "1k",   "1.25k", "1.6k", "2k",    "2.5k", "3.15k", "4k",
                              "5k",  "6.3k", "8k",    "10k",  "12.5k", "16k",  "20k"};
   auto w = open();
+  EditorFonts::raiseWindowFonts(w.get());  // as the window manager opens it
   const QImage picture = w->frame3->paletteBackgroundPixmap().toImage();
   ASSERT_FALSE(picture.isNull());
   QVector<QRect> inks;
