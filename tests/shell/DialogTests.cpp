@@ -4,6 +4,7 @@
 // a watch on the next modal widget, never left waiting.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <mutex>
 #include <QFile>
 #include <QFileDialog>
@@ -37,6 +38,25 @@
 #include "tests/support/FontChecks.h"
 
 namespace {
+
+// The first and last columns of a widget's ink (every pixel not of the
+// colour most of it shows), in the coordinates of `in`.
+QPair<int, int> inkColumns(QWidget* w, QWidget* in) {
+  const QImage image = w->grab().toImage();
+  QHash<QRgb, int> count;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x) ++count[image.pixel(x, y)];
+  QRgb ground = 0;
+  int most = 0;
+  for (auto it = count.cbegin(); it != count.cend(); ++it)
+    if (it.value() > most) most = it.value(), ground = it.key();
+  int first = image.width(), last = -1;
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != ground) first = qMin(first, x), last = qMax(last, x);
+  const int dx = w->mapTo(in, QPoint(0, 0)).x();
+  return {first + dx, last + dx};
+}
 
 // ------------------------------------------------------------ port doubles
 
@@ -430,6 +450,35 @@ TEST(ConsoleSetup, LoadsAndWritesTheConsolesSettings) {
   EXPECT_EQ(f.get(consoleSetup::kPreferenceElement, 23), 1);
   EXPECT_EQ(f.get(consoleSetup::kPreferenceElement, 24), 0);
   EXPECT_EQ(f.get(consoleSetup::kSurroundElement, 0), 2);
+  delete d;
+}
+
+// The channel-copy boxes stand evenly along their row: each box two clear
+// pixels or more from the text before it, the gaps between the single items
+// alike (within two pixels), whatever their texts' lengths.
+TEST(ConsoleSetup, TheChannelCopyBoxesStandEvenlyClearOfTheTextBeforeThem) {
+  ConsoleSetupFixture f;
+  QPointer<consoleSetup> d = f.manager.createConsoleSetup();
+  ASSERT_NE(d, nullptr);
+  d->show();
+  QApplication::processEvents();
+  QWidget* row = d->cs_ch_copy_Frame;
+  const QList<QCheckBox*> boxes = {d->cs_ch_copy_all,    d->cs_ch_copy_fader, d->cs_ch_copy_on,
+                                   d->cs_ch_copy_pan,    d->cs_ch_copy_surr,  d->cs_ch_copy_aux,
+                                   d->cs_ch_copy_aux_on, d->cs_ch_copy_eq};
+  QList<int> gaps;
+  for (int i = 0; i + 1 < boxes.size(); ++i) {
+    const int gap = inkColumns(boxes[i + 1], row).first - inkColumns(boxes[i], row).second - 1;
+    EXPECT_GE(gap, 2) << boxes[i]->text().toStdString() << " / "
+                      << boxes[i + 1]->text().toStdString();
+    if (i > 0) gaps << gap;  // "ALL : " ends in a blank
+  }
+  QStringList shown;
+  for (int g : gaps) shown << QString::number(g);
+  const auto [least, most] = std::minmax_element(gaps.cbegin(), gaps.cend());
+  EXPECT_LE(*most - *least, 2) << "gaps after the single items: " << shown.join(' ').toStdString();
+  EXPECT_GE(inkColumns(boxes.first(), row).first, 2);
+  EXPECT_LE(inkColumns(boxes.last(), row).second, row->width() - 3);
   delete d;
 }
 

@@ -7,6 +7,7 @@
 #include "server/Utilities.h"
 #include "shell/Fonts.h"
 #include "shell/Frame.h"
+#include "windows/aux/GEQBands.h"
 
 namespace {
 const QColor kText(165, 207, 211);
@@ -33,6 +34,19 @@ COnOffButton* GEQCurve::linkButton(int k) const {
   return knownUnit(k) ? links[k] : nullptr;
 }
 
+QLabel* GEQCurve::bandLabel(int n) const {
+  if (n < 1 || n > NS_GEQBands::kBands) return nullptr;
+  return findChild<QLabel*>(QStringLiteral("bandLabel%1").arg(n, 2, 10, QLatin1Char('0')));
+}
+
+void GEQCurve::showBandLabels() {
+  for (int n = 1; n <= NS_GEQBands::kBands; ++n) {
+    const QWidget* fader =
+        findChild<QWidget*>(QStringLiteral("fader_%1").arg(n, 2, 10, QLatin1Char('0')));
+    if (QLabel* label = bandLabel(n)) label->setHidden(!fader || fader->isHidden());
+  }
+}
+
 void GEQCurve::init() {
   setFixedSize(size());
   frame3->setPaletteBackgroundPixmap(
@@ -49,6 +63,9 @@ void GEQCurve::init() {
   popup.setBrush(QPalette::All, cPopup1_2->backgroundRole(), kPopupBackground);
   cPopup1_2->setPalette(popup);
   module_popup->setPalette(popup);
+  for (int n = 1; n <= NS_GEQBands::kBands; ++n)
+    if (QLabel* label = bandLabel(n))
+      label->setText(QString::fromLatin1(NS_GEQBands::kBandTexts[n - 1]));
 }
 
 void GEQCurve::postInitialize(TMemAPIBasic& server) {
@@ -70,6 +87,7 @@ void GEQCurve::postInitialize(TMemAPIBasic& server) {
       connect(linkButton(k), &QAbstractButton::clicked, &server,
               static_cast<void (TMemAPIBasic::*)()>(&TMemAPIBasic::killUndo));
   }
+  showBandLabels();
   cPopup1_2->confirmKind = 700;
 }
 
@@ -77,6 +95,7 @@ void GEQCurve::changeModule(int unit) {
   if (!m_server || !knownUnit(unit)) return;
   m_server->assignServerChannel(this, unit);
   changeLimitType(m_server->getIndParam(elem::kGEQ, kLimitType, unit, 0));
+  showBandLabels();
 }
 
 void GEQCurve::changeLimitType(int type) {

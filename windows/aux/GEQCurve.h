@@ -1,6 +1,6 @@
 #pragma once
 // The graphic-EQ window: one of the console's 31-band graphic EQ units at a
-// time (faders with value texts, response curve, on switch, gain range,
+// time (faders with value texts and band frequencies, response curve, on switch, gain range,
 // flat, insert point, library button and the six link buttons), the unit
 // chosen by a popup that follows the console's selected unit. Nothing in
 // the editor's menus opens it; this console has no graphic EQ units, so on
@@ -28,6 +28,8 @@ class GEQCurve : public QWidget, public Ui::GEQCurve {
   TMemAPIBasic* server() const { return m_server; }
   // Link button k (0-5).
   COnOffButton* linkButton(int k) const;
+  // The frequency label above fader n (1-31).
+  QLabel* bandLabel(int n) const;
 
  public slots:
   virtual void changeModule(int unit);
@@ -45,5 +47,8 @@ class GEQCurve : public QWidget, public Ui::GEQCurve {
   void faderBGChanged(int image);
 
  private:
+  // A band's frequency shows while its fader does.
+  void showBandLabels();
+
   TMemAPIBasic* m_server = nullptr;
 };

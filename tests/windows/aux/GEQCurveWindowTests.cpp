@@ -17,9 +17,11 @@
 #include "resources/Resources.h"
 #include "server/Notifiers.h"
 #include "server/MemAPIInstance.h"
+#include "shell/Fonts.h"
 #include "tests/support/ControlsTestSupport.h"
 #include "tests/support/FaderScaleCheck.h"
 #include "tests/support/GridLines.h"
+#include "tests/support/TextFit.h"
 #include "windows/aux/GEQCurve.h"
 #include "windows/aux/History.h"
 
@@ -125,6 +127,62 @@ TEST_F(GeqWindow, FormGeometryLabelsAndColours) {
   EXPECT_EQ(QColor(165, 207, 211), popup.color(w.module_popup->foregroundRole()));
   EXPECT_FALSE(w.GEQCurveWidget->backgroundPicture().isNull());
   EXPECT_FALSE(w.GEQCurveWidget->isUndoEnable());
+}
+
+// Each fader names its band's centre (the third-octave series, 20 Hz to
+// 20 kHz) above it, centred on it, the ink two pixels clear of every other
+// widget, of every other text and of every line of the window's picture; a
+// band whose fader the model does not have shows no frequency.
+TEST_F(GeqWindow, EveryFaderNamesItsBandClearOfEveryLineAndText) {
+  const QStringList bands = {"20",  "25",   "31.5",  "40",   "50",    "63",   "80",    "100",
+                             "125", "160",  "200",   "250",  "315",   "400",  "500",   "630",
+                             "800", "1k",   "1.25k", "1.6k", "2k",    "2.5k", "3.15k", "4k",
+                             "5k",  "6.3k", "8k",    "10k",  "12.5k", "16k",  "20k"};
+  auto w = open();
+  EditorFonts::raiseWindowFonts(w.get());  // as the window manager opens it
+  const QImage picture = w->frame3->paletteBackgroundPixmap().toImage();
+  ASSERT_FALSE(picture.isNull());
+  QVector<QRect> inks;
+  for (int n = 1; n <= 31; ++n) {
+    QLabel* label = w->bandLabel(n);
+    ASSERT_NE(label, nullptr) << n;
+    EXPECT_EQ(bands[n - 1], label->text()) << n;
+    EXPECT_TRUE(label->isVisibleTo(w.get())) << n;
+    const QRect ink =
+        inkOfDrawnText(label->font(), label->rect(), int(label->alignment()), label->text())
+            .translated(label->mapTo(w->frame3, QPoint(0, 0)));
+    ASSERT_TRUE(label->rect().contains(ink.translated(-label->mapTo(w->frame3, QPoint(0, 0)))))
+        << n;
+    const QRect track = faderBackground(*w, n)->geometry();
+    EXPECT_LE(std::abs((ink.left() + ink.right()) - (track.left() + track.right())), 3)
+        << qPrintable(bands[n - 1]);  // centred within a pixel and a half
+    inks << ink;
+  }
+  for (int n = 1; n <= 31; ++n) {
+    const QRect clear = inks[n - 1].adjusted(-2, -2, 2, 2);
+    for (int m = 1; m <= 31; ++m) {
+      if (m == n) continue;
+      EXPECT_FALSE(clear.intersects(inks[m - 1]))
+          << qPrintable(bands[n - 1]) << " " << qPrintable(bands[m - 1]);
+    }
+    for (QWidget* other :
+         w->frame3->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly)) {
+      if (qobject_cast<QLabel*>(other) || !other->isVisibleTo(w.get())) continue;
+      EXPECT_FALSE(clear.intersects(other->geometry()))
+          << qPrintable(bands[n - 1]) << " " << qPrintable(other->objectName());
+    }
+    // No line of the picture within two pixels of the text: the ground
+    // there only shades by a step or two.
+    const QColor ground = picture.pixelColor(clear.topLeft());
+    for (int y = clear.top(); y <= clear.bottom(); ++y)
+      for (int x = clear.left(); x <= clear.right(); ++x) {
+        const QColor c = picture.pixelColor(x, y);
+        ASSERT_LE(std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+                      std::abs(c.blue() - ground.blue()),
+                  6)
+            << qPrintable(bands[n - 1]) << " at " << x << "," << y;
+      }
+  }
 }
 
 TEST_F(GeqWindow, UnitPopupShowsTheUnitsGainsAndLimitType) {
@@ -403,6 +461,7 @@ TEST_F(PlainGeqWindow, NoUnitsNothingShownNothingSent) {
   settle();
   EXPECT_EQ(1, w.findChildren<CSimpleNotifier*>().size());  // no link-type notifiers
   for (int n = 1; n <= 31; ++n) EXPECT_TRUE(fader(w, n)->isHidden()) << n;
+  for (int n = 1; n <= 31; ++n) EXPECT_TRUE(w.bandLabel(n)->isHidden()) << n;
   EXPECT_TRUE(w.GEQCurveWidget->isHidden());
   for (int k = 0; k < GEQCurve::kUnits; ++k) EXPECT_TRUE(w.linkButton(k)->isHidden()) << k;
   EXPECT_TRUE(w.on->isHidden());
