@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -28,6 +29,11 @@ CHardwareWidget* hardwareOf(QWidget* w) {
 }  // namespace NS_Popup
 
 // --------------------------------------------------------------- CPopupLabel
+
+namespace {
+// A grid cell's text stands inside the cell's edge line and two clear columns.
+constexpr int kCellInset = 3;
+}  // namespace
 
 CPopupLabel::CPopupLabel(int index, QWidget* parent) : QPushButton(parent), m_index(index) {
   setStyleSheet(QStringLiteral("border:1px solid black;"));
@@ -107,6 +113,17 @@ CPopupItem::CPopupItem(CPopup* owner, const QStringList& texts, QWidget* parent)
                                owner->cellMargin());
     layout->setSpacing(owner->cellSpacing());
   }
+  if (owner) {
+    // A choice too wide for its cell even condensed widens every cell of the grid: a name is
+    // fitted, never run to the cell's edge.
+    m_cellSize = owner->labelSize();
+    for (const QString& text : m_texts) {
+      const EditorFonts::TFittedText shown =
+          EditorFonts::fitNameText(owner->font(), text, m_cellSize.width() - 2 * kCellInset);
+      const int advance = QFontMetrics(shown.font).horizontalAdvance(shown.text);
+      m_cellSize.setWidth(qMax(m_cellSize.width(), advance + 2 * kCellInset));
+    }
+  }
   initGrouping();
   const int n = m_texts.size();
   m_labels.resize(n);
@@ -139,12 +156,12 @@ CPopupItem::~CPopupItem() = default;
 void CPopupItem::createLabel(int index, int row, int column, QGridLayout* layout) {
   auto* l = new CPopupLabel(index, this);
   if (m_owner) {
-    l->setFixedSize(m_owner->labelSize());
+    l->setFixedSize(m_cellSize);
     // A name wider than its cell is drawn condensed while its glyphs stay
-    // apart, else without its spaces ("Post Fader" as "PostFader"), with a
-    // pixel kept free on each side.
-    const EditorFonts::TFittedText shown =
-        EditorFonts::fitNameText(m_owner->font(), m_texts[index], m_owner->labelSize().width() - 2);
+    // apart, else without its spaces ("Post Fader" as "PostFader"), two
+    // pixels clear of the cell's edge line on each side.
+    const EditorFonts::TFittedText shown = EditorFonts::fitNameText(
+        m_owner->font(), m_texts[index], m_cellSize.width() - 2 * kCellInset);
     l->setFont(shown.font);
     l->setDrawnText(shown.text);
   }

@@ -127,6 +127,9 @@ class CPopupItem : public QLabel {
   void createLabel(int index, int row, int column, class QGridLayout* layout);
 
   QStringList m_texts;
+  // Every cell's size: the owner's label size, widened to the longest choice when that does
+  // not fit even condensed.
+  QSize m_cellSize;
   QPointer<CPopup> m_owner;
   int m_selected = -1;
   int m_highlighted = -1;

@@ -1,7 +1,7 @@
 // The patch matrix and the grid popup selector, real controls over a parameter server: the
 // five matrices of the patch editor with connections, line cursor, highlights and grey cells,
-// one with its row-name editor open; popups closed and open (a string table of 251 choices,
-// and 57 choices grouped "1;32;8"); the two patch questions.
+// one with its row-name editor open; each popup once, closed over its open list (a string table
+// of 251 choices, and 57 choices grouped "1;32;8"); the two patch questions.
 #include <QMessageBox>
 #include <QPainter>
 #include <QWidget>
@@ -79,6 +79,27 @@ void patch(CPatchMatrix* m, int column, int row) {
   settle(2);
 }
 
+// A matrix with the row titles that name its rows. The insert inputs have none of their own:
+// they continue the rows of the insert outputs beside them, whose titles (and the corner above
+// them) stand to their left as on the INSERT page.
+QImage withRowTitles(CPatchMatrix* m) {
+  const QImage own = grabInWindow(m);
+  CPatchMatrix* titled = m->partner();
+  if (m->rowTitle1Width() + m->rowTitle2Width() > 0 || !titled || !titled->isVisible()) return own;
+  // The titles run from the matrix's left edge to its grid.
+  const int width = titled->view()->mapTo(titled, QPoint(0, 0)).x();
+  const QImage titles = grabInWindow(titled).copy(0, 0, width, titled->height());
+  const int top =
+      m->mapTo(m->window(), QPoint(0, 0)).y() - titled->mapTo(titled->window(), QPoint(0, 0)).y();
+  QImage both(titles.width() + own.width(), qMax(titles.height(), own.height() + top),
+              QImage::Format_ARGB32_Premultiplied);
+  both.fill(Qt::transparent);
+  QPainter p(&both);
+  p.drawImage(0, 0, titles);
+  p.drawImage(titles.width(), top, own);
+  return both;
+}
+
 // Each matrix as the patch editor shows it: its own size, fonts and scroll bars.
 void matrices(PatchMatrix& editor, GalleryContext& context) {
   int i = 0;
@@ -94,7 +115,7 @@ void matrices(PatchMatrix& editor, GalleryContext& context) {
                       .arg(s.rows)
                       .arg(s.cols)
                       .arg(s.table));
-    sheet.tile(grabInWindow(m), QLatin1String(s.title),
+    sheet.tile(withRowTitles(m), QLatin1String(s.title),
                QStringLiteral("line cursor at column 6, row 4; grey cells are blanks"));
   }
 }
@@ -143,6 +164,25 @@ std::unique_ptr<CPopup> popup(TMemAPI& server, QWidget* parent, int table, const
   return p;
 }
 
+// A popup as the user meets it: the closed key and, under it, the list it opens.
+QImage closedAndOpen(CPopup& popup, int hover) {
+  const QImage closed = grabbed(&popup);
+  popup.dynamicPopup();
+  CPopupItem* item = popup.popupWindow();
+  if (!item) return closed;
+  if (hover >= 0) item->highlight(hover);
+  const QImage open = grabbed(item);
+  item->cancelClose();
+  const int gap = 6;
+  QImage both(qMax(closed.width(), open.width()), closed.height() + gap + open.height(),
+              QImage::Format_ARGB32_Premultiplied);
+  both.fill(Qt::transparent);
+  QPainter p(&both);
+  p.drawImage(0, 0, closed);
+  p.drawImage(0, closed.height() + gap, open);
+  return both;
+}
+
 void popups(TMemAPI& server, GalleryContext& context) {
   ContactSheet sheet(context, QStringLiteral("patch-popups"),
                      QStringLiteral("Grid popup selector and patch questions"));
@@ -150,13 +190,15 @@ void popups(TMemAPI& server, GalleryContext& context) {
   host.resize(1200, 900);
   host.setAttribute(Qt::WA_DontShowOnScreen);
   host.show();
-  sheet.section(QStringLiteral("Closed"));
+  sheet.section(QStringLiteral("Popups, closed and open"));
   auto a = popup(server, &host, 2100, QString(), 5);
   a->setLabelSize(QSize(44, 15));  // the channel strip's cells, columns and spacing
   a->setColumnsCount(13);
   a->setCellMargin(2);
   a->setCellSpacing(1);
-  sheet.tile(grabbed(a.get()), QStringLiteral("table 2100"), a->text());
+  sheet.tile(closedAndOpen(*a, 40), QStringLiteral("table 2100, 251 choices"),
+             QStringLiteral("13 columns, cells of 44 x 15 widened to the longest name; CH5 "
+                            "selected, hover on STIN4R"));
   QStringList many;
   many << QStringLiteral("NONE");
   for (int i = 1; i <= 32; ++i) many << QStringLiteral("CH%1").arg(i);
@@ -168,34 +210,25 @@ void popups(TMemAPI& server, GalleryContext& context) {
   b->setGrouping(true);
   b->setGroupOverride(QStringLiteral("1;32;8"));
   b->setLabelSize(QSize(60, 20));  // the effect page's cells
-  sheet.tile(grabbed(b.get()), QStringLiteral("57 choices"), b->text());
-  sheet.section(QStringLiteral("Open"));
-  a->dynamicPopup();
-  if (CPopupItem* item = a->popupWindow()) {
-    item->highlight(40);
-    sheet.tile(grabbed(item), QStringLiteral("table 2100, 251 choices on 13 columns, 44 x 15"),
-               QStringLiteral("selected CH5, hover on STIN4R"));
-    item->cancelClose();
-  }
-  b->dynamicPopup();
-  if (CPopupItem* item = b->popupWindow()) {
-    sheet.tile(grabbed(item), QStringLiteral("grouped \"1;32;8\", 8 columns, 60 x 20"),
-               QStringLiteral("rows 1; 8, 8, 8, 8; 8; 8; 8"));
-    item->cancelClose();
-  }
+  sheet.tile(closedAndOpen(*b, -1), QStringLiteral("57 choices, grouped \"1;32;8\""),
+             QStringLiteral("8 columns of 60 x 20; CH12 selected"));
   sheet.section(QStringLiteral("Questions"));
   server.setIndParam(109, 2, 0, 31, server.dirtyAllFlags(), ePostNone);
   QString insOut, fxOut;
   NS_PatchNames::insOutPatchQuestion(insOut, 56, QStringLiteral("SLOT1-3"), 3, 4, &server);
   server.setIndParam(105, 0, 0, 5, server.dirtyAllFlags(), ePostNone);
   NS_PatchNames::fxOutPatchQuestion(fxOut, 11, QStringLiteral("CH1"), 1, 0, &server);
-  for (const QString& text : {insOut, fxOut}) {
-    QMessageBox box(QMessageBox::Question, server.componentName(), text,
+  const struct {
+    const QString& text;
+    const char* caption;
+  } questions[] = {{insOut, "insert-out question"}, {fxOut, "effect-output question"}};
+  for (const auto& q : questions) {
+    QMessageBox box(QMessageBox::Question, server.componentName(), q.text,
                     QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
     box.setAttribute(Qt::WA_DontShowOnScreen);
     box.show();
-    sheet.tile(grabbed(&box), QStringLiteral("insert-out and effect-output question"));
+    sheet.tile(grabbed(&box), QString::fromLatin1(q.caption));
   }
 }
 

@@ -107,10 +107,9 @@ bool drawnAsKey(const ArtRow& row) {
 }
 
 QRect keySlot(const ArtRow& row, const QRect& frame) {
-  // The Library's protect key (its picture 4 columns left of the panel's switch slots, which
-  // stand 52 wide from W - 54): its frame starts where theirs do, the columns before it clear.
-  if (stemOf(row.name).startsWith(QLatin1String("lib_btn_protect-")))
-    return frame.adjusted(4, 0, 0, 0);
+  // The Library's protect key stands in line with the panel's switch slots (53 x 21, as its
+  // picture): its picture brings the same slot, since no slot is drawn at its row.
+  if (stemOf(row.name).startsWith(QLatin1String("lib_btn_protect-"))) return frame;
   return QRect();
 }
 

@@ -603,4 +603,32 @@ TEST_F(Popup, CellTextsAreWholeDots) {
   }
 }
 
+// The longest names of the patch tables in the narrow cells a channel strip
+// gives them: every text keeps two clear columns inside its cell's edge line,
+// whatever its length, so no name runs edge to edge.
+TEST_F(Popup, CellTextsStandTwoPixelsInsideTheirEdge) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  CPopup* p = make(QStringLiteral("NONE;CH1;INSMTX1L;INSAUX12;STIN4R;INSSTR;FX8-2"));
+  p->setFont(EditorFonts::formFont(QStringLiteral("Orrery Dot Font 1"), 8));
+  for (const QSize& size : {QSize(44, 15), QSize(40, 15), QSize(60, 20)}) {
+    p->setLabelSize(size);
+    CPopupItem item(p, p->labelList(), nullptr);
+    for (int i = 0; i < item.labelCount(); ++i) {
+      CPopupLabel* cell = item.label(i);
+      ASSERT_NE(cell, nullptr);
+      const QImage image = cell->grab().toImage();
+      // Inside the edge line: the ground (its corner) and the text's ink.
+      const QRgb ground = image.pixel(1, 1);
+      QRect ink;
+      for (int y = 1; y < image.height() - 1; ++y)
+        for (int x = 1; x < image.width() - 1; ++x)
+          if (image.pixel(x, y) != ground) ink |= QRect(x, y, 1, 1);
+      ASSERT_FALSE(ink.isNull()) << cell->drawnText().toStdString();
+      EXPECT_GE(ink.left(), 3) << size.width() << " " << cell->drawnText().toStdString();
+      EXPECT_LE(ink.right(), image.width() - 4)
+          << size.width() << " " << cell->drawnText().toStdString();
+    }
+  }
+}
+
 }  // namespace

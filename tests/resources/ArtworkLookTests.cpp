@@ -1653,29 +1653,28 @@ TEST(FieldRotationPictures, EachFramePairMarksItsOwnLoudspeakers) {
 }
 
 TEST(LibraryPictures, TheProtectKeyBringsTheFrameTheOtherSideKeysSitIn) {
-  // The window draws no frame where the protect key stands, so its picture carries one where
-  // the panel's switch slots stand (4 columns into the picture, the columns before it clear):
-  // a black rim round it and the frame's light lower and right edges beside the key, which
-  // stands 7 columns into it as the store key does in its slot.
+  // The window draws no frame where the protect key stands, so its picture carries one as wide
+  // as the panel's switch slots, in line with them: a black rim round it and the frame's light
+  // lower and right edges beside the key, which stands 7 columns into it as the store key does
+  // in its slot.
   for (const char* name : {"Library/lib_btn_protect-1.png", "Library/lib_btn_protect-2.png",
                            "Library/lib_btn_protect-3.png"}) {
     SCOPED_TRACE(name);
     const QImage img = picture(name);
     ASSERT_EQ(img.size(), QSize(53, 21));
     for (int y = 0; y < img.height(); ++y) {
-      for (int x = 0; x < 4; ++x) EXPECT_EQ(qAlpha(img.pixel(x, y)), 0) << x << "," << y;
-      EXPECT_EQ(qGray(img.pixel(4, y)), 0) << y;
+      EXPECT_EQ(qGray(img.pixel(0, y)), 0) << y;
       EXPECT_EQ(qGray(img.pixel(52, y)), 0) << y;
     }
     for (int y = 3; y < 18; ++y) EXPECT_GT(qGray(img.pixel(51, y)), 150) << y;
-    for (int x = 7; x < 50; ++x) EXPECT_GT(qGray(img.pixel(x, 19)), 150) << x;
+    for (int x = 3; x < 50; ++x) EXPECT_GT(qGray(img.pixel(x, 19)), 150) << x;
   }
   // The key is the store key's, 38 x 18.
   const QImage store = picture("Library/lib_btn_store-1.png");
   const QImage protect = picture("Library/lib_btn_protect-1.png");
   for (int y = 0; y < 18; ++y)
     for (int x : {0, 1, 36, 37})
-      EXPECT_EQ(protect.pixel(11 + x, 1 + y), store.pixel(x, y)) << x << "," << y;
+      EXPECT_EQ(protect.pixel(7 + x, 1 + y), store.pixel(x, y)) << x << "," << y;
 }
 
 // The reverb graph's scales read their exact values: every time label under its line on the

@@ -81,6 +81,27 @@ TEST(LibraryWindow, FormSizesTabsAndTheUnitLabel) {
   EXPECT_EQ(fresh.consoleList()->libraryKind(), 6);
 }
 
+// The keys of the side column stand in line with the decoration panel's switch slots (53
+// wide from 54 columns left of its right edge): Store, Recall, Clear and Undo 7 columns into
+// them, and the Protect key, whose picture brings its own slot, on the slots' column.
+TEST(LibraryWindow, SideKeysStandInLineWithTheColumnsSlots) {
+  SimServer s(false);
+  LibraryHelper window(nullptr, nullptr, TWindowManager::kEditorFlags);
+  window.postInitialize(*s.server);
+  window.changeTab(kScene);
+  window.show();
+  settleWindows(*s.server);
+  CDecorationPanel* panel = window.cDecorationPanel1;
+  ASSERT_EQ(panel->size(), window.size());
+  const int slotLeft = panel->width() - 54;
+  for (QWidget* key :
+       {static_cast<QWidget*>(window.store_button), static_cast<QWidget*>(window.recall_button),
+        static_cast<QWidget*>(window.clear_button), static_cast<QWidget*>(window.undo_button)})
+    EXPECT_EQ(key->mapTo(panel, QPoint(0, 0)).x(), slotLeft + 7) << key->objectName().toStdString();
+  EXPECT_EQ(window.protect_button->mapTo(panel, QPoint(0, 0)).x(), slotLeft);
+  EXPECT_EQ(window.protect_button->size(), QSize(53, 21));
+}
+
 // ---------------------------------------------------------- tab change
 
 TEST(LibraryWindow, UnsavedFileVetoesATabChangeAndTheSameTabAsksNothing) {
