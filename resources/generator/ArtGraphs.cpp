@@ -1,8 +1,6 @@
 // Graph backgrounds: dark display screens with the grid of the graph that draws on them, laid
 // out on that graph's own axes (the dynamics curves' -72..+18 dB window, the EQ curve's log
 // frequency axis, the reverb graph's floor and wall), and the surround and field scopes.
-#include <algorithm>
-
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
@@ -121,37 +119,6 @@ QString timeText(int ms) {
   return t + QLatin1Char('s');
 }
 
-// A time of the reverb graph's scale as drawn: its number in the small capitals, its unit
-// ("ms", "s") in the main face's small letters, as high as the small capitals and standing on
-// their baseline (the small set's s reads as a capital). One text, whose capitals' top is at y.
-int timeWidth(const QString& t, const DotText& text) {
-  const int digits =
-      int(std::find_if(t.begin(), t.end(), [](QChar c) { return c.isLetter(); }) - t.begin());
-  const TextStyle small = text.microStyle();
-  const QString unit = t.mid(digits);
-  return text.width(t.left(digits), small) +
-         (unit.isEmpty() ? 0 : small.spacing + text.width(unit, text.mainStyle()));
-}
-
-void drawTime(QPainter& p, int x, int y, const QString& t, const QColor& colour,
-              const DotText& text) {
-  const int digits =
-      int(std::find_if(t.begin(), t.end(), [](QChar c) { return c.isLetter(); }) - t.begin());
-  const TextStyle small = text.microStyle();
-  const TextStyle main = text.mainStyle();
-  TextLog* log = TextLog::on(p.device());
-  const int logged = log ? log->texts.size() : 0;
-  text.draw(p, x, y, t.left(digits), colour, small);
-  if (digits < t.size())
-    text.draw(p, x + text.width(t.left(digits), small) + small.spacing,
-              y + text.capHeight(small) - text.capHeight(main), t.mid(digits), colour, main);
-  if (!log || log->texts.size() <= logged) return;
-  QRect box;
-  for (int k = logged; k < log->texts.size(); ++k) box |= log->texts[k].box;
-  log->texts.resize(logged);
-  log->texts.append({t, box, colour});
-}
-
 // The reverb graph: floor (time to the right, frequency into the picture) and left wall
 // (level up), for a zoom span.
 void reverbGrid(QPainter& p, const QRect& r, int step, const Art& art) {
@@ -199,13 +166,16 @@ void reverbGrid(QPainter& p, const QRect& r, int step, const Art& art) {
   // knobs slide over the picture: the low-shelf knob up the floor's right edge from (320, 294),
   // the diffusion knob along y 122 from x 126; the labels keep two clear pixels from both. So
   // the span's end stands left of its line and each frequency ends just left of its line.
-  const TextStyle st = art.text.microStyle();
+  // The times in the main face, whose small letters spell the units ("ms", "s") below the
+  // digits' height (the small capitals would set them as capitals).
+  const TextStyle times = art.text.mainStyle();
   for (int k = 0; k <= 20; k += 5) {
     const QString t = timeText(span * k / 20);
     const int x = 39 + 14 * k;
-    const int w = timeWidth(t, art.text);
-    drawTime(p, k == 20 ? x - 1 - w : x - w / 2, 299, t, kGridText, art.text);
+    const int w = art.text.width(t, times);
+    art.text.draw(p, k == 20 ? x - 1 - w : x - w / 2, 299, t, kGridText, times);
   }
+  const TextStyle st = art.text.microStyle();
   // Frequencies above the wall's top edge, which rises one row a column: the label's last
   // column keeps clear rows above it.
   const QPair<double, QString> fl[] = {{100, "100"}, {1000, "1K"}, {10000, "10K"}};

@@ -1677,18 +1677,10 @@ TEST(ReverbGridPictures, TimesReadExactlyAndFrequenciesStandClearOfTheWall) {
     for (int k = 0; k < 4; ++k) {
       SCOPED_TRACE(g.times[k].toStdString());
       const int line = 39 + 70 * (k + 1);  // the time line's foot on the front edge
-      // The number in the small capitals; its unit a column after it in the main face's small
-      // letters, which stand on the number's baseline (the small set's s reads as a capital).
-      const QString number =
-          g.times[k].left(g.times[k].indexOf(QRegularExpression(QStringLiteral("[a-z]"))));
-      const QString unit = g.times[k].mid(number.size());
-      restest::FoundText t, u;
-      ASSERT_TRUE(restest::findText(img, number, micro, &t, QRect(line - 30, 294, 61, 12)));
-      ASSERT_TRUE(restest::findText(img, unit, dots.mainStyle(), &u,
-                                    QRect(t.box.right() + 1, 290, 16, 20)));
-      EXPECT_EQ(u.box.left(), t.box.right() + 2);
-      EXPECT_EQ(u.box.bottom(), t.box.bottom());
-      t.box |= u.box;
+      // In the main face, whose small letters spell the units below the digits' height.
+      restest::FoundText t;
+      ASSERT_TRUE(
+          restest::findText(img, g.times[k], dots.mainStyle(), &t, QRect(line - 30, 294, 61, 12)));
       if (k < 3) {
         EXPECT_LE(std::abs(t.box.center().x() - line), 1);
       } else {
