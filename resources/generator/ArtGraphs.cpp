@@ -166,13 +166,16 @@ void reverbGrid(QPainter& p, const QRect& r, int step, const Art& art) {
   // knobs slide over the picture: the low-shelf knob up the floor's right edge from (320, 294),
   // the diffusion knob along y 122 from x 126; the labels keep two clear pixels from both. So
   // the span's end stands left of its line and each frequency ends just left of its line.
-  const TextStyle st = art.text.microStyle();
+  // The times in the main face, whose small letters spell the units ("ms", "s") below the
+  // digits' height (the small capitals would set them as capitals).
+  const TextStyle times = art.text.mainStyle();
   for (int k = 0; k <= 20; k += 5) {
     const QString t = timeText(span * k / 20);
     const int x = 39 + 14 * k;
-    const int w = art.text.width(t, st);
-    art.text.draw(p, k == 20 ? x - 1 - w : x - w / 2, 299, t, kGridText, st);
+    const int w = art.text.width(t, times);
+    art.text.draw(p, k == 20 ? x - 1 - w : x - w / 2, 299, t, kGridText, times);
   }
+  const TextStyle st = art.text.microStyle();
   // Frequencies above the wall's top edge, which rises one row a column: the label's last
   // column keeps clear rows above it.
   const QPair<double, QString> fl[] = {{100, "100"}, {1000, "1K"}, {10000, "10K"}};

@@ -70,15 +70,6 @@ void rotatedSpeaker(QPainter& p, const QRectF& r, double angle, const QColor& co
   p.restore();
 }
 
-void pill(QPainter& p, const QRectF& r, const QColor& fill, const QColor& edge) {
-  p.save();
-  p.setRenderHint(QPainter::Antialiasing, true);
-  p.setPen(QPen(edge, 1));
-  p.setBrush(fill);
-  p.drawRoundedRect(r.adjusted(0.5, 0.5, -0.5, -0.5), r.height() / 2.0, r.height() / 2.0);
-  p.restore();
-}
-
 }  // namespace
 
 void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
@@ -199,8 +190,10 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
         // active), blank (the view inactive: the window's background shows).
         if (i == 2) return;
         const KeyState s = i == 0 ? KeyState::On : KeyState::Off;
-        const QRect box = key(p, r.adjusted(1, 0, -1, 0), s, th, th.accent);
-        art.text.label(p, box, label, keyInk(s, th, th.accent));
+        // The name keeps two clear pixels inside the key's bevel.
+        const QRect box = key(p, r.adjusted(1, 0, -1, 0), s, th, th.accent).adjusted(2, 2, -2, -2);
+        art.text.drawCentred(p, box, label, keyInk(s, th, th.accent),
+                             art.text.fit(label, box.width(), box.height()));
         return;
       }
       well(p, r, QColor(0x0c, 0x0e, 0x11));
@@ -210,21 +203,39 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
       if (low.endsWith(QLatin1String("withalpha"))) {
         // Reverb graph knob: a caption tab with its hot column marked where the graph draws
         // the knob's edit marker (three pixels in; the low-pass knob's five pixels from its
-        // right end); normal, pressed and disabled frames.
+        // right end); normal, pressed and disabled frames. Ten rows hold no edge line above and
+        // below a caption with two clear rows to each: the tab's rim shows at its two ends
+        // only, and the caption is set in the small capitals, two rows of face below it and
+        // three above.
         const QColor edgeColour = i == 1   ? QColor(204, 255, 0)
                                   : i == 2 ? QColor(106, 116, 121)
                                            : QColor(0x9a, 0xb4, 0xc4);
         const QColor fill = i == 1 ? QColor(0x3a, 0x48, 0x10) : QColor(0x10, 0x1a, 0x24, 220);
-        pill(p, rf, fill, edgeColour);
+        const int end = 2;  // the columns of each end that show the rim
+        // The body covers its rows whole, so that the face round the caption is even; the
+        // ends show the rim, rounded at the corners.
+        p.fillRect(QRect(end, 0, r.width() - 2 * end, r.height()), fill);
+        p.save();
+        p.setClipRegion(QRegion(r.left(), r.top(), end, r.height()) +
+                            QRegion(r.right() + 1 - end, r.top(), end, r.height()),
+                        Qt::IntersectClip);
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(QPen(edgeColour, 1));
+        p.setBrush(fill);
+        p.drawRoundedRect(rf.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        p.restore();
         const bool hotRight = low.startsWith(QLatin1String("reverblpf"));
         const int hot = hotRight ? r.width() - 6 : 3;
         p.fillRect(QRect(hot, 1, 1, r.height() - 2), edgeColour);
-        const QRect caption = hotRight ? QRect(2, 0, hot - 4, r.height())
-                                       : QRect(hot + 3, 0, r.width() - hot - 5, r.height());
-        art.text.label(p, caption, label,
-                       i == 1   ? QColor(204, 255, 0)
-                       : i == 2 ? QColor(106, 116, 121)
-                                : pal::white());
+        // The caption keeps two clear columns from the hot column and from the rim.
+        const QRect caption = hotRight ? QRect(end + 3, 0, hot - end - 5, r.height())
+                                       : QRect(hot + 3, 0, r.width() - end - hot - 5, r.height());
+        const int rows = art.text.microStyle().set->capHeight;
+        art.text.drawCentred(p, caption, label,
+                             i == 1   ? QColor(204, 255, 0)
+                             : i == 2 ? QColor(106, 116, 121)
+                                      : pal::white(),
+                             art.text.fit(label, caption.width(), rows));
         return;
       }
       // Drag handles: normal and selected (or hovered) frames.
@@ -309,13 +320,19 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
                        : kind == QLatin1String("src")
                            ? pal::orange()
                            : (i == 0 ? pal::cyan() : QColor(0x6a, 0x80, 0x90));
-      point(p, rf, c, pal::edgeLo(), false);
       const QString letter = kind == QLatin1String("kys")   ? QStringLiteral("S")
                              : kind == QLatin1String("kye") ? QStringLiteral("E")
                              : kind == QLatin1String("tst") ? QStringLiteral("T")
                                                             : QString();
-      if (!letter.isEmpty())
-        art.text.drawCentred(p, r, letter, QColor(0x10, 0x10, 0x10), art.text.microStyle());
+      if (letter.isEmpty()) {
+        point(p, rf, c, pal::edgeLo(), false);
+        return;
+      }
+      // The path's keys: a lettered square of even colour in its rim, which leaves the letter
+      // two clear pixels (a disc of eleven pixels does not).
+      p.fillRect(r, pal::edgeLo());
+      p.fillRect(r.adjusted(1, 1, -1, -1), c);
+      art.text.drawCentred(p, r, letter, QColor(0x10, 0x10, 0x10), art.text.microStyle());
       return;
     }
     if (low.startsWith(QLatin1String("rmer_pnt"))) {

@@ -1,6 +1,9 @@
 // Meters: segment bars (fully lit pictures that the meter clips, and strips whose frames light
 // one more segment each), gain-reduction bars lit from the other end, VU needle faces, and the
 // small send-level bars.
+#include <algorithm>
+#include <cmath>
+
 #include <QLinearGradient>
 #include <QRadialGradient>
 #include <QtMath>
@@ -155,6 +158,23 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
   }
   const TextStyle st = art.text.microStyle();
   LabelRow labels(art.text);
+  // The scale's ink, sampled every half pixel: the arc, the red band, every tick and the tip of
+  // the needle, which reaches as far as a minor tick.
+  QVector<QPointF> scaleInk;
+  for (double deg = -span; deg <= span; deg += 0.5) {
+    for (double d = radius; d <= radius + h * 0.07; d += 0.5) scaleInk.append(polar(pivot, d, deg));
+    if (!reduction && deg >= angleOf(fraction(0)))
+      for (double d = radius; d <= radius + 3; d += 0.5) scaleInk.append(polar(pivot, d, deg));
+  }
+  for (const Mark& m : marks)
+    for (double d = radius; d <= radius + (m.text ? h * 0.11 : h * 0.07); d += 0.5)
+      scaleInk.append(polar(pivot, d, angleOf(m.f)));
+  const auto clearOfScale = [&](const QRect& box) {
+    // Two clear pixels, and one more for the lines' width and smoothing.
+    const QRectF halo = QRectF(box).adjusted(-3.5, -3.5, 3.5, 3.5);
+    return std::none_of(scaleInk.begin(), scaleInk.end(),
+                        [&](const QPointF& q) { return halo.contains(q); });
+  };
   for (const Mark& m : marks) {
     const double a = angleOf(m.f);
     const bool major = m.text != nullptr;
@@ -165,13 +185,12 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
       const QString t = QString::fromLatin1(m.text);
       const int tw = art.text.width(t, st);
       // Out along the tick's line, the nearest place that leaves two clear pixels between the
-      // label and its tick; inside the face, two clear pixels from its edge, or not at all.
-      const QPointF end = polar(pivot, tickEnd, a);
-      const QRect tick(QPoint(qFloor(end.x()), qFloor(end.y())), QSize(1, 1));
+      // label and the scale (its arc, red band and ticks); inside the face, two clear pixels
+      // from its edge, or not at all.
       for (double d = tickEnd + 1; d < tickEnd + h * 0.4; d += 0.5) {
         const QPointF at = polar(pivot, d, a);
         const QRect box(qRound(at.x() - tw / 2.0), qRound(at.y() - 2.5), tw, 5);
-        if (box.adjusted(-3, -3, 3, 3).intersects(tick)) continue;
+        if (!clearOfScale(box)) continue;
         if (face.adjusted(3, 3, -3, -3).contains(box))
           labels.draw(p, box.x(), box.y(), t,
                       (!reduction && m.f > fraction(0) + 0.01) ? f.red : scale, st);
@@ -180,12 +199,14 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
     }
   }
   // The legend stands where no position of the needle crosses it, two clear pixels from its
-  // sweep: under the middle of the scale where the needle leaves room, else moved out toward
-  // the face's left edge, under the scale's low end.
+  // sweep and from a read-out's plate: under the middle of the scale, below the needle's inner
+  // end, where there is room, else moved out sideways, as little as it takes.
   const QString name = reduction ? QStringLiteral("GR") : QStringLiteral("VU");
   const TextStyle legend = art.text.mainStyle();
   const int lw = art.text.width(name, legend), lh = art.text.capHeight(legend);
-  const double inner = radius * 0.55, outer = radius + h * 0.12;
+  // The needle shows its outer quarter and the pointer beyond the scale: a legend fits under
+  // its inner end.
+  const double inner = radius * 0.75, outer = radius + h * 0.07;
   const auto needleClear = [&](const QRect& box) {
     const QRectF halo = QRectF(box).adjusted(-2.5, -2.5, 2.5, 2.5);
     for (double deg = -span; deg <= span; deg += 0.5)
@@ -193,20 +214,31 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
         if (halo.contains(polar(pivot, d, deg))) return false;
     return true;
   };
+  const QRect room = face.adjusted(3, 3, -3, -3);
+  const QRect plateEdge = plate.adjusted(-3, -3, 3, 3);
+  const auto fits = [&](const QRect& box) {
+    return room.contains(box) && needleClear(box) && labels.clear(box) &&
+           (plate.isEmpty() || !plateEdge.intersects(box));
+  };
   const int legendY = qRound(face.y() + h * 0.55) + (9 - lh + 1) / 2;
-  QRect legendBox(face.x() + (face.width() - lw + 1) / 2, legendY, lw, lh);
-  for (int x = legendBox.x(); x >= face.x() + 3; --x) {
-    const QRect box(x, legendY, lw, lh);
-    if (needleClear(box) && labels.clear(box)) {
-      legendBox = box;
-      break;
+  const int middle = face.x() + (face.width() - lw + 1) / 2;
+  QRect legendBox(middle, legendY, lw, lh);
+  bool placed = false;
+  for (int dx = 0; dx < face.width() / 2 && !placed; ++dx)
+    for (int x : {middle - dx, middle + dx}) {
+      for (int dy = 0; dy < face.height() && !placed; ++dy)
+        for (int y : {legendY + dy, legendY - dy})
+          if (!placed && fits(QRect(x, y, lw, lh))) {
+            legendBox = QRect(x, y, lw, lh);
+            placed = true;
+          }
+      if (placed) break;
     }
-  }
   art.text.draw(p, legendBox.x(), legendBox.y(), name, scale, legend);
   // Needle.
   const double a = reduction ? span - 2 * span * t : angleOf(t);
   p.setPen(QPen(f.needle, qMax(1.0, w / 90.0), Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(polar(pivot, radius * 0.55, a), polar(pivot, radius + h * 0.12, a));
+  p.drawLine(polar(pivot, inner, a), polar(pivot, outer, a));
   // The read-out's plate lies on the glass, over the needle.
   if (!plate.isEmpty()) {
     p.setRenderHint(QPainter::Antialiasing, false);

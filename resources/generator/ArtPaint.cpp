@@ -229,8 +229,8 @@ QRect roundKey(QPainter& p, const QRectF& r, KeyState s, const Theme& th, const 
   p.setBrush(s == KeyState::On ? mix(th.edgeLo, lit, 0.3) : th.edgeLo);
   p.drawEllipse(outer);
   const QRectF face = outer.adjusted(1.2, 1.2, -1.2, -1.2);
-  QRadialGradient g(face.center() - QPointF(face.width() * 0.18, face.height() * 0.22),
-                    face.width() * 0.75);
+  // Lit from above, each row of the face one shade: a word on the key stands on even face.
+  QLinearGradient g(face.topLeft(), face.bottomLeft());
   switch (s) {
     case KeyState::Off:
       g.setColorAt(0, th.raised.lighter(140));

@@ -216,14 +216,15 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
         well(p, grip, th.base);
         drawIcon(p, QRectF(grip.center().x() - 4, grip.top() - 1, 8, 8),
                  open ? QStringLiteral("minus") : QStringLiteral("plus"), th.accent);
-        // The reverbs' open drawer: two columns of five dark wells that the 42 x 9 value
-        // fields cover; the parameter names before them come from the caption table.
+        // The reverbs' open drawer: two columns of five dark wells under the 42 x 9 value
+        // fields, no wider than they are, so that the parameter names before them (from the
+        // caption table) keep their gap from the fields' edge.
         if (open && stem.startsWith(QLatin1String("Reverb"))) {
           for (int col = 0; col < 2; ++col) {
             const int fieldX = r.left() + (col == 0 ? 100 : 237);
             for (int k = 0; k < 5; ++k) {
               const int y = r.top() + 7 + 15 * k;
-              well(p, QRect(fieldX - 1, y - 1, 44, 11), QColor(0, 0, 0));
+              well(p, QRect(fieldX, y, 42, 9), QColor(0, 0, 0));
             }
           }
         }
@@ -250,9 +251,10 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       if (stem.startsWith(QLatin1String("ReverbBack_"))) reverbBack(p, th, art);
       if (stem == QLatin1String("rmer_bak_all")) {
         // The wall-character graph draws its dark purple lines straight on the picture: a pale
-        // field with a faint grid behind it.
+        // field with a faint grid behind it, no larger than the graph, so that the WALL caption
+        // above keeps its gap from the field's edge.
         const QRect graph(532, 63, 116, 114);
-        well(p, graph.adjusted(-1, -1, 1, 1), QColor(0xd4, 0xd6, 0xe0));
+        well(p, graph, QColor(0xd4, 0xd6, 0xe0));
         for (int k = 1; k < 4; ++k) {
           p.fillRect(QRect(graph.left() + k * graph.width() / 4, graph.top(), 1, graph.height()),
                      QColor(0xb8, 0xbc, 0xcc));

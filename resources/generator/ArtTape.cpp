@@ -48,26 +48,7 @@ void deckFace(QPainter& p, const QRect& r, const QString& name, const Art& art) 
   const bool left = stem.endsWith(QLatin1String("left"));
   fillVertical(p, r, s.plate, s.plateLo);
   bevel(p, r, s.plate.lighter(130), QColor(0x08, 0x08, 0x08));
-  // Brushed lines, which leave the captions a plain ring of face.
-  p.save();
-  const QRegion halos = captionHalos(name, art);
-  if (!halos.isEmpty()) p.setClipRegion(QRegion(r) - halos, Qt::IntersectClip);
-  for (int y = r.top() + 3; y < r.bottom(); y += 3)
-    p.fillRect(QRect(r.left() + 1, y, r.width() - 2, 1), withAlpha(s.plateLo, 60));
-  p.restore();
-  p.save();
-  p.setClipRect(r.adjusted(1, 1, -1, -1));
-  p.translate(-deckOffset(left, record), -kDeckY);
   const TextStyle st = art.text.mainStyle();
-  auto caption = [&](int cx, int y, const QString& t) {
-    art.text.draw(p, cx - art.text.width(t, st) / 2, y, t, s.engraving, st);
-  };
-  // The meter block (VU faces and level bars at x 203..330), on whichever picture holds it:
-  // the left one without record, the right one with it.
-  if (left != record) {
-    well(p, QRect(203, 45, 128, 91), QColor(0x0a, 0x0a, 0x0a));
-    well(p, QRect(203, 134, 128, 61), QColor(0x0a, 0x0a, 0x0a));
-  }
   // Each half's record lamp with its REC mark and its machine name (editor coordinates); the
   // knob captions come from the caption table.
   struct Half {
@@ -77,9 +58,32 @@ void deckFace(QPainter& p, const QRect& r, const QString& name, const Art& art) 
   };
   const Half halves[2] = {{{38, 35}, {46, 32}, 74}, {{491, 35}, {461, 32}, 455}};
   const Half& h = halves[left ? 0 : 1];
+  const QPoint corner(deckOffset(left, record), kDeckY);
+  const QString rec = QStringLiteral("REC");
+  const QRect recBox(h.rec, QSize(art.text.width(rec, st), art.text.capHeight(st)));
+  const int nameWidth = art.text.width(s.name, st);
+  const QRect nameBox(h.nameX - nameWidth / 2, 186, nameWidth, art.text.capHeight(st));
+  // Brushed lines, which leave the captions, the REC mark and the name a plain ring of face.
+  p.save();
+  QRegion halos = captionHalos(name, art);
+  for (const QRect& b : {recBox, nameBox})
+    halos += b.translated(r.topLeft() - corner).adjusted(-2, -2, 2, 2);
+  p.setClipRegion(QRegion(r) - halos, Qt::IntersectClip);
+  for (int y = r.top() + 3; y < r.bottom(); y += 3)
+    p.fillRect(QRect(r.left() + 1, y, r.width() - 2, 1), withAlpha(s.plateLo, 60));
+  p.restore();
+  p.save();
+  p.setClipRect(r.adjusted(1, 1, -1, -1));
+  p.translate(-deckOffset(left, record), -kDeckY);
+  // The meter block (VU faces and level bars at x 203..330), on whichever picture holds it:
+  // the left one without record, the right one with it.
+  if (left != record) {
+    well(p, QRect(203, 45, 128, 91), QColor(0x0a, 0x0a, 0x0a));
+    well(p, QRect(203, 134, 128, 61), QColor(0x0a, 0x0a, 0x0a));
+  }
   lamp(p, h.lamp, 4, pal::red(), record);
-  art.text.draw(p, h.rec.x(), h.rec.y(), QStringLiteral("REC"), s.engraving, st);
-  caption(h.nameX, 186, s.name);
+  art.text.draw(p, recBox.x(), recBox.y(), rec, s.engraving, st);
+  art.text.draw(p, nameBox.x(), nameBox.y(), s.name, s.engraving, st);
   if (!left) screw(p, QPointF(496, 190), 3.5);
   p.restore();
 }

@@ -77,6 +77,15 @@ void ledBackdrop(QPainter& p, const QRect& r) {
   dotDisplay(p, r, kLedBack, QColor(0x38, 0x16, 0x10));
 }
 
+// A word on the LED backdrop, its capitals' top at y: the backdrop's dots leave it a ring of
+// two plain pixels, so that it stands clear of their texture.
+void ledWord(QPainter& p, const QRect& r, int x, int y, const QString& text, const QColor& colour,
+             const TextStyle& st, const DotText& dots) {
+  const QRect box(x, y, dots.width(text, st), dots.capHeight(st));
+  p.fillRect(box.adjusted(-2, -2, 2, 2) & r.adjusted(1, 1, -1, -1), kLedBack);
+  dots.draw(p, x, y, text, colour, st);
+}
+
 }  // namespace
 
 void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
@@ -121,29 +130,34 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
       if (row.role == QLatin1String("popup-picture")) {
         const QString text =
             low.contains(QLatin1String("mode")) ? QStringLiteral("MODE %1").arg(i + 1) : label;
-        art.text.label(p, r.adjusted(1, 1, -1, -1), text, kLed);
+        const QRect box = r.adjusted(1, 1, -1, -1);
+        const TextStyle st = art.text.fit(text, box.width(), box.height());
+        ledWord(p, r, box.x() + (box.width() - art.text.width(text, st) + 1) / 2,
+                box.y() + (box.height() - art.text.capHeight(st) + 1) / 2, text, kLed, st,
+                art.text);
       } else if (low.endsWith(QLatin1String("_hz")) || low.contains(QLatin1String("_hz_"))) {
         // The pop-up sets its value in five cells of its font strip's width from its font
         // offset (x 4; 5 on the 16-row backdrops): the unit follows two clear columns after
-        // the last cell, not run into a value that fills its cells.
+        // the last cell, not run into a value that fills its cells, and ends two clear columns
+        // before the backdrop's edge, in the four-column forms where the main ones reach it.
         const int valueEnd = (r.height() >= 16 ? 5 : 4) + 5 * kPopupCellWidth;
-        const TextStyle st = art.text.mainStyle();
-        art.text.draw(p, r.left() + valueEnd + 2, (r.height() - 7) / 2, QStringLiteral("Hz"),
-                      kLed.darker(160), st);
+        const QString unit = QStringLiteral("Hz");
+        const int x = r.left() + valueEnd + 2;
+        TextStyle st = art.text.mainStyle();
+        if (x + art.text.width(unit, st) - 1 > r.right() - 3) st = art.text.condensedStyle();
+        ledWord(p, r, x, (r.height() - 7) / 2, unit, kLed.darker(160), st, art.text);
       }
       return;
     }
     if (row.role == QLatin1String("menu-face")) {
       well(p, r, pal::display());
-      // The name keeps three clear columns, more than a letter's gap, before the arrow (whose
-      // edge dots reach x r.right() - 9): in the main face, with a narrower word space where
-      // that is what it takes.
+      // The name stands two clear pixels inside the well's edge lines and three clear columns,
+      // more than a letter's gap, before the arrow (whose edge dots reach x r.right() - 9): in
+      // the largest face that leaves those rows and columns (a well of 12 rows holds the small
+      // capitals).
       const QString text = row.label.toUpper();
-      const QRect box(2, 0, r.width() - 14, r.height());
-      TextStyle st = art.text.mainStyle();
-      if (art.text.width(text, st) > box.width()) st.wordSpace = 1;
-      if (art.text.width(text, st) > box.width())
-        st = art.text.fit(text, box.width(), box.height());
+      const QRect box(3, 3, r.width() - 16, r.height() - 6);
+      const TextStyle st = art.text.fit(text, box.width(), box.height());
       art.text.drawCentred(p, box, text, pal::displayInk(), st);
       p.setRenderHint(QPainter::Antialiasing, true);
       p.setPen(Qt::NoPen);
@@ -164,7 +178,22 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
       const QStringList items = {"km/h", "m/sec", "mph"};
       const bool face = i % 2 == 1;
       const QRect box = key(p, r, face ? KeyState::Off : KeyState::Down, th, th.accent);
-      art.text.label(p, box, items.value(i / 2), face ? th.ink : th.accent);
+      // Centred by its dots, descenders too ("mph"), so that they keep clear of the key's edge.
+      const QString item = items.value(i / 2);
+      const TextStyle st = art.text.fit(item, box.width(), box.height());
+      int top = st.set->height, bottom = -1;
+      for (const QChar c : item)
+        if (const auto g = st.set->glyphs.constFind(c.unicode()); g != st.set->glyphs.cend())
+          for (int row = 0; row < st.set->height; ++row)
+            if (g->rows[row].contains(QLatin1Char('#'))) {
+              top = qMin(top, row);
+              bottom = qMax(bottom, row);
+            }
+      const int rows = bottom >= top ? bottom - top + 1 : art.text.capHeight(st);
+      const int inkTop = box.y() + (box.height() - rows * st.scale + 1) / 2;
+      art.text.draw(p, box.x() + (box.width() - art.text.width(item, st) + 1) / 2,
+                    inkTop - (bottom >= top ? top - st.set->capTop : 0) * st.scale, item,
+                    face ? th.ink : th.accent, st);
       return;
     }
     // Captions.

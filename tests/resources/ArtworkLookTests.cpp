@@ -1695,15 +1695,18 @@ TEST(ReverbGridPictures, TimesReadExactlyAndFrequenciesStandClearOfTheWall) {
       {"ReverbGrid8.png", {"6.25s", "12.5s", "18.75s", "25s"}},
       {"ReverbGrid9.png", {"12.5s", "25s", "37.5s", "50s"}},
   };
-  const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
+  const artgen::DotText dots(restest::glyphTable());
+  const artgen::TextStyle micro = dots.microStyle();
   for (const auto& g : grids) {
     SCOPED_TRACE(g.name);
     const QImage img = picture(g.name);
     for (int k = 0; k < 4; ++k) {
       SCOPED_TRACE(g.times[k].toStdString());
       const int line = 39 + 70 * (k + 1);  // the time line's foot on the front edge
+      // In the main face, whose small letters spell the units below the digits' height.
       restest::FoundText t;
-      ASSERT_TRUE(restest::findText(img, g.times[k], micro, &t, QRect(line - 30, 294, 61, 12)));
+      ASSERT_TRUE(
+          restest::findText(img, g.times[k], dots.mainStyle(), &t, QRect(line - 30, 294, 61, 12)));
       if (k < 3) {
         EXPECT_LE(std::abs(t.box.center().x() - line), 1);
       } else {
@@ -1828,6 +1831,17 @@ TEST(LampPictures, TheVintageEqTypeSwitchLightsTheLampOfTheValueItShows) {
     ASSERT_EQ(img.size(), QSize(64, 29));
     EXPECT_GT(brightness(img.pixel(c.lit)), brightness(img.pixel(c.dark)) + 150);
   }
+}
+
+TEST(LampPictures, TheCompressorsKneeKeyLightsItsLampOnlyWhileHeld) {
+  // The knee (and link) key carries no word: the picture it shows while held ("Off") has its
+  // lamp lit, the one at rest ("On") dark.
+  const QImage rest = picture("Rede260SWKneeOn.png");
+  const QImage held = picture("Rede260SWKneeOff.png");
+  ASSERT_EQ(rest.size(), QSize(27, 16));
+  ASSERT_EQ(held.size(), QSize(27, 16));
+  const QPoint lamp(13, 8);
+  EXPECT_GT(brightness(held.pixel(lamp)), brightness(rest.pixel(lamp)) + 150);
 }
 
 namespace {
