@@ -23,6 +23,61 @@ QColor levelColour(double f) {
 
 QColor unlit(const QColor& c) { return mix(c, QColor(0x10, 0x12, 0x14), 0.82); }
 
+// Sample points of drawn ink, kept in square cells so that a test of a box's halo reads the
+// points of the cells it covers only: a face's label and legend search tests thousands of
+// boxes against thousands of points.
+class InkPoints {
+ public:
+  explicit InkPoints(const QRect& area) : m_area(area) {
+    m_columns = area.width() / kCell + 1;
+    m_cells.resize(m_columns * (area.height() / kCell + 1));
+  }
+  void add(const QPointF& q) { m_outside.append(q); }
+  // Sorts the points added into their cells; call once, after the last add.
+  void index() {
+    QVector<QPointF> outside;
+    for (const QPointF& q : m_outside) {
+      const int c = cellOf(q);
+      if (c < 0)
+        outside.append(q);
+      else
+        m_cells[c].append(q);
+    }
+    m_outside = outside;
+  }
+  bool anyIn(const QRectF& halo) const {
+    const QRectF inArea = halo.intersected(QRectF(m_area));
+    if (!inArea.isEmpty()) {
+      const int x0 = column(inArea.left()), x1 = column(inArea.right());
+      const int y0 = row(inArea.top()), y1 = row(inArea.bottom());
+      for (int y = y0; y <= y1; ++y)
+        for (int x = x0; x <= x1; ++x)
+          for (const QPointF& q : m_cells[y * m_columns + x])
+            if (halo.contains(q)) return true;
+    }
+    return std::any_of(m_outside.begin(), m_outside.end(),
+                       [&](const QPointF& q) { return halo.contains(q); });
+  }
+
+ private:
+  static constexpr int kCell = 8;
+  int column(double x) const {
+    return qBound(0, int(std::floor(x - m_area.left())) / kCell, m_columns - 1);
+  }
+  int row(double y) const {
+    return qBound(0, int(std::floor(y - m_area.top())) / kCell,
+                  int(m_cells.size()) / m_columns - 1);
+  }
+  int cellOf(const QPointF& q) const {
+    if (!QRectF(m_area).contains(q)) return -1;
+    return row(q.y()) * m_columns + column(q.x());
+  }
+  QRect m_area;
+  int m_columns = 1;
+  QVector<QVector<QPointF>> m_cells;
+  QVector<QPointF> m_outside;
+};
+
 enum class BarKind { Level, Reduction, Mono };
 
 // A segmented bar along the long side of r. lit: fraction of the segments lit (from the bottom
@@ -160,20 +215,19 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
   LabelRow labels(art.text);
   // The scale's ink, sampled every half pixel: the arc, the red band, every tick and the tip of
   // the needle, which reaches as far as a minor tick.
-  QVector<QPointF> scaleInk;
+  InkPoints scaleInk(r);
   for (double deg = -span; deg <= span; deg += 0.5) {
-    for (double d = radius; d <= radius + h * 0.07; d += 0.5) scaleInk.append(polar(pivot, d, deg));
+    for (double d = radius; d <= radius + h * 0.07; d += 0.5) scaleInk.add(polar(pivot, d, deg));
     if (!reduction && deg >= angleOf(fraction(0)))
-      for (double d = radius; d <= radius + 3; d += 0.5) scaleInk.append(polar(pivot, d, deg));
+      for (double d = radius; d <= radius + 3; d += 0.5) scaleInk.add(polar(pivot, d, deg));
   }
   for (const Mark& m : marks)
     for (double d = radius; d <= radius + (m.text ? h * 0.11 : h * 0.07); d += 0.5)
-      scaleInk.append(polar(pivot, d, angleOf(m.f)));
+      scaleInk.add(polar(pivot, d, angleOf(m.f)));
+  scaleInk.index();
   const auto clearOfScale = [&](const QRect& box) {
     // Two clear pixels, and one more for the lines' width and smoothing.
-    const QRectF halo = QRectF(box).adjusted(-3.5, -3.5, 3.5, 3.5);
-    return std::none_of(scaleInk.begin(), scaleInk.end(),
-                        [&](const QPointF& q) { return halo.contains(q); });
+    return !scaleInk.anyIn(QRectF(box).adjusted(-3.5, -3.5, 3.5, 3.5));
   };
   for (const Mark& m : marks) {
     const double a = angleOf(m.f);
@@ -207,18 +261,18 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
   // The needle shows its outer quarter and the pointer beyond the scale: a legend fits under
   // its inner end.
   const double inner = radius * 0.75, outer = radius + h * 0.07;
+  InkPoints sweep(r);
+  for (double deg = -span; deg <= span; deg += 0.5)
+    for (double d = inner; d <= outer; d += 0.5) sweep.add(polar(pivot, d, deg));
+  sweep.index();
   const auto needleClear = [&](const QRect& box) {
-    const QRectF halo = QRectF(box).adjusted(-2.5, -2.5, 2.5, 2.5);
-    for (double deg = -span; deg <= span; deg += 0.5)
-      for (double d = inner; d <= outer; d += 0.5)
-        if (halo.contains(polar(pivot, d, deg))) return false;
-    return true;
+    return !sweep.anyIn(QRectF(box).adjusted(-2.5, -2.5, 2.5, 2.5));
   };
   const QRect room = face.adjusted(3, 3, -3, -3);
   const QRect plateEdge = plate.adjusted(-3, -3, 3, 3);
   const auto fits = [&](const QRect& box) {
-    return room.contains(box) && needleClear(box) && labels.clear(box) &&
-           (plate.isEmpty() || !plateEdge.intersects(box));
+    return room.contains(box) && (plate.isEmpty() || !plateEdge.intersects(box)) &&
+           labels.clear(box) && needleClear(box);
   };
   const int legendY = qRound(face.y() + h * 0.55) + (9 - lh + 1) / 2;
   const int middle = face.x() + (face.width() - lw + 1) / 2;
