@@ -16,6 +16,7 @@
 #include <QtDebug>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -304,18 +305,27 @@ TInk measureInk(const QFont& f, const QString& text) {
   return ink;
 }
 
+// A remembered measure's question: a face, a text and a width. QFont's own
+// equality and hash cover every property of the face a measure depends on
+// (stretch, spacing, hinting), without building QFont::key()'s string.
+struct TFaceKey {
+  QFont font;
+  QString text;
+  int width;
+  bool operator==(const TFaceKey& o) const {
+    return width == o.width && text == o.text && font == o.font;
+  }
+};
+uint qHash(const TFaceKey& k, uint seed = 0) {
+  return ::qHash(k.font, seed) ^ ::qHash(k.text, seed) ^ ::qHash(k.width, seed);
+}
+
 // The same, remembered by face and text (fields show the same values many
 // times over; the strips are built off the GUI thread too).
 TInk inkOf(const QFont& f, const QString& text) {
   static QMutex mutex;
-  static QHash<QString, TInk> known;
-  const QString key = QStringLiteral("%1|%2|%3|%4|%5\n")
-                          .arg(f.key())
-                          .arg(f.stretch())
-                          .arg(f.letterSpacing())
-                          .arg(f.wordSpacing())
-                          .arg(int(f.hintingPreference())) +
-                      text;
+  static QHash<TFaceKey, TInk> known;
+  const TFaceKey key{f, text, 0};
   {
     QMutexLocker lock(&mutex);
     auto it = known.constFind(key);
@@ -431,38 +441,46 @@ TFittedText fitFormsNow(const QFont& f, const QStringList& forms, int width) {
 }
 }  // namespace
 
-TFittedText fitNameText(const QFont& f, const QString& text, int width) {
-  return fitFormsNow(f, QStringList{text} + shorterNames(text), width);
-}
-
-TFittedText fitValueText(const QFont& f, const QString& text, int width) {
-  // Remembered: a field asks for its face and text several times a paint.
-  static QMutex mutex;
-  static QHash<QString, TFittedText> known;
-  const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6\n")
-                          .arg(f.key())
-                          .arg(f.stretch())
-                          .arg(f.letterSpacing())
-                          .arg(f.wordSpacing())
-                          .arg(int(f.hintingPreference()))
-                          .arg(width) +
-                      text;
+namespace {
+// A fitted text remembered by face, text and width: a field asks for its face
+// and text several times a paint. fit makes it when it is not known.
+TFittedText rememberedFit(QMutex& mutex, QHash<TFaceKey, TFittedText>& known, const QFont& f,
+                          const QString& text, int width, const std::function<TFittedText()>& fit) {
+  const TFaceKey key{f, text, width};
   {
     QMutexLocker lock(&mutex);
     auto it = known.constFind(key);
     if (it != known.constEnd()) return *it;
   }
-  TFittedText fitted = fitFormsNow(f, QStringList{text} + shorterForms(text), width);
-  // A word (no number) that does not fit even the whole field, a pixel more
-  // on each side, is abbreviated as a name is.
-  static const QRegularExpression digit(QStringLiteral("\\d"));
-  if (fitted.text == text && fitted.font == wholeDotFace(f) && !text.contains(digit) &&
-      inkOf(wholeDotFace(f), text).width > width + 2)
-    fitted = fitFormsNow(f, QStringList{text} + shorterNames(text), width);
+  const TFittedText fitted = fit();
   QMutexLocker lock(&mutex);
   if (known.size() > 20000) known.clear();
   known.insert(key, fitted);
   return fitted;
+}
+}  // namespace
+
+TFittedText fitNameText(const QFont& f, const QString& text, int width) {
+  static QMutex mutex;
+  static QHash<TFaceKey, TFittedText> known;
+  return rememberedFit(mutex, known, f, text, width, [&] {
+    return fitFormsNow(f, QStringList{text} + shorterNames(text), width);
+  });
+}
+
+TFittedText fitValueText(const QFont& f, const QString& text, int width) {
+  static QMutex mutex;
+  static QHash<TFaceKey, TFittedText> known;
+  return rememberedFit(mutex, known, f, text, width, [&] {
+    TFittedText fitted = fitFormsNow(f, QStringList{text} + shorterForms(text), width);
+    // A word (no number) that does not fit even the whole field, a pixel more
+    // on each side, is abbreviated as a name is.
+    static const QRegularExpression digit(QStringLiteral("\\d"));
+    if (fitted.text == text && fitted.font == wholeDotFace(f) && !text.contains(digit) &&
+        inkOf(wholeDotFace(f), text).width > width + 2)
+      fitted = fitFormsNow(f, QStringList{text} + shorterNames(text), width);
+    return fitted;
+  });
 }
 
 }  // namespace EditorFonts

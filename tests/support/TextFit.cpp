@@ -33,6 +33,22 @@
 
 namespace {
 
+// A remembered check's question: a face, a text and what else the check
+// depends on. QFont's own equality and hash cover every property of the face
+// (stretch, spacing, hinting, smoothing), without building QFont::key()'s
+// string.
+struct TFaceKey {
+  QFont font;
+  QString text;
+  QString rest;
+  bool operator==(const TFaceKey& o) const {
+    return text == o.text && rest == o.rest && font == o.font;
+  }
+};
+uint qHash(const TFaceKey& k, uint seed = 0) {
+  return ::qHash(k.font, seed) ^ ::qHash(k.text, seed) ^ ::qHash(k.rest, seed);
+}
+
 // The ink of a text as the raster engine draws it, relative to the start of
 // its baseline: the box of the pixels it covers (faint antialiasing fringes
 // below a quarter of full cover do not count).
@@ -66,16 +82,8 @@ QRect renderedInk(const QFont& font, const QString& text) {
 // The same, remembered by face and text: windows show the same texts in the
 // same faces many times over.
 QRect rasterInk(const QFont& font, const QString& text) {
-  static QHash<QString, QRect> known;
-  // QFont::key() leaves the stretch and spacing out: the key names them.
-  const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6\n")
-                          .arg(font.key())
-                          .arg(font.stretch())
-                          .arg(font.letterSpacing())
-                          .arg(int(font.letterSpacingType()))
-                          .arg(font.wordSpacing())
-                          .arg(int(font.hintingPreference())) +
-                      text;
+  static QHash<TFaceKey, QRect> known;
+  const TFaceKey key{font, text, QString()};
   auto it = known.constFind(key);
   if (it != known.constEnd()) return *it;
   const QRect ink = renderedInk(font, text);
@@ -89,16 +97,9 @@ QRect rasterInk(const QFont& font, const QString& text) {
 // text: windows draw the same texts many times over.)
 QString drawnShadeFault(const QFont& font, const QRect& rect, int align, const QString& text) {
   if (!EditorFonts::isDotFace(font)) return QString();
-  static QHash<QString, QString> known;
-  const QString key = QStringLiteral("%1|%2|%3|%4|%5x%6|%7\n")
-                          .arg(font.key())
-                          .arg(font.stretch())
-                          .arg(int(font.hintingPreference()))
-                          .arg(int(font.styleStrategy()))
-                          .arg(rect.width())
-                          .arg(rect.height())
-                          .arg(align) +
-                      text;
+  static QHash<TFaceKey, QString> known;
+  const TFaceKey key{font, text,
+                     QStringLiteral("%1x%2|%3").arg(rect.width()).arg(rect.height()).arg(align)};
   auto it = known.constFind(key);
   if (it != known.constEnd()) return *it;
   const int pad = QFontMetrics(font).height();
@@ -118,26 +119,24 @@ QString drawnShadeFault(const QFont& font, const QRect& rect, int align, const Q
 // (nothing but its own paint event, over a transparent ground, within the
 // field its text is drawn in). (Remembered by what the painting depends on.)
 QString paintedShadeFault(QLabel& label, const QRect& field) {
-  static QHash<QString, QString> known;
+  static QHash<TFaceKey, QString> known;
   auto* display = qobject_cast<CLabelDisplay*>(&label);
   const QFont face = display ? display->drawingFont() : label.font();
   if (!EditorFonts::isDotFace(face)) return QString();
-  const QString key =
-      QStringLiteral("%1|%2x%3|%4|%5|%6|%7|%8|%9|")
-          .arg(QString::fromLatin1(label.metaObject()->className()))
-          .arg(label.width())
-          .arg(label.height())
-          .arg(face.key())
-          .arg(int(face.hintingPreference()))
-          .arg(int(label.alignment()))
-          .arg(QStringLiteral("%1,%2,%3")
-                   .arg(label.margin())
-                   .arg(label.indent())
-                   .arg(label.frameWidth()))
-          .arg(QStringLiteral("%1,%2").arg(int(label.focusPolicy())).arg(label.isEnabled()))
-          .arg(field.x()) +
-      QStringLiteral("%1,%2,%3\n").arg(field.y()).arg(field.width()).arg(field.height()) +
-      (display ? display->drawnText() : label.text());
+  const TFaceKey key{
+      face, display ? display->drawnText() : label.text(),
+      QStringLiteral("%1|%2x%3|%4|%5|%6|%7|")
+              .arg(QString::fromLatin1(label.metaObject()->className()))
+              .arg(label.width())
+              .arg(label.height())
+              .arg(int(label.alignment()))
+              .arg(QStringLiteral("%1,%2,%3")
+                       .arg(label.margin())
+                       .arg(label.indent())
+                       .arg(label.frameWidth()))
+              .arg(QStringLiteral("%1,%2").arg(int(label.focusPolicy())).arg(label.isEnabled()))
+              .arg(field.x()) +
+          QStringLiteral("%1,%2,%3").arg(field.y()).arg(field.width()).arg(field.height())};
   auto it = known.constFind(key);
   if (it != known.constEnd()) return *it;
   const bool filled = label.autoFillBackground();
@@ -544,13 +543,8 @@ bool inkFits(const QFont& font, const QRect& field, int align, const QString& te
 
 QString glyphFault(const QFont& font, const QString& text) {
   if (!separatedFace(font) || !oneLine(text)) return QString();
-  static QHash<QString, QString> known;
-  const QString key = QStringLiteral("%1|%2|%3|%4\n")
-                          .arg(font.key())
-                          .arg(font.stretch())
-                          .arg(font.letterSpacing())
-                          .arg(int(font.hintingPreference())) +
-                      text;
+  static QHash<TFaceKey, QString> known;
+  const TFaceKey key{font, text, QString()};
   auto it = known.constFind(key);
   if (it != known.constEnd()) return *it;
   const QString fault = renderedGlyphFault(font, text);
