@@ -189,7 +189,14 @@ PlacedCaption placeCaption(const DotText& text, const QString& caption, const QR
   const TextStyle probe = text.mainStyle();
   const int height = maxHeight > 0 ? qMin(maxHeight, probe.set->capHeight) : probe.set->capHeight;
   const int room = vertical ? control.width() + 24 : 60;
-  c.style = text.fit(caption, maxWidth > 0 ? qMin(room, maxWidth) : room, height);
+  const int across = maxWidth > 0 ? qMin(room, maxWidth) : room;
+  c.style = text.fit(caption, across, height);
+  // A caption the frame's edge narrows keeps the capitals' height in their four-column forms
+  // where they fit, as its neighbours' captions stand.
+  const TextStyle condensed = text.condensedStyle();
+  if (across < room && c.style.set == text.microStyle().set &&
+      text.capHeight(condensed) <= height && text.width(caption, condensed) <= across)
+    c.style = condensed;
   const int w = text.width(caption, c.style);
   const int h = text.capHeight(c.style);
   switch (side) {
