@@ -181,14 +181,22 @@ bool controlRect(const QHash<QString, QRect>& rects, const QString& control, QRe
 }
 
 PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
-                           CaptionSide side, int maxHeight) {
+                           CaptionSide side, int maxHeight, int maxWidth) {
   PlacedCaption c;
   c.text = caption;
   c.control = control;
   const bool vertical = side == CaptionSide::Above || side == CaptionSide::Below;
   const TextStyle probe = text.mainStyle();
   const int height = maxHeight > 0 ? qMin(maxHeight, probe.set->capHeight) : probe.set->capHeight;
-  c.style = text.fit(caption, vertical ? control.width() + 24 : 60, height);
+  const int room = vertical ? control.width() + 24 : 60;
+  const int across = maxWidth > 0 ? qMin(room, maxWidth) : room;
+  c.style = text.fit(caption, across, height);
+  // A caption the frame's edge narrows keeps the capitals' height in their four-column forms
+  // where they fit, as its neighbours' captions stand.
+  const TextStyle condensed = text.condensedStyle();
+  if (across < room && c.style.set == text.microStyle().set &&
+      text.capHeight(condensed) <= height && text.width(caption, condensed) <= across)
+    c.style = condensed;
   const int w = text.width(caption, c.style);
   const int h = text.capHeight(c.style);
   switch (side) {
@@ -210,12 +218,19 @@ PlacedCaption placeCaption(const DotText& text, const QString& caption, const QR
 
 namespace {
 
+// A caption beside its control keeps two clear columns from the frame's two edge lines (the
+// bevel's outer and inner line).
+constexpr int kSideMargin = 4;
+
 // Captions beside a column of controls that stand on one centre line but not on one edge (an
 // EQ band's knobs and key, of different widths) stand on one centre line too, as near the
 // controls as leaves every caption two clear columns from its own control (the gap the
 // captions above and below keep). Captions beside controls that share their near edge (a
 // column of fields) already share theirs.
-void centreColumns(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& sides) {
+// A column's captions share one face, the smallest any of them needed; and with the frame's
+// width known (frameWidth > 0) the line stays inside the columns kSideMargin leaves at each edge.
+void centreColumns(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& sides,
+                   const DotText& text, int frameWidth) {
   QVector<bool> done(placed->size(), false);
   for (int i = 0; i < placed->size(); ++i) {
     const CaptionSide side = sides[i];
@@ -233,7 +248,23 @@ void centreColumns(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& s
     }
     for (int j : column) done[j] = true;
     if (column.size() < 2 || oneEdge) continue;
-    // The line: the nearest to the controls that every caption allows.
+    // One face for the column: the one that sets the longest caption narrowest.
+    QString longest;
+    for (int j : column)
+      if ((*placed)[j].text.size() > longest.size()) longest = (*placed)[j].text;
+    TextStyle face = (*placed)[column.first()].style;
+    for (int j : column)
+      if (text.width(longest, (*placed)[j].style) < text.width(longest, face))
+        face = (*placed)[j].style;
+    for (int j : column) {
+      PlacedCaption& c = (*placed)[j];
+      c.style = face;
+      const int h = text.capHeight(face);
+      c.box = QRect(c.box.left(), c.control.center().y() + 1 - (h + 1) / 2,
+                    text.width(c.text, face), h);
+    }
+    // The line: the nearest to the controls that every caption allows, inside the frame's
+    // margins.
     int line = right ? INT_MIN : INT_MAX;
     for (int j : column) {
       const PlacedCaption& c = (*placed)[j];
@@ -241,6 +272,13 @@ void centreColumns(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& s
       line = right ? qMax(line, c.control.right() + 3 + half)
                    : qMin(line, c.control.left() - 3 - (c.box.width() - 1 - half));
     }
+    if (frameWidth > 0)
+      for (int j : column) {
+        const PlacedCaption& c = (*placed)[j];
+        const int half = (c.box.width() - 1) / 2;
+        line = right ? qMin(line, frameWidth - 1 - kSideMargin - (c.box.width() - 1 - half))
+                     : qMax(line, kSideMargin + half);
+      }
     for (int j : column) {
       PlacedCaption& c = (*placed)[j];
       c.box.moveLeft(line - (c.box.width() - 1) / 2);
@@ -313,6 +351,60 @@ void alignRows(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& sides
   }
 }
 
+// Two captions of one row (above or below controls side by side) keep this many clear
+// columns between them, well over a word space, so that they read as two captions and not
+// one phrase.
+constexpr int kRowGap = 8;
+
+// Captions of one row that stand closer than kRowGap both step down to the next smaller face
+// that sets them, each still centred over its own control, until they stand apart (or no face
+// is smaller).
+// Sets the caption in the next smaller face that holds it (the capitals' four-column forms
+// first, which keep the row's height), centred over its control on the same baseline (above) or
+// top row (below); false when no face is smaller.
+bool stepDown(const DotText& text, CaptionSide side, PlacedCaption* c) {
+  const int w = c->box.width();
+  const TextStyle condensed = text.condensedStyle();
+  const bool keepHeight = c->style.set == text.mainStyle().set && c->style.spacing == 1 &&
+                          text.width(c->text, condensed) < w;
+  const TextStyle smaller = keepHeight ? condensed : text.fit(c->text, w - 1, c->box.height());
+  const int sw = text.width(c->text, smaller);
+  if (sw >= w) return false;
+  const int h = text.capHeight(smaller);
+  const int x = c->control.center().x() + 1 - (sw + 1) / 2;
+  const int top = side == CaptionSide::Above ? c->box.bottom() + 1 - h : c->box.top();
+  c->box = QRect(x, top, sw, h);
+  c->style.set = smaller.set;
+  c->style.spacing = smaller.spacing;
+  c->style.narrow = smaller.narrow;
+  c->style.wordSpace = smaller.wordSpace;
+  return true;
+}
+
+void separateRows(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& sides,
+                  const DotText& text) {
+  for (bool again = true; again;) {
+    again = false;
+    for (int i = 0; i < placed->size(); ++i)
+      for (int j = i + 1; j < placed->size(); ++j) {
+        PlacedCaption& a = (*placed)[i];
+        PlacedCaption& b = (*placed)[j];
+        if (sides[i] != sides[j] ||
+            (sides[i] != CaptionSide::Above && sides[i] != CaptionSide::Below))
+          continue;
+        if (a.box.top() > b.box.bottom() || b.box.top() > a.box.bottom()) continue;
+        if (!a.frames.isEmpty() && !b.frames.isEmpty() && a.frames != b.frames) continue;
+        const int gap = qMax(a.box.left(), b.box.left()) - qMin(a.box.right(), b.box.right()) - 1;
+        if (gap >= kRowGap) continue;
+        // Captions that overlap their own controls' neighbours are not a row's pair.
+        if (a.control.intersects(b.control)) continue;
+        const bool shrunkA = stepDown(text, sides[i], &a);
+        const bool shrunkB = stepDown(text, sides[j], &b);
+        again = again || shrunkA || shrunkB;
+      }
+  }
+}
+
 }  // namespace
 
 bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, const DotText& text,
@@ -342,22 +434,33 @@ bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, c
       *error = QStringLiteral("captions:%1: form %2: %3").arg(r.line).arg(r.form, why);
       return false;
     }
-    // Between the control and the frame's edge row, two clear rows from each.
+    // Between the control and the frame's edge row, two clear rows from each; beside it, two
+    // clear columns from both of the frame's edge lines.
     int room = 0;
+    int across = 0;
     if (frames && frames->contains(r.picture)) {
+      const QSize frame = frames->value(r.picture);
       if (r.side == CaptionSide::Below)
-        room = frames->value(r.picture).height() - 1 - 2 - (control.bottom() + 3);
+        room = frame.height() - 1 - 2 - (control.bottom() + 3);
       else if (r.side == CaptionSide::Above)
         room = control.top() - 2 - 3;
+      else if (r.side == CaptionSide::Right)
+        across = frame.width() - kSideMargin - (control.right() + 4);
+      else
+        across = control.left() - 3 - kSideMargin;
     }
-    PlacedCaption placed = placeCaption(text, r.text, control, r.side, room > 0 ? room : 0);
+    PlacedCaption placed =
+        placeCaption(text, r.text, control, r.side, room > 0 ? room : 0, across > 0 ? across : 0);
     placed.frames = r.frames;
     (*out)[r.picture].append(placed);
     sides[r.picture].append(r.side);
   }
   for (auto it = out->begin(); it != out->end(); ++it) {
-    centreColumns(&it.value(), sides[it.key()]);
+    const int frameWidth =
+        frames && frames->contains(it.key()) ? frames->value(it.key()).width() : 0;
+    centreColumns(&it.value(), sides[it.key()], text, frameWidth);
     alignRows(&it.value(), sides[it.key()]);
+    separateRows(&it.value(), sides[it.key()], text);
   }
   return true;
 }

@@ -70,14 +70,15 @@ bool controlRect(const QHash<QString, QRect>& rects, const QString& control, QRe
 // Where a caption of this text goes beside a control: centred above or below it with a gap of
 // 2 pixels, or level with its middle 3 pixels left or right of it, in the largest style that
 // fits a room as wide as the control plus 24 pixels (above, below) or 60 pixels (left, right)
-// and, when maxHeight is given, no higher than it.
+// and, when maxHeight is given, no higher than it; when maxWidth is given, no wider than it.
 PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
-                           CaptionSide side, int maxHeight = 0);
+                           CaptionSide side, int maxHeight = 0, int maxWidth = 0);
 
 // Every caption of the table, placed, by picture name, in the table's order. Captions beside a
 // column of controls centred on one line are centred on one line. Forms are read below
 // sourceRoot. With the pictures' frame sizes, a caption above or below its control keeps two
-// clear rows from the frame's outermost row (an edge line), in a smaller face where it must.
+// clear rows from the frame's outermost row (an edge line), and one beside it two clear columns
+// from the frame's two edge lines, in a smaller face where it must.
 bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, const DotText& text,
                    QHash<QString, QVector<PlacedCaption>>* out, QString* error,
                    const QHash<QString, QSize>* frames = nullptr);

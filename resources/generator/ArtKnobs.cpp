@@ -133,8 +133,14 @@ void drawKnob(QPainter& p, const QRectF& frame, double angle, double startAngle,
   p.setPen(Qt::NoPen);
   p.setBrush(top);
   p.drawEllipse(c, topR, topR);
-  // Pointer.
-  const QColor pointer = k.dim ? pal::inkOff() : k.pointer;
+  // Pointer. A dimmed knob's pointer is a grey well off its cap's middle tone, so the knob still
+  // shows where it stands (the off ink alone sank into a dark cap).
+  QColor pointer = k.pointer;
+  if (k.dim) {
+    const int g = qGray(mix(k.cap, k.capLight, 0.5).rgb());
+    const int v = g < 128 ? qMin(255, g + 72) : qMax(0, g - 72);
+    pointer = QColor(v, v, v);
+  }
   p.setPen(QPen(pointer, qMax(1.2, size * 0.075), Qt::SolidLine, Qt::RoundCap));
   p.drawLine(polar(c, capR * 0.25, angle), polar(c, capR * 0.92, angle));
   p.restore();

@@ -166,9 +166,11 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
         return;
       }
       if (low.startsWith(QLatin1String("chax_3"))) {
-        const bool paired = label == QLatin1String("paired");
+        // The pair mark under an even AUX send's dial: a cyan bar while the pair shares the
+        // pan; unpaired it leaves the panel's face showing (an empty bar read as a field).
+        if (label != QLatin1String("paired")) return;
         p.fillRect(r, pal::edgeLo());
-        p.fillRect(r.adjusted(1, 1, -1, -1), paired ? pal::cyan() : th.raised);
+        p.fillRect(r.adjusted(1, 1, -1, -1), pal::cyan());
         return;
       }
       if (label == QLatin1String("paired") || label == QLatin1String("not paired")) {

@@ -56,10 +56,10 @@ void scale(QPainter& p, const Meter& m, int x, bool leftSide, const Theme& th, c
     const QRect seg = segmentRect(m, mark.segment);
     const QString t = QString::fromLatin1(mark.text);
     const int w = art.text.width(t, st);
+    // A level scale lights its 0 dB reference; a reduction scale's marks, 0 too, are one grey.
     const bool over = t == QLatin1String("OVER");
-    const QColor ink = over                      ? pal::meterRed().darker(115)
-                       : t == QLatin1String("0") ? th.ink
-                                                 : th.inkDim;
+    const bool reference = t == QLatin1String("0") && !m.reduction;
+    const QColor ink = over ? pal::meterRed().darker(115) : reference ? th.ink : th.inkDim;
     art.text.draw(p, leftSide ? x - 3 - w : x + 3,
                   seg.top() + (seg.height() - art.text.capHeight(st)) / 2, t, ink, st);
   };

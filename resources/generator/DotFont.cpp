@@ -208,11 +208,11 @@ TextStyle DotText::fit(const QString& text, int maxWidth, int maxHeight) const {
   TextStyle u0 = u;
   u0.spacing = 0;
   if (maxHeight >= m.set->capHeight) tries.append(m0);
-  // Micro with the narrow forms keeps its glyphs apart where micro set solid would not, in no
-  // more width than that.
+  // Micro with the narrow forms keeps its glyphs apart where micro set solid would not: a
+  // word that fits so is never set solid.
   TextStyle un = u;
   un.narrow = true;
-  if (micro && width(text, un) <= width(text, u0)) tries.append(un);
+  if (micro) tries.append(un);
   if (micro) tries.append(u0);
   for (const TextStyle& s : tries)
     if (width(text, s) <= maxWidth && capHeight(s) <= maxHeight) return s;

@@ -96,9 +96,9 @@ class DotText {
   int capHeight(const TextStyle& style) const { return style.set->capHeight * style.scale; }
 
   // The largest of the standard styles (main at 1 pixel a dot, then micro, then the main
-  // capitals in their four-column forms, all with a clear column between glyphs; then main or
-  // micro without spacing) in which the text fits into the box; the micro set only for texts it
-  // covers.
+  // capitals in their four-column forms, all with a clear column between glyphs; then main
+  // without spacing, micro in its narrow forms a column apart, micro without spacing) in which
+  // the text fits into the box; the micro set only for texts it covers.
   TextStyle fit(const QString& text, int maxWidth, int maxHeight) const;
   TextStyle mainStyle(int scale = 1, DotShape shape = DotShape::Square) const;
   TextStyle microStyle() const;

@@ -1939,3 +1939,146 @@ TEST(TapeDeckPictures, TheReadOutHasADarkPlateAndBothFacesShowOneScale) {
     }
   }
 }
+
+// The pan fields' centre pictures read CENTER whole, its six glyphs a column apart: the
+// 24-pixel one in the narrow forms of the small capitals, never set solid.
+TEST(CaptionPictures, TheCentrePicturesKeepTheirGlyphsApart) {
+  for (const char* name : {"FieldRotation/frot_txt_cen.png", "RoomER/rmer_txt_cen.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_FALSE(img.isNull());
+    const QRgb face = img.pixel(0, 0);
+    QVector<bool> inked(img.width());
+    for (int x = 0; x < img.width(); ++x)
+      for (int y = 0; y < img.height(); ++y)
+        if (restest::contrast(img.pixel(x, y), face) > 3) inked[x] = true;
+    int runs = 0;
+    for (int x = 0; x < inked.size(); ++x) runs += inked[x] && (x == 0 || !inked[x - 1]);
+    EXPECT_EQ(runs, 6);
+  }
+}
+
+// Every single knob frame of the console (the fixed send levels, the attenuator's positions)
+// shows its pointer, the send switched off too: along the pointer's ray the cap is crossed by
+// a line that stands out from the cap a little either side of it.
+TEST(KnobPictures, EverySingleKnobFrameShowsItsPointer) {
+  const QRegularExpression position(QStringLiteral("(?:CHgt_8-(\\d+)|_31-(\\d+)ATT)\\.png$"));
+  int checked = 0;
+  for (const artgen::ArtRow& row : restest::manifestRows()) {
+    const QRegularExpressionMatch m = position.match(row.name);
+    if (row.role != QLatin1String("knob-frame") || !m.hasMatch()) continue;
+    SCOPED_TRACE(row.name.toStdString());
+    const int n = (m.captured(1).isEmpty() ? m.captured(2) : m.captured(1)).toInt();
+    const double angle = -135.0 + 270.0 * qBound(0, n - 1, 30) / 30.0;
+    const QImage img = picture(row.name.toLatin1().constData());
+    ASSERT_FALSE(img.isNull());
+    const QPointF c(img.width() / 2.0, img.height() / 2.0);
+    const double capR = (qMin(img.width(), img.height()) / 2.0 - 0.5) * 0.7;
+    const auto grey = [&](double radius, double a) {
+      const double r = qDegreesToRadians(a);
+      return qGray(
+          img.pixel(qFloor(c.x() + radius * std::sin(r)), qFloor(c.y() - radius * std::cos(r))));
+    };
+    int best = 0;
+    for (double radius = capR * 0.4; radius <= capR * 0.8; radius += 0.5)
+      best = qMax(best, qMin(std::abs(grey(radius, angle) - grey(radius, angle - 40)),
+                             std::abs(grey(radius, angle) - grey(radius, angle + 40))));
+    EXPECT_GE(best, 30);
+    ++checked;
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// The pair mark under an even AUX send's dial shows only while the pair shares the pan: the
+// unpaired mark leaves the fader panel's face showing, no empty bar over the PRE key.
+TEST(SelectedChannelPictures, ThePairMarkShowsOnlyWhilePaired) {
+  const QImage unpaired = picture("CHax_3-1.png");
+  const QImage paired = picture("CHax_3-2.png");
+  ASSERT_FALSE(unpaired.isNull());
+  ASSERT_FALSE(paired.isNull());
+  int opaque = 0;
+  for (int y = 0; y < unpaired.height(); ++y)
+    for (int x = 0; x < unpaired.width(); ++x) opaque += qAlpha(unpaired.pixel(x, y)) > 0;
+  EXPECT_EQ(opaque, 0);
+  EXPECT_EQ(qAlpha(paired.pixel(paired.width() / 2, paired.height() / 2)), 255);
+}
+
+namespace {
+
+// Every caption of the table, placed as the generator places it, by picture.
+QHash<QString, QVector<artgen::PlacedCaption>> placedCaptions(QVector<artgen::CaptionRow>* rows) {
+  QHash<QString, QVector<artgen::PlacedCaption>> placed;
+  QString error;
+  EXPECT_TRUE(readCaptionTable(rows, &error)) << error.toStdString();
+  const artgen::DotText text(restest::glyphTable());
+  EXPECT_TRUE(artgen::placeCaptions(*rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error,
+                                    &frameSizes()))
+      << error.toStdString();
+  return placed;
+}
+
+}  // namespace
+
+// A caption beside its control keeps two clear columns from both of the frame's edge lines (the
+// vintage EQ's FREQ, GAIN and ON by its right bezel), so its halo cuts no notch in the inner one.
+TEST(Captions, ACaptionBesideItsControlStandsTwoColumnsInsideTheFramesEdgeLines) {
+  QVector<artgen::CaptionRow> rows;
+  const auto placed = placedCaptions(&rows);
+  int checked = 0;
+  for (const artgen::CaptionRow& row : rows) {
+    if (row.side != artgen::CaptionSide::Left && row.side != artgen::CaptionSide::Right) continue;
+    const int width = frameSizes().value(row.picture).width();
+    for (const artgen::PlacedCaption& c : placed.value(row.picture)) {
+      if (c.text != row.text || c.control.isEmpty()) continue;
+      SCOPED_TRACE((row.picture + QLatin1Char(' ') + row.text).toStdString());
+      EXPECT_GE(c.box.left(), 4);
+      EXPECT_LE(c.box.right(), width - 5);
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
+// Two captions of one row (ATTACK and RELEASE over the compressor's knobs) stand well over a
+// word space apart, each centred over its own control, so they never read as one phrase.
+TEST(Captions, CaptionsOfOneRowStandApart) {
+  QVector<artgen::CaptionRow> rows;
+  const auto placed = placedCaptions(&rows);
+  for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
+    const QVector<artgen::PlacedCaption>& all = it.value();
+    for (int i = 0; i < all.size(); ++i)
+      for (int j = i + 1; j < all.size(); ++j) {
+        const QRect a = all[i].box, b = all[j].box;
+        const bool oneRow = a.top() <= b.bottom() && b.top() <= a.bottom();
+        const bool aside = all[i].control.bottom() >= all[j].control.top() &&
+                           all[j].control.bottom() >= all[i].control.top();
+        if (!oneRow || aside == false || all[i].control.intersects(all[j].control)) continue;
+        if (all[i].box.bottom() >= all[i].control.top() ||
+            all[j].box.bottom() >= all[j].control.top())
+          continue;  // only captions above their controls
+        SCOPED_TRACE(
+            (it.key() + QLatin1Char(' ') + all[i].text + QStringLiteral(" / ") + all[j].text)
+                .toStdString());
+        EXPECT_GE(qMax(a.left(), b.left()) - qMin(a.right(), b.right()) - 1, 8);
+      }
+  }
+  const auto& comp = placed.value(QStringLiteral("SC_CompBG.png"));
+  for (const artgen::PlacedCaption& c : comp) {
+    if (c.text == QLatin1String("ATTACK") || c.text == QLatin1String("RELEASE")) {
+      EXPECT_NEAR(c.box.center().x(), c.control.center().x(), 1) << c.text.toStdString();
+    }
+  }
+}
+
+// A gain-reduction scale's marks are one grey, its 0 too; a level scale lights only its 0 dB.
+TEST(ChannelSectionPictures, TheReductionScaleIsOneColour) {
+  const QRegularExpression mark(QStringLiteral("^-?\\d+$"));
+  for (const char* name : {"SC_CompBG.png", "SC_GateBG_2.png"}) {
+    SCOPED_TRACE(name);
+    QSet<QRgb> inks;
+    for (const TableText& t : drawnTexts())
+      if (t.picture == QLatin1String(name) && t.box.right() < 152 && mark.match(t.text).hasMatch())
+        inks.insert(t.ink.rgb());
+    EXPECT_EQ(inks.size(), 1);
+  }
+}
