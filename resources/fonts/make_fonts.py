@@ -191,7 +191,9 @@ def build(style, sections, out_path):
         sxHeight=5 * PITCH, sCapHeight=7 * PITCH, achVendID="VIRE",
         ulUnicodeRange1=(1 << 0) | (1 << 1), ulCodePageRange1=1,
     )
-    fb.setupPost(isFixedPitch=0)
+    # A mnemonic's underline a dot thick, with a clear row between it and the baseline: at the
+    # baseline it would join the letters' stems ("F" would read "E").
+    fb.setupPost(isFixedPitch=0, underlinePosition=-2 * PITCH, underlineThickness=PITCH)
     fb.setupHead(unitsPerEm=EM, created=FIXED_TIME, modified=FIXED_TIME, macStyle=1 if bold else 0)
     fb.font["head"].fontRevision = 1.0
     fb.setupMaxp()

@@ -250,10 +250,10 @@ int clearBefore(const Dots& glyph, const Dots& mark) {
 
 TEST_F(Fonts, AOneDotMarkStandsTwoColumnsClearOfTheGlyphBeforeIt) {
   // A mark one dot wide a single column from its neighbour reads as part of it at one pixel a dot:
-  // "!!" as one mark, "1.41" as "141".
+  // "!!" as one mark, "1.41" as "141", "23:59" as "23159".
   for (const Face& face : kFaces) {
     const QFont font = wholeDots(face.family, face.bold);
-    for (uint mark : {uint('!'), uint('.')}) {
+    for (uint mark : {uint('!'), uint('.'), uint(':')}) {
       const Dots m = drawnDots(font, mark);
       for (uint cp = 0x21; cp < 0x7F; ++cp) {
         const Dots g = drawnDots(font, cp);
@@ -263,6 +263,33 @@ TEST_F(Fonts, AOneDotMarkStandsTwoColumnsClearOfTheGlyphBeforeIt) {
             << shown(m);
       }
     }
+  }
+}
+
+TEST_F(Fonts, AMnemonicsUnderlineKeepsAClearRowUnderTheLetters) {
+  // Menus and buttons underline their shortcut letter: on the baseline the line joins the
+  // letters' stems and "F" reads "E", "O" reads "Q".
+  for (const Face& face : kFaces) {
+    QFont font = wholeDots(face.family, face.bold);
+    font.setUnderline(true);
+    QImage img(40, 20, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      p.setFont(font);
+      p.setPen(Qt::black);
+      p.drawText(4, 10, QStringLiteral("FO"));
+    }
+    QVector<bool> inked(img.height(), false);
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (qGray(img.pixel(x, y)) < 128) inked[y] = true;
+    // The letters stand on row 9 (baseline 10); the underline is the lowest inked row.
+    const int line = inked.lastIndexOf(true);
+    EXPECT_GE(line, 11) << face.family << (face.bold ? " bold" : "");
+    EXPECT_FALSE(inked.value(line - 1))
+        << face.family << (face.bold ? " bold" : "") << ": the underline joins the row above it";
+    EXPECT_TRUE(inked.value(9)) << face.family;
   }
 }
 
