@@ -305,27 +305,12 @@ TInk measureInk(const QFont& f, const QString& text) {
   return ink;
 }
 
-// A remembered measure's question: a face, a text and a width. QFont's own
-// equality and hash cover every property of the face a measure depends on
-// (stretch, spacing, hinting), without building QFont::key()'s string.
-struct TFaceKey {
-  QFont font;
-  QString text;
-  int width;
-  bool operator==(const TFaceKey& o) const {
-    return width == o.width && text == o.text && font == o.font;
-  }
-};
-uint qHash(const TFaceKey& k, uint seed = 0) {
-  return ::qHash(k.font, seed) ^ ::qHash(k.text, seed) ^ ::qHash(k.width, seed);
-}
-
 // The same, remembered by face and text (fields show the same values many
 // times over; the strips are built off the GUI thread too).
 TInk inkOf(const QFont& f, const QString& text) {
   static QMutex mutex;
-  static QHash<TFaceKey, TInk> known;
-  const TFaceKey key{f, text, 0};
+  static QHash<TFaceKey<int>, TInk> known;
+  const TFaceKey<int> key{f, text, 0};
   {
     QMutexLocker lock(&mutex);
     auto it = known.constFind(key);
@@ -444,9 +429,9 @@ TFittedText fitFormsNow(const QFont& f, const QStringList& forms, int width) {
 namespace {
 // A fitted text remembered by face, text and width: a field asks for its face
 // and text several times a paint. fit makes it when it is not known.
-TFittedText rememberedFit(QMutex& mutex, QHash<TFaceKey, TFittedText>& known, const QFont& f,
+TFittedText rememberedFit(QMutex& mutex, QHash<TFaceKey<int>, TFittedText>& known, const QFont& f,
                           const QString& text, int width, const std::function<TFittedText()>& fit) {
-  const TFaceKey key{f, text, width};
+  const TFaceKey<int> key{f, text, width};
   {
     QMutexLocker lock(&mutex);
     auto it = known.constFind(key);
@@ -462,7 +447,7 @@ TFittedText rememberedFit(QMutex& mutex, QHash<TFaceKey, TFittedText>& known, co
 
 TFittedText fitNameText(const QFont& f, const QString& text, int width) {
   static QMutex mutex;
-  static QHash<TFaceKey, TFittedText> known;
+  static QHash<TFaceKey<int>, TFittedText> known;
   return rememberedFit(mutex, known, f, text, width, [&] {
     return fitFormsNow(f, QStringList{text} + shorterNames(text), width);
   });
@@ -470,7 +455,7 @@ TFittedText fitNameText(const QFont& f, const QString& text, int width) {
 
 TFittedText fitValueText(const QFont& f, const QString& text, int width) {
   static QMutex mutex;
-  static QHash<TFaceKey, TFittedText> known;
+  static QHash<TFaceKey<int>, TFittedText> known;
   return rememberedFit(mutex, known, f, text, width, [&] {
     TFittedText fitted = fitFormsNow(f, QStringList{text} + shorterForms(text), width);
     // A word (no number) that does not fit even the whole field, a pixel more

@@ -19,10 +19,11 @@
 // wide for its field is set in the face's narrow face (the same dots, the wide glyphs a column
 // narrower) or shortened, never stretched.
 #include <QFont>
+#include <QHash>
+#include <QString>
 #include <functional>
 #include <vector>
 
-class QString;
 class QStringList;
 class QWidget;
 
@@ -113,6 +114,24 @@ QFont condensedToFit(const QFont& f, const QStringList& texts, int width);
 // their ink, as the raster engine draws them. A condensed dot face whose
 // dots fall between pixels runs its glyphs together; this tells it.
 bool glyphsApart(const QFont& f, const QString& text);
+
+// The question of a remembered measure or check: a face, a text and what else
+// the answer depends on (a width, a field's geometry). QFont's own equality
+// and hash cover every property of the face (stretch, spacing, hinting,
+// smoothing), without building QFont::key()'s string.
+template <typename Rest>
+struct TFaceKey {
+  QFont font;
+  QString text;
+  Rest rest;
+  bool operator==(const TFaceKey& o) const {
+    return rest == o.rest && text == o.text && font == o.font;
+  }
+};
+template <typename Rest>
+uint qHash(const TFaceKey<Rest>& k, uint seed = 0) {
+  return ::qHash(k.font, seed) ^ ::qHash(k.text, seed) ^ ::qHash(k.rest, seed);
+}
 
 // The ink of one glyph of a text, drawn alone at its place in the line as the
 // raster engine draws it: its x in the line, whether it leaves ink and its

@@ -33,22 +33,6 @@
 
 namespace {
 
-// A remembered check's question: a face, a text and what else the check
-// depends on. QFont's own equality and hash cover every property of the face
-// (stretch, spacing, hinting, smoothing), without building QFont::key()'s
-// string.
-struct TFaceKey {
-  QFont font;
-  QString text;
-  QString rest;
-  bool operator==(const TFaceKey& o) const {
-    return text == o.text && rest == o.rest && font == o.font;
-  }
-};
-uint qHash(const TFaceKey& k, uint seed = 0) {
-  return ::qHash(k.font, seed) ^ ::qHash(k.text, seed) ^ ::qHash(k.rest, seed);
-}
-
 // The ink of a text as the raster engine draws it, relative to the start of
 // its baseline: the box of the pixels it covers (faint antialiasing fringes
 // below a quarter of full cover do not count).
@@ -82,8 +66,8 @@ QRect renderedInk(const QFont& font, const QString& text) {
 // The same, remembered by face and text: windows show the same texts in the
 // same faces many times over.
 QRect rasterInk(const QFont& font, const QString& text) {
-  static QHash<TFaceKey, QRect> known;
-  const TFaceKey key{font, text, QString()};
+  static QHash<EditorFonts::TFaceKey<QString>, QRect> known;
+  const EditorFonts::TFaceKey<QString> key{font, text, QString()};
   auto it = known.constFind(key);
   if (it != known.constEnd()) return *it;
   const QRect ink = renderedInk(font, text);
@@ -97,9 +81,9 @@ QRect rasterInk(const QFont& font, const QString& text) {
 // text: windows draw the same texts many times over.)
 QString drawnShadeFault(const QFont& font, const QRect& rect, int align, const QString& text) {
   if (!EditorFonts::isDotFace(font)) return QString();
-  static QHash<TFaceKey, QString> known;
-  const TFaceKey key{font, text,
-                     QStringLiteral("%1x%2|%3").arg(rect.width()).arg(rect.height()).arg(align)};
+  static QHash<EditorFonts::TFaceKey<QString>, QString> known;
+  const EditorFonts::TFaceKey<QString> key{
+      font, text, QStringLiteral("%1x%2|%3").arg(rect.width()).arg(rect.height()).arg(align)};
   auto it = known.constFind(key);
   if (it != known.constEnd()) return *it;
   const int pad = QFontMetrics(font).height();
@@ -119,11 +103,11 @@ QString drawnShadeFault(const QFont& font, const QRect& rect, int align, const Q
 // (nothing but its own paint event, over a transparent ground, within the
 // field its text is drawn in). (Remembered by what the painting depends on.)
 QString paintedShadeFault(QLabel& label, const QRect& field) {
-  static QHash<TFaceKey, QString> known;
+  static QHash<EditorFonts::TFaceKey<QString>, QString> known;
   auto* display = qobject_cast<CLabelDisplay*>(&label);
   const QFont face = display ? display->drawingFont() : label.font();
   if (!EditorFonts::isDotFace(face)) return QString();
-  const TFaceKey key{
+  const EditorFonts::TFaceKey<QString> key{
       face, display ? display->drawnText() : label.text(),
       QStringLiteral("%1|%2x%3|%4|%5|%6|%7|")
               .arg(QString::fromLatin1(label.metaObject()->className()))
@@ -543,8 +527,8 @@ bool inkFits(const QFont& font, const QRect& field, int align, const QString& te
 
 QString glyphFault(const QFont& font, const QString& text) {
   if (!separatedFace(font) || !oneLine(text)) return QString();
-  static QHash<TFaceKey, QString> known;
-  const TFaceKey key{font, text, QString()};
+  static QHash<EditorFonts::TFaceKey<QString>, QString> known;
+  const EditorFonts::TFaceKey<QString> key{font, text, QString()};
   auto it = known.constFind(key);
   if (it != known.constEnd()) return *it;
   const QString fault = renderedGlyphFault(font, text);
