@@ -52,7 +52,6 @@ struct LibraryScene {
     for (CLibraryPanel* p : {filePanel, consolePanel}) {
       p->setServer(&server);
       p->setFont(font);
-      p->setProtectShow(true);
       p->setTriMarkImg(NS_Library::triangleMark());
       p->setCrossMarkImg(NS_Library::crossMark());
       p->list()->setFileData(store.get());
@@ -65,12 +64,16 @@ struct LibraryScene {
 
   void setTab(int kind, int fileOrigin, int fileRows, int consoleOrigin, int consoleRows,
               bool links) {
+    // The protect heading and the patch links show on the tabs that have them, as the window
+    // shows them.
     filePanel->setIndexOrigin(fileOrigin);
     filePanel->setRowNumber(fileRows);
+    filePanel->setProtectShow(links);
     filePanel->setPatchLinkShow(links);
     file->setLibTitles(kind);
     consolePanel->setIndexOrigin(consoleOrigin);
     consolePanel->setRowNumber(consoleRows);
+    consolePanel->setProtectShow(links);
     consolePanel->setPatchLinkShow(links);
     console->setLibTitles(kind);
   }
@@ -82,11 +85,14 @@ struct LibraryScene {
     console->lib_SetTitle(row, QString::fromLatin1(title));
   }
 
-  // settle false: no events first, so that the lists' drag timer (which reads
-  // the real cursor) leaves a staged drop marker alone.
+  // The lists from their headings down. The file panel's name field and file keys are the
+  // window's own widgets over the panel (the Library window's sheets show them); alone, the
+  // panel would show their empty places. settle false: no events first, so that the lists'
+  // drag timer (which reads the real cursor) leaves a staged drop marker alone.
   QImage grab(bool settle = true) {
     if (settle) QApplication::processEvents();
-    return host.grab().toImage();
+    const int top = filePanel->y() + file->y() - 18;
+    return host.grab(QRect(0, top, host.width(), host.height() - top)).toImage();
   }
 
   TMemAPI& server;
