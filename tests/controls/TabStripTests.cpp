@@ -215,6 +215,18 @@ TEST_F(TabStrip, ATitleWiderThanItsTabKeepsInsideItsClearSpace) {
   }
 }
 
+// The columns of tab i's caption space that hold ink of the caption's colour.
+QVector<bool> inkedColumns(COrrTabWidget& tabs, int i) {
+  COrrTabBar* bar = tabs.tabBar();
+  const QImage image = bar->grab().toImage();
+  const QRect field = bar->captionRect(i, true);
+  QVector<bool> inked(field.width(), false);
+  for (int y = field.top(); y <= field.bottom(); ++y)
+    for (int x = field.left(); x <= field.right(); ++x)
+      if (image.pixelColor(x, y) == tabs.enblFontColor()) inked[x - field.left()] = true;
+  return inked;
+}
+
 // Every caption's ink stands centred in its space, a clear column from
 // either side (the Library window's "Input Patch" stood 5 pixels from one
 // side and 9 from the other, "Output Patch" filled its space).
@@ -230,12 +242,8 @@ TEST_F(TabStrip, EveryCaptionsInkStandsCentredInItsSpace) {
       SCOPED_TRACE(names[i].toStdString());
       tabs.changeTab(i);
       COrrTabBar* bar = tabs.tabBar();
-      const QImage image = bar->grab().toImage();
       const QRect field = bar->captionRect(i, true);
-      QVector<bool> inked(field.width(), false);
-      for (int y = field.top(); y <= field.bottom(); ++y)
-        for (int x = field.left(); x <= field.right(); ++x)
-          if (image.pixelColor(x, y) == tabs.enblFontColor()) inked[x - field.left()] = true;
+      const QVector<bool> inked = inkedColumns(tabs, i);
       const int first = inked.indexOf(true), last = inked.lastIndexOf(true);
       ASSERT_GE(first, 1) << "no ink, or ink at the space's edge";
       EXPECT_LE(last, field.width() - 2);
@@ -262,12 +270,7 @@ TEST_F(TabStrip, CaptionLettersStandTwoColumnsApartAndWordsFurther) {
       tabs.changeTab(i);
       COrrTabBar* bar = tabs.tabBar();
       EXPECT_EQ(bar->fittedCaption(i, true).text, names[i]);
-      const QImage image = bar->grab().toImage();
-      const QRect field = bar->captionRect(i, true);
-      QVector<bool> inked(field.width(), false);
-      for (int y = field.top(); y <= field.bottom(); ++y)
-        for (int x = field.left(); x <= field.right(); ++x)
-          if (image.pixelColor(x, y) == tabs.enblFontColor()) inked[x - field.left()] = true;
+      const QVector<bool> inked = inkedColumns(tabs, i);
       // The clear runs between the letters' columns (each of these letters'
       // ink is one run of columns).
       QVector<int> gaps;

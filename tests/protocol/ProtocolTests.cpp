@@ -950,6 +950,15 @@ class MeterControl : public QObject, public TMemProxyBasic {
   }
 };
 
+namespace {
+// The peak the hub holds for one meter (its snapshot's last two bytes).
+QPair<int, int> heldPeak(TMeterObserverProxy* hub, int element, int param, int channel) {
+  UINT8 snap[4];
+  hub->element(TMeterObserverProxy::slotOf(element, param, channel))->snapshot(snap);
+  return QPair<int, int>(snap[2], snap[3]);
+}
+}  // namespace
+
 TEST(Meters, RequestsAndDataMatchTheVectors) {
   SimServer s;
   TMeterObserverProxy* hub = s.protocol()->meterHub();
@@ -1000,11 +1009,7 @@ TEST(Meters, AHeldPeakSurvivesSubscribersComingAndGoing) {
   s.server->setIndParam(elem::kSetupMeterSetup, 6, 0, 1, s.server->dirtyAllFlags(), ePostNone);
   MeterControl strip, window;
   const int slot = TMeterObserverProxy::slotOf(370, 0, 5);
-  const auto peak = [&] {
-    UINT8 snap[4];
-    hub->element(slot)->snapshot(snap);
-    return QPair<int, int>(snap[2], snap[3]);
-  };
+  const auto peak = [&] { return heldPeak(hub, 370, 0, 5); };
   hub->reqMeterData(true, &strip, 370, 0, 5);
   s.sim.send(bytes({0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x21, 0x00, 0x00, 0x05, 0x28, 0x11, 0xF7}));
   s.sim.flush();
@@ -1030,12 +1035,7 @@ TEST(Meters, NoPeakIsHeldWhilePeakHoldIsOff) {
   TMeterObserverProxy* hub = s.protocol()->meterHub();
   s.server->setIndParam(elem::kSetupMeterSetup, 6, 0, 0, s.server->dirtyAllFlags(), ePostNone);
   MeterControl strip;
-  const int slot = TMeterObserverProxy::slotOf(370, 0, 5);
-  const auto peak = [&] {
-    UINT8 snap[4];
-    hub->element(slot)->snapshot(snap);
-    return QPair<int, int>(snap[2], snap[3]);
-  };
+  const auto peak = [&] { return heldPeak(hub, 370, 0, 5); };
   hub->reqMeterData(true, &strip, 370, 0, 5);
   const QByteArray data =
       bytes({0xF0, 0x43, 0x10, 0x3E, 0x1A, 0x21, 0x00, 0x00, 0x05, 0x28, 0x11, 0xF7});
