@@ -1,5 +1,6 @@
 #include "gallery/Gallery.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFontMetrics>
 #include <QPainter>
@@ -12,20 +13,35 @@ namespace gallery {
 
 bool GalleryContext::save(const QImage& sheet, const QString& fileName) {
   const QString path = QDir(m_outDir).filePath(fileName);
-  if (!m_write) {
+  if (m_output == Output::None) {
     m_written << path;
     return true;
   }
   QDir().mkpath(m_outDir);
-  QSaveFile f(path);
+  const bool png = m_output == Output::Png;
+  QSaveFile f(png ? path : digestName(path));
   // zlib's fastest level (Qt's PNG quality 80): the same pixels for a quarter less of the
   // program's time, and files about half as large again.
-  if (!f.open(QIODevice::WriteOnly) || !sheet.save(&f, "png", 80) || !f.commit()) {
-    qWarning("gallery: cannot write %s", qPrintable(path));
+  if (!f.open(QIODevice::WriteOnly) ||
+      !(png ? sheet.save(&f, "png", 80) : f.write(sheetDigest(sheet)) >= 0) || !f.commit()) {
+    qWarning("gallery: cannot write %s", qPrintable(f.fileName()));
     return false;
   }
-  m_written << path;
+  m_written << f.fileName();
   return true;
+}
+
+QByteArray sheetDigest(const QImage& sheet) {
+  const QImage image = sheet.convertToFormat(QImage::Format_ARGB32);
+  QByteArray out = QByteArray::number(image.width()) + ' ' + QByteArray::number(image.height());
+  const int rowBytes = image.width() * 4;
+  for (int top = 0; top < image.height(); top += kDigestRows) {
+    QCryptographicHash band(QCryptographicHash::Md5);
+    for (int row = top; row < qMin(top + kDigestRows, image.height()); ++row)
+      band.addData(reinterpret_cast<const char*>(image.constScanLine(row)), rowBytes);
+    out += '\n' + band.result().toHex();
+  }
+  return out + '\n';
 }
 
 struct ContactSheet::Item {

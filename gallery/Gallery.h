@@ -1,6 +1,7 @@
 #pragma once
 // The gallery: renders pictures, fonts, and (as later pages are added) controls and windows
 // to PNG sheets for a person to look at. scripts/gallery builds and runs it.
+#include <QByteArray>
 #include <QColor>
 #include <QFont>
 #include <QImage>
@@ -14,9 +15,12 @@ namespace gallery {
 // Where the sheets go, and which pages were asked for.
 class GalleryContext {
  public:
-  // With write false the sheets are rendered and counted but no file is written.
-  explicit GalleryContext(const QString& outDir, bool write = true)
-      : m_outDir(outDir), m_write(write) {}
+  // What save() does with a sheet: writes it as a PNG; writes its digest (digestName) in
+  // place of the picture, for a comparison of two runs that needs no image coding; or
+  // only counts it.
+  enum class Output { Png, Digest, None };
+  explicit GalleryContext(const QString& outDir, Output output = Output::Png)
+      : m_outDir(outDir), m_output(output) {}
   const QString& outDir() const { return m_outDir; }
   // Writes one sheet as outDir/<fileName>; false after a warning when it cannot be written.
   bool save(const QImage& sheet, const QString& fileName);
@@ -28,9 +32,17 @@ class GalleryContext {
 
  private:
   QString m_outDir;
-  bool m_write = true;
+  Output m_output = Output::Png;
   QStringList m_written, m_leftOut;
 };
+
+// The digest of a sheet: "<width> <height>", then one line per band of kDigestRows rows with
+// the hash of the band's pixels (ARGB32). Two sheets with the same digest have, to any
+// practical certainty, the same pixels; the lines that differ name the rows that do.
+constexpr int kDigestRows = 16;
+QByteArray sheetDigest(const QImage& sheet);
+// The file a sheet's digest is written to, beside where the sheet would be.
+inline QString digestName(const QString& fileName) { return fileName + QStringLiteral(".digest"); }
 
 // A contact sheet: titled sections of captioned tiles, flowing left to right and wrapping;
 // pages past the height limit continue in <base>-2.png, <base>-3.png...

@@ -573,6 +573,33 @@ int CElement::GetIndParamDirty(uint32_t channel, uint32_t param, DirtyMask mask,
   return 1;
 }
 
+void CElement::TakeIndParamDirty(DirtyMask first, DirtyMask second, uint32_t channelLimit,
+                                 std::vector<DirtyHit>& hits) {
+  const auto kept = [this](DirtyMask mask) {
+    return mask != 0 && (mask & mRequire) ? LowestKeptSet(mask) : -1;
+  };
+  const int a = kept(first), b = kept(second);
+  if (a < 0 && b < 0) return;
+  const auto take = [this](int s, uint32_t channel, uint32_t param) {
+    if (s < 0) return false;
+    const uint32_t bit = SetBitIndex(uint32_t(s), channel, param);
+    uint8_t& byte = mSets[s][bit >> 3];
+    const uint8_t m = uint8_t(1u << (bit & 7));
+    if (!(byte & m)) return false;
+    byte &= uint8_t(~m);
+    return true;
+  };
+  const uint32_t channels = channelLimit < mNumChannels ? channelLimit : mNumChannels;
+  for (uint32_t p = 0; p < mNumParams; ++p)
+    for (uint32_t c = 0; c < channels; ++c) {
+      const bool f = take(a, c, p);
+      const bool s = take(b, c, p);
+      if (f || s) hits.push_back({p, c, f, s});
+    }
+  for (int s : {a, b})
+    if (s >= 0 && SetIsEmpty(uint32_t(s))) mSummary &= uint16_t(~(1u << s));
+}
+
 MemStatus CElement::ResetIndParamDirty(uint32_t channel, uint32_t param, DirtyMask mask) {
   if (mask == 0 || !InRange(channel, param)) return kMemOutOfRange;
   if (!(mask & mRequire)) return kMemNoError;

@@ -115,6 +115,17 @@ class CElement {
   // 1 when the flag of the lowest kept set of mask is set (cleared with
   // clear nonzero), else 0.
   int GetIndParamDirty(uint32_t channel, uint32_t param, DirtyMask mask, uint8_t clear);
+  // What GetIndParamDirty(channel, param, first, 1) and then
+  // GetIndParamDirty(channel, param, second, 1) answer for every parameter
+  // (outermost) on the channels below channelLimit, in one pass: each flag
+  // found is cleared and the parameter appended to hits. The summary bits are
+  // brought up to date once, at the end, rather than after every clear.
+  struct DirtyHit {
+    uint32_t param, channel;
+    bool first, second;
+  };
+  void TakeIndParamDirty(DirtyMask first, DirtyMask second, uint32_t channelLimit,
+                         std::vector<DirtyHit>& hits);
   MemStatus ResetIndParamDirty(uint32_t channel, uint32_t param, DirtyMask mask);
   MemStatus ResetAllParamDirty(DirtyMask mask);
   // Summary bit of the lowest kept set of mask.

@@ -379,6 +379,28 @@ bool TMemAPI::getElementDirty(unsigned int element, unsigned int mask) {
   return el && el->GetElementDirty(mask) != 0;
 }
 
+void TMemAPI::dirtyElements(unsigned int mask, std::vector<int>& out) {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  const int n = m_memory ? int(m_memory->GetNumTotalElements()) : 0;
+  for (int e = 0; e < n; ++e) {
+    CElement* el = elementAt(unsigned(e));
+    if (el && el->GetElementDirty(mask) != 0) out.push_back(e);
+  }
+}
+
+void TMemAPI::takeDirtyParams(unsigned int element, unsigned int display, unsigned int send,
+                              std::vector<TDirtyParam>& out) {
+  std::lock_guard<std::recursive_mutex> g(m_mutex);
+  CElement* el = elementAt(element);
+  if (!el || el->GetElementDirty(display | send) == 0) return;
+  const int channels = getNumChannels(element);
+  if (channels <= 0) return;
+  std::vector<CElement::DirtyHit> hits;
+  el->TakeIndParamDirty(send, display, uint32_t(channels), hits);
+  out.reserve(out.size() + hits.size());
+  for (const CElement::DirtyHit& h : hits) out.push_back({int(h.param), int(h.channel), h.first});
+}
+
 // ------------------------------------------------------------------ writes
 
 int TMemAPI::setIndParam(int element, int param, int channel, int value, unsigned int mask,

@@ -91,6 +91,9 @@ class TMemAPI : public TMemAPIBasic {
   bool getIndParamDirty(unsigned int element, unsigned int param, int channel, unsigned int mask,
                         unsigned char clear) override;
   bool getElementDirty(unsigned int element, unsigned int mask) override;
+  void dirtyElements(unsigned int mask, std::vector<int>& out) override;
+  void takeDirtyParams(unsigned int element, unsigned int display, unsigned int send,
+                       std::vector<TDirtyParam>& out) override;
   int setIndParamAndDirty(unsigned int element, unsigned int param, int channel, int value,
                           unsigned int mask) override;
   int pairCopy(unsigned int element, unsigned int channelA, unsigned int channelB,

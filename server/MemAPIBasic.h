@@ -15,6 +15,7 @@
 #include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 #include "server/CoreServices.h"
 #include "server/DocuSaveLoad.h"
@@ -140,6 +141,19 @@ class TMemAPIBasic : public QObject, public TMIDIServerSink, public NS_Utilities
   virtual bool getIndParamDirty(unsigned int element, unsigned int param, int channel,
                                 unsigned int mask, unsigned char clear) = 0;
   virtual bool getElementDirty(unsigned int element, unsigned int mask) = 0;
+  // A parameter whose send or display flag a scan found (and cleared).
+  struct TDirtyParam {
+    int param, channel;
+    bool send;
+  };
+  // The elements holding a flag of mask, ascending.
+  virtual void dirtyElements(unsigned int mask, std::vector<int>& out) = 0;
+  // Under one holding of the mutex: when the element holds a flag of display
+  // or send, tests and clears both flags of every parameter on every channel
+  // (getNumChannels), parameters outermost, as getIndParamDirty would one by
+  // one (send first), and appends each parameter that had either.
+  virtual void takeDirtyParams(unsigned int element, unsigned int display, unsigned int send,
+                               std::vector<TDirtyParam>& out) = 0;
   virtual int setIndParamAndDirty(unsigned int element, unsigned int param, int channel, int value,
                                   unsigned int mask) = 0;
   virtual int pairCopy(unsigned int element, unsigned int channelA, unsigned int channelB,

@@ -34,36 +34,12 @@ void MemAPITask::wake() {
 void MemAPITask::processSingleElement(int element) {
   TMemAPIBasic* s = m_server;
   if (!s || m_stop.load() || element < 0) return;
-  const unsigned display = s->lcdFlags(), send = s->smFlags();
   // Flags are tested and cleared under one holding of the server mutex;
   // alerts and messages follow outside it, in parameter-then-channel order.
-  struct Hit {
-    int param, channel;
-    bool send;
-  };
-  Hit local[64];
-  std::vector<Hit> more;
-  int count = 0;
-  {
-    std::lock_guard<std::recursive_mutex> g(s->mutex());
-    if (!s->getElementDirty(unsigned(element), display | send)) return;
-    const int params = s->getNumParams(unsigned(element));
-    const int channels = s->getNumChannels(unsigned(element));
-    for (int p = 0; p < params; ++p) {
-      for (int c = 0; c < channels; ++c) {
-        const bool sf = s->getIndParamDirty(unsigned(element), unsigned(p), c, send, 1);
-        const bool df = s->getIndParamDirty(unsigned(element), unsigned(p), c, display, 1);
-        if (!sf && !df) continue;
-        if (count < 64)
-          local[count] = Hit{p, c, sf};
-        else
-          more.push_back(Hit{p, c, sf});
-        ++count;
-      }
-    }
-  }
-  for (int i = 0; i < count && !m_stop.load(); ++i) {
-    const Hit& h = i < 64 ? local[i] : more[size_t(i - 64)];
+  std::vector<TMemAPIBasic::TDirtyParam> hits;
+  s->takeDirtyParams(unsigned(element), s->lcdFlags(), s->smFlags(), hits);
+  for (const TMemAPIBasic::TDirtyParam& h : hits) {
+    if (m_stop.load()) return;
     TObserverProxy* proxy =
         s->findObserver(buildUniqueKey(unsigned(element), h.param, unsigned(h.channel)));
     if (proxy && s->triggerSuppress() <= 0 && s->deferredTrigger() <= 0) proxy->activate(nullptr);
@@ -74,17 +50,12 @@ void MemAPITask::processSingleElement(int element) {
   }
 }
 
-void MemAPITask::scanPass(int numElements) {
+void MemAPITask::scanPass() {
   TMemAPIBasic* s = m_server;
-  const unsigned mask = s->lcdFlags() | s->smFlags();
   // The idle question (any flag in the element) for all elements under one
   // holding of the mutex; only flagged elements are processed further.
   std::vector<int> dirty;
-  {
-    std::lock_guard<std::recursive_mutex> g(s->mutex());
-    for (int e = 0; e < numElements; ++e)
-      if (s->getElementDirty(unsigned(e), mask)) dirty.push_back(e);
-  }
+  s->dirtyElements(s->lcdFlags() | s->smFlags(), dirty);
   for (int e : dirty) {
     if (m_stop.load()) return;
     processSingleElement(e);
@@ -102,9 +73,7 @@ bool MemAPITask::alertProxy(int element, int param, int channel) {
 }
 
 void MemAPITask::scanOnce() {
-  TMemAPIBasic* s = m_server;
-  if (!s) return;
-  scanPass(s->getNumElements());
+  if (m_server) scanPass();
 }
 
 void MemAPITask::run() {
@@ -113,9 +82,8 @@ void MemAPITask::run() {
     std::lock_guard<std::mutex> g(m_waitMutex);
     m_wakeFlag = false;
   }
-  const int n = m_server->getNumElements();
   while (!m_stop.load()) {
-    for (int pass = 0; pass < 2 && !m_stop.load(); ++pass) scanPass(n);
+    for (int pass = 0; pass < 2 && !m_stop.load(); ++pass) scanPass();
     m_scans.fetch_add(1);
     std::unique_lock<std::mutex> lk(m_waitMutex);
     m_wait.wait(lk, [this] { return m_wakeFlag || m_stop.load(); });

@@ -37,7 +37,7 @@ class MemAPITask : public TMemProxyBasic {
  private:
   void run();
   // One ascending pass over the elements.
-  void scanPass(int numElements);
+  void scanPass();
 
   std::thread m_thread;
   std::mutex m_waitMutex;

@@ -53,6 +53,55 @@ TEST_F(ElementTest, ClampsAndRefusesUnchangedValues) {
   EXPECT_EQ(gate->GetIndParamAddress(10)[7], 0xD4);
 }
 
+// Taking an element's flags in one pass answers what asking parameter by
+// parameter does (send, then display; parameters outermost), clears what it
+// found and keeps what lies past the channel limit; the element reads clean
+// only once no flag is left.
+TEST_F(ElementTest, TakingTheFlagsInOnePassAnswersAsAskingOneByOne) {
+  const struct {
+    uint32_t channel, param;
+    DirtyMask mask;
+  } marks[] = {{3, 10, kDirtySendBit},
+               {0, 2, kDirtyDisplayBit},
+               {5, 2, kDirtyAll},
+               {1, 10, kDirtyDisplayBit},
+               {7, 0, kDirtySendBit}};
+  CMixerMemory other;
+  other.Initialize();
+  other.PowerOnReset();
+  CElement* gate = E(29);
+  CElement* reference = other.GetElement(29);
+  for (CElement* e : {gate, reference}) {
+    e->ResetAllParamDirty(kDirtyAll);
+    for (const auto& m : marks) ASSERT_EQ(e->SetIndParamDirty(m.channel, m.param, m.mask), 0);
+  }
+  std::vector<CElement::DirtyHit> expected;
+  for (uint32_t p = 0; p < reference->GetNumParams(); ++p)
+    for (uint32_t c = 0; c < 7; ++c) {
+      const bool send = reference->GetIndParamDirty(c, p, kDirtySendBit, 1) != 0;
+      const bool display = reference->GetIndParamDirty(c, p, kDirtyDisplayBit, 1) != 0;
+      if (send || display) expected.push_back({p, c, send, display});
+    }
+  ASSERT_EQ(expected.size(), 4u);
+  std::vector<CElement::DirtyHit> hits;
+  gate->TakeIndParamDirty(kDirtySendBit, kDirtyDisplayBit, 7, hits);
+  ASSERT_EQ(hits.size(), expected.size());
+  for (size_t i = 0; i < hits.size(); ++i) {
+    EXPECT_EQ(hits[i].param, expected[i].param) << i;
+    EXPECT_EQ(hits[i].channel, expected[i].channel) << i;
+    EXPECT_EQ(hits[i].first, expected[i].first) << i;
+    EXPECT_EQ(hits[i].second, expected[i].second) << i;
+  }
+  // Channel 7 lay past the limit: its flag stays, and so does the summary.
+  EXPECT_EQ(gate->GetElementDirty(kDirtySendBit), 1);
+  EXPECT_EQ(gate->GetElementDirty(kDirtyDisplayBit), 0);
+  hits.clear();
+  gate->TakeIndParamDirty(kDirtySendBit, kDirtyDisplayBit, 64, hits);
+  ASSERT_EQ(hits.size(), 1u);
+  EXPECT_EQ(hits[0].channel, 7u);
+  EXPECT_EQ(gate->GetElementDirty(kDirtySendBit), 0);
+}
+
 TEST_F(ElementTest, BadAddressesAreRefusedAndReadsGiveDefaults) {
   CElement* fader = E(kFaderEl);
   EXPECT_EQ(fader->GetIndParam(40, 0), 0);    // default of kFader
