@@ -177,18 +177,33 @@ bool readCaptionTable(QVector<artgen::CaptionRow>* rows, QString* error) {
                                QStringLiteral("captions.tsv"), rows, error);
 }
 
+// Every caption of the table, placed as the generator places it, by picture; the table's rows
+// in *rows. Placed once for all the tests that read it (placing reads every form).
+const QHash<QString, QVector<artgen::PlacedCaption>>& placedCaptions(
+    QVector<artgen::CaptionRow>* rows) {
+  static QVector<artgen::CaptionRow> table;
+  static const QHash<QString, QVector<artgen::PlacedCaption>> placed = [] {
+    QHash<QString, QVector<artgen::PlacedCaption>> out;
+    QString error;
+    EXPECT_TRUE(readCaptionTable(&table, &error)) << error.toStdString();
+    const artgen::DotText text(restest::glyphTable());
+    EXPECT_TRUE(artgen::placeCaptions(table, QStringLiteral(VIREO_SOURCE_DIR), text, &out, &error,
+                                      &frameSizes()))
+        << error.toStdString();
+    return out;
+  }();
+  *rows = table;
+  return placed;
+}
+
 }  // namespace
 
 TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
   QVector<artgen::CaptionRow> rows;
-  QString error;
-  ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
+  const auto& placed = placedCaptions(&rows);
   ASSERT_FALSE(rows.isEmpty());
+  QString error;
   const artgen::DotText text(restest::glyphTable());
-  QHash<QString, QVector<artgen::PlacedCaption>> placed;
-  ASSERT_TRUE(artgen::placeCaptions(rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error,
-                                    &frameSizes()))
-      << error.toStdString();
   QHash<QString, int> nth;  // the next caption of each picture, in the table's order
   for (const artgen::CaptionRow& row : rows) {
     SCOPED_TRACE(QStringLiteral("captions.tsv:%1 %2 '%3'")
@@ -269,13 +284,7 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
 // clear column and row of face between its ink and any frame line, bevel or edge.
 TEST(Captions, EveryCaptionStandsClearOfEveryFrameLine) {
   QVector<artgen::CaptionRow> rows;
-  QString error;
-  ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
-  const artgen::DotText text(restest::glyphTable());
-  QHash<QString, QVector<artgen::PlacedCaption>> placed;
-  ASSERT_TRUE(artgen::placeCaptions(rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error,
-                                    &frameSizes()))
-      << error.toStdString();
+  const auto& placed = placedCaptions(&rows);
   int checked = 0;
   for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
     SCOPED_TRACE(it.key().toStdString());
@@ -557,12 +566,7 @@ TEST(Captions, EachColumnOfCaptionsStandsAsItsControlsStand) {
 // picture of the table, and the rows the review found ragged by name.
 TEST(Captions, EachRowSharesOneBaselineAndEachColumnOneLeftEdge) {
   QVector<artgen::CaptionRow> rows;
-  QString error;
-  ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
-  const artgen::DotText text(restest::glyphTable());
-  QHash<QString, QVector<artgen::PlacedCaption>> placed;
-  ASSERT_TRUE(artgen::placeCaptions(rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error))
-      << error.toStdString();
+  const auto& placed = placedCaptions(&rows);
   QHash<QString, QVector<artgen::CaptionSide>> sides;
   for (const artgen::CaptionRow& row : rows) sides[row.picture].append(row.side);
   for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
@@ -2003,21 +2007,7 @@ TEST(SelectedChannelPictures, ThePairMarkShowsOnlyWhilePaired) {
   EXPECT_EQ(qAlpha(paired.pixel(paired.width() / 2, paired.height() / 2)), 255);
 }
 
-namespace {
-
-// Every caption of the table, placed as the generator places it, by picture.
-QHash<QString, QVector<artgen::PlacedCaption>> placedCaptions(QVector<artgen::CaptionRow>* rows) {
-  QHash<QString, QVector<artgen::PlacedCaption>> placed;
-  QString error;
-  EXPECT_TRUE(readCaptionTable(rows, &error)) << error.toStdString();
-  const artgen::DotText text(restest::glyphTable());
-  EXPECT_TRUE(artgen::placeCaptions(*rows, QStringLiteral(VIREO_SOURCE_DIR), text, &placed, &error,
-                                    &frameSizes()))
-      << error.toStdString();
-  return placed;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 // A caption beside its control keeps two clear columns from both of the frame's edge lines (the
 // vintage EQ's FREQ, GAIN and ON by its right bezel), so its halo cuts no notch in the inner one.

@@ -66,24 +66,30 @@ bool findText(const QImage& picture, const QString& text, const artgen::TextStyl
       if (!inkedSet.contains(key(d + n))) around.append(d + n);
   const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
   const QRect inside = within.isNull() ? img.rect() : within & img.rect();
-  for (int oy = -h; oy < img.height(); ++oy)
-    for (int ox = -w; ox < img.width(); ++ox) {
+  // Pixels read straight from the bits: the search visits every origin whose first dot lies
+  // inside, and QImage::pixel's checks would take most of its time.
+  const auto* bits = reinterpret_cast<const QRgb*>(img.constBits());
+  const int stride = img.bytesPerLine() / 4;
+  const auto at = [&](int x, int y) { return bits[y * stride + x]; };
+  const QPoint first = inked.first();
+  for (int oy = inside.top() - first.y(); oy <= inside.bottom() - first.y(); ++oy)
+    for (int ox = inside.left() - first.x(); ox <= inside.right() - first.x(); ++ox) {
       const QPoint o(ox, oy);
-      if (!inside.contains(o + inked.first())) continue;
-      const QRgb ink = img.pixel(o + inked.first());
+      const QRgb ink = at(ox + first.x(), oy + first.y());
       if (qAlpha(ink) == 0) continue;
       bool match = true;
       for (const QPoint& d : inked)
-        if (!inside.contains(o + d) || img.pixel(o + d) != ink) {
+        if (!inside.contains(o + d) || at(ox + d.x(), oy + d.y()) != ink) {
           match = false;
           break;
         }
       for (int k = 0; match && k < around.size(); ++k)
-        if (inside.contains(o + around[k]) && img.pixel(o + around[k]) == ink) match = false;
+        if (inside.contains(o + around[k]) && at(ox + around[k].x(), oy + around[k].y()) == ink)
+          match = false;
       // A whole text: no dot of its colour in the column either side.
       for (int y = oy; match && y < oy + h; ++y)
         for (const int x : {ox - 1, ox + w})
-          if (inside.contains(x, y) && img.pixel(x, y) == ink) match = false;
+          if (inside.contains(x, y) && at(x, y) == ink) match = false;
       if (!match) continue;
       found->dots.clear();
       found->box = QRect();
