@@ -841,6 +841,18 @@ TEST(MasterSectionPictures, TheSceneDisplayCarriesItsNameInsideItsWell) {
   }
 }
 
+TEST(SelectedChannelPictures, ThePanRoutingKeyLeavesItsNameToThePanHeadingUnderIt) {
+  // The Selected Channel's pan routing key (38 x 14) stands right above the pan column's black
+  // "PAN" heading: its face carries no second "PAN", every row of it one colour.
+  for (const char* name : {"4230_CH_17-1.png", "4231_CH_17-2.png", "4232_CH_17-3.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(38, 14));
+    for (int y = 3; y <= 10; ++y)
+      for (int x = 4; x <= 33; ++x) EXPECT_EQ(img.pixel(x, y), img.pixel(4, y)) << x << "," << y;
+  }
+}
+
 TEST(MeterBedPictures, EveryMeterOfASectionShowsEmptyAndScaledAtItsFormPlace) {
   // A meter paints only its lit part over its parent's picture: the picture gives every meter a
   // dark bed with twelve unlit segments where the form puts it, and a dB scale beside it.
