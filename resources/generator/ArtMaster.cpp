@@ -17,12 +17,19 @@ void masterBackground(QPainter& p, const QRect& r, const Theme& th, const Art& a
   fillVertical(p, r, th.surface.lighter(106), th.base);
   bevel(p, r, th.edgeHi, th.edgeLo);
   const TextStyle micro = art.text.microStyle();
-  // The captions LAYER, MODE and SCENE of the layer keys, the sound mode keys and the scene
-  // number's display come from the caption table. The scene number's display (58 x 29 at
-  // (9, 371)) sits a row under the sound mode keys (33 x 11 at y 359): its well starts two rows
-  // below the keys, so their frames never meet.
+  // The captions LAYER and MODE of the layer keys and the sound mode keys come from the caption
+  // table. The scene number's display (58 x 29 at (9, 371)) sits a row under the sound mode keys
+  // (33 x 11 at y 359): its well starts two rows below the keys, so their frames never meet. No
+  // caption fits above it, and one under it would stand as near the SELECT key below: the
+  // display carries its name inside its well, under the number (the 20-pixel digits fill rows
+  // 378-391), two clear rows from the digits and from the well's rim.
   const QString name = QStringLiteral("Vireo-master.png");
-  well(p, fieldClearOfCaptions(QRect(8, 372, 60, 29), name, art), QColor(0x0c, 0x08, 0x06));
+  const QRect sceneWell(8, 372, 60, 30);
+  well(p, sceneWell, QColor(0x0c, 0x08, 0x06));
+  const QString scene = QStringLiteral("SCENE");
+  const int sceneY = sceneWell.bottom() - 2 - art.text.capHeight(micro);
+  art.text.draw(p, sceneWell.center().x() + 1 - (art.text.width(scene, micro) + 1) / 2, sceneY,
+                scene, QColor(0x9a, 0x52, 0x2a), micro);
   // SELECT and ON keys (27 x 9 at (24, 413) and (24, 433)).
   well(p, fieldClearOfCaptions(QRect(23, 412, 29, 11), name, art), th.base.darker(130));
   well(p, fieldClearOfCaptions(QRect(23, 432, 29, 11), name, art), th.base.darker(130));

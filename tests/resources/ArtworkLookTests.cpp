@@ -826,6 +826,37 @@ TEST(MasterSectionPictures, StackedLayerKeysLeaveTheirLastRowClear) {
   }
 }
 
+TEST(MasterSectionPictures, TheSceneDisplayCarriesItsNameInsideItsWell) {
+  // The scene number's display (58 x 29 at (9, 371), its 20-pixel digits on rows 378-391) sits
+  // right under the sound mode keys: its name stands inside its own well, under the digits,
+  // and the rows between the well and the SELECT key under it (y 413) carry no text that would
+  // read as the key's.
+  const QImage img = picture("Vireo-master.png");
+  ASSERT_EQ(img.size(), QSize(77, 650));
+  const artgen::DotText text(restest::glyphTable());
+  restest::FoundText t;
+  ASSERT_TRUE(restest::findText(img, QStringLiteral("SCENE"), text.microStyle(), &t,
+                                QRect(9, 371, 58, 31)));
+  EXPECT_GE(t.box.top(), 391 + 3);
+  for (int y = t.box.bottom() + 3; y < 412; ++y) {
+    SCOPED_TRACE(y);
+    const QRgb face = img.pixel(9, y);
+    for (int x = 9; x < 67; ++x) EXPECT_EQ(img.pixel(x, y), face) << x;
+  }
+}
+
+TEST(SelectedChannelPictures, ThePanRoutingKeyLeavesItsNameToThePanHeadingUnderIt) {
+  // The Selected Channel's pan routing key (38 x 14) stands right above the pan column's black
+  // "PAN" heading: its face carries no second "PAN", every row of it one colour.
+  for (const char* name : {"4230_CH_17-1.png", "4231_CH_17-2.png", "4232_CH_17-3.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(38, 14));
+    for (int y = 3; y <= 10; ++y)
+      for (int x = 4; x <= 33; ++x) EXPECT_EQ(img.pixel(x, y), img.pixel(4, y)) << x << "," << y;
+  }
+}
+
 TEST(MeterBedPictures, EveryMeterOfASectionShowsEmptyAndScaledAtItsFormPlace) {
   // A meter paints only its lit part over its parent's picture: the picture gives every meter a
   // dark bed with twelve unlit segments where the form puts it, and a dB scale beside it.

@@ -284,6 +284,38 @@ TEST_F(StripPictures, TheSceneDisplayKeepsClearOfTheModeKeys) {
       ASSERT_EQ(background.pixel(x, y), background.pixel(3, y)) << x << "," << y;
 }
 
+// The scene display names itself inside its well, under the number: as the
+// window draws them (20-pixel digits), two clear rows between the digits and
+// the name, and the name inside the display's field, not in the rows
+// between it and the SELECT key below, where it would name the key.
+TEST_F(StripPictures, TheSceneNumberAndItsNameStandApartInsideTheDisplay) {
+  StereoTool tool(nullptr);
+  EditorFonts::raiseWindowFonts(&tool);
+  tool.postInitialize(*f.server);
+  drain();
+  const QImage img = tool.m_container->grab().toImage();
+  const QRect field = tool.scene_display->geometry();
+  const QRgb digit = tool.scene_display->palette().color(QPalette::WindowText).rgb();
+  int digitsBottom = -1;
+  for (int y = field.top(); y <= field.bottom(); ++y)
+    for (int x = field.left(); x <= field.right(); ++x)
+      if (img.pixel(x, y) == digit) digitsBottom = y;
+  ASSERT_GE(digitsBottom, field.top());
+  // The well's ground: the most common colour of the row under the digits.
+  const QRgb ground = img.pixel(field.left() + 2, digitsBottom + 1);
+  for (int y = digitsBottom + 1; y <= digitsBottom + 2; ++y)
+    for (int x = field.left() + 1; x < field.right(); ++x)
+      EXPECT_EQ(img.pixel(x, y), ground) << x << "," << y;
+  int nameRows = 0;
+  for (int y = digitsBottom + 3; y <= field.bottom(); ++y) {
+    bool inked = false;
+    for (int x = field.left() + 1; x < field.right(); ++x)
+      inked = inked || img.pixel(x, y) != ground;
+    nameRows += inked;
+  }
+  EXPECT_GE(nameRows, 5);
+}
+
 // The surround editor's bus labels, set left in their black boxes, keep
 // clear columns of the box on either side of their text, in every mode.
 TEST_F(StripPictures, TheSurroundBusLabelsStandInsetInTheirBoxes) {
