@@ -88,17 +88,31 @@ void dynamicsMeters(QPainter& p, bool gate, const Theme& th, const Art& art) {
 }
 
 // The effect editor's panels: level meters at x 54, 70, ... from y 19 (84 high), gain
-// reduction meters from y 20 (85 high); the scale before the first meter.
+// reduction meters from y 20 (85 high); the scale before the first meter. A level panel's
+// channel label (black, 10 rows at 56, 109, 40 or 140 wide) starts under the first meter and
+// runs past the last: the panel widens its black plate leftwards by as much, so that the plate
+// stands centred under the meters, and its box ends as far past the plate as the plate starts
+// into the box (the two-meter panel's box is no wider than that; the rest stays clear).
 void effectMeterPanel(QPainter& p, const QRect& r, int count, bool reduction, const Theme& th,
                       const Art& art) {
-  panel(p, r, th);
-  const QRect inner = r.adjusted(4, 4, -4, -4);
-  p.fillRect(inner, mix(th.surface, th.base, 0.45));
-  bevel(p, inner, mix(th.base, th.edgeLo, 0.6), mix(th.surface, th.edgeHi, 0.5));
   QVector<Meter> meters;
   for (int i = 0; i < count; ++i)
     meters.append(
         {reduction ? QRect(54 + 16 * i, 20, 8, 85) : QRect(54 + 16 * i, 19, 8, 84), reduction});
+  const int meterMid = meters.first().rect.left() + meters.last().rect.right() + 1;  // twice
+  const QRect label(56, 109, count == 2 ? 40 : 140, 10);
+  const int plateLeft = meterMid - (label.right() + 1);
+  const QRect plate(plateLeft, label.top(), label.right() + 1 - plateLeft, label.height());
+  QRect box = r;
+  if (!reduction && plate.left() + plate.right() + 1 < r.width() - 2)
+    box.setWidth(plate.left() + plate.right() + 1);
+  panel(p, box, th);
+  const QRect inner = box.adjusted(4, 4, -4, -4);
+  p.fillRect(inner, mix(th.surface, th.base, 0.45));
+  bevel(p, inner, mix(th.base, th.edgeLo, 0.6), mix(th.surface, th.edgeHi, 0.5));
+  if (!reduction)
+    p.fillRect(QRect(plate.left(), plate.top(), label.left() - plate.left(), plate.height()),
+               Qt::black);
   for (const Meter& m : meters) meterBed(p, m);
   scale(p, meters.first(), meters.first().rect.left() - 1, true, th, art);
   // The scale's unit over it, right-aligned with its marks.
