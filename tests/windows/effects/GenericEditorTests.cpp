@@ -603,7 +603,8 @@ TEST(GenericEditor, KnobNamesTakeTheirFaceByPixelsWhateverTheDpi) {
 
 // The two-meter panel as the window shows it: the channel plate (the label's black ground and
 // the picture's) stands centred under the two meters, and the panel's box ends as far past the
-// plate as the plate starts into it; the panel's picture is clear beyond its box.
+// plate as the plate starts into it; the panel's picture is clear beyond its box, and the
+// gain-reduction panel under it has the same box.
 TEST(GenericEditor, ChannelPlateStandsCentredUnderItsMetersInABoxSizedToThem) {
   EffectsFixture f;
   f.loadType(0, 0);
@@ -621,10 +622,19 @@ TEST(GenericEditor, ChannelPlateStandsCentredUnderItsMetersInABoxSizedToThem) {
   const int meters =
       w->effect_small_meter_1->geometry().left() + w->effect_small_meter_2->geometry().right();
   EXPECT_NEAR(left + right, meters, 1) << "plate " << left << ".." << right;
-  const QImage picture = w->smallMeter->paletteBackgroundPixmap().toImage();
-  int boxRight = picture.width() - 1;
-  while (boxRight > 0 && qAlpha(picture.pixel(boxRight, y)) == 0) --boxRight;
-  EXPECT_NEAR(boxRight - right, left, 1) << "box to " << boxRight;
+  const auto boxRight = [y](const CFrame* frame) {
+    const QImage picture = frame->paletteBackgroundPixmap().toImage();
+    int x = picture.width() - 1;
+    while (x > 0 && qAlpha(picture.pixel(x, y)) == 0) --x;
+    return x;
+  };
+  EXPECT_NEAR(boxRight(w->smallMeter) - right, left, 1) << "box to " << boxRight(w->smallMeter);
+  // The gain-reduction panel shown under it (type 49) stands flush with it.
+  f.loadType(0, 49);
+  f.settle();
+  ASSERT_TRUE(w->GR->isVisibleTo(w));
+  EXPECT_EQ(w->GR->x(), w->smallMeter->x());
+  EXPECT_EQ(boxRight(w->GR), boxRight(w->smallMeter));
 }
 
 // Every knob name stands two clear columns inside its panel's frame, every value two inside
