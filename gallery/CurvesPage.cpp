@@ -199,14 +199,21 @@ void meters(TMemAPI& server, ContactSheet& sheet) {
   const QPixmap reduction = image("Meter_SampleGreen.png");
   const QPixmap horizontal = image("Meter_Horiz2.png");
   sheet.section(QStringLiteral("Segment meters, 7 x 72: level, held peak, gain reduction"));
+  // A held peak stands over the level until peak hold is switched off or the meters are reset;
+  // every sample that holds one names it.
   const struct {
     int level, peak;
     bool reduction;
     const char* caption;
-  } verticals[] = {{0, 0, false, "silent"},          {2563, 0, false, "2563"},
-                   {2563, 3074, false, "peak 3074"}, {3840, 4095, false, "3840"},
-                   {8191, 8191, false, "over"},      {65535, 0, true, "GR reset"},
-                   {3800, 0, true, "GR 3800"},       {3330, 0, true, "GR 3330"}};
+    const char* detail;
+  } verticals[] = {{0, 0, false, "silent", ""},
+                   {2563, 0, false, "2563", ""},
+                   {2563, 3074, false, "2563", "peak 3074"},
+                   {3840, 4095, false, "3840", "peak 4095"},
+                   {8191, 8191, false, "over", ""},
+                   {65535, 0, true, "GR reset", ""},
+                   {3800, 0, true, "GR 3800", ""},
+                   {3330, 0, true, "GR 3330", ""}};
   for (const auto& v : verticals) {
     auto p = panel(QSize(23, 80), v.reduction ? reduction : level, QPoint(8, 4));
     auto* m = new CMeter(p.get(), "meter");
@@ -215,7 +222,7 @@ void meters(TMemAPI& server, ContactSheet& sheet) {
     m->setReductionMode(v.reduction);
     m->move(8, 4);
     feed(m, v.level, v.peak);
-    sheet.tile(grabbed(p.get()), QLatin1String(v.caption));
+    sheet.tile(grabbed(p.get()), QLatin1String(v.caption), QLatin1String(v.detail));
   }
   sheet.section(QStringLiteral("Segment meters, 320 x 7: 32 segments"));
   for (int lvl : {1031, 2563, 3840}) {

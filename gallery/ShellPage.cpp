@@ -28,16 +28,17 @@ void settleLayout() {
 
 QString plain(QString text) { return text.remove(QLatin1Char('&')); }
 
-// The main window with one menu open under its title, drawn where Qt puts it.
+// The main window with one menu opened from its title in the menu bar, as a click opens it:
+// the title drawn open, the menu where Qt puts it.
 QImage withMenuOpen(CForeignWindowWrapper& window, QAction* title) {
-  QImage image = window.grab().toImage();
   QMenu* menu = title->menu();
-  const QRect at = window.menuBar()->actionGeometry(title);
-  const QPoint origin = window.menuBar()->mapTo(&window, at.bottomLeft() + QPoint(0, 1));
-  menu->popup(window.mapToGlobal(origin));
+  window.menuBar()->setActiveAction(title);
   settleLayout();
+  QImage image = window.grab().toImage();
+  const QPoint origin = window.mapFromGlobal(menu->pos());
   const QImage popup = menu->grab().toImage();
   menu->hide();
+  settleLayout();
   QPainter p(&image);
   p.drawImage(origin, popup);
   p.setPen(QColor(0, 0, 0, 90));

@@ -87,18 +87,50 @@ void dynamicsMeters(QPainter& p, bool gate, const Theme& th, const Art& art) {
                        QStringLiteral("OUT"), th.inkDim, micro);
 }
 
+const int kChannelLabelLeft = 56;
+
+QRect effectMeterRect(int i, bool reduction) {
+  return reduction ? QRect(54 + 16 * i, 20, 8, 85) : QRect(54 + 16 * i, 19, 8, 84);
+}
+
+// A level panel's channel label (black, 10 rows at 56, 109, 40 or 140 wide) starts under the
+// first meter and runs past the last: the panel's picture widens its black plate leftwards by
+// as much, so that the plate stands centred under the meters.
+QRect channelPlate(int count) {
+  const QRect label(kChannelLabelLeft, 109, count == 2 ? 40 : 140, 10);
+  const int twiceMid =
+      effectMeterRect(0, false).left() + effectMeterRect(count - 1, false).right() + 1;
+  const int left = twiceMid - (label.right() + 1);
+  return QRect(left, label.top(), label.right() + 1 - left, label.height());
+}
+
+// The box of the two-meter panel ends as far past its plate as the plate starts into it; the
+// gain-reduction panel without select keys, shown under it, takes the same box, so that the two
+// stand flush.
+int narrowBoxWidth() {
+  const QRect plate = channelPlate(2);
+  return plate.right() + 1 + plate.left();
+}
+
 // The effect editor's panels: level meters at x 54, 70, ... from y 19 (84 high), gain
-// reduction meters from y 20 (85 high); the scale before the first meter.
-void effectMeterPanel(QPainter& p, const QRect& r, int count, bool reduction, const Theme& th,
-                      const Art& art) {
-  panel(p, r, th);
-  const QRect inner = r.adjusted(4, 4, -4, -4);
+// reduction meters from y 20 (85 high); the scale before the first meter. A narrow panel's
+// box holds its scale, meters and plate with like margins; the rest of its picture stays
+// clear.
+void effectMeterPanel(QPainter& p, const QRect& r, int count, bool reduction, bool narrow,
+                      const Theme& th, const Art& art) {
+  QVector<Meter> meters;
+  for (int i = 0; i < count; ++i) meters.append({effectMeterRect(i, reduction), reduction});
+  QRect box = r;
+  if (narrow) box.setWidth(narrowBoxWidth());
+  panel(p, box, th);
+  const QRect inner = box.adjusted(4, 4, -4, -4);
   p.fillRect(inner, mix(th.surface, th.base, 0.45));
   bevel(p, inner, mix(th.base, th.edgeLo, 0.6), mix(th.surface, th.edgeHi, 0.5));
-  QVector<Meter> meters;
-  for (int i = 0; i < count; ++i)
-    meters.append(
-        {reduction ? QRect(54 + 16 * i, 20, 8, 85) : QRect(54 + 16 * i, 19, 8, 84), reduction});
+  if (!reduction) {
+    const QRect plate = channelPlate(count);
+    p.fillRect(QRect(plate.left(), plate.top(), kChannelLabelLeft - plate.left(), plate.height()),
+               Qt::black);
+  }
   for (const Meter& m : meters) meterBed(p, m);
   scale(p, meters.first(), meters.first().rect.left() - 1, true, th, art);
   // The scale's unit over it, right-aligned with its marks.
@@ -113,11 +145,13 @@ void effectMeterPanel(QPainter& p, const QRect& r, int count, bool reduction, co
 bool drawEffectMeterPanel(QPainter& p, const QRect& r, const QString& stem, const Theme& th,
                           const Art& art) {
   if (stem == QLatin1String("15005_EE_02"))
-    effectMeterPanel(p, r, 2, false, th, art);
+    effectMeterPanel(p, r, 2, false, true, th, art);
   else if (stem == QLatin1String("15005_EE_08"))
-    effectMeterPanel(p, r, 8, false, th, art);
-  else if (stem == QLatin1String("15054_EE_104") || stem == QLatin1String("15061_EE_110"))
-    effectMeterPanel(p, r, 3, true, th, art);
+    effectMeterPanel(p, r, 8, false, false, th, art);
+  else if (stem == QLatin1String("15054_EE_104"))
+    effectMeterPanel(p, r, 3, true, true, th, art);
+  else if (stem == QLatin1String("15061_EE_110"))
+    effectMeterPanel(p, r, 3, true, false, th, art);
   else
     return false;
   return true;

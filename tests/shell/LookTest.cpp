@@ -9,9 +9,11 @@
 #include <QImage>
 #include <QLabel>
 #include <QListView>
+#include <QMainWindow>
 #include <QMap>
 #include <QMdiSubWindow>
 #include <QMenu>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -347,6 +349,43 @@ TEST(EditorLook, DisabledTextsScrollThumbsAndMenuMarks) {
   };
   EXPECT_GT(marked(on), 3);
   EXPECT_EQ(marked(off), 0);
+}
+
+// A menu bar title whose menu is open stands out from the bar, as on any desktop: its cell
+// takes the highlight, the other titles keep the bar's ground.
+TEST(EditorLook, AnOpenMenusTitleStandsOutInTheMenuBar) {
+  LookScope scope;
+  auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+  ASSERT_NE(app, nullptr);
+  applyEditorLook(*app);
+  QMainWindow window;
+  QMenu* file = window.menuBar()->addMenu(QStringLiteral("&File"));
+  file->addAction(QStringLiteral("New Session"));
+  QMenu* edit = window.menuBar()->addMenu(QStringLiteral("&Edit"));
+  edit->addAction(QStringLiteral("Undo"));
+  window.resize(400, 200);
+  window.show();
+  QApplication::processEvents();
+  QMenuBar* bar = window.menuBar();
+  const QImage closed = bar->grab().toImage();
+  bar->setActiveAction(file->menuAction());
+  QApplication::processEvents();
+  ASSERT_TRUE(file->isVisible());
+  const QImage open = bar->grab().toImage();
+  file->hide();
+  // Pixels of a title's cell in the highlight, open and closed.
+  const QColor highlight = QApplication::palette().color(QPalette::Active, QPalette::Highlight);
+  auto lit = [&](const QImage& shown, QMenu* m) {
+    const QRect r = bar->actionGeometry(m->menuAction());
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) n += shown.pixelColor(x, y) == highlight;
+    return std::make_pair(n, r.width() * r.height());
+  };
+  const auto [fileLit, fileArea] = lit(open, file);
+  EXPECT_GT(fileLit, fileArea / 2) << "the open title's cell is not highlighted";
+  EXPECT_EQ(lit(closed, file).first, 0);
+  EXPECT_EQ(lit(open, edit).first, 0);
 }
 
 // An option as a widget on a screen of `dpi` makes it: its font metrics

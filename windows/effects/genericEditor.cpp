@@ -124,7 +124,12 @@ void genericEditor::init() {
     f->setFrameShape(QFrame::NoFrame);
 
   for (QLabel* l : findChildren<QLabel*>()) {
-    if (l->objectName().contains(QLatin1String("textLabel_"))) colour(l, Qt::white);
+    if (l->objectName().contains(QLatin1String("textLabel_"))) {
+      colour(l, Qt::white);
+      // A dot face's line ends in the blank column after its last glyph: centred one column
+      // further right, the name's dots stand centred in the label.
+      l->setContentsMargins(1, 0, 0, 0);
+    }
     if (qobject_cast<CLabelDisplay*>(l)) colour(l, kTitleText, kTitleBack);
   }
   for (QWidget* w : {static_cast<QWidget*>(effectNameEdit), static_cast<QWidget*>(effectLabel1),
@@ -497,7 +502,8 @@ const char* const kOwnFamily = "ownFamily";
 void genericEditor::showName(QLabel* label, const QString& name) {
   // The label's own face (not the narrow one an earlier name took) at its
   // form size in whole-dot pixels: the face a name takes is the same at any
-  // screen dpi. A pixel kept free on each side.
+  // screen dpi. The label starts next to the panel's frame line: two columns kept free on
+  // each side leave the name two clear of the frame.
   if (!label->property(kOwnFamily).isValid())
     label->setProperty(kOwnFamily, label->font().family());
   QFont face = label->font();
@@ -506,7 +512,7 @@ void genericEditor::showName(QLabel* label, const QString& name) {
   face.setFamilies(QStringList{family});
   face.setStretch(QFont::Unstretched);
   EditorFonts::setFormSize(face, EditorFonts::formSize(face));
-  const EditorFonts::TFittedText shown = EditorFonts::fitNameText(face, name, label->width() - 2);
+  const EditorFonts::TFittedText shown = EditorFonts::fitNameText(face, name, label->width() - 4);
   label->setProperty(kFullName, name);
   label->setProperty(kFittedSize, face.pixelSize());
   label->setFont(shown.font);

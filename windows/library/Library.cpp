@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QResizeEvent>
 #include <QWindowStateChangeEvent>
+#include <algorithm>
 
 #include "server/MemAPIBasic.h"
 #include "server/MemAPITask.h"
@@ -135,6 +136,16 @@ void Library::init() {
     pal.setColor(QPalette::WindowText, Qt::black);
     w->setPalette(pal);
   }
+  m_unitCaption = new QLabel(QStringLiteral("FX UNIT"), textLabel_ch->parentWidget());
+  m_unitCaption->setObjectName(QStringLiteral("textLabel_chCaption"));
+  m_unitCaption->setAlignment(Qt::AlignHCenter | Qt::AlignBottom);
+  {
+    QPalette pal = m_unitCaption->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    m_unitCaption->setPalette(pal);
+  }
+  m_unitCaption->setVisible(!textLabel_ch->isHidden());
+  textLabel_ch->installEventFilter(this);
   connect(store_button, &QAbstractButton::clicked, this, &Library::btnStoreClick);
   connect(recall_button, &QAbstractButton::clicked, this, &Library::btnRecallClick);
   connect(clear_button, &QAbstractButton::clicked, this, &Library::btnClearClick);
@@ -151,7 +162,7 @@ void Library::postInitialize(TMemAPIBasic& server) {
   }
   for (QWidget* w :
        {static_cast<QWidget*>(librarypanel_left), static_cast<QWidget*>(librarypanel_right),
-        static_cast<QWidget*>(textLabel1_7)}) {
+        static_cast<QWidget*>(textLabel1_7), static_cast<QWidget*>(m_unitCaption)}) {
     QFont f = w->font();
     f.setFamily(QStringLiteral("Orrery Dot Font 3"));
     EditorFonts::setFormSize(f, 10);
@@ -452,6 +463,38 @@ void Library::closeEvent(QCloseEvent* e) {
     e->ignore();
   else
     e->accept();
+}
+
+bool Library::eventFilter(QObject* watched, QEvent* e) {
+  if (watched == textLabel_ch && m_unitCaption) {
+    switch (e->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+        placeUnitCaption();
+        break;
+      case QEvent::Show:
+      case QEvent::Hide:
+      case QEvent::ShowToParent:
+      case QEvent::HideToParent:
+        m_unitCaption->setVisible(!textLabel_ch->isHidden());
+        placeUnitCaption();
+        break;
+      default:
+        break;
+    }
+  }
+  return QWidget::eventFilter(watched, e);
+}
+
+// The caption's line ends three rows above the label's frame, centred on it; it may run
+// wider than the label, never past the button column.
+void Library::placeUnitCaption() {
+  const QRect label = textLabel_ch->geometry();
+  const QSize size = m_unitCaption->sizeHint();
+  const int room = m_unitCaption->parentWidget()->width();
+  const int x = std::clamp(label.left() + (label.width() - size.width()) / 2, 0,
+                           std::max(0, room - size.width()));
+  m_unitCaption->setGeometry(x, label.top() - 3 - size.height(), size.width(), size.height());
 }
 
 void Library::resizeEvent(QResizeEvent* e) {

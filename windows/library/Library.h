@@ -95,6 +95,7 @@ class Library : public QWidget,
 
  protected:
   bool event(QEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void resizeEvent(QResizeEvent* e) override;
   void showEvent(QShowEvent* e) override;
@@ -112,8 +113,11 @@ class Library : public QWidget,
   void notSelected();
   bool listHasFocus() const;
   void watchMainWindow();
+  void placeUnitCaption();
 
   TMemAPIBasic* m_server = nullptr;
+  // The effect unit label's caption, above it in the button column, shown with it.
+  QLabel* m_unitCaption = nullptr;
   int m_currentTab = -1;
   LibraryDiskData* m_store = nullptr;
   CSimpleNotifier* m_unitNotifier = nullptr;

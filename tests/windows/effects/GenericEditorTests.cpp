@@ -9,6 +9,7 @@
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 #include <thread>
 
 #include "shell/Fonts.h"
@@ -597,6 +598,92 @@ TEST(GenericEditor, KnobNamesTakeTheirFaceByPixelsWhateverTheDpi) {
     EXPECT_EQ(hiRatio->text(), QStringLiteral("HI.RATIO"));
     EXPECT_EQ(hiRatio->font().family(), regular.family());
     EXPECT_EQ(hiRatio->font().pixelSize(), 10);
+  }
+}
+
+// The two-meter panel as the window shows it: the channel plate (the label's black ground and
+// the picture's) stands centred under the two meters, and the panel's box ends as far past the
+// plate as the plate starts into it; the panel's picture is clear beyond its box, and the
+// gain-reduction panel under it has the same box.
+TEST(GenericEditor, ChannelPlateStandsCentredUnderItsMetersInABoxSizedToThem) {
+  EffectsFixture f;
+  f.loadType(0, 0);
+  genericEditor* w = f.openPinned(0);
+  ASSERT_TRUE(w);
+  f.settle();
+  ASSERT_TRUE(w->smallMeter->isVisibleTo(w));
+  const QImage shown = w->smallMeter->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+  const QRect label = w->FxChInfoLabel_s->geometry();
+  const int y = label.center().y();
+  const auto black = [&](int x) { return shown.pixel(x, y) == qRgb(0, 0, 0); };
+  int left = label.left(), right = label.right();
+  while (left > 0 && black(left - 1)) --left;
+  while (right + 1 < shown.width() && black(right + 1)) ++right;
+  const int meters =
+      w->effect_small_meter_1->geometry().left() + w->effect_small_meter_2->geometry().right();
+  EXPECT_NEAR(left + right, meters, 1) << "plate " << left << ".." << right;
+  const auto boxRight = [y](const CFrame* frame) {
+    const QImage picture = frame->paletteBackgroundPixmap().toImage();
+    int x = picture.width() - 1;
+    while (x > 0 && qAlpha(picture.pixel(x, y)) == 0) --x;
+    return x;
+  };
+  EXPECT_NEAR(boxRight(w->smallMeter) - right, left, 1) << "box to " << boxRight(w->smallMeter);
+  // The gain-reduction panel shown under it (type 49) stands flush with it.
+  f.loadType(0, 49);
+  f.settle();
+  ASSERT_TRUE(w->GR->isVisibleTo(w));
+  EXPECT_EQ(w->GR->x(), w->smallMeter->x());
+  EXPECT_EQ(boxRight(w->GR), boxRight(w->smallMeter));
+}
+
+// Every knob name stands two clear columns inside its panel's frame, every value two inside
+// its field (the reverbs' names run widest; the filters' values, as "80.0 Hz" and "6.70kHz").
+TEST(GenericEditor, KnobNamesAndValuesStandTwoPixelsInsideTheirFrames) {
+  EffectsFixture f;
+  for (int type : {0, 3}) {
+    f.loadType(0, type);
+    genericEditor* w = f.openPinned(0);
+    ASSERT_TRUE(w);
+    f.settle();
+    int checked = 0;
+    for (int p = 0; p < 32; ++p) {
+      auto* name = w->findChild<QLabel*>(QStringLiteral("textLabel_%1").arg(p + 1));
+      auto* value = w->findChild<CLabelDisplay*>(QStringLiteral("valueLabel_%1").arg(p + 1));
+      if (!name || !value || !name->parentWidget()->isVisibleTo(w)) continue;
+      if (name->text().endsWith(QLatin1String("PF")))
+        value->setText(name->text() == QLatin1String("HPF") ? QStringLiteral(" 80.0 Hz")
+                                                            : QStringLiteral(" 6.70kHz"));
+      QWidget* group = name->parentWidget();
+      const QImage img = group->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+      // Ink columns: the name's white dots over the panel, the value's light dots on its field.
+      const auto inkSpan = [&](const QRect& r, const std::function<bool(QRgb)>& ink) {
+        int lo = img.width(), hi = -1;
+        for (int yy = r.top(); yy <= r.bottom(); ++yy)
+          for (int x = 0; x < img.width(); ++x)
+            if (ink(img.pixel(x, yy))) lo = std::min(lo, x), hi = std::max(hi, x);
+        return std::make_pair(lo, hi);
+      };
+      const auto [nameLo, nameHi] =
+          inkSpan(name->geometry(), [](QRgb c) { return qGray(c) > 200; });
+      const QRect field = value->geometry();
+      const auto [valueLo, valueHi] = inkSpan(
+          field, [&](QRgb c) { return qGreen(c) > 150 && qBlue(c) > 150 && qRed(c) > 120; });
+      SCOPED_TRACE(QStringLiteral("type %1 '%2' '%3'")
+                       .arg(type)
+                       .arg(name->text(), value->text())
+                       .toStdString());
+      ASSERT_GE(nameHi, 0);
+      // The panel's frame lines are its outer columns.
+      EXPECT_GE(nameLo, 3);
+      EXPECT_LE(nameHi, group->width() - 4);
+      if (valueHi >= 0) {
+        EXPECT_GE(valueLo, field.left() + 2);
+        EXPECT_LE(valueHi, field.right() - 2);
+      }
+      ++checked;
+    }
+    EXPECT_GE(checked, 12) << type;
   }
 }
 

@@ -13,6 +13,7 @@
 #include <QWindowStateChangeEvent>
 #include <QAbstractButton>
 #include <QFile>
+#include <QLabel>
 
 #include "server/SystemPreferences.h"
 #include "shell/ShellDialogs.h"
@@ -70,6 +71,20 @@ TEST(LibraryWindow, FormSizesTabsAndTheUnitLabel) {
     EXPECT_EQ(fresh.fileList()->libraryKind(), kinds[t]) << t;
     // The unit label on the Effect tab only; Protect and the link columns on Scene only.
     EXPECT_EQ(fresh.textLabel_ch->isVisible(), t == kEffect) << t;
+    // Its caption with it: over the label, clear of it, inside the window.
+    auto* caption = fresh.findChild<QLabel*>(QStringLiteral("textLabel_chCaption"));
+    ASSERT_TRUE(caption);
+    EXPECT_EQ(caption->isVisible(), t == kEffect) << t;
+    if (t == kEffect) {
+      EXPECT_EQ(caption->text(), QStringLiteral("FX UNIT"));
+      const QRect label = fresh.textLabel_ch->geometry();
+      const QRect above = caption->geometry();
+      EXPECT_LE(above.bottom() + 3, label.top());
+      EXPECT_NEAR(above.center().x(), label.center().x(), 1);
+      EXPECT_TRUE(QRect(QPoint(0, 0), caption->parentWidget()->size()).contains(above));
+      // The button column's face: the window's dot face at its label size.
+      EXPECT_EQ(caption->font().family(), fresh.textLabel1_7->font().family());
+    }
     EXPECT_EQ(fresh.protect_button->isVisible(), t == kScene) << t;
     EXPECT_EQ(fresh.librarypanel_right->patchLinkShow(), t == kScene) << t;
     EXPECT_EQ(fresh.cOrrTabWidget2->currentTab(), t);
