@@ -89,8 +89,25 @@ void CDial::setImageList(const QString& list) {
   adjustParams();
 }
 
+QString CDial::stripForValues(const QString& strip, bool signedValues) {
+  // Strips that dials of both kinds name: the one lights its ring from the minimum, the knob of
+  // the same look and frames that lights it from the centre serves the signed values.
+  static const struct {
+    const char* fromMinimum;
+    const char* fromCentre;
+  } pairs[] = {{"CH_19_strip.png", "CH_19PAN_strip.png"}};
+  if (signedValues)
+    for (const auto& p : pairs)
+      if (strip == QLatin1String(p.fromMinimum)) return QLatin1String(p.fromCentre);
+  return strip;
+}
+
 void CDial::adjustParams() {
-  m_images = NS_Bound::loadPictures(m_imageNames, m_pathPrefix);
+  m_signedStrip = minimum() < 0 && maximum() > 0;
+  QStringList names = m_imageNames;
+  if (m_imageLookup && names.size() == 1)
+    names.first() = stripForValues(names.first(), m_signedStrip);
+  m_images = NS_Bound::loadPictures(names, m_pathPrefix);
   if (m_imageLookup && !m_images.isEmpty() && m_nSubImages > 0 && m_nImageCategories > 0 &&
       !m_images.first().isNull()) {
     const QPixmap& strip = m_images.first();
@@ -253,6 +270,9 @@ void CDial::process(const UINT8* data, int operation, UInt32 extra) {
 
 void CDial::sliderChange(SliderChange change) {
   QDial::sliderChange(change);
+  // A range that turns signed (or back) shows the strip lit from the other origin.
+  if (change == SliderRangeChange && (minimum() < 0 && maximum() > 0) != m_signedStrip)
+    adjustParams();
   m_force = false;
   emitValueChanges(true);
 }

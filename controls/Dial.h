@@ -36,6 +36,10 @@ class CDial : public CKnobBase {
   double angleOfValue(int value) const;
   int valueOfAngle(double degrees) const;
   static int lookupEntry(ELookup table, int index);
+  // The strip a knob shows for the picture its list names: a strip shared by signed values and
+  // values from zero is lit from the minimum, and a knob whose limits lie either side of 0 shows
+  // the same knob lit from the centre.
+  static QString stripForValues(const QString& strip, bool signedValues);
 
   // Publishes the value (model value, text, alternate-address mode); with
   // write, also writes it when the guard is down.
@@ -84,6 +88,7 @@ class CDial : public CKnobBase {
   bool m_pressPending = false;
   bool m_tracking = false;
   bool m_force = false;
+  bool m_signedStrip = false;  // the loaded strip is the one lit from the centre
 
   // Drag geometry in global pixels and radians.
   double m_cx = 0, m_cy = 0;

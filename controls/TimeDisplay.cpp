@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QStringList>
+#include <QVector>
+#include <climits>
 
 #include "model/ElementIds.h"
 #include "protocol/TimeCode.h"
@@ -48,6 +50,49 @@ QStringList widestTexts(bool musical) {
   return texts;
 }
 
+// Where each glyph of a counter text starts, from 0, and where the text ends:
+// every digit in one cell of the widest digit's advance, so a separator
+// stands where it stands for every digit; a separator (":", ".") as far from
+// the ink of the widest digits on either side as two such digits stand apart,
+// so it belongs to neither neighbour.
+struct TCells {
+  QVector<int> x;
+  int end = 0;
+};
+TCells cellsOf(const QFontMetrics& fm, const QString& text) {
+  int advance = 0, inkLeft = INT_MAX, inkRight = INT_MIN;
+  for (char d = '0'; d <= '9'; ++d) {
+    const QString digit(QLatin1Char{d});
+    const QRect ink = fm.tightBoundingRect(digit);
+    advance = qMax(advance, fm.horizontalAdvance(digit));
+    inkLeft = qMin(inkLeft, ink.left());
+    inkRight = qMax(inkRight, ink.right());
+  }
+  // The clear columns between two digits' ink.
+  const int gap = advance - (inkRight + 1) + inkLeft;
+  TCells cells;
+  int x = 0;
+  for (const QChar c : text) {
+    if (c.isDigit()) {
+      cells.x << x;
+      x += advance;
+      continue;
+    }
+    const QRect ink = fm.tightBoundingRect(QString(c));
+    if (ink.isEmpty()) {  // nothing drawn: its own advance
+      cells.x << x;
+      x += fm.horizontalAdvance(c);
+      continue;
+    }
+    // The ink starts `gap` clear of the widest digit's ink before it.
+    const int left = x - advance + inkRight + 1 + gap;
+    cells.x << left - ink.left();
+    x = left + ink.width() + gap - inkLeft;
+  }
+  cells.end = x;
+  return cells;
+}
+
 // How far texts reach from their drawing origin: the leftmost ink (negative
 // where a glyph overhangs its origin) and the rightmost of ink and advance.
 struct TReach {
@@ -56,9 +101,14 @@ struct TReach {
 TReach reachOf(const QFontMetrics& fm, const QStringList& texts) {
   TReach r;
   for (const QString& t : texts) {
-    const QRect ink = fm.tightBoundingRect(t);
-    r.left = qMin(r.left, ink.left());
-    r.right = qMax(r.right, qMax(fm.horizontalAdvance(t), ink.right() + 1));
+    const TCells cells = cellsOf(fm, t);
+    r.right = qMax(r.right, cells.end);
+    for (int i = 0; i < t.size(); ++i) {
+      const QRect ink = fm.tightBoundingRect(QString(t[i]));
+      if (ink.isEmpty()) continue;
+      r.left = qMin(r.left, cells.x[i] + ink.left());
+      r.right = qMax(r.right, cells.x[i] + ink.right() + 1);
+    }
   }
   return r;
 }
@@ -189,14 +239,31 @@ TDrawnText CTimeDisplay::counter() const {
           {}};
 }
 
+QVector<TDrawnText> CTimeDisplay::drawnTexts() const {
+  const TDrawnText whole = counter();
+  const QFontMetrics fm(whole.font);
+  const TCells cells = cellsOf(fm, whole.text);
+  QVector<TDrawnText> glyphs;
+  for (int i = 0; i < whole.text.size(); ++i) {
+    const QString glyph(whole.text[i]);
+    const int x = whole.field.left() + cells.x[i];
+    glyphs.append({glyph, whole.font,
+                   QRect(x, whole.field.top(), fm.horizontalAdvance(glyph), whole.field.height()),
+                   whole.align, whole.transform});
+  }
+  return glyphs;
+}
+
 void CTimeDisplay::paintEvent(QPaintEvent*) {
   m_unpainted.store(0);
-  const TDrawnText shown = counter();
-  m_text = shown.text;
+  const QVector<TDrawnText> glyphs = drawnTexts();
+  QString shown;
+  for (const TDrawnText& g : glyphs) shown += g.text;
+  m_text = shown;
   QPainter painter(this);
   painter.eraseRect(rect());
   painter.setPen(palette().color(foregroundRole()));
-  drawListedText(painter, shown);
+  for (const TDrawnText& g : glyphs) drawListedText(painter, g);
   m_repaintStart = now();
 }
 

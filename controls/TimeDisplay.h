@@ -49,7 +49,10 @@ class CTimeDisplay : public QWidget, public TMemProxy, public TDrawnTextSource {
   // position moved right to end where a time code ends), on the baseline
   // the size hint set.
   TDrawnText counter() const;
-  QVector<TDrawnText> drawnTexts() const override { return {counter()}; }
+  // The counter's glyphs as they are painted: each digit in one cell of the
+  // widest digit's advance, each separator as far from the digits on either
+  // side as two digits stand apart.
+  QVector<TDrawnText> drawnTexts() const override;
 
   // TMemProxy
   void connectMemAPI() override {}

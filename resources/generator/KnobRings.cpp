@@ -6,9 +6,9 @@ namespace artgen {
 
 KnobRing knobStripRing(const QString& stem) {
   static const QHash<QString, KnobRing> rings = {
-      // Pan and balance (signed), the bus-to-stereo level, the surround divergence and any
-      // parameter of the generic effect editor: only a pointer is true for all of them.
-      {"CH_19_strip", KnobRing::PointerOnly},
+      // The bus-to-stereo level, the surround divergence and the generic effect editor's
+      // parameters; the signed dials that name it (pan, balance) show CH_19PAN_strip instead.
+      {"CH_19_strip", KnobRing::FromMinimum},
       {"CH_19PAN_strip", KnobRing::FromCentre},    // bus-to-stereo pan, L63..R63
       {"layer_pan_dial", KnobRing::FromCentre},    // channel pan, L63..R63
       {"SC_gaindial", KnobRing::FromCentre},       // EQ gain, -18.0..+18.0 dB

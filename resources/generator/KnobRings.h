@@ -1,8 +1,9 @@
 #pragma once
 // How the console's knobs light their value: a ring round the cap that lights from the minimum
 // (a level, a time, a frequency) or from the centre (a signed value: gain, pan, balance, none
-// lit at its centre value), or a pointer alone where one strip serves dials of both kinds.
-// Decided per strip from the values every dial that shows the strip holds.
+// lit at its centre value). Decided per strip from the values the dials that show it hold; a
+// strip named by dials of both kinds is lit from the minimum, and its signed dials show the
+// knob of the same look lit from the centre (CDial::stripForValues).
 #include <QString>
 
 namespace artgen {

@@ -228,4 +228,43 @@ TEST_F(Dials, StripFrameByCategoryAndValue) {
   EXPECT_EQ(QColor(Qt::black).rgb(), pixelOf(d, QPoint(5, 5)).rgb());
 }
 
+// A strip that signed dials and dials from zero both name is lit from the minimum; a dial whose
+// limits lie either side of 0 shows the knob lit from the centre in its place, and turns back
+// when its limits change, its own list kept as given.
+TEST_F(Dials, ASignedDialShowsTheSharedStripLitFromTheCentre) {
+  auto* d = new CDial(window.get(), "pan");
+  d->setImageLookup(true);
+  d->setnSubImages(31);
+  d->setPathPrefix(QStringLiteral(":/images/"));
+  d->setImageList(QStringLiteral("CH_19_strip.png"));
+  window->show();
+  auto frameOf = [](const QString& name, int i) {
+    const QImage strip = QImage(QStringLiteral(":/images/") + name);
+    return strip.copy(0, i * 37, 37, 37).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+  };
+  auto shown = [d] {
+    QImage out(d->size(), QImage::Format_ARGB32_Premultiplied);
+    out.fill(Qt::transparent);
+    d->render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
+    return out;
+  };
+  ASSERT_EQ(QSize(37, 37), d->size());
+  ASSERT_NE(frameOf(QStringLiteral("CH_19_strip.png"), 0),
+            frameOf(QStringLiteral("CH_19PAN_strip.png"), 0));
+  struct Case {
+    int minimum, maximum, value;
+    const char* strip;
+    int frame;
+  } cases[] = {{0, 63, 63, "CH_19_strip.png", 30},     {-63, 63, -63, "CH_19PAN_strip.png", 0},
+               {-63, 63, 0, "CH_19PAN_strip.png", 15}, {-63, 63, 63, "CH_19PAN_strip.png", 30},
+               {0, 100, 0, "CH_19_strip.png", 0},      {-12, 0, -12, "CH_19_strip.png", 0}};
+  for (const Case& c : cases) {
+    d->setRange(c.minimum, c.maximum);
+    d->setValue(c.value);
+    EXPECT_EQ(frameOf(QLatin1String(c.strip), c.frame), shown())
+        << c.minimum << ".." << c.maximum << " at " << c.value;
+  }
+  EXPECT_EQ(QStringLiteral("CH_19_strip.png"), d->imageList());
+}
+
 }  // namespace

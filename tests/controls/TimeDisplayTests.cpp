@@ -3,11 +3,14 @@
 // destroyed, and the server's repaint check after observer events.
 #include <gtest/gtest.h>
 
+#include <QImage>
+#include <QPalette>
 #include <memory>
 
 #include "controls/StateDisplayWidget.h"
 #include "controls/TimeDisplay.h"
 #include "protocol/SysExMessages.h"
+#include "resources/Resources.h"
 #include "tests/controls/Controls2TestSupport.h"
 #include "tests/support/ControlsTestSupport.h"
 
@@ -172,6 +175,57 @@ TEST_F(TimeDisplay, WithoutServerNothingIsRequestedOrBuilt) {
   d.process(m, 0, 0);
   d.repaint();
   EXPECT_EQ(QStringLiteral("00:00:00.00."), d.text());
+}
+
+// The counter sets every digit in one cell, so a separator stands at one place whatever the
+// digits, and each separator as far from the digits' ink on either side as two digits stand
+// apart ("01 :02" read the colon as the next field's, the narrow 1 a column further off).
+TEST_F(TimeDisplay, SeparatorsStandInFixedCellsAsFarFromEitherNeighbourAsTwoDigits) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  auto* d = make();
+  QFont face(QString::fromLatin1(NS_Resources::kWindowFontFamily));
+  face.setPixelSize(60);  // the window's 60 points: six pixels a dot
+  d->setFont(face);
+  d->resize(d->sizeHint());
+  QPalette palette = d->palette();
+  palette.setColor(QPalette::Window, Qt::black);
+  palette.setColor(QPalette::WindowText, Qt::green);
+  d->setPalette(palette);
+  d->setAutoFillBackground(true);
+  window->show();
+  // The clear runs between inked columns, left to right.
+  auto gaps = [d] {
+    const QImage img = d->grab().toImage();
+    QVector<int> out;
+    int run = -1;  // -1 until the first ink
+    for (int x = 0; x < img.width(); ++x) {
+      bool ink = false;
+      for (int y = 0; y < img.height() && !ink; ++y) ink = qGreen(img.pixel(x, y)) > 128;
+      if (ink) {
+        if (run > 0) out << run;
+        run = 0;
+      } else if (run >= 0) {
+        ++run;
+      }
+    }
+    return out;
+  };
+  counter(0, 0, 0, 0, 0);
+  const QVector<int> zeros = gaps();
+  ASSERT_EQ(zeros.size(), 10);  // eight digits and three separators
+  for (int g : zeros) EXPECT_EQ(g, zeros.first()) << "every gap one dot";
+  const QVector<TDrawnText> noughts = d->drawnTexts();
+  counter(0, 11, 11, 11, 11);
+  const QVector<TDrawnText> ones = d->drawnTexts();
+  ASSERT_EQ(ones.size(), 11);
+  ASSERT_EQ(noughts.size(), 11);
+  for (int i : {2, 5, 8}) EXPECT_EQ(ones[i].field.left(), noughts[i].field.left()) << i;
+  // The widest text still fits the size hint's margins.
+  counter(0, 88, 88, 88, 88);
+  const QVector<TDrawnText> eights = d->drawnTexts();
+  const QFontMetrics fm(face);
+  EXPECT_LE(eights.last().field.left() + fm.tightBoundingRect(QStringLiteral("8")).right(),
+            d->width() - 1 - 5);
 }
 
 }  // namespace

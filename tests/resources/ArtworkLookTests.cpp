@@ -1147,30 +1147,46 @@ TEST(SurroundPictures, TheStereoSpeakersFaceEachOther) {
   EXPECT_LT(repeated, all - all / 10);
 }
 
-// The mixer strips' fader slots are one family: short ticks left of the slot, a long one only
-// where it marks 0 dB; the remote (DAW) strip's fader has no levels, so its ticks are all short.
-TEST(FaderStripPictures, EveryStripsSlotHasShortTicksAndALongOneOnlyAtZeroDecibels) {
+// The mixer strips' fader slots are one family: short ticks left of the cap's path, a long one
+// only where it marks 0 dB; the remote (DAW) strip's fader has no levels, so its ticks are all
+// short. The cap (20 columns from x 11) hides no tick at any level: at -inf its index line meets
+// the -inf tick, with -60 and -40 in sight above the cap.
+TEST(FaderStripPictures, EveryStripsTicksStandClearOfTheCapWithALongOneOnlyAtZeroDecibels) {
   const struct {
     const char* name;
     int longTicks;
   } strips[] = {{"FaderInput_vireo_2.png", 1},     {"FaderBus_vireo_2.png", 1},
                 {"FaderAUX_vireo_2.png", 1},       {"FaderStIn_vireo_2.png", 1},
                 {"FaderMasterGroup_vireo.png", 1}, {"FaderRemote_vireo.png", 0}};
+  // The strip's fader: 20 x 186 at (11, 96), its cap 39 rows; the slot's well at x 20-23.
+  const int capLeft = 11, capH = 39;
   for (const auto& strip : strips) {
     SCOPED_TRACE(strip.name);
     const QImage img = picture(strip.name);
     ASSERT_EQ(img.size(), QSize(38, 291));
-    // The slot's well stands at x 20: a short tick covers x 16-17, a long one x 13-17.
+    // A short tick covers x 8-9, a long one x 5-9, a clear column before the cap's path.
     int shortTicks = 0, longTicks = 0;
+    QVector<int> rows;
     for (int y = 0; y < img.height(); ++y) {
-      const int face = qGray(img.pixel(11, y));
-      const bool near = qGray(img.pixel(17, y)) > face + 40;
-      const bool far = qGray(img.pixel(14, y)) > face + 40;
+      const int face = qGray(img.pixel(3, y));
+      const bool near = qGray(img.pixel(9, y)) > face + 40;
+      const bool far = qGray(img.pixel(6, y)) > face + 40;
       longTicks += far;
       shortTicks += near && !far;
+      if (near) rows << y;
     }
     EXPECT_EQ(longTicks, strip.longTicks);
-    EXPECT_GE(shortTicks, 6);
+    // Every level of the scale (+10 or 0 dB down to -inf) or the remote fader's ninths.
+    EXPECT_GE(shortTicks, 7);
+    ASSERT_FALSE(rows.isEmpty());
+    // A clear column before the cap's path, and under the path, left of the slot, only the
+    // panel's face.
+    for (int y = rows.first() - 2; y <= rows.last() + 2; ++y)
+      for (int x = capLeft - 1; x < 20; ++x)
+        EXPECT_LE(qGray(img.pixel(x, y)), qGray(img.pixel(3, y)) + 10) << x << ", " << y;
+    // The lowest tick stands where the cap's index line stands at the bottom of its travel
+    // (-inf, or the remote fader's end): the fader's top, its travel and half the cap.
+    EXPECT_EQ(rows.last(), 96 + (186 - capH) + capH / 2);
   }
 }
 

@@ -12,7 +12,9 @@
 #include <QRegularExpression>
 #include <QSet>
 #include <QXmlStreamReader>
+#include <QtMath>
 #include <algorithm>
+#include <cmath>
 
 #include "model/ElementDesc.h"
 #include "model/NameTable.h"
@@ -191,22 +193,45 @@ QVector<QPointF> litPixels(const QImage& strip, int frames, int i) {
   return out;
 }
 
-int leftOf(const QVector<QPointF>& pixels) {
-  return int(
-      std::count_if(pixels.begin(), pixels.end(), [](const QPointF& p) { return p.x() < -1; }));
+// The strips that dials of both kinds name, with the knob of the same look lit from the centre
+// that a signed dial shows in its place (the dial's own choice, tested in the controls' tests).
+const QHash<QString, QString>& centreTwins() {
+  static const QHash<QString, QString> twins = {
+      {QStringLiteral("CH_19_strip.png"), QStringLiteral("CH_19PAN_strip.png")}};
+  return twins;
 }
-int rightOf(const QVector<QPointF>& pixels) {
-  return int(
-      std::count_if(pixels.begin(), pixels.end(), [](const QPointF& p) { return p.x() > 1; }));
+
+// The compass angles (clockwise from straight up) the lit pixels of a frame span, as [first,
+// last]; an empty span {1, 0} when nothing is lit. The ring never crosses straight down, so the
+// angles run on without a jump.
+std::pair<double, double> litSpan(const QVector<QPointF>& pixels) {
+  double lo = 1, hi = 0;
+  for (const QPointF& p : pixels) {
+    const double a = qRadiansToDegrees(std::atan2(p.x(), -p.y()));
+    if (lo > hi) {
+      lo = hi = a;
+    } else {
+      lo = qMin(lo, a);
+      hi = qMax(hi, a);
+    }
+  }
+  return {lo, hi};
 }
 
 }  // namespace
 
 // Each dial of a form lights what it holds as its strip is drawn: a signed value (gain, pan,
 // balance, whose limits lie either side of 0) from the centre, a value from zero (a level, a
-// time) from the minimum; a strip that both kinds share, or one bound in code to any parameter,
-// shows its pointer alone.
+// time) from the minimum. A strip that both kinds name is lit from the minimum and has a twin lit
+// from the centre for its signed dials; a dial bound in code to any parameter names such a strip
+// and chooses by its limits.
 TEST(KnobPictures, EveryDialOfTheFormsLightsItsValuesFromWhereTheyStart) {
+  for (auto twin = centreTwins().begin(); twin != centreTwins().end(); ++twin) {
+    const artgen::ArtRow *a = manifestRow(twin.key()), *b = manifestRow(twin.value());
+    ASSERT_TRUE(a && b);
+    EXPECT_TRUE(a->width == b->width && a->height == b->height && a->frames == b->frames);
+    EXPECT_EQ(artgen::knobStripRing(artgen::stemOf(b->name)), KnobRing::FromCentre);
+  }
   NS_LookupUtility::AddRef();
   const auto strips = dialsByStrip();
   int checked = 0;
@@ -216,56 +241,62 @@ TEST(KnobPictures, EveryDialOfTheFormsLightsItsValuesFromWhereTheyStart) {
       SCOPED_TRACE(
           (dial->form + QLatin1Char(' ') + dial->name + QLatin1Char(' ') + it.key()).toStdString());
       const Values v = valuesOf(*dial);
-      if (ring == KnobRing::FromCentre) {
+      ++checked;
+      if (ring == KnobRing::Undecided) continue;  // an add-on editor's hardware knob: no ring
+      if (centreTwins().contains(it.key())) {
+        EXPECT_EQ(ring, KnobRing::FromMinimum);  // the dial picks the twin by its own limits
+      } else if (v == Values::Any) {
+        ADD_FAILURE() << "a dial of any parameter names a strip without a twin";
+      } else if (ring == KnobRing::FromCentre) {
         EXPECT_EQ(v, Values::Signed);
       } else if (ring == KnobRing::FromMinimum) {
         EXPECT_EQ(v, Values::FromZero);
       }
-      ++checked;
     }
   }
   NS_LookupUtility::Release();
   EXPECT_GT(checked, 100);
 }
 
-// Every knob strip shows its ring as decided: from the centre, none lit at the centre frame and
-// the ends lit on their own side; from the minimum, none lit at the first frame and the middle
-// frame lit on the left only; a pointer alone, none lit anywhere.
-TEST(KnobPictures, EveryStripLightsItsRingAsDecided) {
+// Every knob strip of a ring knob lights an arc that runs in every frame from its origin (the
+// start of the sweep, or the top for a signed value) to the pointer's angle, nothing lit where the
+// pointer stands at the origin. The add-on editors' knobs copy hardware knobs, which carry a tick
+// scale round the cap and no lit ring.
+TEST(KnobPictures, EveryRingStripLightsAnArcFromItsOriginToThePointerInEveryFrame) {
+  int strips = 0;
   for (const artgen::ArtRow& row : restest::manifestRows()) {
     if (row.role != QLatin1String("knob-strip") || row.layout != artgen::Layout::VerticalStrip)
       continue;
+    const KnobRing ring = artgen::knobStripRing(artgen::stemOf(row.name));
+    if (ring == KnobRing::Undecided) {
+      static const QRegularExpression addOn(
+          QStringLiteral("^(DualPhaser/|VintagePhaser/|Zud100/|Rede260Vo|SSCompVo|VEQVo)"));
+      EXPECT_TRUE(addOn.match(row.name).hasMatch()) << row.name.toStdString() << ": no ring";
+      continue;
+    }
     SCOPED_TRACE(row.name.toStdString());
+    ASSERT_NE(ring, KnobRing::PointerOnly);
+    ++strips;
     const QImage strip = picture(row.name);
     ASSERT_FALSE(strip.isNull());
-    const int n = row.frames, middle = (n - 1) / 2;
-    const KnobRing ring = artgen::knobStripRing(artgen::stemOf(row.name));
-    switch (ring) {
-      case KnobRing::FromCentre: {
-        ASSERT_EQ(n % 2, 1);
-        EXPECT_TRUE(litPixels(strip, n, middle).isEmpty());
-        const auto first = litPixels(strip, n, 0), last = litPixels(strip, n, n - 1);
-        EXPECT_GT(leftOf(first), 10);
-        EXPECT_EQ(rightOf(first), 0);
-        EXPECT_GT(rightOf(last), 10);
-        EXPECT_EQ(leftOf(last), 0);
-        break;
+    const int n = row.frames;
+    // A pixel of the ring spans this many degrees, and the flat ends of the ring blur by one.
+    const double slack = 4 + qRadiansToDegrees(1.5 / (strip.width() / 2.0 - 2));
+    for (int i = 0; i < n; ++i) {
+      const double pointer = -135.0 + 270.0 * i / (n - 1);
+      const double origin = ring == KnobRing::FromCentre ? 0.0 : -135.0;
+      const auto span = litSpan(litPixels(strip, n, i));
+      if (qAbs(pointer - origin) < slack) {
+        EXPECT_TRUE(span.first > span.second || span.second - span.first < 2 * slack)
+            << "frame " << i;
+        continue;
       }
-      case KnobRing::FromMinimum: {
-        EXPECT_TRUE(litPixels(strip, n, 0).isEmpty());
-        const auto half = litPixels(strip, n, middle), full = litPixels(strip, n, n - 1);
-        EXPECT_GT(leftOf(half), 10);
-        EXPECT_EQ(rightOf(half), 0);
-        EXPECT_GT(rightOf(full), 10);
-        break;
-      }
-      case KnobRing::PointerOnly:
-        for (int i = 0; i < n; ++i) EXPECT_TRUE(litPixels(strip, n, i).isEmpty()) << "frame " << i;
-        break;
-      case KnobRing::Undecided:  // the add-on editors' knobs: a scale, pointers in their colours
-        break;
+      ASSERT_LE(span.first, span.second) << "frame " << i << ": nothing lit";
+      EXPECT_NEAR(span.first, qMin(origin, pointer), slack) << "frame " << i;
+      EXPECT_NEAR(span.second, qMax(origin, pointer), slack) << "frame " << i;
     }
   }
+  EXPECT_GE(strips, 12);
 }
 
 // The fixed-level picture a send shows while it is on is the frame of the level strip its name
