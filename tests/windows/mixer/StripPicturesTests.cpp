@@ -129,9 +129,9 @@ TEST_F(StripPictures, TheStripScalesMarkEveryLevelWhereTheCapShowsIt) {
     setLayer(*w, c.layer);
     ChannelStrip* s = strip(*w, c.position);
     CFader& fader = *s->fader;
+    // Every tick, long or short, ends two columns left of the cap's path.
     fader_scale::expectIndexLineOnEveryTick(fader, s->Fader->lookupPixmapInCache().toImage(),
-                                            fader.pos(), fader.geometry().center().x() - 4, c.scale,
-                                            *s->fader_display);
+                                            fader.pos(), fader.x() - 2, c.scale, *s->fader_display);
   }
 }
 
