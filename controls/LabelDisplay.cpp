@@ -162,8 +162,16 @@ void CLabelDisplay::layOut(const QRectF& rect, Qt::Alignment align) {
     // starts at the left edge whatever its alignment.
     const qreal natural = line.naturalTextWidth();
     if (natural > rect.width()) line.setLineWidth(natural);
-    line.setPosition(QPointF(whole ? EditorFonts::wholePixelOffset(room, natural, int(align)) : 0,
-                             m_layoutHeight));
+    // A centred line is placed as the fit judged it, in the field and a column either side:
+    // a line as wide as the field with its blank lead column starts a column left of it, so
+    // that its last glyph keeps its right column (the same place as the field's own where
+    // the line is narrower).
+    int at = 0;
+    if (whole)
+      at = (align & Qt::AlignHCenter)
+               ? EditorFonts::wholePixelOffset(room + 2, natural, Qt::AlignHCenter) - 1
+               : EditorFonts::wholePixelOffset(room, natural, int(align));
+    line.setPosition(QPointF(at, m_layoutHeight));
     m_layoutHeight += line.height();
   }
   m_layout.endLayout();

@@ -205,33 +205,37 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
       if (low.endsWith(QLatin1String("withalpha"))) {
         // Reverb graph knob: a caption tab with its hot column marked where the graph draws
         // the knob's edit marker (three pixels in; the low-pass knob's five pixels from its
-        // right end); normal, pressed and disabled frames. Ten rows hold no edge line above and
-        // below a caption with two clear rows to each: the tab's rim shows at its two ends
-        // only, and the caption is set in the small capitals, two rows of face below it and
-        // three above.
+        // right end); normal, pressed and disabled frames. The tab takes the frame's rows but
+        // its last: the graph sets the filters' values right under their knobs (a row of the
+        // value's line above its capitals), and the row left clear keeps two between them.
+        // Nine rows hold no edge line above and below a caption with two clear rows to each:
+        // the tab's rim shows at its two ends only, and the caption is set in the small
+        // capitals, two rows of face above and below it.
         const QColor edgeColour = i == 1   ? QColor(204, 255, 0)
                                   : i == 2 ? QColor(106, 116, 121)
                                            : QColor(0x9a, 0xb4, 0xc4);
         const QColor fill = i == 1 ? QColor(0x3a, 0x48, 0x10) : QColor(0x10, 0x1a, 0x24, 220);
         const int end = 2;  // the columns of each end that show the rim
+        const QRect tab(r.left(), r.top(), r.width(), r.height() - 1);
         // The body covers its rows whole, so that the face round the caption is even; the
         // ends show the rim, rounded at the corners.
-        p.fillRect(QRect(end, 0, r.width() - 2 * end, r.height()), fill);
+        p.fillRect(QRect(end, 0, tab.width() - 2 * end, tab.height()), fill);
         p.save();
-        p.setClipRegion(QRegion(r.left(), r.top(), end, r.height()) +
-                            QRegion(r.right() + 1 - end, r.top(), end, r.height()),
+        p.setClipRegion(QRegion(tab.left(), tab.top(), end, tab.height()) +
+                            QRegion(tab.right() + 1 - end, tab.top(), end, tab.height()),
                         Qt::IntersectClip);
         p.setRenderHint(QPainter::Antialiasing, true);
         p.setPen(QPen(edgeColour, 1));
         p.setBrush(fill);
-        p.drawRoundedRect(rf.adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
+        p.drawRoundedRect(QRectF(tab).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
         p.restore();
         const bool hotRight = low.startsWith(QLatin1String("reverblpf"));
         const int hot = hotRight ? r.width() - 6 : 3;
-        p.fillRect(QRect(hot, 1, 1, r.height() - 2), edgeColour);
+        p.fillRect(QRect(hot, 1, 1, tab.height() - 1), edgeColour);
         // The caption keeps two clear columns from the hot column and from the rim.
-        const QRect caption = hotRight ? QRect(end + 3, 0, hot - end - 5, r.height())
-                                       : QRect(hot + 3, 0, r.width() - end - hot - 5, r.height());
+        const QRect caption = hotRight
+                                  ? QRect(end + 3, 0, hot - end - 5, tab.height())
+                                  : QRect(hot + 3, 0, tab.width() - end - hot - 5, tab.height());
         const int rows = art.text.microStyle().set->capHeight;
         art.text.drawCentred(p, caption, label,
                              i == 1   ? QColor(204, 255, 0)

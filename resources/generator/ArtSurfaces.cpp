@@ -216,15 +216,17 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
         well(p, grip, th.base);
         drawIcon(p, QRectF(grip.center().x() - 4, grip.top() - 1, 8, 8),
                  open ? QStringLiteral("minus") : QStringLiteral("plus"), th.accent);
-        // The reverbs' open drawer: two columns of five dark wells under the 42 x 9 value
-        // fields, no wider than they are, so that the parameter names before them (from the
-        // caption table) keep their gap from the fields' edge.
+        // The reverbs' open drawer: two columns of five dark wells round the 42 x 9 value
+        // fields, whose texts fill them edge to edge: the black runs on three columns and two
+        // rows past each field, so that its text stands two clear pixels inside the well's
+        // edge. The parameter names before them (from the caption table) stand beside the
+        // wells.
         if (open && stem.startsWith(QLatin1String("Reverb"))) {
           for (int col = 0; col < 2; ++col) {
             const int fieldX = r.left() + (col == 0 ? 100 : 237);
             for (int k = 0; k < 5; ++k) {
               const int y = r.top() + 7 + 15 * k;
-              well(p, QRect(fieldX, y, 42, 9), QColor(0, 0, 0));
+              well(p, QRect(fieldX, y, 42, 9).adjusted(-3, -2, 3, 2), QColor(0, 0, 0));
             }
           }
         }

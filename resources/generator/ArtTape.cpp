@@ -35,6 +35,7 @@ TapeSkin skinFor(const QString& stem) {
 // The knobs and meters keep their places in both states, so each picture draws the whole deck's
 // face in editor coordinates, moved to its own corner, and shows the part it covers.
 constexpr int kDeckY = 23;
+const QColor kReadoutPlate(0x0c, 0x0c, 0x0c);
 
 int deckOffset(bool left, bool record) {
   if (left) return 24;
@@ -81,6 +82,11 @@ void deckFace(QPainter& p, const QRect& r, const QString& name, const Art& art) 
     well(p, QRect(203, 45, 128, 91), QColor(0x0a, 0x0a, 0x0a));
     well(p, QRect(203, 134, 128, 61), QColor(0x0a, 0x0a, 0x0a));
   }
+  // The knobs' read-outs (editor coordinates) on dark plates: the value texts are red on the
+  // Swiss faces and white on the others, and both read on the plate whatever the face.
+  static const QRect readouts[] = {{124, 100, 29, 8}, {124, 172, 29, 8}, {60, 136, 29, 8},
+                                   {378, 172, 24, 8}, {375, 100, 29, 8}, {441, 136, 29, 8}};
+  for (const QRect& box : readouts) p.fillRect(box.adjusted(-1, -1, 1, 1), kReadoutPlate);
   lamp(p, h.lamp, 4, pal::red(), record);
   art.text.draw(p, recBox.x(), recBox.y(), rec, s.engraving, st);
   art.text.draw(p, nameBox.x(), nameBox.y(), s.name, s.engraving, st);

@@ -114,4 +114,51 @@ TEST(LabelWholeDots, ValueTextsAreWholeDotsInEveryFieldAndAlignment) {
         }
 }
 
+// A centred value as wide as its field, its blank lead column included a column wider (the
+// compressor's attack read-out: "10.15" in 25 pixels, set at the top in the 8-point form face):
+// set a column left of the field, so that every dot shows; the texts narrower than the field
+// keep their centred place.
+TEST(LabelWholeDots, ATextAsWideAsItsFieldKeepsItsLastColumn) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  const QFont face = EditorFonts::formFont(QStringLiteral("Orrery Dot Font 1"), 8);
+  const Qt::Alignment align = Qt::AlignTop | Qt::AlignHCenter;
+  // The lit columns of a text set in a field of the width given, white over black.
+  auto columns = [&](const QString& text, int width) {
+    CLabelDisplay label;
+    label.setFont(face);
+    QPalette pal = label.palette();
+    pal.setColor(QPalette::WindowText, Qt::white);
+    label.setPalette(pal);
+    label.setAlignment(align);
+    label.resize(width, 8);
+    label.setText(text);
+    QImage image(label.size(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    label.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    QVector<int> lit;
+    for (int x = 0; x < image.width(); ++x)
+      for (int y = 0; y < image.height(); ++y)
+        if (qGray(image.pixel(x, y)) > 150) {
+          lit << x;
+          break;
+        }
+    return lit;
+  };
+  for (const char* t : {"10.15", "199.8", "4.00", "0.0"}) {
+    SCOPED_TRACE(t);
+    const QString text = QString::fromLatin1(t);
+    const QVector<int> field = columns(text, 25), room = columns(text, 45);
+    ASSERT_FALSE(room.isEmpty());
+    // The same columns, moved as a whole.
+    ASSERT_EQ(field.size(), room.size());
+    for (int i = 0; i < field.size(); ++i)
+      EXPECT_EQ(field[i] - field[0], room[i] - room[0]) << "column " << i;
+  }
+  // "10.15" fills the field edge to edge.
+  const QVector<int> whole = columns(QStringLiteral("10.15"), 25);
+  ASSERT_FALSE(whole.isEmpty());
+  EXPECT_EQ(whole.first(), 0);
+  EXPECT_EQ(whole.last(), 24);
+}
+
 }  // namespace

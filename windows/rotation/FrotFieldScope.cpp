@@ -378,7 +378,12 @@ void CFrotFieldScope::paintEvent(QPaintEvent*) {
   });
   layer(layerHover, [&] { hndSenseMouse(); });
   guarded(layerAnimations, [&] {
+    // The guide lines grow and shrink within the field, as they stand.
+    p.save();
+    const QPainterPath area = fieldArea();
+    if (!area.isEmpty()) p.setClipPath(area, Qt::IntersectClip);
     for (auto* l : m_lines) l->draw(&p);
+    p.restore();
     m_degreeAnimation->draw(&p);
   });
 }
@@ -389,6 +394,22 @@ void CFrotFieldScope::drawBackground(QPainter& p) {
   const int frame = m_inside ? l.frameInside : l.frameOutside;
   const int fw = m_background.width(), fh = m_background.height() / 6;
   p.drawPixmap(QPoint(158 - fw / 2, 159 - fh / 2), m_background, QRect(0, frame * fh, fw, fh));
+}
+
+QPainterPath CFrotFieldScope::fieldArea() const {
+  QPainterPath area;
+  if (m_background.isNull()) return area;
+  const int fw = m_background.width(), fh = m_background.height() / 6;
+  area.addEllipse(QRectF(158 - fw / 2, 159 - fh / 2, fw, fh).adjusted(4, 4, -4, -4));
+  return area;
+}
+
+void CFrotFieldScope::drawGuideLine(QPainter& p, const QLineF& line) const {
+  p.save();
+  const QPainterPath area = fieldArea();
+  if (!area.isEmpty()) p.setClipPath(area, Qt::IntersectClip);
+  p.drawLine(line);
+  p.restore();
 }
 
 void CFrotFieldScope::drawEllipse(QPainter& p, const Geometry& g) {
@@ -432,8 +453,8 @@ void CFrotFieldScope::drawHandles(QPainter& p, const Geometry& g) {
     for (int l = 4; l < 8; ++l) lineAnim = lineAnim || m_lines[l]->isPlaying();
     if ((hover || radiusDragged()) && !(lineAnim && !radiusDragged())) {
       pen1(guide);
-      p.drawLine(g.guideEnds[4], g.guideEnds[6]);
-      p.drawLine(g.guideEnds[5], g.guideEnds[7]);
+      drawGuideLine(p, QLineF(g.guideEnds[4], g.guideEnds[6]));
+      drawGuideLine(p, QLineF(g.guideEnds[5], g.guideEnds[7]));
     }
     for (int h = 0; h < 4; ++h) drawHandleImage(p, m_handleRadius, g.handles[h], radiusDragged());
   }
@@ -455,9 +476,9 @@ void CFrotFieldScope::drawHandles(QPainter& p, const Geometry& g) {
         const bool anim = m_lines[axis * 2]->isPlaying() || m_lines[axis * 2 + 1]->isPlaying();
         if (!(anim && !dragging)) {
           if (axis == 0)
-            p.drawLine(5, cy, W, cy);
+            drawGuideLine(p, QLineF(5, cy, W, cy));
           else
-            p.drawLine(cx, 5, cx, H);
+            drawGuideLine(p, QLineF(cx, 5, cx, H));
         }
       }
     }
@@ -487,9 +508,9 @@ void CFrotFieldScope::drawHandles(QPainter& p, const Geometry& g) {
   } else {
     const double rad = shown * kPi / 180.0;
     pen1(guide);
-    p.drawLine(QPointF(cx, cy), QPointF(cx + 420 * std::sin(rad), cy - 420 * std::cos(rad)));
+    drawGuideLine(p, QLineF(cx, cy, cx + 420 * std::sin(rad), cy - 420 * std::cos(rad)));
     pen1(kDim);
-    p.drawLine(cx, cy, cx, 0);
+    drawGuideLine(p, QLineF(cx, cy, cx, 0));
     const int m = qMin(a, b);
     p.drawArc(QRect(cx - m / 2, cy - m / 2, m, m), 1424, -16 * shown);
   }

@@ -12,6 +12,7 @@
 // (1, 3); the field's centre (the listener) is (158, 159); one parameter
 // unit is 4/3 pixels.
 #include <QList>
+#include <QPainterPath>
 #include <QPixmap>
 #include <QPoint>
 #include <QPointer>
@@ -81,6 +82,10 @@ class CFrotFieldScope : public QWidget, public TMemProxy {
   QRect ellipseRect() const;
   QPoint handlePosition(int h) const;  // top-left of the 11 x 11 hit square
   QPoint handleCentre(int h) const { return handlePosition(h) + QPoint(5, 5); }
+  // The field's area: the disc of the background picture (centred at (158, 159), its rim
+  // four pixels inside the picture's edges), to which the guide lines are clipped; empty
+  // without the picture.
+  QPainterPath fieldArea() const;
   int halfWidth() const;   // a
   int halfHeight() const;  // b
   // The number of layer failures caught so far.
@@ -154,6 +159,8 @@ class CFrotFieldScope : public QWidget, public TMemProxy {
   template <typename F>
   void layer(int id, F&& draw);
   void drawBackground(QPainter& p);
+  // The line drawn within the field's area only.
+  void drawGuideLine(QPainter& p, const QLineF& line) const;
   void drawEllipse(QPainter& p, const Geometry& g);
   void drawHandles(QPainter& p, const Geometry& g);
   void drawSpeakers(QPainter& p, const Geometry& g);

@@ -659,3 +659,85 @@ TEST(ReverbEditors, FieldsStopAtTheTopsTheGraphKeeps) {
     EXPECT_EQ("", describe(textFitMisses(graph)).toStdString());
   }
 }
+
+// Each handle's value stands two clear pixels from its own tag on the graph, in every twin: no
+// dot of the value text within two pixels of a pixel the tag's picture draws (the filters'
+// values stand right under their tags).
+TEST(ReverbEditors, EveryHandlesValueStandsTwoPixelsClearOfItsTag) {
+  AddonsFixture f;
+  for (const Twin& t : kTwins) {
+    SCOPED_TRACE(t.type);
+    ReverbEditor* e = openTwin(f, t.type, 0);
+    ASSERT_TRUE(e);
+    CReverbGraph* graph = e->parts().graph;
+    ASSERT_FALSE(graph->knobs().isEmpty());
+    for (ReverbKnob* k : graph->knobs()) {
+      SCOPED_TRACE(k->objectName().toStdString());
+      const QRect tag = k->knobRect();
+      const QImage picture = k->image().toImage().convertToFormat(QImage::Format_ARGB32);
+      ASSERT_FALSE(picture.isNull());
+      // The value's dots, drawn alone as the graph draws them, in graph coordinates.
+      const TDrawnText value = k->drawnValue(CReverbGraph::valueFont());
+      const QRect around = tag.united(value.field).adjusted(-4, -4, 4, 4);
+      QImage dots = WholeDots::clearImage(around.size());
+      {
+        QPainter p(&dots);
+        p.translate(-around.topLeft());
+        p.setPen(Qt::white);
+        drawListedText(p, value);
+      }
+      int nearest = 99;
+      for (int y = 0; y < dots.height(); ++y)
+        for (int x = 0; x < dots.width(); ++x) {
+          if (qAlpha(dots.pixel(x, y)) == 0) continue;
+          const QPoint at = around.topLeft() + QPoint(x, y) - tag.topLeft();
+          for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx) {
+              const QPoint q = at + QPoint(dx, dy);
+              if (q.x() < 0 || q.y() < 0 || q.x() >= tag.width() || q.y() >= tag.height()) continue;
+              if (qAlpha(picture.pixel(q)) > 0) nearest = qMin(nearest, qMax(qAbs(dx), qAbs(dy)));
+            }
+        }
+      EXPECT_GE(nearest, 3) << "'" << value.text.toStdString() << "'";
+    }
+  }
+}
+
+// The open drawer's value fields, whose texts fill their 42 x 9 boxes: in every twin, every
+// dot of a field's text has only the well's black or the text's own dots within two pixels of
+// it, so that it stands two clear pixels inside the well's edge.
+TEST(ReverbEditors, EveryValueTextStandsTwoPixelsInsideItsWell) {
+  AddonsFixture f;
+  for (const Twin& t : kTwins) {
+    SCOPED_TRACE(t.type);
+    ReverbEditor* e = openTwin(f, t.type, 0);
+    ASSERT_TRUE(e);
+    f.settle();
+    ASSERT_TRUE(e->parts().params->isVisible());
+    const QList<QAbstractSlider*> fields = e->parts().params->findChildren<QAbstractSlider*>();
+    ASSERT_EQ(fields.size(), 10);
+    const QRgb black = qRgb(0, 0, 0), ink = t.text.rgb();
+    // At each end of every field's range (the widest texts, such as "20.0kHz", at one of them).
+    for (bool top : {false, true})
+      for (QAbstractSlider* field : fields) {
+        SCOPED_TRACE(field->objectName().toStdString() + (top ? " at its top" : " at its foot"));
+        field->setValue(top ? field->maximum() : field->minimum());
+        f.settle();
+        const QImage shot = e->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QRect box(field->mapTo(e, QPoint(0, 0)), field->size());
+        int dots = 0, near = 0;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+          for (int x = box.left(); x <= box.right(); ++x) {
+            if (shot.pixel(x, y) != ink) continue;
+            ++dots;
+            for (int dy = -2; dy <= 2; ++dy)
+              for (int dx = -2; dx <= 2; ++dx) {
+                const QRgb c = shot.pixel(x + dx, y + dy);
+                near += c != black && c != ink;
+              }
+          }
+        EXPECT_GT(dots, 0);
+        EXPECT_EQ(near, 0);
+      }
+  }
+}

@@ -3,6 +3,9 @@
 // reels and the meters' frames.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include <QHash>
 #include <QMovie>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -256,4 +259,49 @@ TEST(TapeTwin, ValueLabelsShowTheirKnobsValues) {
   }
   // The VU-adjust value has no effect text: its label shows the number.
   EXPECT_EQ(t->lHighDisplay_2_2_2->normalText().toStdString(), "7");
+}
+
+// Every knob's read-out reads on the face behind it in every tape type, recording or not: its
+// text colour against the ground it stands on (the colour most of its box shows) keeps a
+// contrast of 4.5 or more.
+TEST(TapeTwin, EveryReadoutReadsOnItsGroundInEveryTapeType) {
+  TapeFixture f;
+  ASSERT_TRUE(f.tape);
+  TapeTwin* t = f.tape;
+  t->show();
+  auto luminance = [](QRgb c) {
+    auto channel = [](int v) {
+      const double s = v / 255.0;
+      return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(qRed(c)) + 0.7152 * channel(qGreen(c)) + 0.0722 * channel(qBlue(c));
+  };
+  auto contrast = [&](QRgb a, QRgb b) {
+    const double la = luminance(a), lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+  };
+  const CLabelDisplay* readouts[] = {t->lHighDisplay,           t->lHighDisplay_2,
+                                     t->lHighDisplay_2_2,       t->lHighDisplay_2_2_2_2,
+                                     t->lHighDisplay_2_2_2_2_2, t->lHighDisplay_2_2_2_2_2_2};
+  for (bool rec : {false, true}) {
+    f.record(rec);
+    for (int type = 0; type < 4; ++type) {
+      SCOPED_TRACE(testing::Message() << "type " << type << (rec ? ", recording" : ""));
+      f.param(1, type);
+      f.param(5, type);
+      const QImage shot = t->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      for (const CLabelDisplay* l : readouts) {
+        SCOPED_TRACE(l->objectName().toStdString());
+        const QRect box(l->mapTo(t, QPoint(0, 0)), l->size());
+        QHash<QRgb, int> seen;
+        for (int y = box.top(); y <= box.bottom(); ++y)
+          for (int x = box.left(); x <= box.right(); ++x) ++seen[shot.pixel(x, y)];
+        QRgb ground = 0;
+        for (auto it = seen.cbegin(); it != seen.cend(); ++it)
+          if (it.value() > seen.value(ground)) ground = it.key();
+        EXPECT_GE(contrast(ground, textOf(l).rgb()), 4.5)
+            << qRed(ground) << "," << qGreen(ground) << "," << qBlue(ground);
+      }
+    }
+  }
 }

@@ -10,9 +10,11 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTest>
+#include <algorithm>
 #include <thread>
 
 #include "binding/WidgetUtilities.h"
+#include "server/Utilities.h"
 #include "documents/UndoStore.h"
 #include "shell/EffectChangedEvent.h"
 #include "windows/room/WallCharacterGraph.h"
@@ -315,6 +317,40 @@ TEST_F(RoomWindow, StoringAMarkRefillsEveryWindow) {
   a->MarkStore->setChecked(true);
   a->mark4Toggled(true);
   EXPECT_EQ(0, a->Mark4->markCount());
+}
+
+// Each value field of the window is named on the backdrop right beside it: on its row to its
+// left, or in its column just below, as the panel's other fields are (a name above a fader
+// with its field off to one side reads as the fader's, not the number's).
+TEST_F(RoomWindow, EveryValueFieldIsNamedBesideIt) {
+  RoomER* w = open(0);
+  ASSERT_TRUE(w);
+  const QImage back = NS_Utilities::loadPixmap(QStringLiteral(":/images/RoomER/rmer_bak_all.png"))
+                          .toImage()
+                          .convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(back.isNull());
+  // The caption's ink in a band beside the field: pixels well above the band's face.
+  auto inked = [&](const QRect& band) {
+    QVector<int> grey;
+    for (int y = band.top(); y <= band.bottom(); ++y)
+      for (int x = band.left(); x <= band.right(); ++x) grey.append(qGray(back.pixel(x, y)));
+    std::sort(grey.begin(), grey.end());
+    const int face = grey.value(grey.size() / 4);
+    return std::count_if(grey.cbegin(), grey.cend(), [&](int g) { return g > face + 60; });
+  };
+  const struct {
+    QWidget* field;
+    bool left;  // named on its row to its left, else in its column below
+  } fields[] = {{w->SourceDeg, true},  {w->LisDeg, true},     {w->REF, true},
+                {w->LPF, true},        {w->StartDeg, true},   {w->AirAbsorptionEdit, true},
+                {w->ScaleEdit, false}, {w->AspectEdit, false}};
+  for (const auto& f : fields) {
+    SCOPED_TRACE(f.field->objectName().toStdString());
+    const QRect r(f.field->mapTo(w->background, QPoint(0, 0)), f.field->size());
+    const QRect band = f.left ? QRect(r.left() - 20, r.top(), 20, r.height())
+                              : QRect(r.left(), r.bottom() + 1, r.width(), 12);
+    EXPECT_GE(inked(band), 6);
+  }
 }
 
 TEST_F(RoomWindow, CloseGreyAndRestore) {

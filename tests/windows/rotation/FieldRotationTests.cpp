@@ -612,3 +612,42 @@ TEST_F(FieldRotationTest, WorkerChangesReachTheViews) {
   settle();
   EXPECT_EQ(199 % 63 + 1, scope->shownRadius());
 }
+
+// The guide lines stay inside the field's area: with a radius handle hovered (the diagonals),
+// an r-ratio handle hovered (the axis lines) and the degree button under the mouse (the
+// protractor), no guide colour lights a pixel of the view outside the field's disc.
+TEST_F(FieldRotationTest, GuideLinesStayInsideTheField) {
+  field(40, 0);
+  ASSERT_TRUE(openWindow());
+  settle();
+  const QPainterPath area = scope->fieldArea();
+  ASSERT_FALSE(area.isEmpty());
+  // The guide colours: yellow, the offset's (225, 225, 0) and the dim (100, 110, 50).
+  const auto guide = [](QRgb c) {
+    return (qRed(c) >= 220 && qGreen(c) >= 220 && qBlue(c) < 60) ||
+           (qRed(c) == 100 && qGreen(c) == 110 && qBlue(c) == 50);
+  };
+  const auto outside = [&](const char* state) {
+    const QImage shot = scope->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        n += guide(shot.pixel(x, y)) && !area.intersects(QRectF(x - 1, y - 1, 3, 3));
+    EXPECT_EQ(n, 0) << state;
+  };
+  const auto hover = [&](int handle) {
+    for (int i = 0; i < 4; ++i)
+      mouse(QEvent::MouseMove, scope->handleCentre(handle) - QPoint(1, 3), Qt::NoButton,
+            Qt::NoButton);
+    waitFor([] { return false; }, 260);  // the lines' growing animation
+    settle();
+  };
+  hover(0);
+  outside("radius handle hovered");
+  hover(5);
+  outside("r-ratio handle hovered");
+  scope->mOverDegBtnSlot(true);
+  settle();
+  outside("degree button under the mouse");
+  scope->mOverDegBtnSlot(false);
+}
