@@ -78,6 +78,18 @@ TEST_F(Label, AlternativeDisplayReturnsAfterItsHold) {
   EXPECT_TRUE(waitFor([&] { return label.pictureShown(); }));
 }
 
+// A label showing text in white, in the face and alignment, at the size given.
+void setUpWhiteLabel(CLabelDisplay& label, const QFont& face, Qt::Alignment align,
+                     const QSize& size, const QString& text) {
+  label.setFont(face);
+  QPalette pal = label.palette();
+  pal.setColor(QPalette::WindowText, Qt::white);
+  label.setPalette(pal);
+  label.setAlignment(align);
+  label.resize(size);
+  label.setText(text);
+}
+
 // Value texts in the window font, white over a transparent ground, in
 // fields of both parities and either alignment, at the window's 10 pixels
 // and at the 8 form points some fields are given: every lit pixel is as
@@ -98,13 +110,8 @@ TEST(LabelWholeDots, ValueTextsAreWholeDotsInEveryFieldAndAlignment) {
           SCOPED_TRACE(testing::Message() << t << " in " << width << " at " << points << " points, "
                                           << (align & Qt::AlignRight ? "right" : "centred"));
           CLabelDisplay label;
-          label.setFont(EditorFonts::formFont(QStringLiteral("Orrery Dot Font 1"), points));
-          QPalette pal = label.palette();
-          pal.setColor(QPalette::WindowText, Qt::white);
-          label.setPalette(pal);
-          label.setAlignment(align);
-          label.resize(width, 12);
-          label.setText(text);
+          setUpWhiteLabel(label, EditorFonts::formFont(QStringLiteral("Orrery Dot Font 1"), points),
+                          align, QSize(width, 12), text);
           ASSERT_EQ(label.drawnText(), text);
           QImage image = WholeDots::clearImage(label.size());
           label.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
@@ -125,13 +132,7 @@ TEST(LabelWholeDots, ATextAsWideAsItsFieldKeepsItsLastColumn) {
   // The lit columns of a text set in a field of the width given, white over black.
   auto columns = [&](const QString& text, int width) {
     CLabelDisplay label;
-    label.setFont(face);
-    QPalette pal = label.palette();
-    pal.setColor(QPalette::WindowText, Qt::white);
-    label.setPalette(pal);
-    label.setAlignment(align);
-    label.resize(width, 8);
-    label.setText(text);
+    setUpWhiteLabel(label, face, align, QSize(width, 8), text);
     QImage image(label.size(), QImage::Format_RGB32);
     image.fill(Qt::black);
     label.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
