@@ -288,8 +288,12 @@ endfunction()
 # compile file by file: test_midi's files make names ambiguous with their
 # using-directives, and test_windows_rotation_field's fixtures live in
 # anonymous namespaces, which gcc warns of in a batch (-Wsubobject-linkage). A
-# new target that does not compile in a batch joins the list.
+# new target that does not compile in a batch joins the list. The warnings
+# check, which only parses and has no precompiled header, takes batches of 32
+# (VIREO_UNITY_BATCH_SIZE): each batch parses the Qt headers its files include
+# once, a sixth less of its time than in batches of eight.
 option(VIREO_UNITY_TESTS "Compile the test executables' sources in batches (unity build)" ON)
+set(VIREO_UNITY_BATCH_SIZE 8 CACHE STRING "Sources a unity batch holds (0: a target's all)")
 set(VIREO_UNITY_LIBRARIES ${VIREO_UNITY_TESTS} CACHE BOOL
   "Compile the libraries' sources in batches (unity build)")
 set(VIREO_UNITY_EXCLUDED test_midi test_windows_rotation_field)
@@ -330,7 +334,7 @@ function(vireo_add_library name)
     target_compile_options(${name} PRIVATE -O0)
   endif()
   if(VIREO_UNITY_LIBRARIES AND NOT name IN_LIST VIREO_UNITY_EXCLUDED)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VIREO_UNITY_BATCH_SIZE})
   endif()
   set_property(GLOBAL APPEND PROPERTY VIREO_LIBRARY_TARGETS ${name})
 endfunction()
@@ -363,7 +367,7 @@ function(vireo_add_test name)
   endif()
   vireo_use_precompiled_headers(${name} ${VIREO_PCH_HEADERS} <gtest/gtest.h>)
   if(VIREO_UNITY_TESTS AND NOT name IN_LIST VIREO_UNITY_EXCLUDED)
-    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${VIREO_UNITY_BATCH_SIZE})
   endif()
   set(environment "QT_QPA_PLATFORM=offscreen;ASAN_OPTIONS=detect_leaks=1;UBSAN_OPTIONS=print_stacktrace=1;LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/lsan.supp")
   # SHARDS n: the program's tests split into n CTest tests (<name>_shard<i>,

@@ -12,7 +12,6 @@
 
 namespace {
 constexpr uint32_t kParamSelCh = 24;
-constexpr uint32_t kAreaWork = 0xE0000000u;
 
 bool IsOneOf(uint32_t e, std::initializer_list<uint32_t> list) {
   for (uint32_t x : list)
@@ -71,7 +70,8 @@ MemStatus CChCopy::Initialize() {
   CLibraryBase* lib = Library();
   if (!lib || !lib->GetDataSize()) return kMemNotAvailable;
   mBufferSize = lib->GetDataSize();
-  mBuffer = static_cast<uint8_t*>(mRoot->AllocateMemory((mBufferSize + 3) / 4, 2, kAreaWork));
+  mBuffer = static_cast<uint8_t*>(
+      mRoot->AllocateMemory((mBufferSize + 3) / 4, 2, CMixerMemory::kAreaWork));
   return mBuffer ? kMemNoError : kMemNotAvailable;
 }
 

@@ -12,7 +12,6 @@ int32_t CCollectionBase::sNumAllocatedForClass = 0;
 namespace {
 
 const uint16_t kModuleCounts[10] = {40, 8, 8, 0, 2, 0, 4, 1, 1, 0};
-constexpr uint32_t kAreaWork = 0xE0000000u;
 
 // Walks a layout by the packing rules. visit(row, param, kind, offset) gets
 // the offset of the parameter's first channel; returns the (even) blob size.
@@ -156,7 +155,8 @@ uint32_t CCollectionBase::CalcWorkSize() const {
 MemStatus CCollectionBase::AllocateMemory() {
   if (!mRoot) return kMemNotAvailable;
   const uint32_t words = (mWorkSize + 3) / 4;
-  mWork = static_cast<uint8_t*>(mRoot->AllocateMemory(words ? words : 1, 2, kAreaWork));
+  mWork =
+      static_cast<uint8_t*>(mRoot->AllocateMemory(words ? words : 1, 2, CMixerMemory::kAreaWork));
   return mWork ? kMemNoError : kMemNotAvailable;
 }
 

@@ -11,7 +11,6 @@ const char kLibUndoTitle[17] = "   Undo Data    ";
 
 namespace {
 constexpr uint32_t kAreaLibrary = 0x70000000u;
-constexpr uint32_t kAreaWork = 0xE0000000u;
 constexpr DirtyMask kRecallMaskOff = 0x2E6;  // never mark recalled values for sending
 constexpr DirtyMask kTitleMaskOff = 0x64;    // bits 2, 5 and 6
 
@@ -54,9 +53,11 @@ MemStatus CLibraryBase::AllocateMemory() {
   const uint32_t words = (blocks * mDataSize + 3) / 4;
   mEntries = words ? static_cast<uint8_t*>(mRoot->AllocateMemory(words, 2, kAreaLibrary)) : nullptr;
   const uint32_t bufWords = (mDataSize + 3) / 4;
-  mPrevState = static_cast<uint8_t*>(mRoot->AllocateMemory(bufWords ? bufWords : 1, 2, kAreaWork));
+  mPrevState = static_cast<uint8_t*>(
+      mRoot->AllocateMemory(bufWords ? bufWords : 1, 2, CMixerMemory::kAreaWork));
   const uint32_t workWords = (mWorkSize + 3) / 4;
-  mWork = static_cast<uint8_t*>(mRoot->AllocateMemory(workWords ? workWords : 1, 2, kAreaWork));
+  mWork = static_cast<uint8_t*>(
+      mRoot->AllocateMemory(workWords ? workWords : 1, 2, CMixerMemory::kAreaWork));
   if (!mPrevState || !mWork || (words && !mEntries)) return kMemNotAvailable;
   if (mEntries) std::memset(mEntries, 0, size_t(words) * 4);
   BuildPresets();

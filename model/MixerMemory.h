@@ -35,6 +35,9 @@ class CMixerMemory {
   static constexpr uint32_t kNumCollections = 12;
   // Data capacity of each area in bytes (area = region number).
   static const uint32_t kAreaCapacity[kNumAreas];
+  // The region of the work area (area 14): the libraries', collections' and
+  // channel copy's scratch buffers.
+  static constexpr uint32_t kAreaWork = 0xE0000000u;
   // Element numbers in creation order; this order fixes every region layout.
   static const uint16_t* CreationOrder();
 

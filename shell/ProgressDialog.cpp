@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 
+#include "protocol/SysExProtocol.h"
 #include "server/Marshall.h"
 #include "shell/Fonts.h"
 
@@ -12,8 +13,6 @@ void bridgeProgress(QObject* r) {
 }
 }  // namespace
 
-// The results of a synchronisation that the dialog passes on.
-constexpr int kResultCancelled = 1223;
 // The size of the synchronisation dialog's texts, in form points.
 constexpr int kFormTextPoints = 10;
 
