@@ -23,11 +23,23 @@ int compRatioIndex(double ratio) {
   return best;
 }
 
+double timeSamples(const TimeScale& scale, int index) {
+  if (index <= scale.kneeIndex) return scale.firstSamples + scale.stepSamples * index;
+  const double knee = scale.firstSamples + scale.stepSamples * scale.kneeIndex;
+  const double ratio =
+      std::pow(scale.lastSamples / knee, 1.0 / (scale.count - 1 - scale.kneeIndex));
+  return std::floor(knee * std::pow(ratio, index - scale.kneeIndex) + 0.5);
+}
+
 int timeIndex(const TimeScale& scale, double ms) {
   const double samples = ms * kTimeScaleRate / 1000.0;
-  const double step = std::log(scale.lastSamples / scale.firstSamples) / (scale.count - 1);
-  const long i = std::lround(std::log(samples / scale.firstSamples) / step);
-  return int(i < 0 ? 0 : i >= scale.count ? scale.count - 1 : i);
+  if (!(samples > scale.firstSamples)) return 0;
+  int best = 0;
+  for (int i = 1; i < scale.count; ++i)
+    if (std::fabs(std::log(samples / timeSamples(scale, i))) <
+        std::fabs(std::log(samples / timeSamples(scale, best))))
+      best = i;
+  return best;
 }
 
 int tenthsOfDb(double db) { return int(std::lround(db * 10.0)); }

@@ -15,10 +15,10 @@ const char gChLibPresetTitles[2][17] = {"Reset(-oodB)    ", "Reset (0dB)     "};
 const GatePreset gGatePresets[4] = {
     //                  type threshold range attack  hold  decay
     //                          dB      dB    ms      ms     ms
-    {"Gate            ", 0,  -26.0,  -56,    0,   0.50,    61},  // the gate element's defaults
-    {"Ducking         ", 1,  -30.0,  -18,   20,   1030,  1470},  // lowers music under a voice by 18 dB
-    {"A.Dr.BD         ", 0,  -15.0,  -50,    0,   20.1,   120},  // kick: closes fully between beats
-    {"A.Dr.SN         ", 0,  -20.0,  -35,    1,   15.3,   190},  // snare: keeps some of the room
+    {"Gate            ", 0,  -26.0,  -56,    0,   2.45,   296},  // the gate element's defaults
+    {"Ducking         ", 1,  -30.0,  -18,   20,   1020,  1460},  // lowers music under a voice by 18 dB
+    {"A.Dr.BD         ", 0,  -15.0,  -50,    0,   20.3,   120},  // kick: closes fully between beats
+    {"A.Dr.SN         ", 0,  -20.0,  -35,    1,   15.0,   192},  // snare: keeps some of the room
 };
 
 // Compressors. "Comp" holds the compressor element's own defaults (a gentle
@@ -30,42 +30,42 @@ const GatePreset gGatePresets[4] = {
 const CompPreset gCompPresets[36] = {
     //                  type threshold  ratio  attack release gain knee
     //                          dB              ms      ms     dB
-    {"Comp            ", 0,   -8.0,       2.5,  60,    41,  0.0,  2},  // the compressor element's defaults
-    {"Expand          ", 1,  -40.0,       2.0,   1,   253,  0.0,  2},  // lowers noise below -40 dB
-    {"Compander(H)    ", 2,  -10.0,       3.0,   1,   151,  0.0,  6},  // narrow width, firm
-    {"Compander(S)    ", 3,   -8.0,       2.0,   1,   253,  0.0, 30},  // wide width, gentle
-    {"A.Dr.BD         ", 0,  -12.0,       4.0,  15,   101,  3.0,  2},  // beater click passes the slow attack
-    {"A.Dr.BD         ", 0,  -18.0,       5.0,   5,    81,  4.5,  0},  // tighter, punchier
-    {"A.Dr.SN         ", 0,  -12.0,       3.0,   8,   151,  2.0,  2},  // light: body kept
-    {"A.Dr.SN         ", 0,  -16.0,       4.0,   3,   101,  3.5,  1},  // medium
-    {"A.Dr.SN         ", 0,  -20.0,       6.0,   1,    61,  5.0,  0},  // heavy: fat and short
-    {"A.Dr.Tom        ", 0,  -14.0,       3.0,  12,   190,  2.5,  2},  // toms ring longer than snare
-    {"A.Dr.OverTop    ", 0,  -16.0,       2.0,  15,   300,  2.0,  3},  // overheads: mild, slow release
-    {"E.B.Finger      ", 0,  -14.0,       3.5,  15,   253,  3.0,  2},  // evens out the notes
-    {"E.B.Slap        ", 0,  -12.0,       5.0,   2,   151,  4.0,  1},  // catches the slap peaks
-    {"Syn.Bass        ", 0,  -10.0,       3.5,   8,   300,  2.5,  2},  // steady low end
-    {"Piano1          ", 0,  -10.0,       2.0,  30,   500,  1.5,  3},  // light, keeps the dynamics
-    {"Piano2          ", 0,  -16.0,       3.0,   8,   300,  3.0,  2},  // firmer, for a busy mix
-    {"E.Guitar        ", 0,  -12.0,       3.0,  10,   300,  2.5,  3},  // evens out the picking
-    {"A.Guitar        ", 0,  -14.0,       2.5,  15,   253,  2.0,  3},  // smooths the strums
-    {"Strings1        ", 0,  -10.0,       1.7,  40,   835,  1.0,  4},  // sustained: slow, low ratio
-    {"Strings2        ", 0,  -14.0,       2.0,  30,   594,  2.0,  3},  // medium
-    {"Strings3        ", 0,  -18.0,       3.0,  20,   398,  3.0,  3},  // firmer, for a dense mix
-    {"BrassSection    ", 0,  -12.0,       3.5,   5,   201,  2.5,  2},  // fast attack for the bite
-    {"Syn.Pad         ", 0,  -16.0,       2.0,  50,  1240,  2.0,  4},  // slow enough not to pump
-    {"SamplingPerc    ", 0,  -14.0,       4.0,   1,   101,  3.0,  1},  // sampled sources: peaks only
-    {"Sampling BD     ", 0,  -12.0,       5.0,   3,    81,  4.0,  0},  // sampled kick: punch
-    {"Sampling SN     ", 0,  -12.0,       4.0,   2,   101,  3.5,  0},  // sampled snare: snap
-    {"Hip Comp        ", 0,  -22.0,       8.0,   1,    61,  7.0,  0},  // heavy, fast, pumping
-    {"Solo Vocal1     ", 0,  -14.0,       2.5,  10,   201,  2.0,  3},  // lead voice: natural
-    {"Solo Vocal2     ", 0,  -18.0,       4.0,   5,   151,  4.0,  2},  // firmer, for a dense mix
-    {"Chorus          ", 0,  -10.0,       2.0,  15,   300,  1.5,  4},  // backing voices: gentle
-    {"Click Erase     ", 1,  -33.0,       4.0,   1,    61,  0.0,  1},  // expander: drops click bleed
-    {"Announcer       ", 2,  -14.0,       4.0,   1,   253,  0.0, 20},  // levels speech, ducks room noise
-    {"Limiter1        ", 0,   -6.0,      20.0,   0,   151,  0.0,  0},  // peak limiter
-    {"Limiter2        ", 0,   -2.0, kRatioInf,   0,    81,  0.0,  0},  // brick wall
-    {"Total Comp1     ", 0,  -12.0,       1.5,  30,   398,  1.0,  4},  // mix bus: glue
-    {"Total Comp2     ", 0,  -16.0,       3.0,  10,   253,  3.0,  2},  // mix bus: denser
+    {"Comp            ", 0,   -8.0,       2.5,  60,   219,  0.0,  2},  // the compressor element's defaults
+    {"Expand          ", 1,  -40.0,       2.0,   1,   249,  0.0,  2},  // lowers noise below -40 dB
+    {"Compander(H)    ", 2,  -10.0,       3.0,   1,   148,  0.0,  6},  // narrow width, firm
+    {"Compander(S)    ", 3,   -8.0,       2.0,   1,   249,  0.0, 30},  // wide width, gentle
+    {"A.Dr.BD         ", 0,  -12.0,       4.0,  15,   100,  3.0,  2},  // beater click passes the slow attack
+    {"A.Dr.BD         ", 0,  -18.0,       5.0,   5,    80,  4.5,  0},  // tighter, punchier
+    {"A.Dr.SN         ", 0,  -12.0,       3.0,   8,   148,  2.0,  2},  // light: body kept
+    {"A.Dr.SN         ", 0,  -16.0,       4.0,   3,   100,  3.5,  1},  // medium
+    {"A.Dr.SN         ", 0,  -20.0,       6.0,   1,    60,  5.0,  0},  // heavy: fat and short
+    {"A.Dr.Tom        ", 0,  -14.0,       3.0,  12,   192,  2.5,  2},  // toms ring longer than snare
+    {"A.Dr.OverTop    ", 0,  -16.0,       2.0,  15,   296,  2.0,  3},  // overheads: mild, slow release
+    {"E.B.Finger      ", 0,  -14.0,       3.5,  15,   249,  3.0,  2},  // evens out the notes
+    {"E.B.Slap        ", 0,  -12.0,       5.0,   2,   148,  4.0,  1},  // catches the slap peaks
+    {"Syn.Bass        ", 0,  -10.0,       3.5,   8,   296,  2.5,  2},  // steady low end
+    {"Piano1          ", 0,  -10.0,       2.0,  30,   497,  1.5,  3},  // light, keeps the dynamics
+    {"Piano2          ", 0,  -16.0,       3.0,   8,   296,  3.0,  2},  // firmer, for a busy mix
+    {"E.Guitar        ", 0,  -12.0,       3.0,  10,   296,  2.5,  3},  // evens out the picking
+    {"A.Guitar        ", 0,  -14.0,       2.5,  15,   249,  2.0,  3},  // smooths the strums
+    {"Strings1        ", 0,  -10.0,       1.7,  40,   834,  1.0,  4},  // sustained: slow, low ratio
+    {"Strings2        ", 0,  -14.0,       2.0,  30,   590,  2.0,  3},  // medium
+    {"Strings3        ", 0,  -18.0,       3.0,  20,   400,  3.0,  3},  // firmer, for a dense mix
+    {"BrassSection    ", 0,  -12.0,       3.5,   5,   200,  2.5,  2},  // fast attack for the bite
+    {"Syn.Pad         ", 0,  -16.0,       2.0,  50,  1230,  2.0,  4},  // slow enough not to pump
+    {"SamplingPerc    ", 0,  -14.0,       4.0,   1,   100,  3.0,  1},  // sampled sources: peaks only
+    {"Sampling BD     ", 0,  -12.0,       5.0,   3,    80,  4.0,  0},  // sampled kick: punch
+    {"Sampling SN     ", 0,  -12.0,       4.0,   2,   100,  3.5,  0},  // sampled snare: snap
+    {"Hip Comp        ", 0,  -22.0,       8.0,   1,    60,  7.0,  0},  // heavy, fast, pumping
+    {"Solo Vocal1     ", 0,  -14.0,       2.5,  10,   200,  2.0,  3},  // lead voice: natural
+    {"Solo Vocal2     ", 0,  -18.0,       4.0,   5,   148,  4.0,  2},  // firmer, for a dense mix
+    {"Chorus          ", 0,  -10.0,       2.0,  15,   296,  1.5,  4},  // backing voices: gentle
+    {"Click Erase     ", 1,  -33.0,       4.0,   1,    60,  0.0,  1},  // expander: drops click bleed
+    {"Announcer       ", 2,  -14.0,       4.0,   1,   249,  0.0, 20},  // levels speech, ducks room noise
+    {"Limiter1        ", 0,   -6.0,      20.0,   0,   148,  0.0,  0},  // peak limiter
+    {"Limiter2        ", 0,   -2.0, kRatioInf,   0,    80,  0.0,  0},  // brick wall
+    {"Total Comp1     ", 0,  -12.0,       1.5,  30,   400,  1.0,  4},  // mix bus: glue
+    {"Total Comp2     ", 0,  -16.0,       3.0,  10,   249,  3.0,  2},  // mix bus: denser
 };
 
 // EQs: each source's usual moves. Low-mid cuts take out mud and boxiness

@@ -87,11 +87,8 @@ std::string timeText(double s, bool coarse) {
 // and last texts are fixed rows.
 List timeTable(const TimeScale& scale, double rate, bool coarse, const char* first, const char* last) {
   List l;
-  const double ratio = std::pow(scale.lastSamples / scale.firstSamples, 1.0 / (scale.count - 1));
-  for (int i = 0; i < scale.count; ++i) {
-    const double samples = std::floor(scale.firstSamples * std::pow(ratio, i) + 0.5);
-    l.push_back(timeText(samples / rate, coarse));
-  }
+  for (int i = 0; i < scale.count; ++i)
+    l.push_back(timeText(timeSamples(scale, i) / rate, coarse));
   l.front() = first;
   l.back() = last;
   return l;

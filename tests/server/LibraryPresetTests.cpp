@@ -260,6 +260,11 @@ TEST_F(LibraryPresets, EachTitleGetsWhatItsSourceNeeds) {
              return false;
          return true;
        }},
+      {"the default times are a studio's: hold a few ms, decay a few hundred, release 100-300 ms",
+       [&] {
+         return holdMs(gate) >= 1.0 && holdMs(gate) <= 10.0 && decayMs(gate) >= 150.0 &&
+                decayMs(gate) <= 600.0 && releaseMs(comp) >= 100.0 && releaseMs(comp) <= 300.0;
+       }},
       {"Comp is gentle: 3:1 or less", [&] { return ratio(comp) <= 3.0; }},
       {"the limiters squeeze harder and faster than Comp",
        [&] {
@@ -333,6 +338,14 @@ TEST(ValueScales, EveryStepOfTheShownListsMapsBackToItself) {
   for (int i = 0; i < ratios.size(); ++i) {
     const double r = shownNumber(ratios[i]);
     EXPECT_EQ(compRatioIndex(std::isinf(r) ? kRatioInf : r), i) << ratios[i].toStdString();
+  }
+  // The time lists at the reference rate.
+  for (const auto& [id, scale] :
+       {std::pair{6480, kHoldTimeScale}, std::pair{7480, kDecayTimeScale}}) {
+    const char* const* times = f.server->stringTable(id);
+    ASSERT_EQ(f.server->maxStringIndex(id), scale.count);
+    for (int i = 0; i < scale.count; ++i)
+      EXPECT_EQ(timeIndex(scale, shownNumber(QLatin1String(times[i]))), i) << times[i];
   }
 }
 
