@@ -1,5 +1,5 @@
 // The auxiliary windows: the time-code counter in its time-code formats and
-// the undo history with done (red) and undone (dimmed) steps.
+// the undo history with done (red) and undone (blue) steps.
 #include <QApplication>
 #include <QWidget>
 

@@ -1,6 +1,5 @@
 #include "windows/aux/History.h"
 
-#include <QApplication>
 #include <QDataStream>
 #include <cstring>
 
@@ -41,11 +40,7 @@ historyListItem::historyListItem(QListWidget* list, const QString& caption, bool
   setForeground(colour());
 }
 
-QColor historyListItem::colour() const {
-  if (m_done) return QColor(255, 0, 0);
-  const QListWidget* list = listWidget();
-  return (list ? list->palette() : QApplication::palette()).color(QPalette::PlaceholderText);
-}
+QColor historyListItem::colour() const { return m_done ? QColor(255, 0, 0) : QColor(0, 0, 255); }
 
 void historyListItem::setDone(bool done) {
   m_done = done;

@@ -15,9 +15,7 @@
 class TMemAPIBasic;
 class TUndoStore;
 
-// One step: its caption in red while done; once undone, in the list's
-// dimmed ink (its palette's placeholder text), which stays readable on the
-// list's base in a light and in the editor's dark palette.
+// One step: its caption in red while done, in blue once undone.
 class historyListItem : public QListWidgetItem {
  public:
   historyListItem(QListWidget* list, const QString& caption, bool done);

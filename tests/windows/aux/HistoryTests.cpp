@@ -127,39 +127,19 @@ TEST_F(HistoryWindow, UndoRedoAndNewSteps) {
   EXPECT_FALSE(window.redoButton->isEnabled());
 }
 
-// WCAG contrast ratio of ink (blended over paper when translucent) on paper.
-double contrast(QColor ink, const QColor& paper) {
-  const double a = ink.alphaF();
-  ink = QColor::fromRgbF(ink.redF() * a + paper.redF() * (1 - a),
-                         ink.greenF() * a + paper.greenF() * (1 - a),
-                         ink.blueF() * a + paper.blueF() * (1 - a));
-  auto luminance = [](const QColor& c) {
-    auto channel = [](double v) {
-      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
-  const double l1 = luminance(ink), l2 = luminance(paper);
-  return (std::max(l1, l2) + 0.05) / (std::min(l1, l2) + 0.05);
-}
-
-// Undone rows are dimmed, not dark blue: on the editor's dark list they keep
-// a readable contrast and still differ from the done rows.
-TEST_F(HistoryWindow, UndoneRowsReadableOnTheDarkList) {
+// Done rows are red and undone rows blue, in the editor's palette too.
+TEST_F(HistoryWindow, DoneRowsRedUndoneRowsBlue) {
   const QPalette before = QApplication::palette();
   QApplication::setPalette(editorPalette());
   step(0), step(1);
   window.doUndo();
-  const QColor paper = window.historyList->palette().color(QPalette::Base);
   auto* done = dynamic_cast<historyListItem*>(window.historyList->item(1));
   auto* undone = dynamic_cast<historyListItem*>(window.historyList->item(2));
   ASSERT_TRUE(done && undone);
   ASSERT_TRUE(done->isDone());
   ASSERT_FALSE(undone->isDone());
-  const QColor ink = undone->foreground().color();
-  EXPECT_EQ(window.historyList->palette().color(QPalette::PlaceholderText), ink);
-  EXPECT_GE(contrast(ink, paper), 4.5) << qPrintable(ink.name());
-  EXPECT_NE(done->foreground().color(), ink);
+  EXPECT_EQ(QColor(255, 0, 0), done->foreground().color());
+  EXPECT_EQ(QColor(0, 0, 255), undone->foreground().color());
   // Redone, the row is red again.
   window.doRedo();
   EXPECT_EQ(QColor(255, 0, 0), undone->foreground().color());
