@@ -1,6 +1,7 @@
 #include "windows/patch/PatchMatrix.h"
 
 #include <QEvent>
+#include <QFontMetrics>
 #include <QMdiSubWindow>
 #include <QMessageBox>
 #include <QSplitter>
@@ -62,6 +63,22 @@ PatchMatrix::PatchMatrix(QWidget* parent, const char* name, Qt::WindowFlags flag
   // the application's light ink would not read on it.
   for (QLabel* caption : {textLabel1_2, textLabel2_2})
     widgetUtl::setPaletteForegroundColor(*caption, Qt::black);
+  placeInsertCaptions();
+}
+
+void PatchMatrix::placeInsertCaptions() {
+  // The boxes and captions stand at the top of the header row; a caption is as
+  // tall as down to the box text's baseline plus its own descent, so that its
+  // bottom-aligned text ends on the line of the box text, which is centred in
+  // its label in the box.
+  const QFontMetrics box(textLabel4_2->font());
+  const int baseline =
+      textLabel4_2->y() + (textLabel4_2->height() - box.height()) / 2 + box.ascent();
+  for (QWidget* frame : {frame1, frame2}) insertHeader->setAlignment(frame, Qt::AlignTop);
+  for (QLabel* caption : {textLabel1_2, textLabel2_2}) {
+    caption->setFixedHeight(baseline + QFontMetrics(caption->font()).descent());
+    insertHeader->setAlignment(caption, Qt::AlignTop);
+  }
 }
 
 PatchMatrix::~PatchMatrix() = default;
@@ -168,6 +185,8 @@ void PatchMatrix::baseFrameResized() {
 }
 
 bool PatchMatrix::event(QEvent* e) {
+  // (The form's widgets exist once the effect page does.)
+  if (e->type() == QEvent::FontChange && m_effect) placeInsertCaptions();
   if (e->type() == QEvent::WindowStateChange) {
     auto* change = static_cast<QWindowStateChangeEvent*>(e);
     QWidget* frame = parentWidget();

@@ -55,6 +55,8 @@ class PatchMatrix : public QWidget, public Ui::PatchMatrix, public IPostInitiali
  private:
   // Auto setup of the input (false) or output (true) patch.
   void autoSetup(bool output);
+  // Puts the INSERT page's captions on the baseline of the box texts beside them.
+  void placeInsertCaptions();
 
   TMemAPIBasic* m_server = nullptr;
   VireoPatchEffect* m_effect = nullptr;

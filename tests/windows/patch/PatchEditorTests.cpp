@@ -82,8 +82,9 @@ TEST(PatchEditor, FocusGoesToTheFirstMatrixOfEachPage) {
 }
 
 // The INSERT page's captions on the page's grey read under the editor's
-// dark application palette: their ink stands out from the grey at 1:1.
-TEST(PatchEditor, InsertCaptionsReadOnThePage) {
+// dark application palette: their ink stands out from the grey at 1:1, and
+// stands on the baseline of the box texts beside them.
+TEST(PatchEditor, InsertCaptionsReadOnThePageOnTheBoxTextsBaseline) {
   const QPalette before = QApplication::palette();
   QApplication::setPalette(editorPalette());
   {
@@ -110,6 +111,23 @@ TEST(PatchEditor, InsertCaptionsReadOnThePage) {
         }
       EXPECT_GE(best, 4.5) << caption->text().toStdString();
     }
+    // The lowest row of a label's ink in the window (capitals: the baseline).
+    auto baseline = [w](QLabel* label, bool lightInk) {
+      const QPoint at = label->mapTo(w, QPoint(0, 0));
+      const QImage picture = w->grab(QRect(at, label->size())).toImage();
+      int last = -1;
+      for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+          const int g = qGray(picture.pixel(x, y));
+          if (lightInk ? g > 200 : g < 85) last = y;
+        }
+      return last < 0 ? -1 : at.y() + last;
+    };
+    const int output = baseline(w->textLabel4_2, true), input = baseline(w->textLabel3_2, true);
+    ASSERT_GT(output, 0);
+    EXPECT_EQ(input, output);
+    EXPECT_EQ(baseline(w->textLabel1_2, false), output) << "INSERT OUTPUT";
+    EXPECT_EQ(baseline(w->textLabel2_2, false), output) << "INSERT INPUT";
   }
   QApplication::setPalette(before);
 }
