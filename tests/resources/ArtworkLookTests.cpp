@@ -845,18 +845,6 @@ TEST(MasterSectionPictures, TheSceneDisplayCarriesItsNameInsideItsWell) {
   }
 }
 
-TEST(SelectedChannelPictures, ThePanRoutingKeyLeavesItsNameToThePanHeadingUnderIt) {
-  // The Selected Channel's pan routing key (38 x 14) stands right above the pan column's black
-  // "PAN" heading: its face carries no second "PAN", every row of it one colour.
-  for (const char* name : {"4230_CH_17-1.png", "4231_CH_17-2.png", "4232_CH_17-3.png"}) {
-    SCOPED_TRACE(name);
-    const QImage img = picture(name);
-    ASSERT_EQ(img.size(), QSize(38, 14));
-    for (int y = 3; y <= 10; ++y)
-      for (int x = 4; x <= 33; ++x) EXPECT_EQ(img.pixel(x, y), img.pixel(4, y)) << x << "," << y;
-  }
-}
-
 TEST(MeterBedPictures, EveryMeterOfASectionShowsEmptyAndScaledAtItsFormPlace) {
   // A meter paints only its lit part over its parent's picture: the picture gives every meter a
   // dark bed with twelve unlit segments where the form puts it, and a dB scale beside it.
@@ -1495,12 +1483,13 @@ TEST(RouterPictures, APressedKeyShowsItsWholeLabel) {
 
 namespace {
 
-// The styles a key's label may be set in: the main or the micro capitals, their glyphs a
-// column apart (words three), the micro ones with or without their narrow forms.
+// The styles a key's label may be set in: the main capitals, their four-column forms or the
+// micro capitals, their glyphs a column apart (words three), the micro ones with or without
+// their narrow forms.
 QVector<artgen::TextStyle> spacedStyles() {
   const artgen::DotText dots(restest::glyphTable());
   QVector<artgen::TextStyle> spaced;
-  for (artgen::TextStyle s : {dots.mainStyle(), dots.microStyle()})
+  for (artgen::TextStyle s : {dots.mainStyle(), dots.condensedStyle(), dots.microStyle()})
     for (bool narrow : {false, true})
       for (int wordSpace : {-1, 1}) {
         if (narrow && s.set != dots.microStyle().set) continue;
@@ -1525,21 +1514,46 @@ bool findKeyLabel(const QImage& img, const QStringList& forms, restest::FoundTex
 
 }  // namespace
 
+TEST(SelectedChannelPictures, ThePanRoutingKeySaysWhatItSwitchesNotThePanHeadingsWord) {
+  // The Selected Channel's pan routing key (38 x 14) stands right above the pan column's black
+  // "PAN" heading: like ST and DIRECT it names what it switches (the bus routing follows the
+  // pan), and no second "PAN" stands on its face.
+  const QVector<artgen::TextStyle> styles = spacedStyles();
+  for (const char* name : {"4230_CH_17-1.png", "4231_CH_17-2.png", "4232_CH_17-3.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(38, 14));
+    restest::FoundText t;
+    EXPECT_TRUE(findKeyLabel(img, {QStringLiteral("FOLLOW")}, &t));
+    for (const artgen::TextStyle& st : styles)
+      EXPECT_FALSE(restest::findText(img, QStringLiteral("PAN"), st, &t));
+  }
+}
+
 TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
   // Keys side by side set their labels in one face, and every label keeps two clear columns
   // between itself and the bevel on either side: the library's keys hold "SAVE AS" and
-  // "RECALL" that way only in the micro capitals (5 rows high), so all of them use those; so do
-  // the patch editor's auto-setup and all-clear keys, in one row with its LIBRARY key.
+  // "RECALL" that way only in the micro capitals (5 rows high), so all of them use those. The
+  // 38 x 14 keys hold "DIRECT" only in the four-column capitals (7 rows), and "LIBRARY" in
+  // none but the micro: it says "LIB" in them; so do the patch editor's auto-setup and
+  // all-clear keys, in one row with its LIBRARY key, and the AUX sends' PRE keys beside the
+  // routing keys.
   const struct {
     const char* name;
     const char* label;
     int rows;
   } cases[] = {
-      {"Library/lib_btn_open-1.png", "OPEN", 5},     {"Library/lib_btn_saveas-1.png", "SAVE AS", 5},
-      {"Library/lib_btn_store-1.png", "STORE", 5},   {"Library/lib_btn_recall-1.png", "RECALL", 5},
-      {"Library/lib_btn_recall-3.png", "RECALL", 5}, {"PM_AutoSetupOff.png", "AUTO SETUP", 5},
-      {"PM_AutoSetupOn.png", "AUTO SETUP", 5},       {"PM_AllClearOff.png", "ALL CLEAR", 5},
-      {"4350_CHgt_4-1.png", "LIBRARY", 5},
+      {"Library/lib_btn_open-1.png", "OPEN", 5},
+      {"Library/lib_btn_saveas-1.png", "SAVE AS", 5},
+      {"Library/lib_btn_store-1.png", "STORE", 5},
+      {"Library/lib_btn_recall-1.png", "RECALL", 5},
+      {"Library/lib_btn_recall-3.png", "RECALL", 5},
+      {"PM_AutoSetupOff.png", "AUTO SETUP", 7},
+      {"PM_AutoSetupOn.png", "AUTO SETUP", 7},
+      {"PM_AllClearOff.png", "ALL CLEAR", 7},
+      {"4350_CHgt_4-1.png", "LIB", 7},
+      {"4220_CH_15-1.png", "DIRECT", 7},
+      {"4783_CHax_4-4.png", "PRE", 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1830,9 +1844,14 @@ TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
       if (!found) continue;
       ++checked;
       const QString family = artgen::keyFamily(row);
-      const int rows = dots.capHeight(style);
-      EXPECT_EQ(familyFace.value(family, rows), rows) << family.toStdString();
-      familyFace.insert(family, rows);
+      EXPECT_EQ(familyFace.value(family, style.set), style.set) << family.toStdString();
+      familyFace.insert(family, style.set);
+      const QString size = QStringLiteral("%1@%2x%3")
+                               .arg(row.name.section('/', 0, -2))
+                               .arg(row.frameWidth())
+                               .arg(row.frameHeight());
+      EXPECT_EQ(sizeFace.value(size, style.set), style.set) << size.toStdString();
+      sizeFace.insert(size, style.set);
       // A clear column and row of face between the label and the key's bevel or rim; on a
       // round key (whose face is shaded round its middle), a clear pixel inside its disc (the
       // key's rectangle less its rim and the disc's blended edge).
