@@ -1817,6 +1817,34 @@ TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
   }
 }
 
+TEST(FaderScalePictures, TheSelectedChannelScalesLevelsStandALabelsHeightApart) {
+  // The levels stand in a column left of the fader's ticks (x 0-12, the fader at x 19): each
+  // run of rows with ink there is one level, and a run nearer its neighbour than a label's
+  // height (five rows) reads as one block with it ("-60" over "-\u221e" on the +10 dB law).
+  for (const char* name : {"SC_faderScale0.png", "SC_faderScale10.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(47, 242));
+    const QRgb face = img.pixel(1, 1);
+    QVector<int> inked;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x <= 12; ++x)
+        if (img.pixel(x, y) != face) {
+          inked.append(y);
+          break;
+        }
+    int runs = 1;
+    for (int k = 1; k < inked.size(); ++k) {
+      if (inked[k] == inked[k - 1] + 1) continue;
+      ++runs;
+      EXPECT_GE(inked[k] - inked[k - 1] - 1, 5) << "rows " << inked[k - 1] << ", " << inked[k];
+    }
+    EXPECT_GE(runs, 8);
+    // Off is marked, at its tick (row 216) whatever its neighbour.
+    EXPECT_GE(inked.isEmpty() ? 0 : inked.last(), 216);
+  }
+}
+
 // Every key that shows a word: the word (or its shorter form) stands whole in a spaced face, a
 // clear column between its glyphs; keys of one family set their words in one face; every
 // label keeps a clear column and row of face from the key's bevel, rim and edge (two columns
@@ -1824,7 +1852,10 @@ TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
 // beside its dots (a disabled key's label stays dim: it reads as unavailable).
 TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
   const artgen::DotText dots(restest::glyphTable());
-  QHash<QString, int> familyFace;  // the cap height of each family's labels
+  QHash<QString, const artgen::GlyphSet*> familyFace;  // the face of each family's labels
+  // Keys of one size in one folder are one family whatever their pictures' series (the
+  // Selected Channel's ON keys show an off picture of one series and on pictures of others).
+  QHash<QString, const artgen::GlyphSet*> sizeFace;
   int checked = 0;
   for (const artgen::ArtRow& row : restest::manifestRows()) {
     if (!artgen::drawnAsKey(row)) continue;
