@@ -2169,3 +2169,36 @@ TEST(ChannelSectionPictures, TheReductionScaleIsOneColour) {
     EXPECT_EQ(inks.size(), 1);
   }
 }
+
+// A caption names what stands right under it: a caption below its control has no other control
+// of the form within four rows under it ("PAN" under the bus-to-stereo pan knob read as the
+// name of the level read-out under it, "PAN 0.00dB"), and the captions of one picture that
+// stand over or under their controls share one face.
+TEST(Captions, ACaptionStandsOverNoControlButItsOwnAndTheRowsCaptionsShareOneFace) {
+  QVector<artgen::CaptionRow> rows;
+  const auto& placed = placedCaptions(&rows);
+  QString error;
+  QHash<QString, int> nth;
+  QHash<QString, int> faceOf;  // the cap height of each picture's captions over or under
+  for (const artgen::CaptionRow& row : rows) {
+    const artgen::PlacedCaption c = placed.value(row.picture).value(nth[row.picture]++);
+    if (row.side != artgen::CaptionSide::Above && row.side != artgen::CaptionSide::Below) continue;
+    SCOPED_TRACE(QStringLiteral("captions.tsv:%1 '%2'").arg(row.line).arg(row.text).toStdString());
+    const int rowsHigh = c.style.set->capHeight * c.style.scale;
+    EXPECT_EQ(faceOf.value(row.picture, rowsHigh), rowsHigh) << row.picture.toStdString();
+    faceOf.insert(row.picture, rowsHigh);
+    if (row.side != artgen::CaptionSide::Below) continue;
+    QHash<QString, QRect> rects;
+    QSet<QString> bare;
+    ASSERT_TRUE(
+        artgen::formRects(restest::readSourceFile(row.form), row.origin, &rects, &error, &bare))
+        << error.toStdString();
+    const QRect under(c.box.left(), c.box.bottom() + 1, c.box.width(), 4);
+    for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
+      if (bare.contains(it.key()) || row.hides.contains(it.key())) continue;
+      if (it.value() == c.control || it.value().contains(c.box)) continue;
+      EXPECT_FALSE(it.value().intersects(under)) << "over " << it.key().toStdString();
+    }
+  }
+}
+
