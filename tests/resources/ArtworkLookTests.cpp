@@ -2202,3 +2202,29 @@ TEST(Captions, ACaptionStandsOverNoControlButItsOwnAndTheRowsCaptionsShareOneFac
   }
 }
 
+// A state shows one colour in every window: the keys that switch one parameter in the strips
+// and in the Selected Channel light alike (the strips' EQ key lit orange where the Selected
+// Channel's EQ ON key lit green). The lit colour is the hue of the face's commonest pixel.
+TEST(KeyPictures, KeysOfOneParameterLightAlikeInEveryWindow) {
+  const auto litHue = [](const QImage& img) {
+    QHash<QRgb, int> count;
+    for (int y = 1; y < img.height() - 1; ++y)
+      for (int x = 1; x < img.width() - 1; ++x) ++count[img.pixel(x, y)];
+    QRgb commonest = 0;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+      if (it.value() > count.value(commonest)) commonest = it.key();
+    return QColor::fromRgb(commonest).hsvHue();
+  };
+  const struct {
+    const char* strip;
+    const char* selectedChannel;
+  } pairs[] = {{"CS_EqOn.png", "4691_CHeq_26-3.png"}, {"CS_OnOn.png", "4312_CH_22-3.png"}};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.strip);
+    const int a = litHue(picture(p.strip));
+    const int b = litHue(picture(p.selectedChannel));
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_LE(std::min(std::abs(a - b), 360 - std::abs(a - b)), 20) << a << " vs " << b;
+  }
+}
