@@ -285,7 +285,7 @@ void DotText::label(QPainter& p, const QRect& box, const QString& text,
 }
 
 bool LabelRow::clear(const QRect& box) const {
-  const QRect halo = box.adjusted(-2, -2, 2, 2);
+  const QRect halo = box.adjusted(-m_clearance, -m_clearance, m_clearance, m_clearance);
   for (const QRect& b : m_boxes)
     if (b.intersects(halo)) return false;
   return true;

@@ -125,12 +125,13 @@ class DotText {
   const GlyphTable& m_table;
 };
 
-// The labels of one scale or row: each is drawn only where it stands two clear pixels from
-// every label drawn before it, so a crowded scale leaves a label out (its tick stays) rather
-// than run two together. Draw the labels that must show first.
+// The labels of one scale or row: each is drawn only where it stands `clearance` clear pixels
+// (two unless given) from every label drawn before it, so a crowded scale leaves a label out
+// (its tick stays) rather than run two together. Draw the labels that must show first.
 class LabelRow {
  public:
-  explicit LabelRow(const DotText& text) : m_text(text) {}
+  explicit LabelRow(const DotText& text, int clearance = 2)
+      : m_text(text), m_clearance(clearance) {}
   // Draws the text with the top of its capitals at y, starting at x, when it stands clear;
   // false when it would not and nothing is drawn.
   bool draw(QPainter& p, int x, int y, const QString& text, const QColor& colour,
@@ -140,6 +141,7 @@ class LabelRow {
 
  private:
   const DotText& m_text;
+  int m_clearance;
   QVector<QRect> m_boxes;
 };
 

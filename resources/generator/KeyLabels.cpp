@@ -24,6 +24,9 @@ const QHash<QString, QStringList>& shortForms() {
       // The router's 9 x 8 keys hold seven columns clear of their edges: "LFE" needs eight
       // with its glyphs apart.
       {"LFE", {"LF"}},
+      // The 38 x 14 keys hold 30 columns two clear of their bevel: "LIBRARY" needs 34 in the
+      // four-column capitals that every other word of those keys fits.
+      {"LIBRARY", {"LIB"}},
   };
   return forms;
 }
@@ -155,29 +158,22 @@ QRegion keyFaceRegion(const QRect& key, const KeyFace& face) {
 }
 
 QString keyFamily(const ArtRow& row) {
-  QString s = stemOf(row.name);
-  s.remove(QRegularExpression(QStringLiteral("^[0-9]+_")));
-  QString series;
-  if (s.contains('_')) {
-    series = s.section('_', 0, 0);
-  } else {
-    // The first word of a name in capitals and small letters ("SSCompGROn" gives "SSComp").
-    for (int i = 0; i < s.size(); ++i) {
-      if (i > 0 && s[i].isUpper() && s[i - 1].isLower()) break;
-      series += s[i];
-    }
-  }
+  // Keys of one size in one window's folder read as one kind of key wherever they stand: one
+  // face for all their labels, whatever series their pictures belong to (a key's off and on
+  // pictures may come from two series, the Selected Channel's on keys from three).
   const QString folder = row.name.contains('/') ? row.name.section('/', 0, -2) : QString();
-  const QString family = QStringLiteral("%1/%2@%3x%4")
-                             .arg(folder, series)
-                             .arg(row.frameWidth())
-                             .arg(row.frameHeight());
-  // Keys that stand in one row with another family's key take its family, so that the row
-  // reads in one face: the patch editor's AUTO SETUP and ALL CLEAR beside its LIBRARY key.
-  // The Library's protect key stands in the column of its store, recall, clear and undo keys.
+  const QString family =
+      QStringLiteral("%1@%2x%3").arg(folder).arg(row.frameWidth()).arg(row.frameHeight());
+  // Keys that stand in one row with keys of another size take their face, so that the row
+  // reads in one face: the patch editor's AUTO SETUP and ALL CLEAR beside its LIBRARY key, the
+  // Selected Channel's AUX PRE and ON keys beside its routing keys. The Library's protect key
+  // stands in the column of its store, recall, clear and undo keys, and its file keys read in
+  // their face too, the window's one face for its keys.
   static const QHash<QString, QString> kRowOf = {
-      {QStringLiteral("/PM@61x14"), QStringLiteral("/CHgt@38x14")},
-      {QStringLiteral("Library/lib@53x21"), QStringLiteral("Library/lib@38x18")}};
+      {QStringLiteral("@61x14"), QStringLiteral("@38x14")},
+      {QStringLiteral("@35x13"), QStringLiteral("@38x14")},
+      {QStringLiteral("Library@53x21"), QStringLiteral("Library@38x18")},
+      {QStringLiteral("Library@40x14"), QStringLiteral("Library@38x18")}};
   return kRowOf.value(family, family);
 }
 
@@ -186,30 +182,35 @@ QStringList keyWordForms(const QString& word) {
 }
 
 KeyLabelFaces::KeyLabelFaces(const QVector<ArtRow>& rows, const DotText& text) : m_text(text) {
-  const GlyphSet* main = text.mainStyle().set;
-  const GlyphSet* micro = text.microStyle().set;
-  // A family keeps the main face when every one of its words (or a shorter form) fits it.
-  QHash<QString, bool> mainFits;
+  // A family keeps the main face when every one of its words (or a shorter form) fits it, else
+  // the main capitals' four-column forms (as tall, so a family in them stands beside one in
+  // the main face at one size), else the micro capitals.
+  const GlyphSet* const faces[] = {text.mainStyle().set, text.condensedStyle().set,
+                                   text.microStyle().set};
+  QHash<QString, int> face;  // the smallest face each family needs so far
   for (const ArtRow& row : rows) {
     if (!drawnAsKey(row)) continue;
     const KeyFace f = keyFace(row);
     if (f.text.isEmpty() || !f.icon.isEmpty() || f.toggle) continue;
     const QRect area =
         keyLabelArea(keyRect(row, QRect(0, 0, row.frameWidth(), row.frameHeight())), f);
+    int k = 0;
+    while (k < 2 && !fitsSpaced(faces[k], f.text, area.size())) ++k;
     const QString family = keyFamily(row);
-    const bool fits = fitsSpaced(main, f.text, area.size());
-    mainFits[family] = mainFits.value(family, true) && fits;
+    face[family] = qMax(face.value(family, 0), k);
   }
-  for (auto it = mainFits.constBegin(); it != mainFits.constEnd(); ++it)
-    m_faces.insert(it.key(), it.value() ? main : micro);
+  for (auto it = face.constBegin(); it != face.constEnd(); ++it)
+    m_faces.insert(it.key(), faces[it.value()]);
 }
 
 QVector<TextStyle> KeyLabelFaces::spacedStyles(const GlyphSet* set, const QString& text) const {
-  const bool main = set == m_text.mainStyle().set;
-  TextStyle base = main ? m_text.mainStyle() : m_text.microStyle();
-  if (!main && !m_text.microCovers(text)) return {};
+  const bool micro = set == m_text.microStyle().set;
+  TextStyle base = set == m_text.mainStyle().set ? m_text.mainStyle()
+                   : micro                       ? m_text.microStyle()
+                                                 : m_text.condensedStyle();
+  if (micro && !m_text.microCovers(text)) return {};
   QVector<TextStyle> styles{base};
-  if (!main) {
+  if (micro) {
     base.narrow = true;  // two-column forms of a few capitals
     styles.append(base);
   }
@@ -223,8 +224,8 @@ QVector<TextStyle> KeyLabelFaces::spacedStyles(const GlyphSet* set, const QStrin
 }
 
 bool KeyLabelFaces::fits(const QString& text, const TextStyle& style, const QSize& area) const {
-  // The main capitals keep a clear row above and below them.
-  const int rows = m_text.capHeight(style) + (style.set == m_text.mainStyle().set ? 2 : 0);
+  // The main capitals (and their four-column forms) keep a clear row above and below them.
+  const int rows = m_text.capHeight(style) + (style.set == m_text.microStyle().set ? 0 : 2);
   return m_text.width(text, style) <= area.width() && rows <= area.height();
 }
 

@@ -45,7 +45,8 @@ QRect keyLabelArea(const QRect& key, const KeyFace& face);
 // The face a key's label is read on: inside a rectangular key's bevel (a tiny or flat key's
 // rim, an open key's top rim), a round key's disc.
 QRegion keyFaceRegion(const QRect& key, const KeyFace& face);
-// The family a key belongs to: keys of one series and size, which stand side by side.
+// The family a key belongs to: keys of one size in one window's folder (and keys standing in a
+// row with them), whose labels share one face.
 QString keyFamily(const ArtRow& row);
 // A word and the shorter forms it falls back to where no face fits it.
 QStringList keyWordForms(const QString& word);

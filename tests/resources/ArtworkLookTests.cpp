@@ -845,18 +845,6 @@ TEST(MasterSectionPictures, TheSceneDisplayCarriesItsNameInsideItsWell) {
   }
 }
 
-TEST(SelectedChannelPictures, ThePanRoutingKeyLeavesItsNameToThePanHeadingUnderIt) {
-  // The Selected Channel's pan routing key (38 x 14) stands right above the pan column's black
-  // "PAN" heading: its face carries no second "PAN", every row of it one colour.
-  for (const char* name : {"4230_CH_17-1.png", "4231_CH_17-2.png", "4232_CH_17-3.png"}) {
-    SCOPED_TRACE(name);
-    const QImage img = picture(name);
-    ASSERT_EQ(img.size(), QSize(38, 14));
-    for (int y = 3; y <= 10; ++y)
-      for (int x = 4; x <= 33; ++x) EXPECT_EQ(img.pixel(x, y), img.pixel(4, y)) << x << "," << y;
-  }
-}
-
 TEST(MeterBedPictures, EveryMeterOfASectionShowsEmptyAndScaledAtItsFormPlace) {
   // A meter paints only its lit part over its parent's picture: the picture gives every meter a
   // dark bed with twelve unlit segments where the form puts it, and a dB scale beside it.
@@ -1495,12 +1483,13 @@ TEST(RouterPictures, APressedKeyShowsItsWholeLabel) {
 
 namespace {
 
-// The styles a key's label may be set in: the main or the micro capitals, their glyphs a
-// column apart (words three), the micro ones with or without their narrow forms.
+// The styles a key's label may be set in: the main capitals, their four-column forms or the
+// micro capitals, their glyphs a column apart (words three), the micro ones with or without
+// their narrow forms.
 QVector<artgen::TextStyle> spacedStyles() {
   const artgen::DotText dots(restest::glyphTable());
   QVector<artgen::TextStyle> spaced;
-  for (artgen::TextStyle s : {dots.mainStyle(), dots.microStyle()})
+  for (artgen::TextStyle s : {dots.mainStyle(), dots.condensedStyle(), dots.microStyle()})
     for (bool narrow : {false, true})
       for (int wordSpace : {-1, 1}) {
         if (narrow && s.set != dots.microStyle().set) continue;
@@ -1525,21 +1514,46 @@ bool findKeyLabel(const QImage& img, const QStringList& forms, restest::FoundTex
 
 }  // namespace
 
+TEST(SelectedChannelPictures, ThePanRoutingKeySaysWhatItSwitchesNotThePanHeadingsWord) {
+  // The Selected Channel's pan routing key (38 x 14) stands right above the pan column's black
+  // "PAN" heading: like ST and DIRECT it names what it switches (the bus routing follows the
+  // pan), and no second "PAN" stands on its face.
+  const QVector<artgen::TextStyle> styles = spacedStyles();
+  for (const char* name : {"4230_CH_17-1.png", "4231_CH_17-2.png", "4232_CH_17-3.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(38, 14));
+    restest::FoundText t;
+    EXPECT_TRUE(findKeyLabel(img, {QStringLiteral("FOLLOW")}, &t));
+    for (const artgen::TextStyle& st : styles)
+      EXPECT_FALSE(restest::findText(img, QStringLiteral("PAN"), st, &t));
+  }
+}
+
 TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
   // Keys side by side set their labels in one face, and every label keeps two clear columns
   // between itself and the bevel on either side: the library's keys hold "SAVE AS" and
-  // "RECALL" that way only in the micro capitals (5 rows high), so all of them use those; so do
-  // the patch editor's auto-setup and all-clear keys, in one row with its LIBRARY key.
+  // "RECALL" that way only in the micro capitals (5 rows high), so all of them use those. The
+  // 38 x 14 keys hold "DIRECT" only in the four-column capitals (7 rows), and "LIBRARY" in
+  // none but the micro: it says "LIB" in them; so do the patch editor's auto-setup and
+  // all-clear keys, in one row with its LIBRARY key, and the AUX sends' PRE keys beside the
+  // routing keys.
   const struct {
     const char* name;
     const char* label;
     int rows;
   } cases[] = {
-      {"Library/lib_btn_open-1.png", "OPEN", 5},     {"Library/lib_btn_saveas-1.png", "SAVE AS", 5},
-      {"Library/lib_btn_store-1.png", "STORE", 5},   {"Library/lib_btn_recall-1.png", "RECALL", 5},
-      {"Library/lib_btn_recall-3.png", "RECALL", 5}, {"PM_AutoSetupOff.png", "AUTO SETUP", 5},
-      {"PM_AutoSetupOn.png", "AUTO SETUP", 5},       {"PM_AllClearOff.png", "ALL CLEAR", 5},
-      {"4350_CHgt_4-1.png", "LIBRARY", 5},
+      {"Library/lib_btn_open-1.png", "OPEN", 5},
+      {"Library/lib_btn_saveas-1.png", "SAVE AS", 5},
+      {"Library/lib_btn_store-1.png", "STORE", 5},
+      {"Library/lib_btn_recall-1.png", "RECALL", 5},
+      {"Library/lib_btn_recall-3.png", "RECALL", 5},
+      {"PM_AutoSetupOff.png", "AUTO SETUP", 7},
+      {"PM_AutoSetupOn.png", "AUTO SETUP", 7},
+      {"PM_AllClearOff.png", "ALL CLEAR", 7},
+      {"4350_CHgt_4-1.png", "LIB", 7},
+      {"4220_CH_15-1.png", "DIRECT", 7},
+      {"4783_CHax_4-4.png", "PRE", 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1803,6 +1817,34 @@ TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
   }
 }
 
+TEST(FaderScalePictures, TheSelectedChannelScalesLevelsStandALabelsHeightApart) {
+  // The levels stand in a column left of the fader's ticks (x 0-12, the fader at x 19): each
+  // run of rows with ink there is one level, and a run nearer its neighbour than a label's
+  // height (five rows) reads as one block with it ("-60" over "-\u221e" on the +10 dB law).
+  for (const char* name : {"SC_faderScale0.png", "SC_faderScale10.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(47, 242));
+    const QRgb face = img.pixel(1, 1);
+    QVector<int> inked;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x <= 12; ++x)
+        if (img.pixel(x, y) != face) {
+          inked.append(y);
+          break;
+        }
+    int runs = 1;
+    for (int k = 1; k < inked.size(); ++k) {
+      if (inked[k] == inked[k - 1] + 1) continue;
+      ++runs;
+      EXPECT_GE(inked[k] - inked[k - 1] - 1, 5) << "rows " << inked[k - 1] << ", " << inked[k];
+    }
+    EXPECT_GE(runs, 8);
+    // Off is marked, at its tick (row 216) whatever its neighbour.
+    EXPECT_GE(inked.isEmpty() ? 0 : inked.last(), 216);
+  }
+}
+
 // Every key that shows a word: the word (or its shorter form) stands whole in a spaced face, a
 // clear column between its glyphs; keys of one family set their words in one face; every
 // label keeps a clear column and row of face from the key's bevel, rim and edge (two columns
@@ -1810,7 +1852,10 @@ TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
 // beside its dots (a disabled key's label stays dim: it reads as unavailable).
 TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
   const artgen::DotText dots(restest::glyphTable());
-  QHash<QString, int> familyFace;  // the cap height of each family's labels
+  QHash<QString, const artgen::GlyphSet*> familyFace;  // the face of each family's labels
+  // Keys of one size in one folder are one family whatever their pictures' series (the
+  // Selected Channel's ON keys show an off picture of one series and on pictures of others).
+  QHash<QString, const artgen::GlyphSet*> sizeFace;
   int checked = 0;
   for (const artgen::ArtRow& row : restest::manifestRows()) {
     if (!artgen::drawnAsKey(row)) continue;
@@ -1830,9 +1875,14 @@ TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
       if (!found) continue;
       ++checked;
       const QString family = artgen::keyFamily(row);
-      const int rows = dots.capHeight(style);
-      EXPECT_EQ(familyFace.value(family, rows), rows) << family.toStdString();
-      familyFace.insert(family, rows);
+      EXPECT_EQ(familyFace.value(family, style.set), style.set) << family.toStdString();
+      familyFace.insert(family, style.set);
+      const QString size = QStringLiteral("%1@%2x%3")
+                               .arg(row.name.section('/', 0, -2))
+                               .arg(row.frameWidth())
+                               .arg(row.frameHeight());
+      EXPECT_EQ(sizeFace.value(size, style.set), style.set) << size.toStdString();
+      sizeFace.insert(size, style.set);
       // A clear column and row of face between the label and the key's bevel or rim; on a
       // round key (whose face is shaded round its middle), a clear pixel inside its disc (the
       // key's rectangle less its rim and the disc's blended edge).
@@ -2117,5 +2167,64 @@ TEST(ChannelSectionPictures, TheReductionScaleIsOneColour) {
       if (t.picture == QLatin1String(name) && t.box.right() < 152 && mark.match(t.text).hasMatch())
         inks.insert(t.ink.rgb());
     EXPECT_EQ(inks.size(), 1);
+  }
+}
+
+// A caption names what stands right under it: a caption below its control has no other control
+// of the form within four rows under it ("PAN" under the bus-to-stereo pan knob read as the
+// name of the level read-out under it, "PAN 0.00dB"), and the captions of one picture that
+// stand over or under their controls share one face.
+TEST(Captions, ACaptionStandsOverNoControlButItsOwnAndTheRowsCaptionsShareOneFace) {
+  QVector<artgen::CaptionRow> rows;
+  const auto& placed = placedCaptions(&rows);
+  QString error;
+  QHash<QString, int> nth;
+  QHash<QString, int> faceOf;  // the cap height of each picture's captions over or under
+  for (const artgen::CaptionRow& row : rows) {
+    const artgen::PlacedCaption c = placed.value(row.picture).value(nth[row.picture]++);
+    if (row.side != artgen::CaptionSide::Above && row.side != artgen::CaptionSide::Below) continue;
+    SCOPED_TRACE(QStringLiteral("captions.tsv:%1 '%2'").arg(row.line).arg(row.text).toStdString());
+    const int rowsHigh = c.style.set->capHeight * c.style.scale;
+    EXPECT_EQ(faceOf.value(row.picture, rowsHigh), rowsHigh) << row.picture.toStdString();
+    faceOf.insert(row.picture, rowsHigh);
+    if (row.side != artgen::CaptionSide::Below) continue;
+    QHash<QString, QRect> rects;
+    QSet<QString> bare;
+    ASSERT_TRUE(
+        artgen::formRects(restest::readSourceFile(row.form), row.origin, &rects, &error, &bare))
+        << error.toStdString();
+    const QRect under(c.box.left(), c.box.bottom() + 1, c.box.width(), 4);
+    for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
+      if (bare.contains(it.key()) || row.hides.contains(it.key())) continue;
+      if (it.value() == c.control || it.value().contains(c.box)) continue;
+      EXPECT_FALSE(it.value().intersects(under)) << "over " << it.key().toStdString();
+    }
+  }
+}
+
+// A state shows one colour in every window: the keys that switch one parameter in the strips
+// and in the Selected Channel light alike (the strips' EQ key lit orange where the Selected
+// Channel's EQ ON key lit green). The lit colour is the hue of the face's commonest pixel.
+TEST(KeyPictures, KeysOfOneParameterLightAlikeInEveryWindow) {
+  const auto litHue = [](const QImage& img) {
+    QHash<QRgb, int> count;
+    for (int y = 1; y < img.height() - 1; ++y)
+      for (int x = 1; x < img.width() - 1; ++x) ++count[img.pixel(x, y)];
+    QRgb commonest = 0;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+      if (it.value() > count.value(commonest)) commonest = it.key();
+    return QColor::fromRgb(commonest).hsvHue();
+  };
+  const struct {
+    const char* strip;
+    const char* selectedChannel;
+  } pairs[] = {{"CS_EqOn.png", "4691_CHeq_26-3.png"}, {"CS_OnOn.png", "4312_CH_22-3.png"}};
+  for (const auto& p : pairs) {
+    SCOPED_TRACE(p.strip);
+    const int a = litHue(picture(p.strip));
+    const int b = litHue(picture(p.selectedChannel));
+    ASSERT_GE(a, 0);
+    ASSERT_GE(b, 0);
+    EXPECT_LE(std::min(std::abs(a - b), 360 - std::abs(a - b)), 20) << a << " vs " << b;
   }
 }
