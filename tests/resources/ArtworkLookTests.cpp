@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "resources/data/GeqGraphRange.h"
 #include "resources/generator/ArtCaptions.h"
 #include "resources/generator/KeyLabels.h"
 #include "server/Utilities.h"
@@ -1799,6 +1800,29 @@ TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
       ASSERT_TRUE(restest::findText(img, level, micro, &t)) << level.toStdString();
       EXPECT_GT(t.box.top(), above) << level.toStdString();
       above = t.box.bottom();
+    }
+  }
+}
+
+// The graphic EQ's graph scales, shown beside the curve for limit type 3, print the curve's own
+// range (they read 0 / -12 / -24 over a curve drawn to -40 dB): its top, middle and bottom
+// levels, each beside the row where the curve's bar of that level ends (the curve is 81 rows
+// high, 5 rows below the scale's top).
+TEST(GraphScalePictures, TheGraphicEqScalesPrintTheCurvesRange) {
+  const artgen::DotText dots(restest::glyphTable());
+  const geq_graph::Range range = geq_graph::range(3);
+  for (const char* name : {"13307_GEgeq_1-4.png", "13308_GEgeq_1-5.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(25, 90));
+    for (int k = 0; k < 3; ++k) {
+      const int db = range.topDb + k * (range.bottomDb - range.topDb) / 2;
+      SCOPED_TRACE(db);
+      const int rows = qRound(double(range.topDb - db) / (range.topDb - range.bottomDb) * 81);
+      const int end = 5 + std::max(rows - 1, 0);
+      restest::FoundText t;
+      ASSERT_TRUE(restest::findText(img, QString::number(db), dots.microStyle(), &t));
+      EXPECT_LE(std::abs(t.box.center().y() - end), 1);
     }
   }
 }
