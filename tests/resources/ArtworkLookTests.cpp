@@ -1908,15 +1908,74 @@ TEST(LampPictures, TheVintageEqTypeSwitchLightsTheLampOfTheValueItShows) {
   }
 }
 
-TEST(LampPictures, TheCompressorsKneeKeyLightsItsLampOnlyWhileHeld) {
-  // The knee (and link) key carries no word: the picture it shows while held ("Off") has its
-  // lamp lit, the one at rest ("On") dark.
-  const QImage rest = picture("Rede260SWKneeOn.png");
-  const QImage held = picture("Rede260SWKneeOff.png");
-  ASSERT_EQ(rest.size(), QSize(27, 16));
-  ASSERT_EQ(held.size(), QSize(27, 16));
-  const QPoint lamp(13, 8);
-  EXPECT_GT(brightness(held.pixel(lamp)), brightness(rest.pixel(lamp)) + 150);
+// The vintage EQ's LO CUT and HI CUT knobs select one of four filter types: each frame carries
+// a legend for every type in the corner its position points to (clockwise from the lower left),
+// four different legends, the high band's the low band's mirrored, and the pointer of frame i
+// turns towards legend i.
+TEST(KnobPictures, TheVintageEqCutSelectorsPointAtTheirTypesLegends) {
+  const QSize frame(45, 43);
+  const QRect corners[4] = {QRect(1, 36, 10, 6), QRect(1, 1, 10, 6), QRect(34, 1, 10, 6),
+                            QRect(34, 36, 10, 6)};
+  const QPointF hub(22.5, 21.5);
+  QImage legends[2][4];
+  const char* const names[2] = {"VEQVo_LC.png", "VEQVo_HC.png"};
+  for (int b = 0; b < 2; ++b) {
+    SCOPED_TRACE(names[b]);
+    const QImage strip = picture(names[b]);
+    ASSERT_EQ(strip.size(), QSize(frame.width(), 4 * frame.height()));
+    for (int t = 0; t < 4; ++t) {
+      legends[b][t] = strip.copy(corners[t]);
+      int ink = 0;
+      for (int y = 0; y < legends[b][t].height(); ++y)
+        for (int x = 0; x < legends[b][t].width(); ++x)
+          ink += qAlpha(legends[b][t].pixel(x, y)) > 128 ? 1 : 0;
+      EXPECT_GE(ink, 8) << "no legend for type " << t;
+      for (int u = 0; u < t; ++u) EXPECT_NE(legends[b][t], legends[b][u]) << t << " and " << u;
+      for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(strip.copy(corners[t].translated(0, i * frame.height())), legends[b][t])
+            << "frame " << i;
+    }
+    for (int i = 0; i < 4; ++i) {
+      // The pointer: what frame i shows that the opposite position's frame does not.
+      const QImage mine = strip.copy(QRect(QPoint(0, i * frame.height()), frame));
+      const QImage other = strip.copy(QRect(QPoint(0, ((i + 2) % 4) * frame.height()), frame));
+      QPointF sum;
+      int count = 0;
+      for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+          if (brightness(mine.pixel(x, y)) > brightness(other.pixel(x, y)) + 120) {
+            sum += QPointF(x, y);
+            ++count;
+          }
+      ASSERT_GT(count, 0) << "frame " << i;
+      const QPointF to = sum / count - hub, corner = QRectF(corners[i]).center() - hub;
+      EXPECT_GT(to.x() * corner.x(), 0) << "frame " << i;
+      EXPECT_GT(to.y() * corner.y(), 0) << "frame " << i;
+    }
+  }
+  for (int t = 0; t < 4; ++t)
+    EXPECT_EQ(legends[1][t], legends[0][t].mirrored(true, false)) << "type " << t;
+}
+
+TEST(LampPictures, TheWordlessPushKeysLightTheirLampOnlyWhileHeld) {
+  // The compressor's knee (and link) key and the vintage EQ's momentary TYPE key carry no
+  // word: the picture each shows while held has its lamp lit, the one at rest dark. The TYPE
+  // key is a key, not a lever: its lamp stands in the middle in both pictures (a lever parked
+  // its handle at one side).
+  const struct {
+    const char *rest, *held;
+    QSize size;
+  } cases[] = {{"Rede260SWKneeOn.png", "Rede260SWKneeOff.png", QSize(27, 16)},
+               {"VEQTypeSWOff.png", "VEQTypeSWOn.png", QSize(32, 19)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rest);
+    const QImage rest = picture(c.rest);
+    const QImage held = picture(c.held);
+    ASSERT_EQ(rest.size(), c.size);
+    ASSERT_EQ(held.size(), c.size);
+    const QPoint lamp((c.size.width() - 1) / 2, c.size.height() / 2);
+    EXPECT_GT(brightness(held.pixel(lamp)), brightness(rest.pixel(lamp)) + 150);
+  }
 }
 
 namespace {
