@@ -102,8 +102,14 @@ QString CDial::stripForValues(const QString& strip, bool signedValues) {
   return strip;
 }
 
+void CDial::setCentredValues(bool on) {
+  if (on == m_centred) return;
+  m_centred = on;
+  if (signedValues() != m_signedStrip) adjustParams();
+}
+
 void CDial::adjustParams() {
-  m_signedStrip = minimum() < 0 && maximum() > 0;
+  m_signedStrip = signedValues();
   QStringList names = m_imageNames;
   if (m_imageLookup && names.size() == 1)
     names.first() = stripForValues(names.first(), m_signedStrip);
@@ -271,8 +277,7 @@ void CDial::process(const UINT8* data, int operation, UInt32 extra) {
 void CDial::sliderChange(SliderChange change) {
   QDial::sliderChange(change);
   // A range that turns signed (or back) shows the strip lit from the other origin.
-  if (change == SliderRangeChange && (minimum() < 0 && maximum() > 0) != m_signedStrip)
-    adjustParams();
+  if (change == SliderRangeChange && signedValues() != m_signedStrip) adjustParams();
   m_force = false;
   emitValueChanges(true);
 }

@@ -40,6 +40,9 @@ class CDial : public CKnobBase {
   // values from zero is lit from the minimum, and a knob whose limits lie either side of 0 shows
   // the same knob lit from the centre.
   static QString stripForValues(const QString& strip, bool signedValues);
+  // Values shown about 0 in the middle of a raw range that starts at 0 (an effect parameter
+  // displayed with a negative offset): the knob shows them as signed values.
+  void setCentredValues(bool on);
 
   // Publishes the value (model value, text, alternate-address mode); with
   // write, also writes it when the guard is down.
@@ -89,6 +92,8 @@ class CDial : public CKnobBase {
   bool m_tracking = false;
   bool m_force = false;
   bool m_signedStrip = false;  // the loaded strip is the one lit from the centre
+  bool m_centred = false;      // raw values shown about a middle 0
+  bool signedValues() const { return (minimum() < 0 && maximum() > 0) || m_centred; }
 
   // Drag geometry in global pixels and radians.
   double m_cx = 0, m_cy = 0;

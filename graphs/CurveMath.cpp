@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "graphs/CurveTables.h"
+#include "resources/data/GeqGraphRange.h"
 
 namespace NS_Curves {
 
@@ -255,13 +256,9 @@ int eqNearestBand(int p, const int f[kEqBands]) {
 // ------------------------------------------------------------- graphic EQ
 
 void geqLimits(int limitType, int& upper, int& lower) {
-  if (limitType < 3) {
-    upper = 10240;
-    lower = -10240;
-  } else {
-    upper = 0;
-    lower = -20480;
-  }
+  const geq_graph::Range r = geq_graph::range(limitType);
+  upper = r.topDb * geq_graph::kUnitsPerDb;
+  lower = r.bottomDb * geq_graph::kUnitsPerDb;
 }
 
 void geqAddBands(const int gains[kGeqBands], int upper, int lower, qint16 curve[kGeqPoints]) {
@@ -296,9 +293,12 @@ void geqAddBands(const int gains[kGeqBands], int upper, int lower, qint16 curve[
 }
 
 int geqBarLength(int value, int height, int limitType) {
-  const double d = limitType < 3 ? 20.0 : 40.0;
-  const int span = limitType < 3 ? height / 2 : height;
-  return whole(std::abs(double(value)) / 512.0 * span / d + 0.5);
+  // A bar of the whole range spans the height; one from the middle row half of it.
+  const geq_graph::Range r = geq_graph::range(limitType);
+  const bool fromMiddle = r.topDb > 0;
+  const double d = double(r.topDb - r.bottomDb) / (fromMiddle ? 2 : 1);
+  const int span = fromMiddle ? height / 2 : height;
+  return whole(std::abs(double(value)) / geq_graph::kUnitsPerDb * span / d + 0.5);
 }
 
 }  // namespace NS_Curves

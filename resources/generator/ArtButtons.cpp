@@ -102,9 +102,11 @@ void buttonFace(QPainter& p, const QImage& img, const ArtRow& row, const QRect& 
     art.text.draw(p, at.x(), at.y(), l.text, inkColour, l.style);
   } else if (f.round) {
     lamp(p, QRectF(box).center(), qMax(1.5, box.width() * 0.22), f.lit, s == KeyState::On);
-  } else if (stemOf(row.name).startsWith(QLatin1String("Rede260SWKnee"))) {
-    // The compressor's knee and link keys carry no word (the panel names them): a lamp in the
-    // face, dark at rest and lit while the key is held, tells the two pictures apart.
+  } else if (stemOf(row.name).startsWith(QLatin1String("Rede260SWKnee")) ||
+             stemOf(row.name).startsWith(QLatin1String("VEQTypeSW"))) {
+    // The compressor's knee and link keys and the vintage EQ's momentary TYPE key carry no
+    // word (the panel names them): a lamp in the face, dark at rest and lit while the key is
+    // held, tells the two pictures apart.
     lamp(p, QRectF(box).center(), 3, pal::yellow(), s == KeyState::Down || s == KeyState::On);
   }
 }

@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 #include <QtMath>
 
+#include "resources/data/GeqGraphRange.h"
 #include "resources/generator/ArtDraw.h"
 
 namespace artgen {
@@ -253,14 +254,21 @@ void drawGraphs(const ArtRow& row, QImage& img, const Art& art) {
   const QString stem = stemOf(row.name);
   eachFrame(row, img, [&](QPainter& p, const QRect& r, int i) {
     if (row.role == QLatin1String("graph-scale")) {
+      // The graphic EQ's scales beside its curve, shown for limit type 3 only: the curve's
+      // top, middle and bottom levels, each ticked at the row where the curve's bar of that
+      // level ends (the curve is 81 rows high, 5 rows below the scale's top in the form).
       p.fillRect(r, kScreen);
       const TextStyle st = art.text.microStyle();
-      const QStringList labels = {"0", "-12", "-24"};
+      const geq_graph::Range range = geq_graph::range(3);
+      constexpr int kCurveTop = 5, kCurveRows = 81;
       for (int k = 0; k < 3; ++k) {
-        const int y = r.top() + 4 + k * (r.height() - 9) / 2;
-        p.fillRect(QRect(r.right() - 3, y + 2, 3, 1), kGridText);
-        art.text.draw(p, r.right() - 5 - art.text.width(labels[k], st), y, labels[k], kGridText,
-                      st);
+        const int db = range.topDb + k * (range.bottomDb - range.topDb) / 2;
+        const int rows =
+            int(double(range.topDb - db) / (range.topDb - range.bottomDb) * kCurveRows + 0.5);
+        const int tick = r.top() + kCurveTop + qMax(rows - 1, 0);
+        const QString label = QString::number(db);
+        p.fillRect(QRect(r.right() - 3, tick, 3, 1), kGridText);
+        art.text.draw(p, r.right() - 5 - art.text.width(label, st), tick - 2, label, kGridText, st);
       }
       return;
     }

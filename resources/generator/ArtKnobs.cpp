@@ -44,10 +44,35 @@ const ScopedKnob* scopedKnob(const QString& stem) {
       {"vph_Vo_Stage", {-150, -120, -90, -60}, QPointF(39, 41), 79},   // vintage phaser STAGE
       {"mx1_Vo_Mode", {-135, -165, -195, -225}, QPointF(25, 25), 51},  // Zud100 MODE
       {"dph_Vo_Mode", {-45, -15, 15, 45}, QPointF(23, 30), 47},        // dual phaser MODE
+      // The vintage EQ's LO CUT and HI CUT type selectors: one position to each corner, where
+      // the frame carries the legend of its filter type (typeLegends).
+      {"VEQVo_LC", {-135, -45, 45, 135}, QPointF(22, 21), 29},
+      {"VEQVo_HC", {-135, -45, 45, 135}, QPointF(22, 21), 29},
   };
   for (const ScopedKnob& k : knobs)
     if (stem == QLatin1String(k.stem)) return &k;
   return nullptr;
+}
+
+// The vintage EQ's outer band types as legends in the corners of the selector's frame, each a
+// small response curve in the scale's ink, pixel by pixel, clockwise from the lower left: the
+// second-order cut (steep, falling off the bottom), the first-order cut (gentle), the
+// first-order shelf (a gentle step to a lower level) and the second-order shelf (a steep step).
+// The low band's curves fall to the left, the high band's to the right.
+void typeLegends(QPainter& p, const QRect& r, bool high, const QColor& ink) {
+  static const char* const curves[4][6] = {
+      {"...#######", "...#......", "..#.......", "..#.......", ".#........", ".#........"},
+      {".....#####", "....#.....", "...#......", "..#.......", ".#........", "#........."},
+      {".......###", ".....##...", "...##.....", "###.......", "..........", ".........."},
+      {".....#####", ".....#....", ".....#....", "#####.....", "..........", ".........."}};
+  const QPoint corners[4] = {QPoint(1, r.height() - 7), QPoint(1, 1), QPoint(r.width() - 11, 1),
+                             QPoint(r.width() - 11, r.height() - 7)};
+  for (int t = 0; t < 4; ++t)
+    for (int y = 0; y < 6; ++y)
+      for (int x = 0; x < 10; ++x)
+        if (curves[t][y][x] == '#')
+          p.fillRect(QRect(r.topLeft() + corners[t] + QPoint(high ? 9 - x : x, y), QSize(1, 1)),
+                     ink);
 }
 
 // Angle of frame i of n.
@@ -260,6 +285,8 @@ void drawKnobs(const ArtRow& row, QImage& img, const Art&) {
       box = QRectF(hub.x() - s->size / 2, hub.y() - s->size / 2, s->size, s->size);
     }
     drawKnob(p, box, a, first, last, k, n <= 6 ? n : 0);
+    if (stem == QLatin1String("VEQVo_LC") || stem == QLatin1String("VEQVo_HC"))
+      typeLegends(p, r, stem.endsWith(QLatin1String("HC")), k.ticks);
   });
 }
 

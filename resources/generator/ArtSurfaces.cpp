@@ -387,7 +387,21 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
     if (stem == QLatin1String("veqClosedBar")) {
       faceplate(p, r, th, false);
       art.text.draw(p, 10, (r.height() - 7) / 2, th.brand, th.ink, art.text.mainStyle());
-      drawIcon(p, QRectF(r.right() - 20, 4, 11, 11), QStringLiteral("plus"), th.accent);
+      // The handle fills the bar's hot spot (x 200-327, the form's): a flat plate over rows
+      // 3-15 with an arrow pointing up, to fold the graph away. The plate reads the same
+      // upside down, so the editor turns the arrow down for the folded bar by mirroring
+      // those rows.
+      const QRect plate(200, 3, 128, 13);
+      p.fillRect(plate, th.edgeLo);
+      p.fillRect(plate.adjusted(1, 1, -1, -1), mix(th.base, th.edgeLo, 0.5));
+      p.save();
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(Qt::NoPen);
+      p.setBrush(th.accent);
+      const double cx = plate.left() + plate.width() / 2.0, cy = plate.top() + plate.height() / 2.0;
+      p.drawPolygon(
+          QPolygonF({QPointF(cx - 5, cy + 2.5), QPointF(cx, cy - 2.5), QPointF(cx + 5, cy + 2.5)}));
+      p.restore();
       return;
     }
     if (stem == QLatin1String("ambio_bak_srr")) {

@@ -78,10 +78,6 @@ KeyFace keyFace(const ArtRow& row) {
     f.round = true;
     return f;
   }
-  if (low.startsWith(QLatin1String("veqtypesw"))) {
-    f.toggle = true;
-    return f;
-  }
   if (low.startsWith(QLatin1String("sscomp"))) f.round = true;
   if (label.startsWith(QLatin1String("EQ type ")))
     label = label.endsWith('1') ? QStringLiteral("TYPE I") : QStringLiteral("TYPE II");

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "resources/data/GeqGraphRange.h"
 #include "resources/generator/ArtCaptions.h"
 #include "resources/generator/KeyLabels.h"
 #include "server/Utilities.h"
@@ -1845,6 +1846,29 @@ TEST(FaderScalePictures, TheSelectedChannelScalesLevelsStandALabelsHeightApart) 
   }
 }
 
+// The graphic EQ's graph scales, shown beside the curve for limit type 3, print the curve's own
+// range (they read 0 / -12 / -24 over a curve drawn to -40 dB): its top, middle and bottom
+// levels, each beside the row where the curve's bar of that level ends (the curve is 81 rows
+// high, 5 rows below the scale's top).
+TEST(GraphScalePictures, TheGraphicEqScalesPrintTheCurvesRange) {
+  const artgen::DotText dots(restest::glyphTable());
+  const geq_graph::Range range = geq_graph::range(3);
+  for (const char* name : {"13307_GEgeq_1-4.png", "13308_GEgeq_1-5.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(25, 90));
+    for (int k = 0; k < 3; ++k) {
+      const int db = range.topDb + k * (range.bottomDb - range.topDb) / 2;
+      SCOPED_TRACE(db);
+      const int rows = qRound(double(range.topDb - db) / (range.topDb - range.bottomDb) * 81);
+      const int end = 5 + std::max(rows - 1, 0);
+      restest::FoundText t;
+      ASSERT_TRUE(restest::findText(img, QString::number(db), dots.microStyle(), &t));
+      EXPECT_LE(std::abs(t.box.center().y() - end), 1);
+    }
+  }
+}
+
 // Every key that shows a word: the word (or its shorter form) stands whole in a spaced face, a
 // clear column between its glyphs; keys of one family set their words in one face; every
 // label keeps a clear column and row of face from the key's bevel, rim and edge (two columns
@@ -1934,15 +1958,74 @@ TEST(LampPictures, TheVintageEqTypeSwitchLightsTheLampOfTheValueItShows) {
   }
 }
 
-TEST(LampPictures, TheCompressorsKneeKeyLightsItsLampOnlyWhileHeld) {
-  // The knee (and link) key carries no word: the picture it shows while held ("Off") has its
-  // lamp lit, the one at rest ("On") dark.
-  const QImage rest = picture("Rede260SWKneeOn.png");
-  const QImage held = picture("Rede260SWKneeOff.png");
-  ASSERT_EQ(rest.size(), QSize(27, 16));
-  ASSERT_EQ(held.size(), QSize(27, 16));
-  const QPoint lamp(13, 8);
-  EXPECT_GT(brightness(held.pixel(lamp)), brightness(rest.pixel(lamp)) + 150);
+// The vintage EQ's LO CUT and HI CUT knobs select one of four filter types: each frame carries
+// a legend for every type in the corner its position points to (clockwise from the lower left),
+// four different legends, the high band's the low band's mirrored, and the pointer of frame i
+// turns towards legend i.
+TEST(KnobPictures, TheVintageEqCutSelectorsPointAtTheirTypesLegends) {
+  const QSize frame(45, 43);
+  const QRect corners[4] = {QRect(1, 36, 10, 6), QRect(1, 1, 10, 6), QRect(34, 1, 10, 6),
+                            QRect(34, 36, 10, 6)};
+  const QPointF hub(22.5, 21.5);
+  QImage legends[2][4];
+  const char* const names[2] = {"VEQVo_LC.png", "VEQVo_HC.png"};
+  for (int b = 0; b < 2; ++b) {
+    SCOPED_TRACE(names[b]);
+    const QImage strip = picture(names[b]);
+    ASSERT_EQ(strip.size(), QSize(frame.width(), 4 * frame.height()));
+    for (int t = 0; t < 4; ++t) {
+      legends[b][t] = strip.copy(corners[t]);
+      int ink = 0;
+      for (int y = 0; y < legends[b][t].height(); ++y)
+        for (int x = 0; x < legends[b][t].width(); ++x)
+          ink += qAlpha(legends[b][t].pixel(x, y)) > 128 ? 1 : 0;
+      EXPECT_GE(ink, 8) << "no legend for type " << t;
+      for (int u = 0; u < t; ++u) EXPECT_NE(legends[b][t], legends[b][u]) << t << " and " << u;
+      for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(strip.copy(corners[t].translated(0, i * frame.height())), legends[b][t])
+            << "frame " << i;
+    }
+    for (int i = 0; i < 4; ++i) {
+      // The pointer: what frame i shows that the opposite position's frame does not.
+      const QImage mine = strip.copy(QRect(QPoint(0, i * frame.height()), frame));
+      const QImage other = strip.copy(QRect(QPoint(0, ((i + 2) % 4) * frame.height()), frame));
+      QPointF sum;
+      int count = 0;
+      for (int y = 0; y < frame.height(); ++y)
+        for (int x = 0; x < frame.width(); ++x)
+          if (brightness(mine.pixel(x, y)) > brightness(other.pixel(x, y)) + 120) {
+            sum += QPointF(x, y);
+            ++count;
+          }
+      ASSERT_GT(count, 0) << "frame " << i;
+      const QPointF to = sum / count - hub, corner = QRectF(corners[i]).center() - hub;
+      EXPECT_GT(to.x() * corner.x(), 0) << "frame " << i;
+      EXPECT_GT(to.y() * corner.y(), 0) << "frame " << i;
+    }
+  }
+  for (int t = 0; t < 4; ++t)
+    EXPECT_EQ(legends[1][t], legends[0][t].mirrored(true, false)) << "type " << t;
+}
+
+TEST(LampPictures, TheWordlessPushKeysLightTheirLampOnlyWhileHeld) {
+  // The compressor's knee (and link) key and the vintage EQ's momentary TYPE key carry no
+  // word: the picture each shows while held has its lamp lit, the one at rest dark. The TYPE
+  // key is a key, not a lever: its lamp stands in the middle in both pictures (a lever parked
+  // its handle at one side).
+  const struct {
+    const char *rest, *held;
+    QSize size;
+  } cases[] = {{"Rede260SWKneeOn.png", "Rede260SWKneeOff.png", QSize(27, 16)},
+               {"VEQTypeSWOff.png", "VEQTypeSWOn.png", QSize(32, 19)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.rest);
+    const QImage rest = picture(c.rest);
+    const QImage held = picture(c.held);
+    ASSERT_EQ(rest.size(), c.size);
+    ASSERT_EQ(held.size(), c.size);
+    const QPoint lamp((c.size.width() - 1) / 2, c.size.height() / 2);
+    EXPECT_GT(brightness(held.pixel(lamp)), brightness(rest.pixel(lamp)) + 150);
+  }
 }
 
 namespace {

@@ -1,5 +1,6 @@
 #include "windows/addons/VeQ.h"
 
+#include <QPainter>
 #include <QPalette>
 #include <QTimer>
 
@@ -13,6 +14,8 @@ namespace {
 int g_flatRepeatMs = VeQ::kFlatRepeatMs;
 // The name of the frame's grey cover (a direct child of the editor).
 const char* const kCoverName = "1976_disabled_widget_name_1965";
+// The rows of the bar's handle plate.
+const int kHandleTop = 3, kHandleRows = 13;
 
 }  // namespace
 
@@ -55,10 +58,12 @@ void VeQ::init() {
       {volumeDialG4, G4Label},   {volumeDialG5, G5Label},   {volumeDialG6, G6Label},
       {volumeDialL, volInLabel}, {volumeDialR, volOutLabel}};
   for (const auto& [dial, label] : levels) showSignedLevel(dial, label, true);
+  if (m_openBar.isNull()) m_openBar = closeBarLabel->pixmap(Qt::ReturnByValue);
   m_heights[0] = height();
   m_heights[1] = height() - kFoldHeight;
   m_currentHeight = m_heights[0];
   m_barClosed = false;
+  showBarHandle();
   setFixedSize(width(), m_currentHeight);
   for (CToggleControl* t : {typeToggle, driveCleanToggle, sw1Toggle, sw2Toggle, sw3Toggle,
                             sw4Toggle, sw5Toggle, sw6Toggle})
@@ -113,7 +118,25 @@ void VeQ::applyHeight() {
 void VeQ::applyBarStatus() {
   m_moved = false;
   translateControls();
+  showBarHandle();
   applyHeight();
+}
+
+void VeQ::showBarHandle() {
+  if (m_openBar.isNull()) return;
+  if (!m_barClosed) {
+    closeBarLabel->setPixmap(m_openBar);
+    return;
+  }
+  QImage bar = m_openBar.toImage();
+  const QRect spot = closeBarLabel->hotSpot().adjusted(1, 1, -1, -1);
+  const QRect handle = QRect(spot.left(), kHandleTop, spot.width(), kHandleRows) & bar.rect();
+  const QImage turned = bar.copy(handle).mirrored(false, true);
+  QPainter p(&bar);
+  p.setCompositionMode(QPainter::CompositionMode_Source);
+  p.drawImage(handle.topLeft(), turned);
+  p.end();
+  closeBarLabel->setPixmap(QPixmap::fromImage(bar));
 }
 
 void VeQ::handleCloseBar() {

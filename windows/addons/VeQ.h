@@ -12,9 +12,11 @@
 //
 // The form's bar reacts to presses at x 200-327, y 0-19: its hot-spot label
 // counts a press strictly inside its rectangle, so the rectangle is drawn one
-// pixel around that span. The knobs' value texts are the unit's effect value
-// texts of their display positions (table id -101 - position); the
-// frequency texts are 39 pixels wide, room for "2.50kHz" in the dot font.
+// pixel around that span. The bar's picture draws its handle there, an arrow
+// pointing up on a plate over rows 3-15 that reads the same upside down; the
+// folded bar shows those rows mirrored, the arrow pointing down. The knobs' value texts are the
+// unit's effect value texts of their display positions (table id -101 - position); the frequency
+// texts are 39 pixels wide, room for "2.50kHz" in the dot font.
 #include <QPointer>
 #include <QTimer>
 
@@ -69,12 +71,15 @@ class VeQ : public AddOnEditorFrame, public Ui::VeQ {
   // A new bar status: the layout, the window height and its sub-window.
   void applyBarStatus();
   void applyHeight();
+  // The bar's picture for the bar status: folded, its handle's arrow points down.
+  void showBarHandle();
   void outerBandType(int type, CDial* gain, CLabelDisplay* label);
 
   bool m_barClosed = false;
   bool m_moved = true;
   int m_heights[2] = {400, 208};
   int m_currentHeight = 400;
+  QPixmap m_openBar;
   QPointer<QTimer> m_flatTimer;
 };
 

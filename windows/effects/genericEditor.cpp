@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QPalette>
 #include <QRegularExpression>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 
@@ -18,6 +19,7 @@
 #include "model/NameTable.h"
 #include "rules/fx/EffectFormat.h"
 #include "rules/fx/EffectRules.h"
+#include "rules/fx/EffectTables.h"
 #include "server/Marshall.h"
 #include "server/MemAPI.h"
 #include "server/Notifiers.h"
@@ -48,6 +50,18 @@ const QColor kTitleBack(49, 50, 119);
 const QColor kChannelText(143, 161, 203);
 
 int clampUnit(int unit) { return unit < 0 ? 0 : (unit > 3 ? 3 : unit); }
+
+// Whether a main parameter of the type shows its raw values 0..max about a middle 0 (a gain, a
+// pitch, a feedback: an offset of minus half the maximum, to within a step): its knob then
+// lights from the centre, as the console's signed knobs do.
+bool centredValues(int type, const FX_MEMAPI_ADR& adr) {
+  if (adr.element != kEffect || adr.param < kEffectParamFirst ||
+      adr.param >= kEffectParamFirst + unsigned(fx::kNumOffsets))
+    return false;
+  const fx::FxCtlRow* row = fx::CtlRowOf(type, int(adr.param - kEffectParamFirst));
+  if (!row || row->offset >= 0 || row->max >= 16384) return false;
+  return std::abs(row->max + 2 * row->offset) <= 1;
+}
 
 QPixmap picture(const char* name) {
   return NS_Utilities::loadPixmap(QStringLiteral(":/images/") + QLatin1String(name));
@@ -577,6 +591,7 @@ void genericEditor::buildParamControllers(int unit) {
           NS_LookupUtility::reverselookup(address, element, parameter)) {
         place.knob->setTableId(0x1000 | unit << 8 | p);
         place.knob->setSubAddressOffset(offset);
+        place.knob->setCentredValues(centredValues(type, adr));
         setConnection(*api, *place.knob, prefix + element + QLatin1Char('/') + parameter);
         if (place.knob->isConnected()) place.knob->emitValueChanges(false);
       }

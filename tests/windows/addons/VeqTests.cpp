@@ -171,6 +171,41 @@ TEST(VeQ, BarClickFoldsTheGraphAndTheSubWindowFollows) {
   EXPECT_EQ(subWindowContentSize(e), openContent);
 }
 
+// The bar's handle stands where a click folds the graph, and the folded bar shows it otherwise:
+// right of the hot spot the bar is plain (the handle stood at its far right end), and folding
+// changes pixels only inside the hot spot.
+TEST(VeQ, BarHandleStandsInTheHotSpotAndShowsTheBarStatus) {
+  VeqFixture f;
+  ASSERT_TRUE(f.eq);
+  VeQ* e = f.eq;
+  auto bar = [e] { return premultiplied(e->closeBarLabel->pixmap(Qt::ReturnByValue).toImage()); };
+  const QImage open = bar();
+  ASSERT_EQ(open.size(), QSize(530, 19));
+  const QRect spot = e->closeBarLabel->hotSpot().adjusted(1, 1, -1, -1);
+  ASSERT_EQ(spot.left(), 200);
+  ASSERT_EQ(spot.right(), 327);
+  int stray = 0;
+  for (int x = spot.right() + 2; x < open.width() - 3; ++x)
+    for (int y = 0; y < open.height(); ++y)
+      stray += open.pixel(x, y) != open.pixel(spot.right() + 2, y) ? 1 : 0;
+  EXPECT_EQ(stray, 0) << "the bar draws something right of its hot spot";
+
+  f.clickBar(260);
+  ASSERT_TRUE(e->barStatus());
+  const QImage folded = bar();
+  ASSERT_EQ(folded.size(), open.size());
+  int inside = 0, outside = 0;
+  for (int y = 0; y < open.height(); ++y)
+    for (int x = 0; x < open.width(); ++x)
+      if (open.pixel(x, y) != folded.pixel(x, y))
+        ++(x >= spot.left() && x <= spot.right() ? inside : outside);
+  EXPECT_GT(inside, 10);
+  EXPECT_EQ(outside, 0);
+  f.clickBar(260);
+  ASSERT_FALSE(e->barStatus());
+  EXPECT_EQ(bar(), open);
+}
+
 TEST(VeQ, SavedBarStatusClosesOnceAndSurvivesTheGreyCover) {
   VeqFixture f;
   ASSERT_TRUE(f.eq);

@@ -161,6 +161,64 @@ TEST(GenericEditor, ReverbRowsSpanTheReverbModelsRanges) {
   }
 }
 
+// A knob whose value reads from minus to plus about 0 in the middle of its range (gain, pitch,
+// feedback) lights its arc from the centre, as the console's signed knobs do (it lit half an arc
+// at 0); every other knob lights from the minimum. Its 0 shows no arc.
+TEST(GenericEditor, SignedKnobsLightTheirArcFromTheCentre) {
+  auto frames = [](const char* name) {
+    const QImage strip = QImage(QStringLiteral(":/images/") + QLatin1String(name));
+    QList<QImage> out;
+    for (int i = 0; i < 31; ++i)
+      out << strip.copy(0, i * 37, 37, 37).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    return out;
+  };
+  const QList<QImage> fromMinimum = frames("CH_19_strip.png");
+  const QList<QImage> fromCentre = frames("CH_19PAN_strip.png");
+  EffectsFixture f;
+  for (int type : {18, 49}) {  // HQ.PITCH (pitch, fine, feedback), M.BAND DYNA. (band gains)
+    SCOPED_TRACE(type);
+    f.loadType(0, type);
+    genericEditor* w = f.openPinned(0);
+    ASSERT_TRUE(w);
+    f.settle();
+    int centred = 0, plain = 0;
+    for (int p = 0; p < 32; ++p) {
+      CDial* knob = w->knobOf(p);
+      auto* label = w->findChild<CLabelDisplay*>(QStringLiteral("valueLabel_%1").arg(p + 1));
+      if (!knob || !label || !knob->isConnected() || !knob->parentWidget()->isVisibleTo(w))
+        continue;
+      auto textAt = [&](int v) {
+        knob->setValue(v);
+        f.settle();
+        return label->normalText().simplified();
+      };
+      const bool bipolar = textAt(knob->minimum()).startsWith(QLatin1Char('-')) &&
+                           textAt(knob->maximum()).startsWith(QLatin1Char('+'));
+      const int middle = knob->minimum() + (knob->maximum() - knob->minimum()) / 2;
+      const QString zero = textAt(middle);
+      QImage shown(knob->size(), QImage::Format_ARGB32_Premultiplied);
+      shown.fill(Qt::transparent);
+      knob->render(&shown, QPoint(), QRegion(), QWidget::DrawChildren);
+      SCOPED_TRACE((QStringLiteral("position %1 at ").arg(p) + zero).toStdString());
+      if (bipolar) {
+        ++centred;
+        EXPECT_FALSE(zero.startsWith(QLatin1Char('-')) || zero.startsWith(QLatin1Char('+')));
+        EXPECT_EQ(shown, fromCentre[15]);
+      } else {
+        ++plain;
+        EXPECT_TRUE(fromMinimum.contains(shown));
+      }
+    }
+    EXPECT_GE(centred, 3);
+    EXPECT_GE(plain, 1);
+    QWidget* sub = w;
+    while (sub && !qobject_cast<QMdiSubWindow*>(sub)) sub = sub->parentWidget();
+    ASSERT_TRUE(sub);
+    sub->close();
+    f.runDeferredDeletes();
+  }
+}
+
 // The vintage phaser's STAGE row holds the knob's four stages: the generic
 // knob spans 0-3 and names 4, 6, 8 and 10 stages; a stage the console holds
 // beyond them is kept as sent and shown at the knob's end.
