@@ -1578,8 +1578,8 @@ TEST(RouterPictures, LfeKeepsItsGlyphsApart) {
 
 TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
   // Each handle of the reverb graph names its parameter whole, its glyphs a column apart and
-  // clear of the tab's ends, beside the column the graph draws the handle's edit marker from:
-  // three pixels in, and on the low-pass handle five pixels from its right end.
+  // three columns clear of the tab's ends and of the column the graph draws the handle's edit
+  // marker from: three pixels in, and on the low-pass handle five pixels from its right end.
   const struct {
     const char* name;
     const char* label;
@@ -1605,14 +1605,16 @@ TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
       EXPECT_EQ(strip.pixel(hot, y), qRgb(0x9a, 0xb4, 0xc4)) << "hot column, row " << y;
     restest::FoundText t;
     ASSERT_TRUE(findKeyLabel(strip, {QLatin1String(h.label)}, &t, nullptr, frame));
-    // A clear column between the name and the hot column, and between it and the tab's ends.
+    // Three clear columns between the name and the hot column, and between it and the tab's
+    // rims (each end's two columns): at two, the hot column and the rim read as brackets the
+    // name touches.
     if (hot < t.box.left()) {
-      EXPECT_GE(t.box.left(), hot + 2);
+      EXPECT_GE(t.box.left(), hot + 4);
     } else {
-      EXPECT_LE(t.box.right(), hot - 2);
+      EXPECT_LE(t.box.right(), hot - 4);
     }
-    EXPECT_GE(t.box.left(), 2);
-    EXPECT_LE(t.box.right(), strip.width() - 4);
+    EXPECT_GE(t.box.left(), 5);
+    EXPECT_LE(t.box.right(), strip.width() - 6);
   }
 }
 
