@@ -614,6 +614,9 @@ TEST(Captions, TheTableRefusesABadRowNamingIt) {
       {"a.png\tf.ui\to\tc\tabove\tX\t\t-1", "'-1' is not a frame number"},
       {"a.png\tf.ui\to\tc\tabove\tX\tm,", "an empty widget in 'hides'"},
       {"a.png\tf.ui\to\tc\tinside\tX", "unknown side 'inside'"},
+      {"a.png\tf.ui\to\tc\tabove:4\tX", "unknown side 'above:4'"},
+      {"a.png\tf.ui\to\tc\tleft:1\tX", "unknown side 'left:1'"},
+      {"a.png\tf.ui\to\tc\tright:x\tX", "unknown side 'right:x'"},
       {"a.png\t../f.ui\to\tc\tabove\tX", "not a plain path"},
       {"a.png\tf.ui\t\tc\tabove\tX", "an empty column"},
   };
@@ -1615,6 +1618,32 @@ TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
     }
     EXPECT_GE(t.box.left(), 5);
     EXPECT_LE(t.box.right(), strip.width() - 6);
+  }
+}
+
+// The reverbs' open drawer names each value field six clear columns before the field's dark
+// well: at the standard three, the names read as touching their wells.
+TEST(ReverbDrawerPictures, NamesStandSixColumnsClearOfTheirWells) {
+  for (const char* name :
+       {"ReverbHallParamsOpen.png", "ReverbPlateParamsOpen.png", "ReverbRoomParamsOpen.png"}) {
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(298, 92)) << name;
+    for (int col = 0; col < 2; ++col)
+      for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 well %2,%3").arg(QLatin1String(name)).arg(col).arg(k).toStdString());
+        const QRect well(col == 0 ? 97 : 234, 5 + 15 * k, 48, 13);
+        ASSERT_EQ(img.pixel(well.center()) & 0xFFFFFF, 0u);  // the well's black
+        const int face = qGray(img.pixel(well.left() - 1, well.center().y()));
+        int clear = 0;
+        for (int x = well.left() - 1; x >= 0 && clear < 20; --x, ++clear) {
+          bool ink = false;
+          for (int y = well.top(); y <= well.bottom(); ++y)
+            ink = ink || qGray(img.pixel(x, y)) > face + 60;
+          if (ink) break;
+        }
+        EXPECT_EQ(clear, 6);
+      }
   }
 }
 
