@@ -1471,6 +1471,33 @@ TEST(ReverbEditorPictures, TheMixFaderHasATrackAndTheMetersAScale) {
   }
 }
 
+// The three reverb editors light their keys alike whatever their panels' accents: AUTO ZOOM on
+// and the zoom steps held are one picture in the hall, the plate and the room, and AUTO ZOOM on
+// shows a lit face (the hall's silver read as an unlit key).
+TEST(ReverbEditorPictures, TheThreeReverbsLightTheirKeysAlike) {
+  for (const char* key : {"AZOn", "ZoomPlusOff", "ZoomMinusOff"}) {
+    SCOPED_TRACE(key);
+    const auto keyOf = [&](const char* reverb) {
+      return picture(QStringLiteral("Reverb%1%2.png")
+                         .arg(QLatin1String(reverb), QLatin1String(key))
+                         .toLatin1()
+                         .constData());
+    };
+    const QImage hall = keyOf("Hall");
+    ASSERT_FALSE(hall.isNull());
+    EXPECT_EQ(keyOf("Plate"), hall);
+    EXPECT_EQ(keyOf("Room"), hall);
+  }
+  const QImage on = picture("ReverbHallAZOn.png");
+  int lit = 0;
+  for (int y = 0; y < on.height(); ++y)
+    for (int x = 0; x < on.width(); ++x) {
+      const QColor c = QColor::fromRgb(on.pixel(x, y));
+      lit += c.hsvSaturation() > 120 && c.value() > 120;
+    }
+  EXPECT_GT(lit, on.width() * on.height() / 2);
+}
+
 TEST(RouterPictures, APressedKeyShowsItsWholeLabel) {
   // The router's tiny keys (9 x 8) carry labels as high as the key: pressed, the label keeps
   // every dot it shows off.
