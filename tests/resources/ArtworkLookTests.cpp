@@ -1469,6 +1469,19 @@ TEST(ReverbEditorPictures, TheMixFaderHasATrackAndTheMetersAScale) {
       for (int x = 100; x < 262; ++x) marks += qGray(img.pixel(x, y)) > 100;
     EXPECT_GE(marks, 40) << "no scale over the meters";
   }
+  // The scale's numerals read as the MIX and OUT captions do: seven-row capitals in light ink
+  // (not the micro face's five rows in a dim grey).
+  const QVector<TableText> texts = drawnTexts();
+  int numerals = 0;
+  for (const TableText& t : texts) {
+    if (!t.picture.startsWith(QLatin1String("ReverbBack_")) || t.box.top() < 400) continue;
+    if (t.text == QLatin1String("MIX") || t.text == QLatin1String("OUT")) continue;
+    SCOPED_TRACE(QStringLiteral("%1 '%2'").arg(t.picture, t.text).toStdString());
+    ++numerals;
+    EXPECT_EQ(t.box.height(), 7);
+    EXPECT_GE(qGray(t.ink.rgb()), 190);
+  }
+  EXPECT_EQ(numerals, 3 * 6);
 }
 
 // The three reverb editors light their keys alike whatever their panels' accents: AUTO ZOOM on
