@@ -117,12 +117,16 @@ void renderRoomPages(GalleryContext& context) {
     store.setMark(1, 110, 60);
     auto w = openEditor<RoomER>(server);
     CRoomERPositionView* v = w->RoomERPositionView;
-    v->lightsOnMark(0);
-    v->highlightMark(1);
+    // As a user shows them: both mark keys checked, then the mouse on the second, which
+    // highlights its mark (checking a key the mouse is not on shows its mark plain).
     w->Mark1->setChecked(true);
     w->Mark2->setChecked(true);
+    QEvent enter(QEvent::Enter);
+    QApplication::sendEvent(w->Mark2, &enter);
     sheet.tile(settled(v), QStringLiteral("marks"),
                QStringLiteral("mark 1 lit, mark 2 highlighted"));
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(w->Mark2, &leave);
     sheet.tile(settled(w->background).copy(0, 330, 340, 45), QStringLiteral("mark row"),
                QStringLiteral("marks 1 and 2 stored"));
     store.clearAll();

@@ -25,6 +25,10 @@ Face faceFor(const ArtRow& row, const Theme& th) {
   static_cast<KeyFace&>(f) = keyFace(row);
   const QString low = stemOf(row.name).toLower();
   f.lit = litColourFor(row.name, row.label, th.accent);
+  // The three reverb editors' keys light alike, in the keys' amber: their accents (the hall's
+  // silver, the plate's red, the room's cyan) stay on their panels, and the hall's silver would
+  // read as an unlit key.
+  if (low.startsWith(QLatin1String("reverb"))) f.lit = pal::amber();
   if (QRegularExpression(QStringLiteral("psw_tc[s12e](_|$)")).match(low).hasMatch()) {
     // Capture buttons light in their mode's colour.
     f.lit = low.endsWith(QLatin1String("_src"))   ? pal::amber()

@@ -12,7 +12,18 @@ namespace artgen {
 
 namespace {
 
-bool sideFrom(const QString& s, CaptionSide* side) {
+bool sideFrom(QString s, CaptionSide* side, int* clear) {
+  // "left:N" and "right:N": N clear columns to the control (2 to 9) in place of the standard gap.
+  *clear = 0;
+  const int colon = s.indexOf(QLatin1Char(':'));
+  if (colon >= 0) {
+    bool ok = false;
+    *clear = s.mid(colon + 1).toInt(&ok);
+    s.truncate(colon);
+    if (!ok || *clear < 2 || *clear > 9 ||
+        (s != QLatin1String("left") && s != QLatin1String("right")))
+      return false;
+  }
   if (s == QLatin1String("above"))
     *side = CaptionSide::Above;
   else if (s == QLatin1String("below"))
@@ -71,8 +82,9 @@ bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<Cap
       return fail(QStringLiteral("an empty column"));
     if (r.form.contains(QLatin1String("..")) || r.form.startsWith(QLatin1Char('/')))
       return fail(QStringLiteral("form '%1' is not a plain path").arg(r.form));
-    if (!sideFrom(cols[4], &r.side))
-      return fail(QStringLiteral("unknown side '%1' (above, below, left, right)").arg(cols[4]));
+    if (!sideFrom(cols[4], &r.side, &r.clear))
+      return fail(
+          QStringLiteral("unknown side '%1' (above, below, left[:N], right[:N])").arg(cols[4]));
     rows->append(r);
   }
   return true;
@@ -181,10 +193,12 @@ bool controlRect(const QHash<QString, QRect>& rects, const QString& control, QRe
 }
 
 PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
-                           CaptionSide side, int maxHeight, int maxWidth) {
+                           CaptionSide side, int maxHeight, int maxWidth, int clear) {
   PlacedCaption c;
   c.text = caption;
   c.control = control;
+  c.clear = clear;
+  const int gap = clear > 0 ? clear : 3;  // clear columns beside the control
   const bool vertical = side == CaptionSide::Above || side == CaptionSide::Below;
   const TextStyle probe = text.mainStyle();
   const int height = maxHeight > 0 ? qMin(maxHeight, probe.set->capHeight) : probe.set->capHeight;
@@ -207,10 +221,10 @@ PlacedCaption placeCaption(const DotText& text, const QString& caption, const QR
       c.box = QRect(control.center().x() + 1 - (w + 1) / 2, control.bottom() + 3, w, h);
       break;
     case CaptionSide::Left:
-      c.box = QRect(control.left() - 3 - w, control.center().y() + 1 - (h + 1) / 2, w, h);
+      c.box = QRect(control.left() - gap - w, control.center().y() + 1 - (h + 1) / 2, w, h);
       break;
     case CaptionSide::Right:
-      c.box = QRect(control.right() + 4, control.center().y() + 1 - (h + 1) / 2, w, h);
+      c.box = QRect(control.right() + 1 + gap, control.center().y() + 1 - (h + 1) / 2, w, h);
       break;
   }
   return c;
@@ -269,8 +283,9 @@ void centreColumns(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& s
     for (int j : column) {
       const PlacedCaption& c = (*placed)[j];
       const int half = (c.box.width() - 1) / 2;
-      line = right ? qMax(line, c.control.right() + 3 + half)
-                   : qMin(line, c.control.left() - 3 - (c.box.width() - 1 - half));
+      const int gap = c.clear > 0 ? c.clear : 2;
+      line = right ? qMax(line, c.control.right() + 1 + gap + half)
+                   : qMin(line, c.control.left() - 1 - gap - (c.box.width() - 1 - half));
     }
     if (frameWidth > 0)
       for (int j : column) {
@@ -444,13 +459,14 @@ bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, c
         room = frame.height() - 1 - 2 - (control.bottom() + 3);
       else if (r.side == CaptionSide::Above)
         room = control.top() - 2 - 3;
-      else if (r.side == CaptionSide::Right)
-        across = frame.width() - kSideMargin - (control.right() + 4);
-      else
-        across = control.left() - 3 - kSideMargin;
+      const int gap = r.clear > 0 ? r.clear : 3;
+      if (r.side == CaptionSide::Right)
+        across = frame.width() - kSideMargin - (control.right() + 1 + gap);
+      else if (r.side == CaptionSide::Left)
+        across = control.left() - gap - kSideMargin;
     }
-    PlacedCaption placed =
-        placeCaption(text, r.text, control, r.side, room > 0 ? room : 0, across > 0 ? across : 0);
+    PlacedCaption placed = placeCaption(text, r.text, control, r.side, room > 0 ? room : 0,
+                                        across > 0 ? across : 0, r.clear);
     placed.frames = r.frames;
     (*out)[r.picture].append(placed);
     sides[r.picture].append(r.side);

@@ -25,6 +25,9 @@ struct CaptionRow {
   QString origin;   // form widget drawn at the picture's corner
   QString control;  // form widget the caption names
   CaptionSide side = CaptionSide::Above;
+  // Clear columns between a caption beside its control and the control ("left:6"); 0 when the
+  // side column gives none: the standard gap.
+  int clear = 0;
   QString text;
   // Form widgets the window hides while the control shows (e.g. the meters a knob replaces):
   // the caption may lie under them. Optional seventh column, comma-separated; may be empty
@@ -42,6 +45,7 @@ struct PlacedCaption {
   TextStyle style;
   QRect box;            // where the text is drawn, in picture coordinates
   QRect control;        // the control's rect, in picture coordinates
+  int clear = 0;        // clear columns to the control beside it; 0: the standard gap
   QVector<int> frames;  // the frames that carry it; empty: every frame
   // True when frame f of the picture carries the caption.
   bool inFrame(int f) const { return frames.isEmpty() || frames.contains(f); }
@@ -68,11 +72,12 @@ bool controlRect(const QHash<QString, QRect>& rects, const QString& control, QRe
                  QString* error);
 
 // Where a caption of this text goes beside a control: centred above or below it with a gap of
-// 2 pixels, or level with its middle 3 pixels left or right of it, in the largest style that
+// 2 pixels, or level with its middle 3 pixels left or right of it (`clear` when given), in the
+// largest style that
 // fits a room as wide as the control plus 24 pixels (above, below) or 60 pixels (left, right)
 // and, when maxHeight is given, no higher than it; when maxWidth is given, no wider than it.
 PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
-                           CaptionSide side, int maxHeight = 0, int maxWidth = 0);
+                           CaptionSide side, int maxHeight = 0, int maxWidth = 0, int clear = 0);
 
 // Every caption of the table, placed, by picture name, in the table's order. Captions beside a
 // column of controls centred on one line are centred on one line. Forms are read below

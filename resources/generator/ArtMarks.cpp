@@ -232,10 +232,11 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
         const bool hotRight = low.startsWith(QLatin1String("reverblpf"));
         const int hot = hotRight ? r.width() - 6 : 3;
         p.fillRect(QRect(hot, 1, 1, tab.height() - 1), edgeColour);
-        // The caption keeps two clear columns from the hot column and from the rim.
+        // The caption keeps three clear columns from the hot column and from the rim: at two,
+        // the two read as brackets the caption touches.
         const QRect caption = hotRight
-                                  ? QRect(end + 3, 0, hot - end - 5, tab.height())
-                                  : QRect(hot + 3, 0, tab.width() - end - hot - 5, tab.height());
+                                  ? QRect(end + 3, 0, hot - end - 6, tab.height())
+                                  : QRect(hot + 4, 0, tab.width() - end - hot - 7, tab.height());
         const int rows = art.text.microStyle().set->capHeight;
         art.text.drawCentred(p, caption, label,
                              i == 1   ? QColor(204, 255, 0)

@@ -132,16 +132,19 @@ void reverbBack(QPainter& p, const Theme& th, const Art& art) {
   // from -48 dB and reach the last frame at 0 dB.
   static constexpr MeterMark kMarks[] = {{50, "0"},   {44, "-6"},  {38, "-12"},
                                          {32, "-18"}, {20, "-30"}, {2, "-48"}};
-  const TextStyle micro = art.text.microStyle();
+  // The numerals in the captions' ink and height, as legible as the MIX and OUT beside them,
+  // in the capitals' four-column forms: in the five-column ones -18 and -12, 19 columns apart,
+  // kept only three clear columns and read as one "-18-12".
+  const TextStyle face = art.text.condensedStyle();
+  const int h = art.text.capHeight(face);
   for (const MeterMark& m : kMarks) {
     // The bar's last lit column at that level.
     const int x = kMeterX + m.segment * kMeterW / (kMeterFrames - 1) - 1;
     p.fillRect(QRect(x, kMeterY - 3, 1, 2), th.inkDim);
     const QString t = QString::fromLatin1(m.text);
-    const int w = art.text.width(t, micro);
+    const int w = art.text.width(t, face);
     // Two clear rows above the tick.
-    art.text.draw(p, qMin(x - w / 2, kMeterX + kMeterW - w), kMeterY - 3 - 2 - 5, t, th.inkDim,
-                  micro);
+    art.text.draw(p, qMin(x - w / 2, kMeterX + kMeterW - w), kMeterY - 3 - 2 - h, t, th.ink, face);
   }
 }
 

@@ -615,6 +615,9 @@ TEST(Captions, TheTableRefusesABadRowNamingIt) {
       {"a.png\tf.ui\to\tc\tabove\tX\t\t-1", "'-1' is not a frame number"},
       {"a.png\tf.ui\to\tc\tabove\tX\tm,", "an empty widget in 'hides'"},
       {"a.png\tf.ui\to\tc\tinside\tX", "unknown side 'inside'"},
+      {"a.png\tf.ui\to\tc\tabove:4\tX", "unknown side 'above:4'"},
+      {"a.png\tf.ui\to\tc\tleft:1\tX", "unknown side 'left:1'"},
+      {"a.png\tf.ui\to\tc\tright:x\tX", "unknown side 'right:x'"},
       {"a.png\t../f.ui\to\tc\tabove\tX", "not a plain path"},
       {"a.png\tf.ui\t\tc\tabove\tX", "an empty column"},
   };
@@ -1455,6 +1458,46 @@ TEST(ReverbEditorPictures, TheMixFaderHasATrackAndTheMetersAScale) {
       for (int x = 100; x < 262; ++x) marks += qGray(img.pixel(x, y)) > 100;
     EXPECT_GE(marks, 40) << "no scale over the meters";
   }
+  // The scale's numerals read as the MIX and OUT captions do: seven-row capitals in light ink
+  // (not the micro face's five rows in a dim grey).
+  const QVector<TableText> texts = drawnTexts();
+  int numerals = 0;
+  for (const TableText& t : texts) {
+    if (!t.picture.startsWith(QLatin1String("ReverbBack_")) || t.box.top() < 400) continue;
+    if (t.text == QLatin1String("MIX") || t.text == QLatin1String("OUT")) continue;
+    SCOPED_TRACE(QStringLiteral("%1 '%2'").arg(t.picture, t.text).toStdString());
+    ++numerals;
+    EXPECT_EQ(t.box.height(), 7);
+    EXPECT_GE(qGray(t.ink.rgb()), 190);
+  }
+  EXPECT_EQ(numerals, 3 * 6);
+}
+
+// The three reverb editors light their keys alike whatever their panels' accents: AUTO ZOOM on
+// and the zoom steps held are one picture in the hall, the plate and the room, and AUTO ZOOM on
+// shows a lit face (the hall's silver read as an unlit key).
+TEST(ReverbEditorPictures, TheThreeReverbsLightTheirKeysAlike) {
+  for (const char* key : {"AZOn", "ZoomPlusOff", "ZoomMinusOff"}) {
+    SCOPED_TRACE(key);
+    const auto keyOf = [&](const char* reverb) {
+      return picture(QStringLiteral("Reverb%1%2.png")
+                         .arg(QLatin1String(reverb), QLatin1String(key))
+                         .toLatin1()
+                         .constData());
+    };
+    const QImage hall = keyOf("Hall");
+    ASSERT_FALSE(hall.isNull());
+    EXPECT_EQ(keyOf("Plate"), hall);
+    EXPECT_EQ(keyOf("Room"), hall);
+  }
+  const QImage on = picture("ReverbHallAZOn.png");
+  int lit = 0;
+  for (int y = 0; y < on.height(); ++y)
+    for (int x = 0; x < on.width(); ++x) {
+      const QColor c = QColor::fromRgb(on.pixel(x, y));
+      lit += c.hsvSaturation() > 120 && c.value() > 120;
+    }
+  EXPECT_GT(lit, on.width() * on.height() / 2);
 }
 
 TEST(RouterPictures, APressedKeyShowsItsWholeLabel) {
@@ -1593,8 +1636,8 @@ TEST(RouterPictures, LfeKeepsItsGlyphsApart) {
 
 TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
   // Each handle of the reverb graph names its parameter whole, its glyphs a column apart and
-  // clear of the tab's ends, beside the column the graph draws the handle's edit marker from:
-  // three pixels in, and on the low-pass handle five pixels from its right end.
+  // three columns clear of the tab's ends and of the column the graph draws the handle's edit
+  // marker from: three pixels in, and on the low-pass handle five pixels from its right end.
   const struct {
     const char* name;
     const char* label;
@@ -1620,14 +1663,42 @@ TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
       EXPECT_EQ(strip.pixel(hot, y), qRgb(0x9a, 0xb4, 0xc4)) << "hot column, row " << y;
     restest::FoundText t;
     ASSERT_TRUE(findKeyLabel(strip, {QLatin1String(h.label)}, &t, nullptr, frame));
-    // A clear column between the name and the hot column, and between it and the tab's ends.
+    // Three clear columns between the name and the hot column, and between it and the tab's
+    // rims (each end's two columns): at two, the hot column and the rim read as brackets the
+    // name touches.
     if (hot < t.box.left()) {
-      EXPECT_GE(t.box.left(), hot + 2);
+      EXPECT_GE(t.box.left(), hot + 4);
     } else {
-      EXPECT_LE(t.box.right(), hot - 2);
+      EXPECT_LE(t.box.right(), hot - 4);
     }
-    EXPECT_GE(t.box.left(), 2);
-    EXPECT_LE(t.box.right(), strip.width() - 4);
+    EXPECT_GE(t.box.left(), 5);
+    EXPECT_LE(t.box.right(), strip.width() - 6);
+  }
+}
+
+// The reverbs' open drawer names each value field six clear columns before the field's dark
+// well: at the standard three, the names read as touching their wells.
+TEST(ReverbDrawerPictures, NamesStandSixColumnsClearOfTheirWells) {
+  for (const char* name :
+       {"ReverbHallParamsOpen.png", "ReverbPlateParamsOpen.png", "ReverbRoomParamsOpen.png"}) {
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(298, 92)) << name;
+    for (int col = 0; col < 2; ++col)
+      for (int k = 0; k < 5; ++k) {
+        SCOPED_TRACE(
+            QStringLiteral("%1 well %2,%3").arg(QLatin1String(name)).arg(col).arg(k).toStdString());
+        const QRect well(col == 0 ? 97 : 234, 5 + 15 * k, 48, 13);
+        ASSERT_EQ(img.pixel(well.center()) & 0xFFFFFF, 0u);  // the well's black
+        const int face = qGray(img.pixel(well.left() - 1, well.center().y()));
+        int clear = 0;
+        for (int x = well.left() - 1; x >= 0 && clear < 20; --x, ++clear) {
+          bool ink = false;
+          for (int y = well.top(); y <= well.bottom(); ++y)
+            ink = ink || qGray(img.pixel(x, y)) > face + 60;
+          if (ink) break;
+        }
+        EXPECT_EQ(clear, 6);
+      }
   }
 }
 

@@ -660,9 +660,10 @@ TEST(ReverbEditors, FieldsStopAtTheTopsTheGraphKeeps) {
   }
 }
 
-// Each handle's value stands two clear pixels from its own tag on the graph, in every twin: no
-// dot of the value text within two pixels of a pixel the tag's picture draws (the filters'
-// values stand right under their tags).
+// Each handle's value stands clear of its own tag on the graph, in every twin: a value beside
+// its tag four clear columns from the tag's end (two, as wide as the gap between the value's own
+// glyphs, read as one word with the tag's bracket), a value right under its tag (the filters')
+// two clear rows.
 TEST(ReverbEditors, EveryHandlesValueStandsTwoPixelsClearOfItsTag) {
   AddonsFixture f;
   for (const Twin& t : kTwins) {
@@ -686,19 +687,20 @@ TEST(ReverbEditors, EveryHandlesValueStandsTwoPixelsClearOfItsTag) {
         p.setPen(Qt::white);
         drawListedText(p, value);
       }
+      const int clear = value.field.left() > tag.right() ? 4 : 2;
       int nearest = 99;
       for (int y = 0; y < dots.height(); ++y)
         for (int x = 0; x < dots.width(); ++x) {
           if (qAlpha(dots.pixel(x, y)) == 0) continue;
           const QPoint at = around.topLeft() + QPoint(x, y) - tag.topLeft();
-          for (int dy = -2; dy <= 2; ++dy)
-            for (int dx = -2; dx <= 2; ++dx) {
+          for (int dy = -clear; dy <= clear; ++dy)
+            for (int dx = -clear; dx <= clear; ++dx) {
               const QPoint q = at + QPoint(dx, dy);
               if (q.x() < 0 || q.y() < 0 || q.x() >= tag.width() || q.y() >= tag.height()) continue;
               if (qAlpha(picture.pixel(q)) > 0) nearest = qMin(nearest, qMax(qAbs(dx), qAbs(dy)));
             }
         }
-      EXPECT_GE(nearest, 3) << "'" << value.text.toStdString() << "'";
+      EXPECT_GT(nearest, clear) << "'" << value.text.toStdString() << "'";
     }
   }
 }

@@ -319,6 +319,42 @@ TEST_F(RoomWindow, StoringAMarkRefillsEveryWindow) {
   EXPECT_EQ(0, a->Mark4->markCount());
 }
 
+// With two mark keys checked and the mouse on the second, the view draws the first mark's
+// crosses black and the highlighted second one's yellow, over whatever lies under them.
+TEST_F(RoomWindow, TheMarkUnderTheMouseDrawsYellowCrossesTheLitOnesBlack) {
+  CRoomERPositionMark& store = CRoomERPositionMark::instance();
+  store.clearAll();
+  store.setMark(0, 20, 20);
+  store.setMark(0, 40, 30);
+  store.setMark(1, 100, 110);
+  store.setMark(1, 110, 60);
+  RoomER* w = open(0);
+  ASSERT_TRUE(w);
+  w->Mark1->setChecked(true);
+  w->Mark2->setChecked(true);
+  QEvent enter(QEvent::Enter);
+  QApplication::sendEvent(w->Mark2, &enter);
+  settle();
+  CRoomERPositionView* v = w->RoomERPositionView;
+  EXPECT_TRUE(v->markLit(0) && !v->markHighlighted(0));
+  EXPECT_TRUE(v->markHighlighted(1));
+  const QImage shot = v->grab().toImage().convertToFormat(QImage::Format_RGB32);
+  for (int m = 0; m < 2; ++m)
+    for (int i = 0; i < store.getMarkCount(m); ++i) {
+      SCOPED_TRACE(QStringLiteral("mark %1 pair %2").arg(m).arg(i).toStdString());
+      const int x = CRoomERPositionView::unitToPixel(store.getMarkLR(m, i));
+      const int y = CRoomERPositionView::unitToPixel(126 - store.getMarkFR(m, i));
+      const QRgb ink = m == 1 ? qRgb(255, 255, 0) : qRgb(0, 0, 0);
+      int inked = 0;
+      for (int d = -5; d <= 5; ++d)
+        inked += (shot.pixel(x + d, y) == ink) + (shot.pixel(x, y + d) == ink);
+      EXPECT_GE(inked, 20);  // of the cross's 22 pixels (its centre twice)
+    }
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(w->Mark2, &leave);
+  store.clearAll();
+}
+
 // Each value field of the window is named on the backdrop right beside it: on its row to its
 // left, or in its column just below, as the panel's other fields are (a name above a fader
 // with its field off to one side reads as the fader's, not the number's).
