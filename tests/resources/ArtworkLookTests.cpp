@@ -1261,10 +1261,10 @@ TEST(RouterKeyPictures, TheSelectedChannelRoutersKeysShareOneFace) {
 }
 
 TEST(MasterSectionPictures, EveryMeterFrameNamesItsTopSegmentLevelWithIt) {
-  // The top segment's caption reads OVER in every sound mode's meter frame, or OVR where the
-  // meters leave the scale's column too narrow for the word (5.1, 6.1): the word's dots in one
-  // ink, nothing else of that ink in its box, and the word level with the top segment (rows 8
-  // to 13 of the 64 x 260 frame), whose name it is.
+  // The top segment's caption reads alike in every sound mode's meter frame, OVR, the word the
+  // 5.1 and 6.1 scale columns hold with two clear columns: the word's dots in one ink, nothing
+  // else of that ink in its box, the word level with the top segment (rows 8 to 13 of the
+  // 64 x 260 frame), whose name it is, and two columns clear of the last meter and of the rim.
   const artgen::DotText text(restest::glyphTable());
   const artgen::TextStyle micro = text.microStyle();
   const auto maskOf = [&](const QString& word) {
@@ -1285,23 +1285,29 @@ TEST(MasterSectionPictures, EveryMeterFrameNamesItsTopSegmentLevelWithIt) {
   const struct {
     const char* name;
     const char* word;
-  } frames[] = {{"Tmm_110-a.png", "OVER"},
-                {"Tmm_110-b.png", "OVER"},
-                {"Tmm_110-c.png", "OVR"},
-                {"Tmm_110-d.png", "OVR"}};
+    int meterRight;  // the last column of the meters beside the scale
+  } frames[] = {{"Tmm_110-a.png", "OVR", 15},
+                {"Tmm_110-b.png", "OVR", 38},
+                {"Tmm_110-c.png", "OVR", 46},
+                {"Tmm_110-d.png", "OVR", 47}};
   for (const auto& f : frames) {
     SCOPED_TRACE(f.name);
     const QImage img = picture(f.name);
     ASSERT_EQ(img.size(), QSize(64, 260));
     const QImage mask = maskOf(QLatin1String(f.word));
-    int at = -1;
+    int at = -1, left = -1;
     for (int y = 0; at < 0 && y + mask.height() <= img.height(); ++y)
       for (int x = 0; at < 0 && x + mask.width() <= img.width(); ++x)
-        if (spelt(mask, img, x, y)) at = y;
+        if (spelt(mask, img, x, y)) {
+          at = y;
+          left = x;
+        }
     ASSERT_GE(at, 0) << f.word;
     const int middle = at + mask.height() / 2;
     EXPECT_GE(middle, 8);
     EXPECT_LE(middle, 13);
+    EXPECT_GE(left, f.meterRight + 3);
+    EXPECT_LE(left + mask.width() - 1, img.width() - 4);
   }
 }
 
