@@ -354,14 +354,17 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       // the strip's fader (0 dB long); the remote strip's fader has no levels: even short ticks.
       // The ticks stand left of the cap's path, a column clear of it, so the cap hides none:
       // at -inf its index line meets the -inf tick with -60 and -40 in sight above it.
+      // The bare remote strip is the one a remote layer shows without a fader (a DAW target):
+      // plain panel, no empty slot or scale.
       constexpr int kFaderX = 11, kFaderY = 96, kFaderW = 20, kFaderH = 186, kCapH = 39;
       const int top = kFaderY + kCapH / 2, bottom = kFaderY + kFaderH - 1 - kCapH / 2;
+      const QString type = stem.mid(5);
+      if (type.startsWith(QLatin1String("RemoteBare"))) return;
       const QRect slotRect(kFaderX + kFaderW / 2 - 1, top - 3, 4, bottom - top + 7);
       well(p, slotRect, QColor(0x05, 0x06, 0x07));
       auto tick = [&](int y, bool major) {
         p.fillRect(QRect(kFaderX - (major ? 6 : 3), y, major ? 5 : 2, 1), th.inkDim);
       };
-      const QString type = stem.mid(5);
       if (type.startsWith(QLatin1String("Remote"))) {
         // No level to mark: the other strips' short ticks, evenly at every eighth of the
         // travel; no long tick, which on the other strips marks 0 dB.
