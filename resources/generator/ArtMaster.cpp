@@ -119,18 +119,15 @@ void meterFrame(QPainter& p, const QRect& r, QChar kind, const Theme& th, const 
     const int x = between ? left + (room - w) / 2 : left + 1 + (room - 1 - w) / 2;
     art.text.draw(p, x, cy - 2, t, m.segment == 30 ? th.ink : th.inkDim, micro);
   }
-  // OVER names the top segment, level with it in the scale's column with a clear pixel on
-  // either side of the word; where the column is too narrow for the word (5.1, 6.1), its short
-  // form OVR stands there.
+  // OVR names the top segment in every frame, level with it in the scale's column: the 5.1 and
+  // 6.1 columns have room for three micro capitals two clear columns from the last meter and
+  // from the well's rim, not for four, and the frames of one panel name it alike.
   const QColor overInk = pal::meterRed().darker(110);
   const int overY = y + h - 31 * seg - seg / 2 - 1;
-  for (const QString& over : {QStringLiteral("OVER"), QStringLiteral("OVR")}) {
-    const int ow = art.text.width(over, micro);
-    if (room - 2 < ow) continue;
-    art.text.draw(p, between ? left + (room - ow) / 2 : left + 1 + (room - 1 - ow) / 2, overY - 2,
-                  over, overInk, micro);
-    break;
-  }
+  const QString over = QStringLiteral("OVR");
+  const int ow = art.text.width(over, micro);
+  art.text.draw(p, between ? left + (room - ow) / 2 : left + 1 + (room - 1 - ow) / 2, overY - 2,
+                over, overInk, micro);
 }
 
 }  // namespace

@@ -354,26 +354,35 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       // The strip's fader is 20 x 186 at (11, 96) with a 39-pixel cap: the slot and its ticks
       // run along the cap centre's travel only, clear of the pan, the keys and the name field
       // above the fader and of the level field below it. A tick stands at each level mark of
-      // the strip's fader (0 dB long); the remote strip's fader has no levels: even short ticks.
-      // The ticks stand left of the cap's path, a column clear of it, so the cap hides none:
-      // at -inf its index line meets the -inf tick with -60 and -40 in sight above it.
+      // the strip's fader; the remote strip's fader has no levels: even ticks. The ticks stand
+      // left of the cap's path, a column clear of it, so the cap hides none: at -inf its index
+      // line meets the -inf tick with -60 and -40 in sight above it. The ten columns before the
+      // cap's path hold one label two columns clear of the seam and of its tick: 0 dB's "0" (a
+      // level with its minus or two digits would run into the seam or the tick).
+      // The bare remote strip is the one a remote layer shows without a fader (a DAW target):
+      // plain panel, no empty slot or scale.
       constexpr int kFaderX = 11, kFaderY = 96, kFaderW = 20, kFaderH = 186, kCapH = 39;
       const int top = kFaderY + kCapH / 2, bottom = kFaderY + kFaderH - 1 - kCapH / 2;
+      const QString type = stem.mid(5);
+      if (type.startsWith(QLatin1String("RemoteBare"))) return;
       const QRect slotRect(kFaderX + kFaderW / 2 - 1, top - 3, 4, bottom - top + 7);
       well(p, slotRect, QColor(0x05, 0x06, 0x07));
-      auto tick = [&](int y, bool major) {
-        p.fillRect(QRect(kFaderX - (major ? 6 : 3), y, major ? 5 : 2, 1), th.inkDim);
-      };
-      const QString type = stem.mid(5);
+      auto tick = [&](int y) { p.fillRect(QRect(kFaderX - 3, y, 2, 1), th.inkDim); };
       if (type.startsWith(QLatin1String("Remote"))) {
-        // No level to mark: the other strips' short ticks, evenly at every eighth of the
-        // travel; no long tick, which on the other strips marks 0 dB.
-        for (int k = 0; k <= 8; ++k) tick(top + k * (bottom - top) / 8, false);
+        // No level to mark: the other strips' ticks, evenly at every eighth of the travel, and
+        // no 0 dB label.
+        for (int k = 0; k <= 8; ++k) tick(top + k * (bottom - top) / 8);
       } else {
         const bool toTen =
             !type.startsWith(QLatin1String("AUX")) && !type.startsWith(QLatin1String("Bus"));
-        for (const FaderMark& m : faderMarks(toTen))
-          tick(faderIndexRow(kFaderY, kFaderH, kCapH, m.step), QLatin1String(m.text) == "0");
+        const TextStyle micro = art.text.microStyle();
+        for (const FaderMark& m : faderMarks(toTen)) {
+          const int y = faderIndexRow(kFaderY, kFaderH, kCapH, m.step);
+          tick(y);
+          if (QLatin1String(m.text) == "0")
+            art.text.draw(p, kFaderX - 8, y - art.text.capHeight(micro) / 2, QStringLiteral("0"),
+                          th.ink, micro);
+        }
       }
       drawFaderMeterBeds(p, stem);
       return;

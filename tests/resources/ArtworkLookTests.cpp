@@ -1139,14 +1139,15 @@ TEST(SurroundPictures, TheStereoSpeakersFaceEachOther) {
   EXPECT_LT(repeated, all - all / 10);
 }
 
-// The mixer strips' fader slots are one family: short ticks left of the cap's path, a long one
-// only where it marks 0 dB; the remote (DAW) strip's fader has no levels, so its ticks are all
-// short. The cap (20 columns from x 11) hides no tick at any level: at -inf its index line meets
-// the -inf tick, with -60 and -40 in sight above the cap.
-TEST(FaderStripPictures, EveryStripsTicksStandClearOfTheCapWithALongOneOnlyAtZeroDecibels) {
+// The mixer strips' fader slots are one family: ticks two columns long left of the cap's path,
+// and on the strips with levels a "0" level with the 0 dB tick, two columns clear of the tick
+// and of the seam; the remote (DAW) strip's fader has no levels, so nothing labels its ticks.
+// The cap (20 columns from x 11) hides no tick at any level: at -inf its index line meets the
+// -inf tick, with -60 and -40 in sight above the cap.
+TEST(FaderStripPictures, EveryStripsTicksStandClearOfTheCapWithZeroDecibelsLabelled) {
   const struct {
     const char* name;
-    int longTicks;
+    int labels;
   } strips[] = {{"FaderInput_vireo_2.png", 1},     {"FaderBus_vireo_2.png", 1},
                 {"FaderAUX_vireo_2.png", 1},       {"FaderStIn_vireo_2.png", 1},
                 {"FaderMasterGroup_vireo.png", 1}, {"FaderRemote_vireo.png", 0}};
@@ -1156,26 +1157,36 @@ TEST(FaderStripPictures, EveryStripsTicksStandClearOfTheCapWithALongOneOnlyAtZer
     SCOPED_TRACE(strip.name);
     const QImage img = picture(strip.name);
     ASSERT_EQ(img.size(), QSize(38, 291));
-    // A short tick covers x 8-9, a long one x 5-9, a clear column before the cap's path.
-    int shortTicks = 0, longTicks = 0;
-    QVector<int> rows;
+    // A tick covers x 8-9, a clear column before the cap's path; columns 6 and 7 stay clear
+    // before it, and a label's dots stand in columns 3-5, columns 1 and 2 clear of the seam.
+    int ticks = 0, labelRows = 0;
+    QVector<int> rows, labelled;
     for (int y = 0; y < img.height(); ++y) {
-      const int face = qGray(img.pixel(3, y));
-      const bool near = qGray(img.pixel(9, y)) > face + 40;
-      const bool far = qGray(img.pixel(6, y)) > face + 40;
-      longTicks += far;
-      shortTicks += near && !far;
+      const int face = qGray(img.pixel(2, y));
+      const auto inked = [&](int x) { return qGray(img.pixel(x, y)) > face + 40; };
+      const bool near = inked(9);
+      EXPECT_FALSE(inked(1) || inked(6) || inked(7)) << y;
+      const bool label = inked(3) || inked(4) || inked(5);
+      labelRows += label;
+      if (label) labelled << y;
+      ticks += near;
       if (near) rows << y;
     }
-    EXPECT_EQ(longTicks, strip.longTicks);
+    // One label of five rows, centred on the tick it names.
+    EXPECT_EQ(labelRows, 5 * strip.labels);
+    if (strip.labels) {
+      ASSERT_EQ(labelled.size(), 5);
+      EXPECT_TRUE(rows.contains(labelled[2]));
+      EXPECT_EQ(labelled.last() - labelled.first(), 4);
+    }
     // Every level of the scale (+10 or 0 dB down to -inf) or the remote fader's ninths.
-    EXPECT_GE(shortTicks, 7);
+    EXPECT_GE(ticks, 7);
     ASSERT_FALSE(rows.isEmpty());
     // A clear column before the cap's path, and under the path, left of the slot, only the
     // panel's face.
     for (int y = rows.first() - 2; y <= rows.last() + 2; ++y)
       for (int x = capLeft - 1; x < 20; ++x)
-        EXPECT_LE(qGray(img.pixel(x, y)), qGray(img.pixel(3, y)) + 10) << x << ", " << y;
+        EXPECT_LE(qGray(img.pixel(x, y)), qGray(img.pixel(2, y)) + 10) << x << ", " << y;
     // The lowest tick stands where the cap's index line stands at the bottom of its travel
     // (-inf, or the remote fader's end): the fader's top, its travel and half the cap.
     EXPECT_EQ(rows.last(), 96 + (186 - capH) + capH / 2);
@@ -1253,10 +1264,10 @@ TEST(RouterKeyPictures, TheSelectedChannelRoutersKeysShareOneFace) {
 }
 
 TEST(MasterSectionPictures, EveryMeterFrameNamesItsTopSegmentLevelWithIt) {
-  // The top segment's caption reads OVER in every sound mode's meter frame, or OVR where the
-  // meters leave the scale's column too narrow for the word (5.1, 6.1): the word's dots in one
-  // ink, nothing else of that ink in its box, and the word level with the top segment (rows 8
-  // to 13 of the 64 x 260 frame), whose name it is.
+  // The top segment's caption reads alike in every sound mode's meter frame, OVR, the word the
+  // 5.1 and 6.1 scale columns hold with two clear columns: the word's dots in one ink, nothing
+  // else of that ink in its box, the word level with the top segment (rows 8 to 13 of the
+  // 64 x 260 frame), whose name it is, and two columns clear of the last meter and of the rim.
   const artgen::DotText text(restest::glyphTable());
   const artgen::TextStyle micro = text.microStyle();
   const auto maskOf = [&](const QString& word) {
@@ -1277,23 +1288,29 @@ TEST(MasterSectionPictures, EveryMeterFrameNamesItsTopSegmentLevelWithIt) {
   const struct {
     const char* name;
     const char* word;
-  } frames[] = {{"Tmm_110-a.png", "OVER"},
-                {"Tmm_110-b.png", "OVER"},
-                {"Tmm_110-c.png", "OVR"},
-                {"Tmm_110-d.png", "OVR"}};
+    int meterRight;  // the last column of the meters beside the scale
+  } frames[] = {{"Tmm_110-a.png", "OVR", 15},
+                {"Tmm_110-b.png", "OVR", 38},
+                {"Tmm_110-c.png", "OVR", 46},
+                {"Tmm_110-d.png", "OVR", 47}};
   for (const auto& f : frames) {
     SCOPED_TRACE(f.name);
     const QImage img = picture(f.name);
     ASSERT_EQ(img.size(), QSize(64, 260));
     const QImage mask = maskOf(QLatin1String(f.word));
-    int at = -1;
+    int at = -1, left = -1;
     for (int y = 0; at < 0 && y + mask.height() <= img.height(); ++y)
       for (int x = 0; at < 0 && x + mask.width() <= img.width(); ++x)
-        if (spelt(mask, img, x, y)) at = y;
+        if (spelt(mask, img, x, y)) {
+          at = y;
+          left = x;
+        }
     ASSERT_GE(at, 0) << f.word;
     const int middle = at + mask.height() / 2;
     EXPECT_GE(middle, 8);
     EXPECT_LE(middle, 13);
+    EXPECT_GE(left, f.meterRight + 3);
+    EXPECT_LE(left + mask.width() - 1, img.width() - 4);
   }
 }
 

@@ -34,6 +34,10 @@ enum : int {
 // Remote targets.
 enum : int { kTargetUserFaders = 1, kTargetAssignable = 5 };
 
+// The fader section's value past its pictures: it draws its fallback, the
+// remote panel without slot and scale.
+enum : int { kBareRemoteFader = 6 };
+
 // The pixel size of the strip's text fields: the dot font's em of ten dots.
 enum : int { kTextFieldPoints = 10 };
 
@@ -143,6 +147,8 @@ void ChannelStrip::init() {
       "FaderAUX_vireo_2.png;:/images/FaderMasterGroup_vireo.png;:/images/FaderRemote_vireo.png;"
       ":/images/FaderStIn_vireo_2.png"));
   Fader->setFixedHeight(Fader->maximumHeight() - 10);
+  // A remote strip without a fader shows the plain remote panel, no empty slot and scale.
+  Fader->setFallbackPicture(picture(":/images/FaderRemoteBare_vireo.png"));
   for (QWidget* w : {static_cast<QWidget*>(select), static_cast<QWidget*>(solo),
                      static_cast<QWidget*>(on), static_cast<QWidget*>(onGray),
                      static_cast<QWidget*>(chName_display), static_cast<QWidget*>(meter),
@@ -633,6 +639,7 @@ void ChannelStrip::setShowHide() {
       select->hide();
       fader->hide();
       fader_display->hide();
+      Fader->setValue(kBareRemoteFader);
     }
   }
   const bool stereoInput = m_server->new_getChType(m_channel, nullptr) == 2;

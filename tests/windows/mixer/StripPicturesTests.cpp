@@ -87,6 +87,8 @@ TEST_F(StripPictures, EqThumbnailsDrawOverTheSectionPicture) {
 // field, where the remote layer's "DAW" stands) and below it the fader's
 // columns show the plain panel, on every strip type.
 TEST_F(StripPictures, FaderScaleKeepsToTheFadersTravel) {
+  // The remote layer on the user-defined faders, which it shows.
+  f.server->setIndParam(elem::kSetupRemote, 0, 0, 1, f.server->dirtyAllFlags(), ePostNone);
   auto w = open();
   const struct {
     int layer, position;
@@ -108,6 +110,24 @@ TEST_F(StripPictures, FaderScaleKeepsToTheFadersTravel) {
       for (int x = fader.left(); x <= fader.right(); ++x)
         ASSERT_EQ(frame.pixel(x, y), frame.pixel(2, y)) << x << "," << y;
     }
+  }
+}
+
+// A remote strip without a fader (a DAW target) shows neither the empty
+// slot nor the scale: along the fader's travel its section is plain panel.
+TEST_F(StripPictures, RemoteStripsWithoutAFaderShowNoSlotOrScale) {
+  f.server->setIndParam(elem::kSetupRemote, 0, 0, 2, f.server->dirtyAllFlags(), ePostNone);
+  auto w = open();
+  setLayer(*w, 3);
+  for (int p : {0, 15}) {
+    SCOPED_TRACE(p);
+    ChannelStrip* s = strip(*w, p);
+    ASSERT_TRUE(s->fader->isHidden());
+    const QImage shown = s->Fader->grab().toImage();
+    const QRect fader = s->fader->geometry();
+    for (int y = fader.top(); y <= fader.bottom(); ++y)
+      for (int x = 3; x <= fader.right(); ++x)
+        ASSERT_EQ(shown.pixel(x, y), shown.pixel(2, y)) << x << "," << y;
   }
 }
 
