@@ -146,9 +146,9 @@ QColor litColourFor(const QString& name, const QString& label, const QColor& fal
   if (l == QLatin1String("ON") || l.startsWith(QLatin1String("ON ")) ||
       l == QLatin1String("PLAY") || l == QLatin1String("ONLINE"))
     return pal::green();
-  // The strips' EQ key switches what the Selected Channel's EQ ON key switches, and lights as
-  // it does.
-  if (l == QLatin1String("EQ")) return pal::green();
+  // The strips' EQ and COMP keys switch what the Selected Channel's EQ and comp ON keys switch,
+  // and light as those do.
+  if (l == QLatin1String("EQ") || l == QLatin1String("COMP")) return pal::green();
   if (l == QLatin1String("SOLO")) return pal::yellow();
   if (l == QLatin1String("REC") || l == QLatin1String("MUTE")) return pal::red();
   if (l == QLatin1String("SEL")) return pal::orange();
