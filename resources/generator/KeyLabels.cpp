@@ -21,9 +21,6 @@ const QHash<QString, QStringList>& shortForms() {
       {"SURROUND", {"SURR"}},
       // The strips' 27 x 9 insert key holds 21 columns two clear of its rim.
       {"INSERT", {"INS"}},
-      // The router's 9 x 8 keys hold seven columns clear of their edges: "LFE" needs eight
-      // with its glyphs apart.
-      {"LFE", {"LF"}},
   };
   return forms;
 }
@@ -238,9 +235,23 @@ bool KeyLabelFaces::fitsSpaced(const GlyphSet* set, const QString& word, const Q
 KeyLabelFaces::Label KeyLabelFaces::label(const ArtRow& row, const QString& word,
                                           const QSize& area) const {
   const GlyphSet* set = m_faces.value(keyFamily(row), m_text.microStyle().set);
+  // A key without a rim (the router's 9 x 8 keys) has its face for a frame: its label keeps a
+  // clear column inside the face's edge columns where a form fits so ("LF" and "Ls" in the narrow
+  // capitals and the small s), else takes the narrowest form that fits at all.
+  const bool rimless = openKey(keyRect(row, QRect(0, 0, row.frameWidth(), row.frameHeight())));
+  const QSize clear = rimless ? area - QSize(2, 0) : area;
   for (const QString& form : keyWordForms(word))
     for (const TextStyle& s : spacedStyles(set, form))
-      if (fits(form, s, area)) return Label{form, s, true};
+      if (fits(form, s, clear)) return Label{form, s, true};
+  if (rimless)
+    for (const QString& form : keyWordForms(word)) {
+      Label best;
+      for (const TextStyle& s : spacedStyles(set, form))
+        if (fits(form, s, area) &&
+            (!best.fits || m_text.width(form, s) < m_text.width(best.text, best.style)))
+          best = Label{form, s, true};
+      if (best.fits) return best;
+    }
   return Label{word, m_text.fit(word, area.width(), area.height()), false};
 }
 

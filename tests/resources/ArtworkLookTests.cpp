@@ -1553,26 +1553,37 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
   }
 }
 
-TEST(RouterPictures, LfeKeepsItsGlyphsApart) {
-  // The 13 x 12 key holds "LFE"; the 9 x 8 ones, seven columns clear of their edges, its
-  // shorter form "LF".
+TEST(RouterPictures, LegendsKeepTheirGlyphsApartAndClearOfTheKeysEdges) {
+  // Both routers name the LFE bus "LF", which the 9 x 8 keys hold with its glyphs apart. Those
+  // keys have no rim: each legend keeps a clear column inside the face's edge columns on either
+  // side ("Ls", "Rs", "Bs" a capital and a small s, whose top stands below the capital's).
   const struct {
     const char* name;
     const char* label;
-  } keys[] = {{"LY_RLfeOff.png", "LF"},
-              {"LY_RLfeOn.png", "LF"},
-              {"LY_RLfeDown.png", "LF"},
-              {"LY_RLfeOff_big.png", "LFE"}};
+  } keys[] = {{"LY_RLfeOff.png", "LF"},     {"LY_RLfeOn.png", "LF"}, {"LY_RLfeDown.png", "LF"},
+              {"LY_RLfeOff_big.png", "LF"}, {"LY_RLOff.png", "L"},   {"LY_RSOn.png", "S"},
+              {"LY_RLsOff.png", "Ls"},      {"LY_RRsOn.png", "Rs"},  {"LY_RBsDown.png", "Bs"}};
   for (const auto& k : keys) {
     SCOPED_TRACE(k.name);
     const QImage img = picture(k.name);
     restest::FoundText t;
     ASSERT_TRUE(findKeyLabel(img, {QLatin1String(k.label)}, &t));
-    QVector<bool> inked(img.width());
-    for (const QPoint& d : t.dots) inked[d.x()] = true;
+    QVector<int> top(img.width(), img.height());
+    for (const QPoint& d : t.dots) top[d.x()] = qMin(top[d.x()], d.y());
     int runs = 0;
-    for (int x = 0; x < inked.size(); ++x) runs += inked[x] && (x == 0 || !inked[x - 1]);
+    for (int x = 0; x < top.size(); ++x)
+      runs += top[x] < img.height() && (x == 0 || top[x - 1] == img.height());
     EXPECT_EQ(runs, int(qstrlen(k.label)));
+    int inked = 0;  // the label's ink anywhere in the key: the label is all it writes
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) inked += img.pixel(x, y) == t.ink;
+    EXPECT_EQ(inked, t.dots.size());
+    if (img.width() > 9) continue;
+    EXPECT_GE(t.box.left(), 2);
+    EXPECT_LE(t.box.right(), img.width() - 2);
+    if (k.label[1] == 's') {
+      EXPECT_GT(top[t.box.right()], t.box.top());
+    }
   }
 }
 
