@@ -1,5 +1,6 @@
 #include "controls/Aux.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -16,9 +17,29 @@ CAux::CAux(QWidget* parent, const char* name) : QAbstractSlider(parent) {
 
 CAux::~CAux() = default;
 
+namespace {
+
+// The thumb as a disabled bar shows it: each pixel a dim grey of its own lightness, its alpha
+// kept, so the bar still shows its level but no longer reads as live.
+QPixmap greyed(const QPixmap& picture) {
+  if (picture.isNull()) return picture;
+  QImage img = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      const int v = 56 + qGray(line[x]) * 3 / 8;
+      line[x] = qRgba(v, v, v, qAlpha(line[x]));
+    }
+  }
+  return QPixmap::fromImage(img);
+}
+
+}  // namespace
+
 void CAux::setThumbImage(const QPixmap& picture) {
   setFixedSize(picture.size());
   m_thumb = picture;
+  m_greyThumb = greyed(picture);
   updateGeometry();
 }
 
@@ -107,7 +128,7 @@ void CAux::repaintScreenPrimitive(QPainter& painter, const QRect&) const {
   const int p = barLength(value());
   if (p > 0 && !m_thumb.isNull()) {
     painter.setClipRect(QRect(0, 0, p, height()), Qt::ReplaceClip);
-    painter.drawPixmap(0, 0, m_thumb);
+    painter.drawPixmap(0, 0, isEnabled() ? m_thumb : m_greyThumb);
   }
 }
 

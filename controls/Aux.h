@@ -68,6 +68,7 @@ class CAux : public QAbstractSlider, public TMemProxy {
   int xOf(QMouseEvent* e) const;
 
   QPixmap m_thumb;
+  QPixmap m_greyThumb;  // the thumb greyed, shown while the bar is disabled
   int m_tableId = 5;
   bool m_drag = false;
   bool m_text = false;

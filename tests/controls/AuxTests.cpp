@@ -86,6 +86,15 @@ TEST_F(AuxSlider, TextOfValueAboveMinimumAndBarPainting) {
   f->setValue(5 + 119 / 2);
   EXPECT_EQ(red, pixelOf(f, QPoint(10, 1)).rgb());
   EXPECT_NE(red, pixelOf(f, QPoint(25, 1)).rgb());
+  // Disabled, the bar keeps its length in grey.
+  const QColor unlit = pixelOf(f, QPoint(25, 1));
+  f->setEnabled(false);
+  const QColor greyed = pixelOf(f, QPoint(10, 1));
+  EXPECT_EQ(greyed.red(), greyed.blue());
+  EXPECT_NE(unlit.rgb(), greyed.rgb());
+  EXPECT_EQ(unlit.rgb(), pixelOf(f, QPoint(25, 1)).rgb());
+  f->setEnabled(true);
+  EXPECT_EQ(red, pixelOf(f, QPoint(10, 1)).rgb());
 
   // No width or an empty range: the minimum and no bar.
   auto* empty = new CAux(window.get(), "empty");
