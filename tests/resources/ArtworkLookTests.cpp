@@ -857,6 +857,31 @@ TEST(SelectedChannelPictures, ThePanRoutingKeyLeavesItsNameToThePanHeadingUnderI
   }
 }
 
+TEST(MeterPictures, AnImageStripMetersSegmentsAreWholeAndOfOneSize) {
+  // The vintage EQ's 11 x 75 meters light one more of their 11 segments a frame: in the last,
+  // every segment is lit, all of one height, each with a dark row above and below it.
+  for (const char* name : {"VEQLevelMeter_L.png", "VEQLevelMeter_R.png"}) {
+    SCOPED_TRACE(name);
+    const artgen::ArtRow* row = rowNamed(QLatin1String(name));
+    ASSERT_NE(row, nullptr);
+    const QImage frame = picture(name).copy(row->frameRect(row->frames - 1));
+    ASSERT_EQ(frame.size(), QSize(11, 75));
+    const QRgb dark = frame.pixel(0, 0);
+    QVector<int> heights;
+    for (int y = 0, run = 0; y <= frame.height(); ++y) {
+      const bool lit = y < frame.height() && frame.pixel(5, y) != dark;
+      if (lit) ++run;
+      if (!lit && run > 0) {
+        heights.append(run);
+        run = 0;
+      }
+      if (lit && (y == 0 || y == frame.height() - 1)) ADD_FAILURE() << "no dark row at " << y;
+    }
+    ASSERT_EQ(heights.size(), row->frames - 1);
+    for (int h : heights) EXPECT_EQ(h, heights.first());
+  }
+}
+
 TEST(MeterBedPictures, EveryMeterOfASectionShowsEmptyAndScaledAtItsFormPlace) {
   // A meter paints only its lit part over its parent's picture: the picture gives every meter a
   // dark bed with twelve unlit segments where the form puts it, and a dB scale beside it.
