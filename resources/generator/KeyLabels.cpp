@@ -1,6 +1,7 @@
 #include "resources/generator/KeyLabels.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace artgen {
 
@@ -207,8 +208,12 @@ QVector<TextStyle> KeyLabelFaces::spacedStyles(const GlyphSet* set, const QStrin
   if (!main && !m_text.microCovers(text)) return {};
   QVector<TextStyle> styles{base};
   if (!main) {
-    base.narrow = true;  // two-column forms of a few capitals
-    styles.append(base);
+    TextStyle narrow = base;
+    narrow.narrow = true;  // two-column forms of a few capitals
+    // A word with a small letter ("Ls", "Bs") takes the narrow forms first: their small s stands
+    // below the capitals' top, where the micro one, as high as the capitals, reads as an S.
+    const bool small = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLower(); });
+    styles = small ? QVector<TextStyle>{narrow, base} : QVector<TextStyle>{base, narrow};
   }
   if (text.contains(' '))
     for (int k = 0, n = styles.size(); k < n; ++k) {

@@ -1579,15 +1579,17 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
 }
 
 TEST(RouterPictures, LegendsKeepTheirGlyphsApartAndClearOfTheKeysEdges) {
-  // Both routers name the LFE bus "LF", which the 9 x 8 keys hold with its glyphs apart. Those
+  // Both routers name the LFE bus "LF", which the 9 x 8 keys hold with its glyphs apart, and set
+  // "Ls", "Rs", "Bs" as a capital and a small s, whose top stands below the capital's. The 9 x 8
   // keys have no rim: each legend keeps a clear column inside the face's edge columns on either
-  // side ("Ls", "Rs", "Bs" a capital and a small s, whose top stands below the capital's).
+  // side.
   const struct {
     const char* name;
     const char* label;
   } keys[] = {{"LY_RLfeOff.png", "LF"},     {"LY_RLfeOn.png", "LF"}, {"LY_RLfeDown.png", "LF"},
               {"LY_RLfeOff_big.png", "LF"}, {"LY_RLOff.png", "L"},   {"LY_RSOn.png", "S"},
-              {"LY_RLsOff.png", "Ls"},      {"LY_RRsOn.png", "Rs"},  {"LY_RBsDown.png", "Bs"}};
+              {"LY_RLsOff.png", "Ls"},      {"LY_RRsOn.png", "Rs"},  {"LY_RBsDown.png", "Bs"},
+              {"LY_RBsOff_big.png", "Bs"}};
   for (const auto& k : keys) {
     SCOPED_TRACE(k.name);
     const QImage img = picture(k.name);
@@ -1603,12 +1605,12 @@ TEST(RouterPictures, LegendsKeepTheirGlyphsApartAndClearOfTheKeysEdges) {
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) inked += img.pixel(x, y) == t.ink;
     EXPECT_EQ(inked, t.dots.size());
-    if (img.width() > 9) continue;
-    EXPECT_GE(t.box.left(), 2);
-    EXPECT_LE(t.box.right(), img.width() - 2);
     if (k.label[1] == 's') {
       EXPECT_GT(top[t.box.right()], t.box.top());
     }
+    if (img.width() > 9) continue;
+    EXPECT_GE(t.box.left(), 2);
+    EXPECT_LE(t.box.right(), img.width() - 2);
   }
 }
 
