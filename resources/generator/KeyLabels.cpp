@@ -242,7 +242,8 @@ KeyLabelFaces::Label KeyLabelFaces::label(const ArtRow& row, const QString& word
   const GlyphSet* set = m_faces.value(keyFamily(row), m_text.microStyle().set);
   // A key without a rim (the router's 9 x 8 keys) has its face for a frame: its label keeps a
   // clear column inside the face's edge columns where a form fits so ("LF" and "Ls" in the narrow
-  // capitals and the small s), else takes the narrowest form that fits at all.
+  // capitals and the small s), else takes the narrowest form that fits at all ("Rs" and "Bs",
+  // six columns, clear of the left edge column alone).
   const bool rimless = openKey(keyRect(row, QRect(0, 0, row.frameWidth(), row.frameHeight())));
   const QSize clear = rimless ? area - QSize(2, 0) : area;
   for (const QString& form : keyWordForms(word))

@@ -1581,8 +1581,8 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
 TEST(RouterPictures, LegendsKeepTheirGlyphsApartAndClearOfTheKeysEdges) {
   // Both routers name the LFE bus "LF", which the 9 x 8 keys hold with its glyphs apart, and set
   // "Ls", "Rs", "Bs" as a capital and a small s, whose top stands below the capital's. The 9 x 8
-  // keys have no rim: each legend keeps a clear column inside the face's edge columns on either
-  // side.
+  // keys have no rim: a legend keeps a clear column inside the face's edge columns, "Rs" and
+  // "Bs" (six columns) on the left only.
   const struct {
     const char* name;
     const char* label;
