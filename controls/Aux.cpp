@@ -17,11 +17,7 @@ CAux::CAux(QWidget* parent, const char* name) : QAbstractSlider(parent) {
 
 CAux::~CAux() = default;
 
-namespace {
-
-// The thumb as a disabled bar shows it: each pixel a dim grey of its own lightness, its alpha
-// kept, so the bar still shows its level but no longer reads as live.
-QPixmap greyed(const QPixmap& picture) {
+QPixmap NS_AuxBar::greyed(const QPixmap& picture) {
   if (picture.isNull()) return picture;
   QImage img = picture.toImage().convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < img.height(); ++y) {
@@ -34,12 +30,10 @@ QPixmap greyed(const QPixmap& picture) {
   return QPixmap::fromImage(img);
 }
 
-}  // namespace
-
 void CAux::setThumbImage(const QPixmap& picture) {
   setFixedSize(picture.size());
   m_thumb = picture;
-  m_greyThumb = greyed(picture);
+  m_greyThumb = NS_AuxBar::greyed(picture);
   updateGeometry();
 }
 

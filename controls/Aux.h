@@ -7,6 +7,12 @@
 
 #include "server/MemProxy.h"
 
+namespace NS_AuxBar {
+// A bar's picture as a disabled bar shows it: each pixel a dim grey of its own lightness, its
+// alpha kept, so the bar still shows its level but no longer reads as live.
+QPixmap greyed(const QPixmap& picture);
+}  // namespace NS_AuxBar
+
 class CAux : public QAbstractSlider, public TMemProxy {
   Q_OBJECT
   Q_PROPERTY(int minValue READ minValue WRITE setMinValue)

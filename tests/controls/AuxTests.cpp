@@ -252,6 +252,13 @@ TEST_F(CompositeAuxTest, FourStatesAndEmptyBars) {
     EXPECT_EQ(k.state, c->bars()[0]->stateNumber());
     EXPECT_EQ(colours[k.state].rgb(), pixelOf(c, QPoint(20, 2)).rgb()) << k.state;
   }
+  // Disabled, the bars keep their length in grey.
+  c->setEnabled(false);
+  const QColor greyed = pixelOf(c, QPoint(20, 2));
+  EXPECT_EQ(greyed.red(), greyed.blue());
+  EXPECT_EQ(greyed.green(), greyed.blue());
+  EXPECT_NE(pixelOf(c, QPoint(35, 2)).rgb(), greyed.rgb());
+  c->setEnabled(true);
   // At the minimum no bar is drawn.
   consoleWrite(34, level(9), 5, 0);
   EXPECT_NE(colours[3].rgb(), pixelOf(c, QPoint(10, 2)).rgb());
