@@ -1,5 +1,6 @@
 #include "controls/Aux.h"
 
+#include <QImage>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPixmapCache>
@@ -16,9 +17,23 @@ CAux::CAux(QWidget* parent, const char* name) : QAbstractSlider(parent) {
 
 CAux::~CAux() = default;
 
+QPixmap NS_AuxBar::greyed(const QPixmap& picture) {
+  if (picture.isNull()) return picture;
+  QImage img = picture.toImage().convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < img.height(); ++y) {
+    auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+    for (int x = 0; x < img.width(); ++x) {
+      const int v = 56 + qGray(line[x]) * 3 / 8;
+      line[x] = qRgba(v, v, v, qAlpha(line[x]));
+    }
+  }
+  return QPixmap::fromImage(img);
+}
+
 void CAux::setThumbImage(const QPixmap& picture) {
   setFixedSize(picture.size());
   m_thumb = picture;
+  m_greyThumb = NS_AuxBar::greyed(picture);
   updateGeometry();
 }
 
@@ -107,7 +122,7 @@ void CAux::repaintScreenPrimitive(QPainter& painter, const QRect&) const {
   const int p = barLength(value());
   if (p > 0 && !m_thumb.isNull()) {
     painter.setClipRect(QRect(0, 0, p, height()), Qt::ReplaceClip);
-    painter.drawPixmap(0, 0, m_thumb);
+    painter.drawPixmap(0, 0, isEnabled() ? m_thumb : m_greyThumb);
   }
 }
 

@@ -7,6 +7,12 @@
 
 #include "server/MemProxy.h"
 
+namespace NS_AuxBar {
+// A bar's picture as a disabled bar shows it: each pixel a dim grey of its own lightness, its
+// alpha kept, so the bar still shows its level but no longer reads as live.
+QPixmap greyed(const QPixmap& picture);
+}  // namespace NS_AuxBar
+
 class CAux : public QAbstractSlider, public TMemProxy {
   Q_OBJECT
   Q_PROPERTY(int minValue READ minValue WRITE setMinValue)
@@ -68,6 +74,7 @@ class CAux : public QAbstractSlider, public TMemProxy {
   int xOf(QMouseEvent* e) const;
 
   QPixmap m_thumb;
+  QPixmap m_greyThumb;  // the thumb greyed, shown while the bar is disabled
   int m_tableId = 5;
   bool m_drag = false;
   bool m_text = false;

@@ -4,6 +4,7 @@
 #include <QPainter>
 #include <cmath>
 
+#include "controls/Aux.h"
 #include "controls/BoundControl.h"
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
@@ -127,10 +128,12 @@ void CAuxChild::mouseReleaseEvent(QMouseEvent* e) {
 void CAuxChild::paintEventPrimitive(QPainter& painter) {
   CCompositeAux* c = composite();
   if (!c) return;
-  const QPixmap picture = c->statePicture(stateNumber());
+  QPixmap picture = c->statePicture(stateNumber());
   if (picture.isNull()) return;
   const int length = PositionFromValue(m_value);
   if (length < 1) return;
+  // A disabled composite greys its bars, as a disabled LFE bar does.
+  if (!c->isEnabled()) picture = NS_AuxBar::greyed(picture);
   painter.setClipRect(QRect(m_rect.left(), m_rect.top(), length, picture.height()),
                       Qt::ReplaceClip);
   painter.drawPixmap(m_rect.left(), m_rect.top(), picture);

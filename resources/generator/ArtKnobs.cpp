@@ -200,7 +200,6 @@ KnobLook lookFor(const ArtRow& row, int column) {
       k.lit = knobStripRing(stemOf(row.name));
       if (k.lit == KnobRing::Undecided) k.lit = KnobRing::PointerOnly;
     }
-    if (low.startsWith(QLatin1String("se_lfe"))) k.ring = pal::cyan();
     return k;
   }
   k.scale = true;

@@ -81,9 +81,12 @@ class InkPoints {
 enum class BarKind { Level, Reduction, Mono };
 
 // A segmented bar along the long side of r. lit: fraction of the segments lit (from the bottom
-// or left; from the top or right for reduction). mono: every segment in one colour.
+// or left; from the top or right for reduction). mono: every segment in one colour. whole: the
+// segments all of one size, each with a dark row before and after it (the bar's rows that the
+// segments do not divide evenly split between its two ends); otherwise they share the length out
+// from the first, a gap after each.
 void segmentBar(QPainter& p, const QRect& r, int segments, double lit, BarKind kind,
-                const QColor& mono) {
+                const QColor& mono, bool whole = false) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, false);
   p.fillRect(r, QColor(0x0b, 0x0d, 0x0f));
@@ -93,10 +96,12 @@ void segmentBar(QPainter& p, const QRect& r, int segments, double lit, BarKind k
   const int gap = len / segments >= 4 ? 1 : 0;
   const int thick = vertical ? r.width() : r.height();
   const int inset = thick >= 6 ? 1 : 0;
+  const int pitch = (len - gap) / segments;
+  const int lead = (len - gap - pitch * segments) / 2 + gap;
   for (int s = 0; s < segments; ++s) {
     // Segment s counts from the start of the scale: bottom or left.
-    const int a = s * len / segments;
-    const int b = (s + 1) * len / segments - gap;
+    const int a = whole ? lead + s * pitch : s * len / segments;
+    const int b = whole ? a + pitch - gap : (s + 1) * len / segments - gap;
     if (b <= a) continue;
     const double f = (s + 0.5) / segments;
     QColor c = kind == BarKind::Level ? levelColour(f) : mono;
@@ -396,9 +401,10 @@ void drawMeters(const ArtRow& row, QImage& img, const Art& art) {
       segmentBar(p, r, segmentsFor(len), 0.0, BarKind::Level, QColor());
       return;
     }
-    const int segs =
-        row.role == QLatin1String("meter-strip") ? qMax(row.frames - 1, 1) : segmentsFor(len);
-    segmentBar(p, r, segs, t, BarKind::Level, th.accent);
+    // An image-strip meter lights one more segment a frame: its segments are laid out whole.
+    const bool strip = row.role == QLatin1String("meter-strip");
+    const int segs = strip ? qMax(row.frames - 1, 1) : segmentsFor(len);
+    segmentBar(p, r, segs, t, BarKind::Level, th.accent, strip);
   });
 }
 

@@ -1,6 +1,7 @@
 #include "resources/generator/KeyLabels.h"
 
 #include <QRegularExpression>
+#include <algorithm>
 
 namespace artgen {
 
@@ -207,8 +208,12 @@ QVector<TextStyle> KeyLabelFaces::spacedStyles(const GlyphSet* set, const QStrin
   if (micro && !m_text.microCovers(text)) return {};
   QVector<TextStyle> styles{base};
   if (micro) {
-    base.narrow = true;  // two-column forms of a few capitals
-    styles.append(base);
+    TextStyle narrow = base;
+    narrow.narrow = true;  // two-column forms of a few capitals
+    // A word with a small letter ("Ls", "Bs") takes the narrow forms first: their small s stands
+    // below the capitals' top, where the micro one, as high as the capitals, reads as an S.
+    const bool small = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLower(); });
+    styles = small ? QVector<TextStyle>{narrow, base} : QVector<TextStyle>{base, narrow};
   }
   if (text.contains(' '))
     for (int k = 0, n = styles.size(); k < n; ++k) {
@@ -235,9 +240,24 @@ bool KeyLabelFaces::fitsSpaced(const GlyphSet* set, const QString& word, const Q
 KeyLabelFaces::Label KeyLabelFaces::label(const ArtRow& row, const QString& word,
                                           const QSize& area) const {
   const GlyphSet* set = m_faces.value(keyFamily(row), m_text.microStyle().set);
+  // A key without a rim (the router's 9 x 8 keys) has its face for a frame: its label keeps a
+  // clear column inside the face's edge columns where a form fits so ("LF" and "Ls" in the narrow
+  // capitals and the small s), else takes the narrowest form that fits at all ("Rs" and "Bs",
+  // six columns, clear of the left edge column alone).
+  const bool rimless = openKey(keyRect(row, QRect(0, 0, row.frameWidth(), row.frameHeight())));
+  const QSize clear = rimless ? area - QSize(2, 0) : area;
   for (const QString& form : keyWordForms(word))
     for (const TextStyle& s : spacedStyles(set, form))
-      if (fits(form, s, area)) return Label{form, s, true};
+      if (fits(form, s, clear)) return Label{form, s, true};
+  if (rimless)
+    for (const QString& form : keyWordForms(word)) {
+      Label best;
+      for (const TextStyle& s : spacedStyles(set, form))
+        if (fits(form, s, area) &&
+            (!best.fits || m_text.width(form, s) < m_text.width(best.text, best.style)))
+          best = Label{form, s, true};
+      if (best.fits) return best;
+    }
   return Label{word, m_text.fit(word, area.width(), area.height()), false};
 }
 

@@ -86,6 +86,15 @@ TEST_F(AuxSlider, TextOfValueAboveMinimumAndBarPainting) {
   f->setValue(5 + 119 / 2);
   EXPECT_EQ(red, pixelOf(f, QPoint(10, 1)).rgb());
   EXPECT_NE(red, pixelOf(f, QPoint(25, 1)).rgb());
+  // Disabled, the bar keeps its length in grey.
+  const QColor unlit = pixelOf(f, QPoint(25, 1));
+  f->setEnabled(false);
+  const QColor greyed = pixelOf(f, QPoint(10, 1));
+  EXPECT_EQ(greyed.red(), greyed.blue());
+  EXPECT_NE(unlit.rgb(), greyed.rgb());
+  EXPECT_EQ(unlit.rgb(), pixelOf(f, QPoint(25, 1)).rgb());
+  f->setEnabled(true);
+  EXPECT_EQ(red, pixelOf(f, QPoint(10, 1)).rgb());
 
   // No width or an empty range: the minimum and no bar.
   auto* empty = new CAux(window.get(), "empty");
@@ -243,6 +252,13 @@ TEST_F(CompositeAuxTest, FourStatesAndEmptyBars) {
     EXPECT_EQ(k.state, c->bars()[0]->stateNumber());
     EXPECT_EQ(colours[k.state].rgb(), pixelOf(c, QPoint(20, 2)).rgb()) << k.state;
   }
+  // Disabled, the bars keep their length in grey.
+  c->setEnabled(false);
+  const QColor greyed = pixelOf(c, QPoint(20, 2));
+  EXPECT_EQ(greyed.red(), greyed.blue());
+  EXPECT_EQ(greyed.green(), greyed.blue());
+  EXPECT_NE(pixelOf(c, QPoint(35, 2)).rgb(), greyed.rgb());
+  c->setEnabled(true);
   // At the minimum no bar is drawn.
   consoleWrite(34, level(9), 5, 0);
   EXPECT_NE(colours[3].rgb(), pixelOf(c, QPoint(10, 2)).rgb());

@@ -849,6 +849,31 @@ TEST(MasterSectionPictures, TheSceneDisplayCarriesItsNameInsideItsWell) {
   }
 }
 
+TEST(MeterPictures, AnImageStripMetersSegmentsAreWholeAndOfOneSize) {
+  // The vintage EQ's 11 x 75 meters light one more of their 11 segments a frame: in the last,
+  // every segment is lit, all of one height, each with a dark row above and below it.
+  for (const char* name : {"VEQLevelMeter_L.png", "VEQLevelMeter_R.png"}) {
+    SCOPED_TRACE(name);
+    const artgen::ArtRow* row = rowNamed(QLatin1String(name));
+    ASSERT_NE(row, nullptr);
+    const QImage frame = picture(name).copy(row->frameRect(row->frames - 1));
+    ASSERT_EQ(frame.size(), QSize(11, 75));
+    const QRgb dark = frame.pixel(0, 0);
+    QVector<int> heights;
+    for (int y = 0, run = 0; y <= frame.height(); ++y) {
+      const bool lit = y < frame.height() && frame.pixel(5, y) != dark;
+      if (lit) ++run;
+      if (!lit && run > 0) {
+        heights.append(run);
+        run = 0;
+      }
+      if (lit && (y == 0 || y == frame.height() - 1)) ADD_FAILURE() << "no dark row at " << y;
+    }
+    ASSERT_EQ(heights.size(), row->frames - 1);
+    for (int h : heights) EXPECT_EQ(h, heights.first());
+  }
+}
+
 TEST(MeterBedPictures, EveryMeterOfASectionShowsEmptyAndScaledAtItsFormPlace) {
   // A meter paints only its lit part over its parent's picture: the picture gives every meter a
   // dark bed with twelve unlit segments where the form puts it, and a dB scale beside it.
@@ -1628,26 +1653,39 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
   }
 }
 
-TEST(RouterPictures, LfeKeepsItsGlyphsApart) {
-  // The 13 x 12 key holds "LFE"; the 9 x 8 ones, seven columns clear of their edges, its
-  // shorter form "LF".
+TEST(RouterPictures, LegendsKeepTheirGlyphsApartAndClearOfTheKeysEdges) {
+  // Both routers name the LFE bus "LF", which the 9 x 8 keys hold with its glyphs apart, and set
+  // "Ls", "Rs", "Bs" as a capital and a small s, whose top stands below the capital's. The 9 x 8
+  // keys have no rim: a legend keeps a clear column inside the face's edge columns, "Rs" and
+  // "Bs" (six columns) on the left only.
   const struct {
     const char* name;
     const char* label;
-  } keys[] = {{"LY_RLfeOff.png", "LF"},
-              {"LY_RLfeOn.png", "LF"},
-              {"LY_RLfeDown.png", "LF"},
-              {"LY_RLfeOff_big.png", "LFE"}};
+  } keys[] = {{"LY_RLfeOff.png", "LF"},     {"LY_RLfeOn.png", "LF"}, {"LY_RLfeDown.png", "LF"},
+              {"LY_RLfeOff_big.png", "LF"}, {"LY_RLOff.png", "L"},   {"LY_RSOn.png", "S"},
+              {"LY_RLsOff.png", "Ls"},      {"LY_RRsOn.png", "Rs"},  {"LY_RBsDown.png", "Bs"},
+              {"LY_RBsOff_big.png", "Bs"}};
   for (const auto& k : keys) {
     SCOPED_TRACE(k.name);
     const QImage img = picture(k.name);
     restest::FoundText t;
     ASSERT_TRUE(findKeyLabel(img, {QLatin1String(k.label)}, &t));
-    QVector<bool> inked(img.width());
-    for (const QPoint& d : t.dots) inked[d.x()] = true;
+    QVector<int> top(img.width(), img.height());
+    for (const QPoint& d : t.dots) top[d.x()] = qMin(top[d.x()], d.y());
     int runs = 0;
-    for (int x = 0; x < inked.size(); ++x) runs += inked[x] && (x == 0 || !inked[x - 1]);
+    for (int x = 0; x < top.size(); ++x)
+      runs += top[x] < img.height() && (x == 0 || top[x - 1] == img.height());
     EXPECT_EQ(runs, int(qstrlen(k.label)));
+    int inked = 0;  // the label's ink anywhere in the key: the label is all it writes
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) inked += img.pixel(x, y) == t.ink;
+    EXPECT_EQ(inked, t.dots.size());
+    if (k.label[1] == 's') {
+      EXPECT_GT(top[t.box.right()], t.box.top());
+    }
+    if (img.width() > 9) continue;
+    EXPECT_GE(t.box.left(), 2);
+    EXPECT_LE(t.box.right(), img.width() - 2);
   }
 }
 

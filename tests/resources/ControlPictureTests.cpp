@@ -258,11 +258,28 @@ TEST(KnobPictures, EveryDialOfTheFormsLightsItsValuesFromWhereTheyStart) {
   EXPECT_GT(checked, 100);
 }
 
+// The hue (degrees) most of the lit pixels of a strip's last frame share.
+int litHue(const QImage& strip, int frames) {
+  const int h = strip.height() / frames;
+  QVector<int> hues;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < strip.width(); ++x) {
+      const QColor c = QColor::fromRgba(strip.pixel(x, (frames - 1) * h + y));
+      if (c.alpha() > 128 && c.hsvSaturationF() > 0.5 && c.valueF() > 0.4) hues.append(c.hsvHue());
+    }
+  if (hues.isEmpty()) return -1;
+  std::nth_element(hues.begin(), hues.begin() + hues.size() / 2, hues.end());
+  return hues[hues.size() / 2];
+}
+
 // Every knob strip of a ring knob lights an arc that runs in every frame from its origin (the
 // start of the sweep, or the top for a signed value) to the pointer's angle, nothing lit where the
-// pointer stands at the origin. The add-on editors' knobs copy hardware knobs, which carry a tick
-// scale round the cap and no lit ring.
+// pointer stands at the origin; the console's windows light their rings in one colour (the
+// surround editor's LFE knob stands beside its DIV knobs). The add-on editors' knobs copy
+// hardware knobs, which carry a tick scale round the cap and no lit ring.
 TEST(KnobPictures, EveryRingStripLightsAnArcFromItsOriginToThePointerInEveryFrame) {
+  const int consoleHue = litHue(picture(QStringLiteral("CH_19_strip.png")), 31);
+  ASSERT_GE(consoleHue, 0);
   int strips = 0;
   for (const artgen::ArtRow& row : restest::manifestRows()) {
     if (row.role != QLatin1String("knob-strip") || row.layout != artgen::Layout::VerticalStrip)
@@ -280,6 +297,9 @@ TEST(KnobPictures, EveryRingStripLightsAnArcFromItsOriginToThePointerInEveryFram
     const QImage strip = picture(row.name);
     ASSERT_FALSE(strip.isNull());
     const int n = row.frames;
+    if (!row.name.contains('/')) {
+      EXPECT_NEAR(litHue(strip, n), consoleHue, 8);
+    }
     // A pixel of the ring spans this many degrees, and the flat ends of the ring blur by one.
     const double slack = 4 + qRadiansToDegrees(1.5 / (strip.width() / 2.0 - 2));
     for (int i = 0; i < n; ++i) {
