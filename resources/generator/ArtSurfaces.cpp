@@ -268,13 +268,15 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
         }
       }
       // The Selected Channel's sections ("SC_CompBG", "SC_GateBG_2", "SC_PairsBGAux") carry
-      // their name in a header band.
+      // their name in a header band. The pair sections' band stands over the group keys
+      // alone (the pair indicator's cover takes its left end), so it names them; the
+      // indicator's caption stands under its cover (the caption table).
       static const QRegularExpression section(QStringLiteral("^SC_(\\w+?)BG(Aux|_\\d)?$"));
       const QRegularExpressionMatch m = section.match(stem);
       if (m.hasMatch()) {
         const QString cap = wordsOf(m.captured(1));
         drawChannelSectionHeader(
-            p, r, stem, cap == QLatin1String("PAIRS") ? QStringLiteral("PAIR") : cap, th, art);
+            p, r, stem, cap == QLatin1String("PAIRS") ? QStringLiteral("GROUP") : cap, th, art);
         drawChannelSectionMeters(p, stem, th, art);
       } else if (th.hardware && !th.brand.isEmpty()) {
         const TextStyle st = art.text.mainStyle(1);

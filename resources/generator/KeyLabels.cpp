@@ -163,14 +163,16 @@ QString keyFamily(const ArtRow& row) {
       QStringLiteral("%1@%2x%3").arg(folder).arg(row.frameWidth()).arg(row.frameHeight());
   // Keys that stand in one row with keys of another size take their face, so that the row
   // reads in one face: the patch editor's AUTO SETUP and ALL CLEAR beside its LIBRARY key, the
-  // Selected Channel's AUX PRE and ON keys beside its routing keys. The Library's protect key
-  // stands in the column of its store, recall, clear and undo keys, and its file keys read in
-  // their face too, the window's one face for its keys.
+  // Selected Channel's AUX PRE and ON keys beside its routing keys, the meter window's PEAK
+  // HOLD key beside its mode keys. The Library's protect key stands in the column of its
+  // store, recall, clear and undo keys, and its file keys read in their face too, the window's
+  // one face for its keys.
   static const QHash<QString, QString> kRowOf = {
       {QStringLiteral("@61x14"), QStringLiteral("@38x14")},
       {QStringLiteral("@35x13"), QStringLiteral("@38x14")},
       {QStringLiteral("Library@53x21"), QStringLiteral("Library@38x18")},
-      {QStringLiteral("Library@40x14"), QStringLiteral("Library@38x18")}};
+      {QStringLiteral("Library@40x14"), QStringLiteral("Library@38x18")},
+      {QStringLiteral("@59x14"), QStringLiteral("@46x14")}};
   return kRowOf.value(family, family);
 }
 
@@ -189,11 +191,15 @@ KeyLabelFaces::KeyLabelFaces(const QVector<ArtRow>& rows, const DotText& text) :
     if (!drawnAsKey(row)) continue;
     const KeyFace f = keyFace(row);
     if (f.text.isEmpty() || !f.icon.isEmpty() || f.toggle) continue;
+    const QString family = keyFamily(row);
+    // The meter window's keys hold two words in keys little wider than the words: the family
+    // keeps the main face only where its words leave two more clear columns at each side.
+    const int roomier = family == QLatin1String("@46x14") ? 2 : 0;
     const QRect area =
-        keyLabelArea(keyRect(row, QRect(0, 0, row.frameWidth(), row.frameHeight())), f);
+        keyLabelArea(keyRect(row, QRect(0, 0, row.frameWidth(), row.frameHeight())), f)
+            .adjusted(roomier, 0, -roomier, 0);
     int k = 0;
     while (k < 2 && !fitsSpaced(faces[k], f.text, area.size())) ++k;
-    const QString family = keyFamily(row);
     face[family] = qMax(face.value(family, 0), k);
   }
   for (auto it = face.constBegin(); it != face.constEnd(); ++it)

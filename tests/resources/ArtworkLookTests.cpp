@@ -1623,11 +1623,13 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
   // 38 x 14 keys hold "DIRECT" only in the four-column capitals (7 rows), and "LIBRARY" in
   // none but the micro: it says "LIB" in them; so do the patch editor's auto-setup and
   // all-clear keys, in one row with its LIBRARY key, and the AUX sends' PRE keys beside the
-  // routing keys.
+  // routing keys. The meter window's keys hold their two words (and LEVEL and PEAK HOLD beside
+  // them) in the four-column capitals, six columns from the keys' edges.
   const struct {
     const char* name;
     const char* label;
     int rows;
+    int edge = 4;  // the columns from the key's edge to the label
   } cases[] = {
       {"Library/lib_btn_open-1.png", "OPEN", 5},
       {"Library/lib_btn_saveas-1.png", "SAVE AS", 5},
@@ -1640,6 +1642,10 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
       {"4350_CHgt_4-1.png", "LIB", 7},
       {"4220_CH_15-1.png", "DIRECT", 7},
       {"4783_CHax_4-4.png", "PRE", 7},
+      {"MeterGateGROff.png", "GATE GR", 7, 6},
+      {"MeterCompGROn.png", "COMP GR", 7, 6},
+      {"MeterLevelOff.png", "LEVEL", 7, 6},
+      {"MeterPeakHoldOff.png", "PEAK HOLD", 7, 6},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -1648,8 +1654,8 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
     ASSERT_TRUE(findKeyLabel(img, {QLatin1String(c.label)}, &t));
     const QRect box = t.box;
     EXPECT_EQ(box.height(), c.rows);
-    EXPECT_GE(box.left(), 4);
-    EXPECT_LE(box.right(), img.width() - 5);
+    EXPECT_GE(box.left(), c.edge);
+    EXPECT_LE(box.right(), img.width() - 1 - c.edge);
   }
 }
 
@@ -2311,6 +2317,74 @@ TEST(SelectedChannelPictures, ThePairMarkShowsOnlyWhilePaired) {
     for (int x = 0; x < unpaired.width(); ++x) opaque += qAlpha(unpaired.pixel(x, y)) > 0;
   EXPECT_EQ(opaque, 0);
   EXPECT_EQ(qAlpha(paired.pixel(paired.width() / 2, paired.height() / 2)), 255);
+}
+
+// The selectors, key blocks and indicator that carry no word of their own are named in their
+// backgrounds (the gate's key-in source showing "Self", the compressor's and the insert's
+// position showing "PreFad", "Pre EQ"); the pair sections' band stands over the group keys and
+// names them, the pair indicator named under its cover.
+TEST(SelectedChannelPictures, TheWordlessSelectorsKeyBlocksAndPairMarkAreNamed) {
+  QVector<artgen::CaptionRow> rows;
+  const auto& placed = placedCaptions(&rows);
+  const artgen::DotText dots(restest::glyphTable());
+  const char* const channel = "windows/channel/SelectedChannel.ui";
+  const struct {
+    const char* picture;
+    const char* form;
+    const char* origin;
+    const char* control;
+    const char* text;
+  } cases[] = {
+      {"SC_GateBG_2.png", channel, "gate", "popupMenu_2", "KEY IN"},
+      {"SC_CompBG.png", channel, "compressor", "popupMenu_2_2", "POSITION"},
+      {"SC_insertBG.png", channel, "insert_out_in", "popupMenu_2_5", "POSITION"},
+      {"SelCHHeronxRight.png", channel, "faderPanel", "CompositeRouter", "BUS"},
+      {"SC_PairsBG.png", channel, "inputGroupA_P", "pairBlank01", "PAIR"},
+      {"SC_PairsBGAux.png", channel, "faderMuteGroupQX", "pairBlank", "PAIR"},
+      {"15000_EE_01.png", "windows/effects/genericEditor.ui", "frame",
+       "radioButtonGroupShrike_Frame", "UNIT"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.picture) + " " + c.control);
+    QHash<QString, QRect> rects;
+    QString error;
+    ASSERT_TRUE(artgen::formRects(restest::readSourceFile(QLatin1String(c.form)),
+                                  QLatin1String(c.origin), &rects, &error))
+        << error.toStdString();
+    QRect control;
+    ASSERT_TRUE(artgen::controlRect(rects, QLatin1String(c.control), &control, &error));
+    const auto& captions = placed.value(QLatin1String(c.picture));
+    const auto it = std::find_if(captions.begin(), captions.end(), [&](const auto& p) {
+      return p.control == control && p.text == QLatin1String(c.text);
+    });
+    ASSERT_NE(it, captions.end()) << "no caption " << c.text;
+    restest::FoundText t;
+    EXPECT_TRUE(restest::findText(picture(c.picture), QLatin1String(c.text), it->style, &t,
+                                  it->box.adjusted(-1, -1, 1, 1)));
+  }
+  for (const char* name : {"SC_PairsBG.png", "SC_PairsBGAux.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    const QRect band(sectionBandLeft(img), 2, img.width() - sectionBandLeft(img), 12);
+    restest::FoundText t;
+    EXPECT_TRUE(restest::findText(img, QStringLiteral("GROUP"), dots.mainStyle(), &t, band));
+    EXPECT_FALSE(restest::findText(img, QStringLiteral("PAIR"), dots.mainStyle(), &t, band));
+  }
+}
+
+// The EQ's row names (Q, FREQ, GAIN) stand five clear columns before their knobs, whose rings
+// reach the knobs' edges.
+TEST(SelectedChannelPictures, TheEqRowNamesStandClearOfTheKnobRings) {
+  QVector<artgen::CaptionRow> rows;
+  const auto& placed = placedCaptions(&rows);
+  int checked = 0;
+  for (const artgen::PlacedCaption& c : placed.value(QStringLiteral("SC_EqualizerBG.png"))) {
+    if (c.box.right() >= c.control.left()) continue;  // captions above their controls
+    SCOPED_TRACE(c.text.toStdString());
+    EXPECT_GE(c.control.left() - c.box.right() - 1, 5);
+    ++checked;
+  }
+  EXPECT_EQ(checked, 3);
 }
 
 namespace {}  // namespace
