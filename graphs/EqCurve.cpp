@@ -8,6 +8,7 @@
 
 #include "controls/BoundControl.h"
 #include "graphs/CurveWidget.h"
+#include "resources/data/EqGraphRange.h"
 #include "server/Marshall.h"
 #include "server/MemAPIBasic.h"
 #include "server/ParamInfo.h"
@@ -149,11 +150,11 @@ void CEqCurve::repaintScreenPrimitive(QPainter& painter) {
                               m_gainMin, m_gainMax, m_rows[b]);
   NS_Curves::eqDisplayCurve(m_mode, m_rows, m_display);
 
-  const int h = height(), y0 = h / 2;
+  const int h = height(), y0 = eq_graph::rowOf(0, h);
   painter.setBrush(kFillColour);
   for (int i = 0; i + 1 < NS_Curves::kEqPoints; ++i) {
     const int xa = NS_Curves::eqPointX(i, width()), xb = NS_Curves::eqPointX(i + 1, width());
-    const int ya = y0 - m_display[i] * h / 50, yb = y0 - m_display[i + 1] * h / 50;
+    const int ya = eq_graph::rowOf(m_display[i], h), yb = eq_graph::rowOf(m_display[i + 1], h);
     const QPoint area[4] = {QPoint(xa, y0), QPoint(xb, y0), QPoint(xb, yb), QPoint(xa, ya)};
     painter.setPen(kFillColour);
     painter.drawPolygon(area, 4);
@@ -203,7 +204,7 @@ void CEqCurve::mouseMoveEvent(QMouseEvent* e) {
   const QPoint at = rounded(e);
   const int f =
       std::max(m_freqMin, std::min(m_pressF + (at.x() - m_press.x()) * 128 / width(), m_freqMax));
-  const int target = m_pressValue + (m_press.y() - at.y()) * 50 / height();
+  const int target = m_pressValue + (m_press.y() - at.y()) * eq_graph::kSpanDb / height();
   const int gain = getGainFromEq(target);
   if (!NS_Bound::resolved(*this)) return;
   NS_Bound::writeEdit(*this, f, fParam(m_band));

@@ -6,6 +6,7 @@
 #include <QRadialGradient>
 #include <QtMath>
 
+#include "resources/data/EqGraphRange.h"
 #include "resources/data/GeqGraphRange.h"
 #include "resources/generator/ArtDraw.h"
 
@@ -52,7 +53,8 @@ void dynamicsGrid(QPainter& p, const QRect& r) {
 }
 
 // The EQ curve: its 128 points are the console's EQ frequencies (about 1/12 octave apart, 16 Hz
-// to 23.6 kHz), point i at x = 1 + i * (width - 2) / 127; its level is +-25 dB over the height.
+// to 23.6 kHz), point i at x = 1 + i * (width - 2) / 127; its levels are the curve's own rows
+// (+-25 dB over the height).
 void eqGrid(QPainter& p, const QRect& r, const Art& art) {
   screen(p, r);
   const int W = r.width() - 1;
@@ -65,11 +67,21 @@ void eqGrid(QPainter& p, const QRect& r, const Art& art) {
                {72, "1K"},    {84, nullptr}, {100, nullptr}, {112, "10K"}};
   auto xOf = [&](int point) { return 1 + point * (r.width() - 2) / 127; };
   for (const auto& l : lines) vline(p, xOf(l.point), 1, H - 1, l.label ? kGridMajor : kGrid);
-  for (int db = -18; db <= 18; db += 6)
-    hline(p, 1, W - 1, r.height() / 2 - db * r.height() / 50, db == 0 ? kGridMajor : kGrid);
+  // A level line every 6 dB, 0 dB bold; 0 and +-12 dB named at the left edge, standing on
+  // their line two clear rows above it (the curve runs along the line it names: a flat curve
+  // lies on the 0 dB line), before the first frequency line.
+  const TextStyle st = art.text.microStyle();
+  const int capHeight = art.text.capHeight(st);
+  for (int db = -18; db <= 18; db += 6) {
+    const int y = r.top() + eq_graph::rowOf(db, r.height());
+    hline(p, 1, W - 1, y, db == 0 ? kGridMajor : kGrid);
+    if (db % 12 == 0) {
+      const QString label = db > 0 ? QStringLiteral("+%1").arg(db) : QString::number(db);
+      art.text.draw(p, r.left() + 3, y - 2 - capHeight, label, kGridText, st);
+    }
+  }
   // Each decade's label right of its line and above the frame's bottom row, two clear pixels
   // from both.
-  const TextStyle st = art.text.microStyle();
   for (const auto& l : lines)
     if (l.label)
       art.text.draw(p, xOf(l.point) + 3, H - 2 - art.text.capHeight(st), QLatin1String(l.label),

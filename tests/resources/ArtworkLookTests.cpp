@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <climits>
 
+#include "resources/data/EqGraphRange.h"
 #include "resources/data/GeqGraphRange.h"
 #include "resources/generator/ArtCaptions.h"
 #include "resources/generator/KeyLabels.h"
@@ -2385,6 +2386,26 @@ TEST(SelectedChannelPictures, TheEqRowNamesStandClearOfTheKnobRings) {
     ++checked;
   }
   EXPECT_EQ(checked, 3);
+}
+
+// The EQ graph names 0 and +-12 dB at its left edge, each two clear rows over the row the curve
+// draws that level on, where the level's line runs.
+TEST(GraphScalePictures, TheParametricEqGraphNamesItsLevelsOnTheCurvesRows) {
+  const artgen::DotText dots(restest::glyphTable());
+  const QImage img = picture("14060_CHeq_1.png");
+  ASSERT_EQ(img.size(), QSize(206, 103));
+  for (const int db : {12, 0, -12}) {
+    SCOPED_TRACE(db);
+    const QString label = db > 0 ? QStringLiteral("+%1").arg(db) : QString::number(db);
+    restest::FoundText t;
+    ASSERT_TRUE(
+        restest::findText(img, label, dots.microStyle(), &t, QRect(0, 0, 30, img.height())));
+    const int y = eq_graph::rowOf(db, img.height());
+    EXPECT_EQ(t.box.bottom(), y - 3);
+    const int x = t.box.left();
+    EXPECT_EQ(img.pixel(x, y - 1), img.pixel(x, y - 2));
+    EXPECT_NE(img.pixel(x, y), img.pixel(x, y - 1)) << "no level line under the name";
+  }
 }
 
 namespace {}  // namespace
