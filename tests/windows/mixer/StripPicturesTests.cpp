@@ -364,8 +364,9 @@ TEST_F(StripPictures, TheSceneNumberAndItsNameStandApartInsideTheDisplay) {
   EXPECT_GE(nameRows, 5);
 }
 
-// The surround editor's bus labels, set left in their black boxes, keep
-// clear columns of the box on either side of their text, in every mode.
+// The surround editor's bus labels, set left in their black boxes, keep three
+// clear columns of the box before their text where that leaves two after it,
+// else two on either side, in every mode.
 TEST_F(StripPictures, TheSurroundBusLabelsStandInsetInTheirBoxes) {
   for (int layout = 0; layout < 3; ++layout)
     for (int bus = 0; bus < 8; ++bus)
@@ -390,7 +391,8 @@ TEST_F(StripPictures, TheSurroundBusLabelsStandInsetInTheirBoxes) {
       const QRgb ink = l->palette().color(l->foregroundRole()).rgb();
       const QPair<int, int> cols = inkColumns(img, img.rect(), ink);
       ASSERT_GE(cols.second, 0);
-      EXPECT_GE(cols.first, 2);
+      const int inkWidth = cols.second - cols.first + 1;
+      EXPECT_GE(cols.first, inkWidth + 5 <= img.width() ? 3 : 2);
       EXPECT_LE(cols.second, img.width() - 3);
     }
   }
