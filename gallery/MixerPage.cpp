@@ -40,6 +40,28 @@ void dress(TMemAPI& server) {
     write(server, elem::kInputChannelOn, 0, ch, ch % 5 != 3);
     write(server, elem::kInputEQ, 15, ch, ch % 2);        // kEQOn
     write(server, elem::kInputComp, 1, ch, ch % 3 == 0);  // kCompOn
+    // Gates set by the source (tenths of a dB): tight on the drums, open on the pads and
+    // voices; each compressor its own threshold and ratio (table index).
+    const int gates[16] = {-180, -240, -300, -220, -220, -420, -420, -320,
+                           -380, -380, -450, -540, -400, -360, -360, -500};
+    const int compThresholds[16] = {-120, -160, -240, -200, -200, -300, -300, -140,
+                                    -220, -180, -260, -320, -100, -200, -200, -250};
+    const int ratios[16] = {9, 7, 5, 6, 6, 3, 3, 11, 7, 8, 4, 2, 9, 8, 8, 5};
+    write(server, elem::kInputGate, 10, ch, gates[ch]);          // kGateThreshold
+    write(server, elem::kInputComp, 9, ch, compThresholds[ch]);  // kCompThreshold
+    write(server, elem::kInputComp, 6, ch, ratios[ch]);          // kCompRatio
+    // Every strip's EQ shaped (tenths of a dB): low, low-mid, high-mid and high gains.
+    const int eq[16][4] = {
+        {60, -80, 40, -30}, {-40, 30, 50, 20},  {-120, 0, 20, 60},  {40, -60, 30, 0},
+        {50, -60, 30, 0},   {-90, -20, 0, 40},  {-90, -20, 0, 40},  {40, -40, -30, -60},
+        {-60, -30, 40, 20}, {-60, 20, 30, 30},  {-30, -40, 20, 30}, {0, -30, -20, 50},
+        {-80, -30, 40, 30}, {-70, -20, 30, 40}, {-70, -20, 30, 40}, {-120, 0, 60, -40}};
+    const int gainParams[4] = {3, 7, 10, 13};  // kEQLowG, kEQLowMidG, kEQHiMidG, kEQHiG
+    for (int band = 0; band < 4; ++band)
+      write(server, elem::kInputEQ, gainParams[band], ch, eq[ch][band]);
+    // The LFE sends of the low instruments (kick, toms, bass, keys), the rest left off.
+    const int lfe[16] = {200, 0, 0, 150, 160, 0, 0, 210, 0, 0, 120, 0, 0, 0, 0, 0};
+    write(server, elem::kInputSurround, 3, ch, lfe[ch]);  // kSurroundLFE
     // Monitor and effect sends between -20 dB and unity by the input law (0 dB at 823, 0.05 dB
     // a step above -20 dB at 423): 0, -3, -6, -10, -15 and -20 dB in turn.
     const int sends[] = {823, 763, 703, 623, 523, 423};

@@ -70,6 +70,8 @@ void drawMeters(const ArtRow& row, QImage& img, const Art& art);
 void drawFaders(const ArtRow& row, QImage& img, const Art& art);
 void drawSurfaces(const ArtRow& row, QImage& img, const Art& art);  // panels, backgrounds, tabs
 void drawGraphs(const ArtRow& row, QImage& img, const Art& art);
+// The channel strip's EQ thumbnail field, boxed as the compressor thumbnail's.
+void stripEqBox(QPainter& p, const QRect& r);
 void drawMarks(const ArtRow& row, QImage& img, const Art& art);  // lamps, markers, handles
 void drawTexts(const ArtRow& row, QImage& img, const Art& art);  // captions, value pictures
 void drawTape(const ArtRow& row, QImage& img, const Art& art);   // tape deck and animations

@@ -104,6 +104,22 @@ void geqGrid(QPainter& p, const QRect& r) {
   for (int k = 1; k < 4; ++k) hline(p, 1, W - 1, k * H / 4, k == 2 ? kGridMajor : kGrid);
 }
 
+}  // namespace
+
+// The channel strip's EQ thumbnail (the curve's 33 x 25 field): a screen like the compressor
+// thumbnail's above it, with the 100 Hz, 1 kHz and 10 kHz lines and the level quarters, 0 dB
+// bold, so that a flat curve reads as a graph and not as a divider.
+void stripEqBox(QPainter& p, const QRect& r) {
+  screen(p, r);
+  auto xOf = [&](int point) { return r.left() + 1 + point * (r.width() - 2) / 127; };
+  for (int point : {32, 72, 112}) vline(p, xOf(point), r.top() + 1, r.bottom() - 1, kGrid);
+  for (int k = 1; k < 4; ++k)
+    hline(p, r.left() + 1, r.right() - 1, r.top() + k * (r.height() - 1) / 4,
+          k == 2 ? kGridMajor : kGrid);
+}
+
+namespace {
+
 // The surround pads: a square field, centre cross, distance rings. No loudspeakers: a pad shows
 // the same picture in every surround mode, and the window around it shows the mode's speakers.
 void padGrid(QPainter& p, const QRect& r) {

@@ -324,6 +324,11 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       stripSeam(p, r, stem, th);
       if (stem.endsWith(QLatin1String("CHID")))
         well(p, r.adjusted(2, 1, -2, -1), QColor(0x0c, 0x0e, 0x12));
+      // The EQ thumbnail's curve (33 x 25 at 2, 11) draws over a box as the compressor's does;
+      // a remote strip has no EQ.
+      if (stem.endsWith(QLatin1String("Eq")) && !stem.startsWith(QLatin1String("Remote")) &&
+          r.height() == 36)
+        stripEqBox(p, QRect(r.left() + 2, r.top() + 11, 33, 25));
       else if (!sendBlock)
         p.fillRect(QRect(r.left() + 1, r.top(), r.width() - 2, 1),
                    mix(tone, QColor(255, 255, 255), 0.2));

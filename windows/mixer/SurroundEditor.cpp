@@ -7,6 +7,7 @@
 #include "model/ElementIds.h"
 #include "server/MemAPIBasic.h"
 #include "server/Notifiers.h"
+#include "shell/Fonts.h"
 #include "shell/Frame.h"
 
 namespace {
@@ -34,6 +35,29 @@ void colours(QWidget& w, const QColor& fg, const QColor& bg, bool fill = false) 
   if (fill) w.setAutoFillBackground(true);
 }
 
+// The speakers' bus labels are set left in their black boxes: three clear
+// columns of the box before the text, so that the first letter does not read
+// as cut by the box's edge, where that leaves two after it; a text that
+// leaves fewer ("Ls (BUS 8)" in its 55 columns) keeps two on either side.
+void insetBusLabel(QLabel& label) {
+  int inkRight = -1;
+  for (const EditorFonts::TGlyphInk& g : EditorFonts::glyphInks(label.font(), label.text()))
+    if (g.inked) inkRight = qMax(inkRight, g.right);
+  label.setIndent(label.width() - 1 - (3 + inkRight) >= 2 ? 3 : 2);
+}
+
+// Insets a bus label again when its face changes (the window manager raises
+// the window's fonts after the labels have their texts).
+class BusLabelInset : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() == QEvent::FontChange)
+      if (auto* label = qobject_cast<QLabel*>(watched)) insetBusLabel(*label);
+    return false;
+  }
+};
+
 }  // namespace
 
 SurroundEditor::SurroundEditor(QWidget* parent, const char* name, Qt::WindowFlags flags)
@@ -43,10 +67,11 @@ SurroundEditor::SurroundEditor(QWidget* parent, const char* name, Qt::WindowFlag
   setWindowFlags(windowFlags() & ~Qt::WindowMaximizeButtonHint);
   setFixedSize(size());
   se_stereo_mode_popup->setLabels(QStringLiteral("STEREO;3-1;5.1;6.1"));
-  // The speakers' bus labels are set left in their black boxes: like the
-  // editor's other boxed texts they keep clear columns of the box before
-  // the text ("Ls (BUS 8)" still ends clear of the box's right edge).
-  for (QLabel* l : {txt_L, txt_R, txt_C, txt_Ls, txt_Bs, txt_Rs}) l->setIndent(2);
+  auto* inset = new BusLabelInset(this);
+  for (QLabel* l : {txt_L, txt_R, txt_C, txt_Ls, txt_Bs, txt_Rs}) {
+    l->installEventFilter(inset);
+    insetBusLabel(*l);
+  }
 }
 
 SurroundEditor::~SurroundEditor() = default;
@@ -180,6 +205,7 @@ void SurroundEditor::setLabels(const char* format, QLabel& label, int channel) {
   for (int n = 1; n <= buses[m - 1]; ++n) {
     if (m_server->getIndParam(kBusAssignElement, unsigned(m - 1), n - 1) == channel) {
       label.setText(QString::fromLatin1(format).arg(n));
+      if (&label != txt_LFE) insetBusLabel(label);
       return;
     }
   }

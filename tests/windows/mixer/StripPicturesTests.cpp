@@ -65,7 +65,7 @@ TEST_F(StripPictures, EqThumbnailsDrawOverTheSectionPicture) {
     setLayer(*w, 0);
     w->show();
     drain();
-    const QImage eqInput = eqBackgroundOf(*strip(*w, 0));
+    const QImage eqInput = strip(*w, 0)->EQ->lookupPixmapInCache().toImage();
     for (int p : {0, 5, 16}) {
       ChannelStrip* s = strip(*w, p);
       ASSERT_FALSE(s->EQ->lookupPixmapInCache().isNull());
@@ -78,7 +78,35 @@ TEST_F(StripPictures, EqThumbnailsDrawOverTheSectionPicture) {
       EXPECT_EQ(s->eq_curve->backgroundPicture().toImage(), eqBackgroundOf(*s)) << p;
     }
     // Not the input strips' picture.
-    EXPECT_NE(eqBackgroundOf(*strip(*w, 0)), QImage(eqInput));
+    EXPECT_NE(strip(*w, 0)->EQ->lookupPixmapInCache().toImage(), eqInput);
+  }
+}
+
+// Under the curve every EQ section picture with an EQ has a box, as the compressor thumbnail
+// has: a dark screen set off from the panel around it, so that a flat curve reads as a graph
+// and not as a divider.
+TEST_F(StripPictures, EqThumbnailsStandInABox) {
+  const QRect field(2, 11, 33, 25);  // the curve's place in the section
+  for (const char* name : {"InputEq", "StInEq", "AUXEq", "BusEq", "CS_Eq"}) {
+    SCOPED_TRACE(name);
+    const QImage eq =
+        NS_Utilities::loadPixmap(QStringLiteral(":/images/%1.png").arg(QLatin1String(name)))
+            .toImage();
+    ASSERT_EQ(eq.size(), QSize(38, 36));
+    auto grayAt = [&](int x, int y) { return qGray(eq.pixel(x, y)); };
+    // The interior well below the panel beside it (the panel's column 1 and the row above).
+    long inside = 0, beside = 0;
+    for (int y = field.top() + 1; y < field.bottom(); ++y) {
+      for (int x = field.left() + 1; x < field.right(); ++x) inside += grayAt(x, y);
+      beside += grayAt(1, y);
+    }
+    const int rows = field.height() - 2;
+    EXPECT_LE(inside / (rows * (field.width() - 2)) + 12, beside / rows);
+    // Its frame: the box's top row stands out against the panel row above it.
+    int edge = 0;
+    for (int x = field.left() + 1; x < field.right(); ++x)
+      edge += qAbs(grayAt(x, field.top()) - grayAt(x, field.top() - 1)) >= 12;
+    EXPECT_GE(edge, field.width() - 4);
   }
 }
 
@@ -336,8 +364,9 @@ TEST_F(StripPictures, TheSceneNumberAndItsNameStandApartInsideTheDisplay) {
   EXPECT_GE(nameRows, 5);
 }
 
-// The surround editor's bus labels, set left in their black boxes, keep
-// clear columns of the box on either side of their text, in every mode.
+// The surround editor's bus labels, set left in their black boxes, keep three
+// clear columns of the box before their text where that leaves two after it,
+// else two on either side, in every mode.
 TEST_F(StripPictures, TheSurroundBusLabelsStandInsetInTheirBoxes) {
   for (int layout = 0; layout < 3; ++layout)
     for (int bus = 0; bus < 8; ++bus)
@@ -362,7 +391,8 @@ TEST_F(StripPictures, TheSurroundBusLabelsStandInsetInTheirBoxes) {
       const QRgb ink = l->palette().color(l->foregroundRole()).rgb();
       const QPair<int, int> cols = inkColumns(img, img.rect(), ink);
       ASSERT_GE(cols.second, 0);
-      EXPECT_GE(cols.first, 2);
+      const int inkWidth = cols.second - cols.first + 1;
+      EXPECT_GE(cols.first, inkWidth + 5 <= img.width() ? 3 : 2);
       EXPECT_LE(cols.second, img.width() - 3);
     }
   }
