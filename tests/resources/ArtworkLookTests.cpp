@@ -1292,9 +1292,11 @@ TEST(MasterSectionPictures, EveryMeterFrameNamesItsTopSegmentLevelWithIt) {
   // The top segment's caption reads alike in every sound mode's meter frame, OVR, the word the
   // 5.1 and 6.1 scale columns hold with two clear columns: the word's dots in one ink, nothing
   // else of that ink in its box, the word level with the top segment (rows 8 to 13 of the
-  // 64 x 260 frame), whose name it is, and two columns clear of the last meter and of the rim.
+  // 64 x 260 frame), whose name it is, and two columns clear of the last meter and of the rim
+  // (in the micro capitals, its V in the three-column narrow form).
   const artgen::DotText text(restest::glyphTable());
-  const artgen::TextStyle micro = text.microStyle();
+  artgen::TextStyle micro = text.microStyle();
+  micro.narrow = true;
   const auto maskOf = [&](const QString& word) {
     QImage mask(text.width(word, micro), text.capHeight(micro), QImage::Format_ARGB32);
     mask.fill(Qt::transparent);
