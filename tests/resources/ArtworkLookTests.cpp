@@ -452,6 +452,20 @@ TEST(Captions, EveryTextStandsTwoPixelsClearOfEveryLineAndText) {
                                 << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+// A label picture laid on a field, whose edge is where the field's picture takes over: the
+// auto-Doppler pad's scale labels ("1UNIT=160m") stand two clear pixels inside their labels.
+TEST(Captions, ScaleLabelsStandTwoPixelsInsideTheirLabels) {
+  int labels = 0;
+  for (const TableText& t : drawnTexts()) {
+    if (t.picture != QLatin1String("AutoDoppler/atdp_txt_unt.png")) continue;
+    ++labels;
+    EXPECT_TRUE(QRect(0, 0, 51, 9).contains(t.box.adjusted(-2, -2, 2, 2)))
+        << "'" << t.text.toStdString() << "' at " << t.box.x() << "," << t.box.y() << " "
+        << t.box.width() << "x" << t.box.height();
+  }
+  EXPECT_EQ(labels, 7);
+}
+
 // The round direction buttons of one size carry their legends in one face (RADIUS stood in
 // the main capitals, R-RATIO, OFFSET and DEGREE in the small ones), inside their discs.
 TEST(Captions, RoundDirectionButtonsOfOneSizeShareTheirLegendsFace) {
@@ -1420,7 +1434,8 @@ TEST(AutoDopplerPictures, TheScaleLabelsKeepTheSmallMetre) {
 }
 
 TEST(AutoDopplerPictures, EveryScaleLabelStandsWholeWithItsGlyphsApart) {
-  // Each label in the main capitals or their four-column forms, a clear column between glyphs.
+  // Each label in the main capitals, their four-column forms or the micro capitals, a clear
+  // column between glyphs.
   const artgen::DotText dots(restest::glyphTable());
   const QImage strip = picture("AutoDoppler/atdp_txt_unt.png");
   const char* const labels[] = {"1UNIT=2.5m", "1UNIT=5m",  "1UNIT=10m", "1UNIT=20m",
@@ -1429,7 +1444,7 @@ TEST(AutoDopplerPictures, EveryScaleLabelStandsWholeWithItsGlyphsApart) {
     SCOPED_TRACE(labels[f]);
     restest::FoundText t;
     bool found = false;
-    for (const artgen::TextStyle& st : {dots.mainStyle(), dots.condensedStyle()})
+    for (const artgen::TextStyle& st : {dots.mainStyle(), dots.condensedStyle(), dots.microStyle()})
       found = found ||
               restest::findText(strip, QLatin1String(labels[f]), st, &t, QRect(0, 9 * f, 51, 9));
     EXPECT_TRUE(found) << "not whole with its glyphs apart";
