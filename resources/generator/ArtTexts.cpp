@@ -120,7 +120,11 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
       const QColor c = row.role == QLatin1String("font-strip")
                            ? (low.contains(QLatin1String("under")) ? kLed.darker(130) : kLed)
                            : th.ink;
-      const TextStyle st = art.text.mainStyle();
+      // A glyph as wide as its cell takes its four-column form: the pop-ups set the cells side
+      // by side, and a glyph filling its cell would touch the next ("48" read as one mark) and
+      // stand only the backdrop's two columns from its unit.
+      TextStyle st = art.text.mainStyle();
+      if (art.text.width(ch, st) >= r.width()) st = art.text.condensedStyle();
       art.text.draw(p, (r.width() - art.text.width(ch, st)) / 2, 1, ch, c, st);
       return;
     }

@@ -2285,6 +2285,29 @@ TEST(CaptionPictures, TheCentrePicturesKeepTheirGlyphsApart) {
   }
 }
 
+// The pop-ups' font strips and the time-code digit strips are set cell beside cell: each
+// glyph leaves its cell's last column clear, so that no two glyphs of a value touch ("48") and
+// the value ends more than two columns before a backdrop's unit.
+TEST(CaptionPictures, EveryCellOfAFontStripKeepsItsLastColumnClear) {
+  int strips = 0;
+  for (const artgen::ArtRow& row : restest::manifestRows()) {
+    if (row.role != QLatin1String("font-strip") && row.role != QLatin1String("digit-strip"))
+      continue;
+    ++strips;
+    SCOPED_TRACE(row.name.toStdString());
+    const QImage img = picture(row.name.toLatin1().constData());
+    ASSERT_FALSE(img.isNull());
+    for (int f = 0; f < row.frames; ++f) {
+      const QRect cell = row.frameRect(f);
+      const QRgb face = img.pixel(cell.topLeft());
+      for (int y = cell.top(); y <= cell.bottom(); ++y)
+        EXPECT_LE(restest::contrast(img.pixel(cell.right(), y), face), 3)
+            << "frame " << f << " row " << y - cell.top();
+    }
+  }
+  EXPECT_GT(strips, 0);
+}
+
 // Every single knob frame of the console (the fixed send levels, the attenuator's positions)
 // shows its pointer, the send switched off too: along the pointer's ray the cap is crossed by
 // a line that stands out from the cap a little either side of it.
