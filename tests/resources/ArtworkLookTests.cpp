@@ -1410,7 +1410,7 @@ TEST(TapeMenuPictures, TheTapeNameStopsBeforeTheArrow) {
 }
 
 TEST(AutoDopplerPictures, TheScaleLabelsKeepTheSmallMetre) {
-  // "1UNIT=2.5m" ... "1UNIT=160m": the unit is a small m, drawn as the main face draws it (its
+  // "1UNIT=2.5m" ... "1UNIT=160m": the unit is a small m, drawn as the faces draw it (its
   // top lower than the capitals'), never as a capital M.
   const QImage strip = picture("AutoDoppler/atdp_txt_unt.png");
   ASSERT_EQ(strip.size(), QSize(51, 63));
