@@ -6,7 +6,6 @@
 #include <QMenu>
 #include <QIcon>
 #include <QImage>
-#include <QPainterPath>
 #include <QPixmap>
 #include <QMdiArea>
 #include <QScrollBar>
@@ -45,52 +44,56 @@ const QColor kThumb(0x5a, 0x66, 0x73);
 const char* const kApplicationFamily = "Orrery Dot Font 1";
 constexpr int kApplicationPixels = 10;
 
-// The message boxes' icons in the look's colours: a raised disc (a triangle
-// for a warning) edged and marked in one accent, in place of the base
-// style's pictures drawn for a light desktop. Drawn at side pixels.
+// The message boxes' icons as dot-matrix pictures in the look's colours: a
+// ring (a triangle for a warning) and its mark in one accent, the inside
+// the raised colour, in place of the base style's pictures drawn for a light
+// desktop. A grid of 15 x 15 dots; each dot a whole square of side / 16
+// pixels, unsmoothed, as the dot faces draw theirs.
+const char* const kRing[15] = {
+    ".....#####.....", "...##.....##...", "..#.........#..", ".#...........#.", ".#...........#.",
+    "#.............#", "#.............#", "#.............#", "#.............#", "#.............#",
+    ".#...........#.", ".#...........#.", "..#.........#..", "...##.....##...", ".....#####....."};
+const char* const kTriangle[15] = {
+    ".......#.......", "......#.#......", "......#.#......", ".....#...#.....", ".....#...#.....",
+    "....#.....#....", "....#.....#....", "...#.......#...", "...#.......#...", "..#.........#..",
+    "..#.........#..", ".#...........#.", ".#...........#.", "#.............#", "###############"};
+// The marks, centred on column 7 of the grid, from the row given.
+struct Mark {
+  int top;
+  const char* rows[8];
+};
+const Mark kQuestion = {4, {".###.", "#...#", "....#", "...#.", "..#..", ".....", "..#.."}};
+const Mark kInformation = {4, {"..#..", ".....", ".##..", "..#..", "..#..", "..#..", ".###."}};
+const Mark kExclamation = {6, {"..#..", "..#..", "..#..", "..#..", ".....", "..#.."}};
+const Mark kCross = {5, {"#...#", ".#.#.", "..#..", ".#.#.", "#...#"}};
+
 QPixmap messagePixmap(QStyle::StandardPixmap which, int side) {
+  const bool warning = which == QStyle::SP_MessageBoxWarning;
+  const QColor accent = which == QStyle::SP_MessageBoxCritical              ? kCritical
+                        : which == QStyle::SP_MessageBoxQuestion || warning ? kWarning
+                                                                            : kInk;
+  const Mark& mark = which == QStyle::SP_MessageBoxQuestion      ? kQuestion
+                     : which == QStyle::SP_MessageBoxInformation ? kInformation
+                     : warning                                   ? kExclamation
+                                                                 : kCross;
+  const char* const* outline = warning ? kTriangle : kRing;
+  const int dot = qMax(1, side / 16);
+  const int inset = (side - 15 * dot) / 2;
   QPixmap pm(side, side);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing, true);
-  const qreal s = side / 32.0;
-  p.scale(s, s);
-  const QColor accent = which == QStyle::SP_MessageBoxWarning    ? kWarning
-                        : which == QStyle::SP_MessageBoxCritical ? kCritical
-                                                                 : kLink;
-  p.setPen(QPen(accent, 2));
-  p.setBrush(kRaised);
-  if (which == QStyle::SP_MessageBoxWarning) {
-    const QPointF corners[] = {{16, 3}, {30, 28}, {2, 28}};
-    p.setPen(QPen(accent, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    p.drawPolygon(corners, 3);
-  } else {
-    p.drawEllipse(QRectF(2, 2, 28, 28));
-  }
-  p.setBrush(Qt::NoBrush);
-  p.setPen(QPen(accent, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-  switch (which) {
-    case QStyle::SP_MessageBoxQuestion: {
-      QPainterPath hook;
-      hook.moveTo(11.5, 12.5);
-      hook.cubicTo(11.5, 6.5, 20.5, 6.5, 20.5, 12);
-      hook.cubicTo(20.5, 15.5, 16, 15.5, 16, 19);
-      p.drawPath(hook);
-      p.drawPoint(QPointF(16, 24));
-      break;
+  for (int r = 0; r < 15; ++r) {
+    const QByteArray row(outline[r]);
+    const int first = row.indexOf('#');
+    const int last = row.lastIndexOf('#');
+    const int m = r - mark.top;
+    const QByteArray marked =
+        m >= 0 && m < 8 && mark.rows[m] ? QByteArray(mark.rows[m]) : QByteArray();
+    for (int c = first; c <= last; ++c) {
+      const bool inMark = c >= 5 && c - 5 < marked.size() && marked[c - 5] == '#';
+      p.fillRect(inset + c * dot, inset + r * dot, dot, dot,
+                 row[c] == '#' || inMark ? accent : kRaised);
     }
-    case QStyle::SP_MessageBoxInformation:
-      p.drawPoint(QPointF(16, 9));
-      p.drawLine(QPointF(16, 14), QPointF(16, 23));
-      break;
-    case QStyle::SP_MessageBoxWarning:
-      p.drawLine(QPointF(16, 11), QPointF(16, 19));
-      p.drawPoint(QPointF(16, 24));
-      break;
-    default:
-      p.drawLine(QPointF(11, 11), QPointF(21, 21));
-      p.drawLine(QPointF(21, 11), QPointF(11, 21));
-      break;
   }
   return pm;
 }

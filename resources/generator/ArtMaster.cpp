@@ -120,14 +120,17 @@ void meterFrame(QPainter& p, const QRect& r, QChar kind, const Theme& th, const 
     art.text.draw(p, x, cy - 2, t, m.segment == 30 ? th.ink : th.inkDim, micro);
   }
   // OVR names the top segment in every frame, level with it in the scale's column: the 5.1 and
-  // 6.1 columns have room for three micro capitals two clear columns from the last meter and
-  // from the well's rim, not for four, and the frames of one panel name it alike.
+  // 6.1 columns have room for eleven columns two clear of the last meter and of the well's rim,
+  // three micro capitals of three columns, not four, so its V takes its three-column narrow
+  // form; the frames of one panel name it alike.
   const QColor overInk = pal::meterRed().darker(110);
   const int overY = y + h - 31 * seg - seg / 2 - 1;
   const QString over = QStringLiteral("OVR");
-  const int ow = art.text.width(over, micro);
+  TextStyle overStyle = micro;
+  overStyle.narrow = true;
+  const int ow = art.text.width(over, overStyle);
   art.text.draw(p, between ? left + (room - ow) / 2 : left + 1 + (room - 1 - ow) / 2, overY - 2,
-                over, overInk, micro);
+                over, overInk, overStyle);
 }
 
 }  // namespace

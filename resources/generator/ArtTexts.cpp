@@ -120,7 +120,11 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
       const QColor c = row.role == QLatin1String("font-strip")
                            ? (low.contains(QLatin1String("under")) ? kLed.darker(130) : kLed)
                            : th.ink;
-      const TextStyle st = art.text.mainStyle();
+      // A glyph as wide as its cell takes its four-column form: the pop-ups set the cells side
+      // by side, and a glyph filling its cell would touch the next ("48" read as one mark) and
+      // stand only the backdrop's two columns from its unit.
+      TextStyle st = art.text.mainStyle();
+      if (art.text.width(ch, st) >= r.width()) st = art.text.condensedStyle();
       art.text.draw(p, (r.width() - art.text.width(ch, st)) / 2, 1, ch, c, st);
       return;
     }
@@ -206,12 +210,17 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
     if (stem == QLatin1String("atdp_txt_unt")) {
       static const char* units[] = {"1UNIT=2.5m", "1UNIT=5m",  "1UNIT=10m", "1UNIT=20m",
                                     "1UNIT=40m",  "1UNIT=80m", "1UNIT=160m"};
-      // The metre is a small "m", which the micro face would set as a capital: every label
-      // keeps the main capitals, in their four-column forms when the widest needs it, so that
-      // the glyphs stay a column apart.
-      TextStyle st = art.text.mainStyle();
-      if (art.text.width(QString::fromLatin1(units[6]), st) > r.width())
-        st = art.text.condensedStyle();
+      // Every label in the one face in which the widest stands two clear pixels inside its
+      // label on every side: the main capitals, their four-column forms, else the micro ones
+      // (whose small m sets the metre).
+      const QString widest = QString::fromLatin1(units[6]);
+      const QRect room = r.adjusted(2, 2, -2, -2);
+      TextStyle st = art.text.microStyle();
+      for (const TextStyle& s : {art.text.mainStyle(), art.text.condensedStyle()})
+        if (art.text.width(widest, s) <= room.width() && art.text.capHeight(s) <= room.height()) {
+          st = s;
+          break;
+        }
       art.text.drawCentred(p, r, QString::fromLatin1(units[i % 7]), th.ink, st);
       return;
     }

@@ -453,6 +453,20 @@ TEST(Captions, EveryTextStandsTwoPixelsClearOfEveryLineAndText) {
                                 << faults.join(QLatin1Char('\n')).toStdString();
 }
 
+// A label picture laid on a field, whose edge is where the field's picture takes over: the
+// auto-Doppler pad's scale labels ("1UNIT=160m") stand two clear pixels inside their labels.
+TEST(Captions, ScaleLabelsStandTwoPixelsInsideTheirLabels) {
+  int labels = 0;
+  for (const TableText& t : drawnTexts()) {
+    if (t.picture != QLatin1String("AutoDoppler/atdp_txt_unt.png")) continue;
+    ++labels;
+    EXPECT_TRUE(QRect(0, 0, 51, 9).contains(t.box.adjusted(-2, -2, 2, 2)))
+        << "'" << t.text.toStdString() << "' at " << t.box.x() << "," << t.box.y() << " "
+        << t.box.width() << "x" << t.box.height();
+  }
+  EXPECT_EQ(labels, 7);
+}
+
 // The round direction buttons of one size carry their legends in one face (RADIUS stood in
 // the main capitals, R-RATIO, OFFSET and DEGREE in the small ones), inside their discs.
 TEST(Captions, RoundDirectionButtonsOfOneSizeShareTheirLegendsFace) {
@@ -1293,9 +1307,11 @@ TEST(MasterSectionPictures, EveryMeterFrameNamesItsTopSegmentLevelWithIt) {
   // The top segment's caption reads alike in every sound mode's meter frame, OVR, the word the
   // 5.1 and 6.1 scale columns hold with two clear columns: the word's dots in one ink, nothing
   // else of that ink in its box, the word level with the top segment (rows 8 to 13 of the
-  // 64 x 260 frame), whose name it is, and two columns clear of the last meter and of the rim.
+  // 64 x 260 frame), whose name it is, and two columns clear of the last meter and of the rim
+  // (in the micro capitals, its V in the three-column narrow form).
   const artgen::DotText text(restest::glyphTable());
-  const artgen::TextStyle micro = text.microStyle();
+  artgen::TextStyle micro = text.microStyle();
+  micro.narrow = true;
   const auto maskOf = [&](const QString& word) {
     QImage mask(text.width(word, micro), text.capHeight(micro), QImage::Format_ARGB32);
     mask.fill(Qt::transparent);
@@ -1395,7 +1411,7 @@ TEST(TapeMenuPictures, TheTapeNameStopsBeforeTheArrow) {
 }
 
 TEST(AutoDopplerPictures, TheScaleLabelsKeepTheSmallMetre) {
-  // "1UNIT=2.5m" ... "1UNIT=160m": the unit is a small m, drawn as the main face draws it (its
+  // "1UNIT=2.5m" ... "1UNIT=160m": the unit is a small m, drawn as the faces draw it (its
   // top lower than the capitals'), never as a capital M.
   const QImage strip = picture("AutoDoppler/atdp_txt_unt.png");
   ASSERT_EQ(strip.size(), QSize(51, 63));
@@ -1419,7 +1435,8 @@ TEST(AutoDopplerPictures, TheScaleLabelsKeepTheSmallMetre) {
 }
 
 TEST(AutoDopplerPictures, EveryScaleLabelStandsWholeWithItsGlyphsApart) {
-  // Each label in the main capitals or their four-column forms, a clear column between glyphs.
+  // Each label in the main capitals, their four-column forms or the micro capitals, a clear
+  // column between glyphs.
   const artgen::DotText dots(restest::glyphTable());
   const QImage strip = picture("AutoDoppler/atdp_txt_unt.png");
   const char* const labels[] = {"1UNIT=2.5m", "1UNIT=5m",  "1UNIT=10m", "1UNIT=20m",
@@ -1428,7 +1445,7 @@ TEST(AutoDopplerPictures, EveryScaleLabelStandsWholeWithItsGlyphsApart) {
     SCOPED_TRACE(labels[f]);
     restest::FoundText t;
     bool found = false;
-    for (const artgen::TextStyle& st : {dots.mainStyle(), dots.condensedStyle()})
+    for (const artgen::TextStyle& st : {dots.mainStyle(), dots.condensedStyle(), dots.microStyle()})
       found = found ||
               restest::findText(strip, QLatin1String(labels[f]), st, &t, QRect(0, 9 * f, 51, 9));
     EXPECT_TRUE(found) << "not whole with its glyphs apart";
@@ -2273,6 +2290,29 @@ TEST(CaptionPictures, TheCentrePicturesKeepTheirGlyphsApart) {
     for (int x = 0; x < inked.size(); ++x) runs += inked[x] && (x == 0 || !inked[x - 1]);
     EXPECT_EQ(runs, 6);
   }
+}
+
+// The pop-ups' font strips and the time-code digit strips are set cell beside cell: each
+// glyph leaves its cell's last column clear, so that no two glyphs of a value touch ("48") and
+// the value ends more than two columns before a backdrop's unit.
+TEST(CaptionPictures, EveryCellOfAFontStripKeepsItsLastColumnClear) {
+  int strips = 0;
+  for (const artgen::ArtRow& row : restest::manifestRows()) {
+    if (row.role != QLatin1String("font-strip") && row.role != QLatin1String("digit-strip"))
+      continue;
+    ++strips;
+    SCOPED_TRACE(row.name.toStdString());
+    const QImage img = picture(row.name.toLatin1().constData());
+    ASSERT_FALSE(img.isNull());
+    for (int f = 0; f < row.frames; ++f) {
+      const QRect cell = row.frameRect(f);
+      const QRgb face = img.pixel(cell.topLeft());
+      for (int y = cell.top(); y <= cell.bottom(); ++y)
+        EXPECT_LE(restest::contrast(img.pixel(cell.right(), y), face), 3)
+            << "frame " << f << " row " << y - cell.top();
+    }
+  }
+  EXPECT_GT(strips, 0);
 }
 
 // Every single knob frame of the console (the fixed send levels, the attenuator's positions)

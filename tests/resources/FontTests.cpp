@@ -1,7 +1,8 @@
 // The three dot-matrix font families and the narrow faces register, hold every glyph of the glyph
 // table, and draw U+20AC (the value label's stand-in for "INF") as an infinity sign; in every face
 // the look-alikes ("1", "l", "I", "|"; "0", "O") stay apart, the bold faces never fuse dots, and
-// a small letter's umlaut stands a row clear of the letter.
+// a small letter's umlaut stands a row clear of the letter; a V is pointed and a plus-minus sign
+// square.
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
@@ -309,6 +310,54 @@ TEST_F(Fonts, AnNDrawsItsDiagonalAcrossThreeRowsInEveryTable) {
       for (int x = 1; x + 1 < n[r].size(); ++x)
         if (n[r][x] == '#') rows.insert(r);
     EXPECT_GE(rows.size(), 3) << s.name << "\n" << shown(n);
+  }
+}
+
+// The rows of a glyph that hold a dot, top to bottom.
+QVector<int> inkedRows(const Dots& d) {
+  QVector<int> rows;
+  for (int r = 0; r < d.size(); ++r)
+    if (d[r].contains('#')) rows << r;
+  return rows;
+}
+
+TEST_F(Fonts, AVNarrowsToItsPointOverItsLowerThirdInEveryFaceAndTable) {
+  // Straight stems down to the last row but one read as a U at one pixel a dot: over the lower
+  // third of its height a V (and a v) keeps its left edge's column clear.
+  const auto expectPointed = [](const std::string& face, const Dots& d, char letter) {
+    const QVector<int> rows = inkedRows(d);
+    ASSERT_FALSE(rows.isEmpty()) << face << " '" << letter << "'";
+    const int height = rows.last() - rows.first() + 1;
+    int left = INT_MAX;
+    for (const QString& row : d)
+      if (row.contains('#')) left = qMin(left, int(row.indexOf('#')));
+    for (int r = rows.last() - (height + 2) / 3 + 1; r <= rows.last(); ++r)
+      EXPECT_NE(d[r].indexOf('#'), left) << face << " '" << letter << "'\n" << shown(d);
+  };
+  for (const Face& face : kFaces) {
+    const QFont font = wholeDots(face.family, face.bold);
+    for (char letter : {'V', 'v'})
+      expectPointed(std::string(face.family) + (face.bold ? " bold" : ""),
+                    drawnDots(font, uint(letter)), letter);
+  }
+  expectPointed("micro", restest::glyphTable().micro().glyphs.value('V').rows, 'V');
+  expectPointed("micro narrow", restest::glyphTable().narrow().glyphs.value('V').rows, 'V');
+}
+
+TEST_F(Fonts, APlusMinusIsASquarePlusOverItsBarInEveryFace) {
+  // A plus taller than wide over a bar reads as a "t" underlined.
+  for (const Face& face : kFaces) {
+    const Dots d = drawnDots(wholeDots(face.family, face.bold), 0xB1);
+    const QVector<int> rows = inkedRows(d);
+    ASSERT_GE(rows.size(), 3) << face.family;
+    int plusRows = 0;
+    while (plusRows < rows.size() && rows[plusRows] == rows.first() + plusRows) ++plusRows;
+    ASSERT_LT(plusRows, rows.size()) << face.family << ": the bar touches the plus\n" << shown(d);
+    int armWidth = 0;
+    for (int r = rows.first(); r < rows.first() + plusRows; ++r)
+      armWidth = qMax(armWidth, int(d[r].count('#')));
+    EXPECT_LE(qAbs(plusRows - armWidth), 1) << face.family << (face.bold ? " bold" : "") << "\n"
+                                            << shown(d);
   }
 }
 

@@ -15,6 +15,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QSet>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QStyle>
@@ -133,7 +134,9 @@ TEST(EditorLook, DialogsMenusListsAndTheDocumentAreaTakeIt) {
 
 // The message boxes' icons are drawn in the look: a disc (a triangle) of the
 // raised colour marked in an accent, with none of the base style's white
-// highlights drawn for a light desktop.
+// highlights drawn for a light desktop; in whole dots as the dot faces are,
+// unsmoothed (every pixel is clear or solid in one of the two colours), and
+// in the panels' warm accents or ink, never a cold blue.
 TEST(EditorLook, MessageBoxIconsTakeIt) {
   LookScope scope;
   auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
@@ -146,16 +149,22 @@ TEST(EditorLook, MessageBoxIconsTakeIt) {
     QMessageBox box(kind, QStringLiteral("Tamarin"), QStringLiteral("Save?"), QMessageBox::Ok);
     const QImage icon = box.iconPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     ASSERT_FALSE(icon.isNull());
-    int white = 0, face = 0;
+    int white = 0, face = 0, partial = 0;
+    QSet<QRgb> colours;
     for (int y = 0; y < icon.height(); ++y)
       for (int x = 0; x < icon.width(); ++x) {
         const QRgb c = icon.pixel(x, y);
+        partial += qAlpha(c) != 0 && qAlpha(c) != 255;
         if (qAlpha(c) < 250) continue;
+        colours.insert(c);
         white += qRed(c) > 0xe0 && qGreen(c) > 0xe0 && qBlue(c) > 0xe0;
         face += QColor(c) == raised;
       }
     EXPECT_EQ(white, 0);
     EXPECT_GT(face, icon.width() * icon.height() / 8);
+    EXPECT_EQ(partial, 0);
+    EXPECT_EQ(colours.size(), 2);
+    for (QRgb c : colours) EXPECT_LT(qBlue(c) - qRed(c), 0x40) << std::hex << c;
   }
 }
 
