@@ -4,6 +4,7 @@
 // rotation), each loaded with its factory preset as a library recall loads it, and the two
 // messages of an unusable unit.
 #include <QApplication>
+#include <QHash>
 #include <QWidget>
 #include <memory>
 
@@ -45,14 +46,22 @@ Opened<genericEditor> open(TMemAPI& server, int unit) {
 // rebinds them).
 QImage shot(TMemAPI& server, genericEditor* w, bool silent = false) {
   deliver(server);
-  int level = 2600;
+  // Programme levels between -18 and -6 dB, one per source: meters reading
+  // the same channel show the same level.
+  static const int kLevels[] = {3436, 3585, 3329, 3691, 3500, 3640};
+  QHash<QString, int> bySource;
   for (CMeter* m : w->levelMeters()) {
+    const QString source = m->namedAddress() + QLatin1Char('/') + QString::number(m->channel());
+    const int level = bySource.value(source, kLevels[bySource.size() % 6]);
+    bySource.insert(source, level);
     feed(m, silent ? 0 : level);
-    level += 300;
   }
+  // A few dB of gain reduction, most in the low band.
+  const int reductions[] = {3883, 3969, 4055};
+  int band = 0;
   for (CMeter* m : {w->effect_GR_meter_1, w->effect_GR_meter_2, w->effect_GR_meter_3,
                     w->effect_GR51_meter_1, w->effect_GR51_meter_2, w->effect_GR51_meter_3})
-    feed(m, silent ? 4095 : 3200);
+    feed(m, silent ? 4095 : reductions[band++ % 3]);
   settle();
   return w->grab().toImage();
 }

@@ -61,13 +61,18 @@ void renderFieldRotationPages(GalleryContext& context) {
         {w->rratioSpSlider, w->rratioSpIndicator},
         {w->offsetSpSlider, w->offsetSpIndicator},
         {w->degreeSpSlider, w->degreeSpIndicator}};
+    // Every speed at its end, and the pop-up of the one under the pointer (a
+    // user hovers one handle at a time): the first at its lowest, the last at
+    // its highest.
     for (bool high : {false, true}) {
-      for (const auto& s : speeds) {
+      for (const auto& s : speeds)
         s.first->setValue(high ? s.first->maximum() : s.first->minimum());
-        s.second->absDisplayBegin();
-      }
-      // The pop-ups follow their handles.
+      CIndicator* hovered = high ? speeds[3].second : speeds[0].second;
+      hovered->absDisplayBegin();
+      // The pop-ups follow their handles; the others' display time after the change has passed.
       QApplication::processEvents();
+      for (const auto& s : speeds)
+        if (s.second != hovered) s.second->hide();
       QRect shown;
       for (const auto& s : speeds)
         shown |= QRect(s.first->mapTo(w.get(), QPoint()), s.first->size()) |
@@ -75,8 +80,8 @@ void renderFieldRotationPages(GalleryContext& context) {
       sheet.tile(grabbed(w.get()).copy(shown.adjusted(-8, -8, 8, 8)),
                  high ? QStringLiteral("speeds at their highest")
                       : QStringLiteral("speeds at their lowest"),
-                 QStringLiteral("pop-ups shown as on hover"));
-      for (const auto& s : speeds) s.second->absDisplayEnd();
+                 QStringLiteral("one pop-up shown as on hover"));
+      hovered->absDisplayEnd();
     }
   }
 

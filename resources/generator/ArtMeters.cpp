@@ -154,18 +154,13 @@ VuFace vuFaceFor(const QString& stem) {
 
 // The scale of a VU face is drawn for a face at most this many rows high (the tape deck's upper
 // face): a taller face (the deck's lower one) shows the same scale at its top, and its rows
-// below the scale hold its legend and the read-out plate.
+// below the scale hold its legend. (The tape deck's VU-adjust read-out, laid over the lower
+// face, hides with the face's meter shown: the face carries no plate for it.)
 constexpr double kVuScaleRows = 43;
 
-// The tape deck's VU-adjust read-out (11 x 8 at 260, 172 of the editor) lies on its lower VU
-// face (at 206, 134): the face carries a dark plate there, on which the read-out reads in each
-// of the colours the record state gives it.
-const QRect kTapeReadout(54, 38, 11, 8);
-
 // t: the level's fraction of the VU scale, or for reduction the fraction of 20 dB reduced.
-// plate: the box of a read-out laid over the face, empty for none.
 void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, const VuFace& f,
-             const QRect& plate, const Art& art) {
+             const Art& art) {
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   p.fillRect(r, pal::edgeLo());
@@ -258,7 +253,7 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
     }
   }
   // The legend stands where no position of the needle crosses it, two clear pixels from its
-  // sweep and from a read-out's plate: under the middle of the scale, below the needle's inner
+  // sweep: under the middle of the scale, below the needle's inner
   // end, where there is room, else moved out sideways, as little as it takes.
   const QString name = reduction ? QStringLiteral("GR") : QStringLiteral("VU");
   const TextStyle legend = art.text.mainStyle();
@@ -274,10 +269,8 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
     return !sweep.anyIn(QRectF(box).adjusted(-2.5, -2.5, 2.5, 2.5));
   };
   const QRect room = face.adjusted(3, 3, -3, -3);
-  const QRect plateEdge = plate.adjusted(-3, -3, 3, 3);
   const auto fits = [&](const QRect& box) {
-    return room.contains(box) && (plate.isEmpty() || !plateEdge.intersects(box)) &&
-           labels.clear(box) && needleClear(box);
+    return room.contains(box) && labels.clear(box) && needleClear(box);
   };
   const int legendY = qRound(face.y() + h * 0.55) + (9 - lh + 1) / 2;
   const int middle = face.x() + (face.width() - lw + 1) / 2;
@@ -298,12 +291,6 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
   const double a = reduction ? span - 2 * span * t : angleOf(t);
   p.setPen(QPen(f.needle, qMax(1.0, w / 90.0), Qt::SolidLine, Qt::RoundCap));
   p.drawLine(polar(pivot, inner, a), polar(pivot, outer, a));
-  // The read-out's plate lies on the glass, over the needle.
-  if (!plate.isEmpty()) {
-    p.setRenderHint(QPainter::Antialiasing, false);
-    p.fillRect(plate.adjusted(-1, -1, 1, 1), QColor(0x0c, 0x0c, 0x0c));
-    p.setRenderHint(QPainter::Antialiasing, true);
-  }
   p.setClipping(false);
   // Glass edge.
   p.setPen(QPen(QColor(255, 255, 255, 40), 1));
@@ -379,8 +366,7 @@ void drawMeters(const ArtRow& row, QImage& img, const Art& art) {
       // rests: no reduction.
       const double needle = reduction ? 1.0 - t : t;
       vuMeter(p, r, off ? 0.0 : needle, reduction, off,
-              vuFaceFor(low.startsWith(QLatin1String("sscmp")) ? QString() : stem),
-              low.startsWith(QLatin1String("twvumeter2")) ? kTapeReadout : QRect(), art);
+              vuFaceFor(low.startsWith(QLatin1String("sscmp")) ? QString() : stem), art);
       return;
     }
     if (low.startsWith(QLatin1String("twlevelmeter")) ||

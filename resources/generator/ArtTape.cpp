@@ -137,29 +137,47 @@ QImage transportFrame(const ArtRow& row, int frame, int frames) {
   const QColor body = fresh ? QColor(0x22, 0x24, 0x28) : QColor(0xb8, 0xbc, 0xc0);
   const QColor hub = fresh ? QColor(0x5a, 0xb4, 0xff) : QColor(0x50, 0x54, 0x58);
   const int h = row.height;
-  const int tapeY = h / 2 - 2;
+  const double angle = 360.0 * frame / frames;
+  // The tape runs along the foot of everything it touches: three rows whose bottom row is the
+  // packs' lowest, tangent to the guides' rims, in front of the heads and between capstan and
+  // pinch roller.
+  const int tapeTop = h - 10, tapeRows = 3, tapeBottom = tapeTop + tapeRows - 1;
+  // Supply and take-up reels: a pack of tape round a spoked hub, the tape leaving each pack at
+  // its foot.
+  const struct { int x, pack; } reels[] = {{30, 12}, {500, 9}};
+  for (const auto& reel : reels) {
+    const QPointF c(reel.x, tapeBottom - reel.pack);
+    p.setPen(tapeHi);
+    p.setBrush(tape);
+    p.drawEllipse(c, reel.pack, reel.pack);
+    roller(p, c, 5, -angle, body, hub);
+  }
+  // Guides, the capstan and the pinch roller below the tape.
+  for (int gx : {120, 410}) roller(p, QPointF(gx, tapeTop - 5), 5, -angle, body, hub);
+  roller(p, QPointF(330, tapeTop - 4), 3, -angle * 2, QColor(0x90, 0x94, 0x98),
+         QColor(0x30, 0x30, 0x30));
+  roller(p, QPointF(330, tapeBottom + 4), 3, angle * 2, QColor(0x4a, 0x4c, 0x50),
+         QColor(0x1a, 0x1a, 0x1a));
+  // The heads: blocks whose faces the tape crosses, each with its gap above the tape.
+  for (int hx : {205, 247}) {
+    p.fillRect(QRect(hx, tapeTop - 9, 34, 9 + tapeRows), QColor(0x60, 0x62, 0x66));
+    p.fillRect(QRect(hx, tapeTop - 9, 34, 1), QColor(0x80, 0x82, 0x86));
+    p.fillRect(QRect(hx + 16, tapeTop - 6, 2, 6), QColor(0x20, 0x20, 0x20));
+  }
+  // The running tape, from pack to pack, in front of heads and rollers; its pattern moves a
+  // fraction of its period a frame.
+  const int from = reels[0].x, to = reels[1].x;
+  p.fillRect(QRect(from, tapeTop, to - from + 1, tapeRows), tape);
+  const int period = 16;
+  const int shift = frame * period / frames;
+  p.save();
+  p.setClipRect(QRect(from, tapeTop, to - from + 1, tapeRows));
+  for (int x = from - period + shift; x <= to; x += period)
+    p.fillRect(QRect(x, tapeTop + 1, 5, 1), tapeHi);
+  p.restore();
   // Plate edges.
   p.fillRect(QRect(0, 0, row.width, 1), QColor(0x3a, 0x36, 0x30));
   p.fillRect(QRect(0, h - 1, row.width, 1), QColor(0x06, 0x06, 0x06));
-  // The running tape: a band with a pattern that moves a quarter of its period a frame.
-  p.fillRect(QRect(0, tapeY, row.width, 5), tape);
-  const int period = 16;
-  const int shift = frame * period / frames;
-  for (int x = -period + shift; x < row.width; x += period)
-    p.fillRect(QRect(x, tapeY + 1, 5, 3), tapeHi);
-  // Guides, the head block and the capstan with its pinch roller.
-  const double angle = 360.0 * frame / frames;
-  p.setRenderHint(QPainter::Antialiasing, false);
-  const int guides[] = {30, 120, 410, 500};
-  for (int gx : guides) roller(p, QPointF(gx, h / 2.0), 11, angle * (gx < 265 ? 1 : -1), body, hub);
-  p.fillRect(QRect(205, tapeY - 9, 34, 9), QColor(0x60, 0x62, 0x66));
-  p.fillRect(QRect(247, tapeY - 9, 34, 9), QColor(0x60, 0x62, 0x66));
-  p.fillRect(QRect(215, tapeY - 4, 14, 4), QColor(0x20, 0x20, 0x20));
-  p.fillRect(QRect(257, tapeY - 4, 14, 4), QColor(0x20, 0x20, 0x20));
-  roller(p, QPointF(330, tapeY - 5), 5, angle * 2, QColor(0x90, 0x94, 0x98),
-         QColor(0x30, 0x30, 0x30));
-  roller(p, QPointF(330, tapeY + 11), 7, -angle * 2, QColor(0x18, 0x18, 0x18),
-         QColor(0x60, 0x60, 0x60));
   return img;
 }
 

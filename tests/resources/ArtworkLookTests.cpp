@@ -2231,19 +2231,19 @@ TEST(GainReductionStripPictures, TheLastFrameShowsNoReduction) {
   }
 }
 
-// The tape deck's VU faces: the VU-adjust read-out lies on a plain dark plate of the lower face,
-// a pixel wider than its box all round, on which both of its colours read; and the upper and
+// The tape deck's VU faces: the VU-adjust read-out hides with its knob, so the lower face
+// carries no plate for it (an empty dark box where it lay read as a lamp out); and the upper and
 // lower faces show one scale: every mark's label at the same place, whole inside the face a
 // clear column and row from its glass edge.
-TEST(TapeDeckPictures, TheReadOutHasADarkPlateAndBothFacesShowOneScale) {
+TEST(TapeDeckPictures, TheLowerFaceHasNoReadOutPlateAndBothFacesShowOneScale) {
   QHash<QString, QRect> rects;
   QString error;
   ASSERT_TRUE(
       artgen::formRects(restest::readSourceFile(QStringLiteral("windows/addons/TapeTwin.ui")),
                         QStringLiteral("VuMeter2"), &rects, &error))
       << error.toStdString();
-  const QRect plate = rects.value(QStringLiteral("lHighDisplay_2_2_2")).adjusted(-1, -1, 1, 1);
-  ASSERT_FALSE(plate.isEmpty());
+  const QRect readout = rects.value(QStringLiteral("lHighDisplay_2_2_2"));
+  ASSERT_FALSE(readout.isEmpty());
   const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
   for (int type = 1; type <= 4; ++type) {
     SCOPED_TRACE(type);
@@ -2253,13 +2253,12 @@ TEST(TapeDeckPictures, TheReadOutHasADarkPlateAndBothFacesShowOneScale) {
     ASSERT_EQ(upper.size(), QSize(118, 47 * 60));
     for (int f = 0; f < 60; f += 59) {
       SCOPED_TRACE(f);
-      const QRect box = plate.translated(0, 59 * f);
-      const QRgb back = lower.pixel(box.topLeft());
+      // No plain plate: the face's shading shows in the read-out's place.
+      const QRect box = readout.translated(0, 59 * f);
+      QSet<QRgb> colours;
       for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-          ASSERT_EQ(lower.pixel(x, y), back) << x << "," << y;
-      for (const QRgb text : {qRgb(255, 255, 255), qRgb(255, 0, 0)})
-        EXPECT_GE(restest::contrast(back, text), 4.5);
+        for (int x = box.left(); x <= box.right(); ++x) colours.insert(lower.pixel(x, y));
+      EXPECT_GT(colours.size(), 1);
       // The labels the face has room for, each two clear pixels from its tick and neighbours.
       for (const char* mark : {"-20", "-10", "-5", "0", "+3"}) {
         SCOPED_TRACE(mark);

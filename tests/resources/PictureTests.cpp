@@ -79,6 +79,22 @@ TEST(Pictures, TheTapeAnimationsPlayInAMovie) {
     EXPECT_EQ(first.size(), QSize(row.width, row.height));
     ASSERT_TRUE(movie.jumpToFrame(1));
     EXPECT_NE(movie.currentImage(), first);
+    // The tape runs from pack to pack at the foot of the reels and guides and across the heads'
+    // faces: its edge rows, found where it runs alone, are tape at the reels' and guides'
+    // centres and at the heads (not a roller threaded on it).
+    const QImage f = first.convertToFormat(QImage::Format_ARGB32);
+    const QRgb ground = f.pixel(165, 1);
+    int top = -1, bottom = -1;
+    for (int y = 1; y < f.height() - 1; ++y)
+      if (f.pixel(165, y) != ground) {
+        if (top < 0) top = y;
+        bottom = y;
+      }
+    ASSERT_GE(top, 0);
+    for (int x : {30, 120, 220, 262, 410, 500}) {
+      EXPECT_EQ(f.pixel(x, top), f.pixel(165, top)) << "x " << x;
+      EXPECT_EQ(f.pixel(x, bottom), f.pixel(165, bottom)) << "x " << x;
+    }
   }
   EXPECT_EQ(animations, 2);
 }

@@ -154,6 +154,8 @@ void TapeTwin::applyVULayout() {
   vuAdjustDial->setEnabled(m_vuAdjust);
   vuAdjustDial->setDisableDblBuffering(m_vuAdjust);
   vuAdjustDial->setVisible(m_vuAdjust);
+  // The knob's value goes with it: alone on the meter face it reads as a lamp.
+  lHighDisplay_2_2_2->setVisible(m_vuAdjust);
   LevelMeter2->setVisible(!m_vuAdjust);
   VuMeter2->setVisible(!m_vuAdjust);
 }

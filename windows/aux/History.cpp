@@ -57,6 +57,16 @@ History::History(QWidget* parent, const char* name, Qt::WindowFlags flags)
   QFont face = font();
   EditorFonts::setFormSize(face, kFontPixels);
   setFont(face);
+  // The rows' red and blue read on a white face only: on the console's dark
+  // base the blue almost vanishes. The frame and keys keep the console look.
+  QPalette list = historyList->palette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    list.setColor(g, QPalette::Base, kListFace);
+    list.setColor(g, QPalette::AlternateBase, kListFace);
+    list.setColor(g, QPalette::Text,
+                  g == QPalette::Disabled ? QColor(0x70, 0x70, 0x70) : QColor(Qt::black));
+  }
+  historyList->setPalette(list);
   connect(undoButton, &QPushButton::clicked, this, [this] { doUndo(); });
   connect(redoButton, &QPushButton::clicked, this, [this] { doRedo(); });
   // Double-click and Return both activate a row.

@@ -34,6 +34,8 @@ class History : public QWidget, public Ui::History {
  public:
   // The size of the window's font, in pixels.
   static constexpr int kFontPixels = 12;
+  // The list's face, behind the red and blue rows.
+  static constexpr QRgb kListFace = 0xffffffff;
 
   History(QWidget* parent = nullptr, const char* name = nullptr,
           Qt::WindowFlags flags = Qt::WindowFlags());

@@ -93,6 +93,7 @@ TEST(AddOnFrame, UtilityGreysAndRestoresKeepingTheOverlay) {
   EXPECT_TRUE(tape->Background->isVisible());
   EXPECT_TRUE(tape->LevelMeter2->isVisible());
   EXPECT_FALSE(tape->vuAdjustDial->isVisible());
+  EXPECT_FALSE(tape->lHighDisplay_2_2_2->isVisible());
 
   // With the VU-adjust knob in place, the right-hand meters stay hidden after greying.
   tape->doVUChange();

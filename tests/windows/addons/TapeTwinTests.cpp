@@ -146,12 +146,14 @@ TEST(TapeTwin, VUAdjustToggleSwapsTheLayoutAndWritesNothing) {
   EXPECT_TRUE(t->vuAdjustMode());
   EXPECT_TRUE(t->vuAdjustDial->isVisible());
   EXPECT_TRUE(t->vuAdjustDial->isEnabled());
+  EXPECT_TRUE(t->lHighDisplay_2_2_2->isVisible());
   EXPECT_FALSE(t->LevelMeter2->isVisible());
   EXPECT_FALSE(t->VuMeter2->isVisible());
   click();
   EXPECT_FALSE(t->vuAdjustMode());
   EXPECT_FALSE(t->vuAdjustDial->isVisible());
   EXPECT_FALSE(t->vuAdjustDial->isEnabled());
+  EXPECT_FALSE(t->lHighDisplay_2_2_2->isVisible());
   EXPECT_TRUE(t->LevelMeter2->isVisible());
   EXPECT_TRUE(t->VuMeter2->isVisible());
   EXPECT_EQ(f.model(kBackupEffectElement, vuAdjust, 1), before);

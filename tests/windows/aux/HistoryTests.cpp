@@ -41,6 +41,18 @@ QBuffer* snapshot(const char* block, const char* param, int channel, int value) 
   return b;
 }
 
+// The contrast ratio of two colours (relative luminance, sRGB).
+double contrast(const QColor& a, const QColor& b) {
+  auto luminance = [](const QColor& c) {
+    auto channel = [](double v) {
+      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+  };
+  const double la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
 QBuffer* rawSnapshot(const QByteArray& bytes) {
   auto* b = new QBuffer;
   b->setData(bytes);
@@ -127,7 +139,8 @@ TEST_F(HistoryWindow, UndoRedoAndNewSteps) {
   EXPECT_FALSE(window.redoButton->isEnabled());
 }
 
-// Done rows are red and undone rows blue, in the editor's palette too.
+// Done rows are red and undone rows blue, in the editor's palette too, on a
+// face both read on.
 TEST_F(HistoryWindow, DoneRowsRedUndoneRowsBlue) {
   const QPalette before = QApplication::palette();
   QApplication::setPalette(editorPalette());
@@ -143,6 +156,14 @@ TEST_F(HistoryWindow, DoneRowsRedUndoneRowsBlue) {
   // Redone, the row is red again.
   window.doRedo();
   EXPECT_EQ(QColor(255, 0, 0), undone->foreground().color());
+  // Both read on the list's face in the editor's palette: blue at 4.5:1 or
+  // more, red at the most any face gives it (white's 4:1).
+  History fresh(nullptr, "History");
+  for (const History* w : {&window, &fresh}) {
+    const QColor face = w->historyList->viewport()->palette().color(QPalette::Base);
+    EXPECT_GE(contrast(QColor(0, 0, 255), face), 4.5) << qPrintable(face.name());
+    EXPECT_GE(contrast(QColor(255, 0, 0), face), 3.99) << qPrintable(face.name());
+  }
   QApplication::setPalette(before);
 }
 
