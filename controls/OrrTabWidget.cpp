@@ -92,11 +92,14 @@ int COrrTabBar::inkWidth(const QFont& f, const QString& text) {
 
 QRect COrrTabBar::captionRect(int i, bool selected) const {
   // Between the outline's inner edges (x o + 4 to o + w - 4), three clear
-  // pixels on either side.
+  // pixels on either side. A lower tab's 13 fill rows hold the face's ink (a
+  // blank row over its capitals, descenders included) two clear rows under
+  // the outline and two over the line the tabs stand on.
   const int o = i * m_tabWidth;
   const int t = selected ? 0 : 4;
   const int fillHeight = selected ? 18 : 13;
-  return QRect(QPoint(o + 7, t + 4), QPoint(o + m_tabWidth - 7, t + 1 + fillHeight));
+  const int top = selected ? t + 4 : t + 3;
+  return QRect(QPoint(o + 7, top), QPoint(o + m_tabWidth - 7, t + 1 + fillHeight));
 }
 
 void COrrTabBar::paintEvent(QPaintEvent*) {

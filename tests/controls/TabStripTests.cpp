@@ -173,6 +173,30 @@ TEST_F(TabStrip, CaptionsAreWholeDotsOfTheirColour) {
   }
 }
 
+// A lower tab's caption stands two clear rows under the tab's outline and
+// two over the line the tabs stand on, descenders included (the p of
+// "Compressor" and "Output Patch" stood a row over that line).
+TEST_F(TabStrip, LowerCaptionsStandTwoRowsClearOfTheOutlineAndTheLine) {
+  COrrTabWidget tabs(&parent, "tabs");
+  libraryFace(tabs, QStringLiteral("Scene;Compressor;Equalizer;Output Patch"), 78);
+  tabs.changeTab(0);
+  const QImage image = tabs.tabBar()->grab().toImage();
+  for (int i = 1; i < 4; ++i) {
+    SCOPED_TRACE(i);
+    int top = 20, bottom = -1;
+    for (int y = 0; y < 20; ++y)
+      for (int x = i * 78 + 5; x < (i + 1) * 78 - 4; ++x)
+        if (image.pixelColor(x, y) == tabs.disablFontColor()) {
+          top = qMin(top, y);
+          bottom = qMax(bottom, y);
+        }
+    // The outline's top is drawn on rows 4 and 5; the line under the tabs on 18 and 19,
+    // row 18 covered by the tab's fill.
+    EXPECT_GE(top, 8);
+    EXPECT_LE(bottom, 16);
+  }
+}
+
 // A title wider than its tab's clear space in the regular face (the Library
 // window's "Output Patch" on a tab narrower than its 78 pixels) keeps its ink
 // inside that space, clear of its sides, selected and as a lower tab: the
