@@ -85,13 +85,14 @@ struct LibraryScene {
     console->lib_SetTitle(row, QString::fromLatin1(title));
   }
 
-  // The lists from their headings down. The file panel's name field and file keys are the
-  // window's own widgets over the panel (the Library window's sheets show them); alone, the
-  // panel would show their empty places. settle false: no events first, so that the lists'
+  // The lists from their headings down, the PATCH LINK caption over INPUT and OUTPUT
+  // included. The file panel's name field and file keys are the window's own widgets over
+  // the panel (the Library window's sheets show them); alone, the panel would show their
+  // empty places. settle false: no events first, so that the lists'
   // drag timer (which reads the real cursor) leaves a staged drop marker alone.
   QImage grab(bool settle = true) {
     if (settle) QApplication::processEvents();
-    const int top = filePanel->y() + file->y() - 18;
+    const int top = filePanel->y() + file->y() - 30;
     return host.grab(QRect(0, top, host.width(), host.height() - top)).toImage();
   }
 
