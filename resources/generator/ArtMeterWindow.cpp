@@ -308,8 +308,10 @@ void drawMeterWindowTabs(QPainter& p, const QRect& r, const QString& stem, const
     p.fillRect(QRect(tab.left(), tab.top(), tab.width(), 1), on ? th.accent : th.edgeHi);
     p.fillRect(QRect(tab.left(), tab.top(), 1, tab.height()), th.edgeHi);
     p.fillRect(QRect(tab.right(), tab.top(), 1, tab.height()), th.edgeLo);
+    // A lower tab's caption in the captions' ink (dim ink reads as a disabled tab); the shown
+    // tab's in white.
     art.text.label(p, QRect(tab.left() + 2, 29, tab.width() - 4, 9), names[i],
-                   on ? pal::white() : th.inkDim);
+                   on ? pal::white() : th.ink);
   }
 }
 

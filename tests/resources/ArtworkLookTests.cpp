@@ -756,6 +756,17 @@ TEST(MeterWindowPictures, EachTabPictureLightsItsOwnTabInsideTheTabArea) {
     }
     EXPECT_EQ(bestX0, area.left() + i * area.width() / 5);
     EXPECT_EQ(bestX1, area.left() + (i + 1) * area.width() / 5);
+    // Every lower tab's caption is written in the captions' light ink, not a dim grey that
+    // reads as a disabled tab.
+    for (int k = 0; k < 5; ++k) {
+      if (k == i) continue;
+      int brightest = 0;
+      for (int y = area.top() + 2; y < area.bottom(); ++y)
+        for (int x = area.left() + k * area.width() / 5 + 2;
+             x < area.left() + (k + 1) * area.width() / 5 - 2; ++x)
+          brightest = qMax(brightest, brightness(img.pixel(x, y)));
+      EXPECT_GE(brightest, 3 * 190) << "tab " << k;
+    }
     // Nothing of a tab is drawn above the tab area.
     for (int x = area.left(); x <= area.right(); ++x)
       EXPECT_LT(brightness(img.pixel(x, area.top() - 1)), 3 * 80) << x;
