@@ -67,6 +67,10 @@ History::History(QWidget* parent, const char* name, Qt::WindowFlags flags)
                   g == QPalette::Disabled ? QColor(0x70, 0x70, 0x70) : QColor(Qt::black));
   }
   historyList->setPalette(list);
+  // The light face sits in a well bevelled as the console's panels are: the
+  // palette's dark edge above and left, its light edge below and right.
+  historyList->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  historyList->setLineWidth(2);
   connect(undoButton, &QPushButton::clicked, this, [this] { doUndo(); });
   connect(redoButton, &QPushButton::clicked, this, [this] { doRedo(); });
   // Double-click and Return both activate a row.

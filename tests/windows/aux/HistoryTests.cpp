@@ -164,6 +164,17 @@ TEST_F(HistoryWindow, DoneRowsRedUndoneRowsBlue) {
     EXPECT_GE(contrast(QColor(0, 0, 255), face), 4.5) << qPrintable(face.name());
     EXPECT_GE(contrast(QColor(255, 0, 0), face), 3.99) << qPrintable(face.name());
   }
+  // The face lies in a bevelled well of the editor's edges, not a stock frame: dark above
+  // and left, light below and right, two pixels each.
+  fresh.resize(300, 360);
+  const QImage shot = fresh.historyList->grab().toImage();
+  const QPalette& pal = fresh.historyList->palette();
+  const int w = shot.width(), h = shot.height();
+  for (const QPoint& at : {QPoint(w / 2, 0), QPoint(w / 2, 1), QPoint(0, h / 2), QPoint(1, h / 2)})
+    EXPECT_EQ(pal.color(QPalette::Dark), shot.pixelColor(at)) << at.x() << "," << at.y();
+  for (const QPoint& at :
+       {QPoint(w / 2, h - 1), QPoint(w / 2, h - 2), QPoint(w - 1, h / 2), QPoint(w - 2, h / 2)})
+    EXPECT_EQ(pal.color(QPalette::Light), shot.pixelColor(at)) << at.x() << "," << at.y();
   QApplication::setPalette(before);
 }
 
