@@ -155,13 +155,17 @@ void drawFaders(const ArtRow& row, QImage& img, const Art& art) {
                                  cut ? QStringLiteral("-%1").arg(end / 2) : QStringLiteral("0"),
                                  QStringLiteral("-%1").arg(end)};
       const TextStyle st = art.text.microStyle();
+      // The scales right of the faders (2-10 .. 2-13) mirror the left ones: their ticks on the
+      // left edge, towards the faders, the labels left-aligned.
+      const bool rightOfFaders = low.section(QLatin1Char('-'), -1).toInt() >= 10;
       for (int k = 0; k <= 6; ++k) {
         const int y = r.top() + 3 + k * (r.height() - 7) / 6;
-        // A one-pixel tick at the edge, two clear columns from the label.
-        p.fillRect(QRect(r.right(), y, 1, 1), th.inkDim);
+        // A one-pixel tick at the faders' edge, two clear columns from the label.
+        p.fillRect(QRect(rightOfFaders ? r.left() : r.right(), y, 1, 1), th.inkDim);
         if (k % 3 != 0) continue;
         const QString& t = levels[k / 3];
-        art.text.draw(p, r.right() - 2 - art.text.width(t, st), y - 2, t, th.inkDim, st);
+        art.text.draw(p, rightOfFaders ? r.left() + 3 : r.right() - 2 - art.text.width(t, st),
+                      y - 2, t, th.inkDim, st);
       }
     });
     return;

@@ -1954,16 +1954,22 @@ TEST(ReverbGridPictures, TimesReadExactlyAndFrequenciesStandClearOfTheWall) {
 }
 
 // The graphic EQ's fader scales print their levels with their signs: the top, centre and bottom
-// of each range.
+// of each range; their ticks stand on the faders' side (the right edge of the scales left of
+// the faders, the left edge of those right of them).
 TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
   const struct {
     const char* name;
     QStringList levels;
+    bool rightOfFaders;
   } scales[] = {
-      {"13310_GEgeq_2-1.png", {"+15", "0", "-15"}},  {"13311_GEgeq_2-2.png", {"+12", "0", "-12"}},
-      {"13312_GEgeq_2-3.png", {"+6", "0", "-6"}},    {"13313_GEgeq_2-4.png", {"0", "-12", "-24"}},
-      {"13316_GEgeq_2-10.png", {"+15", "0", "-15"}}, {"13317_GEgeq_2-11.png", {"+12", "0", "-12"}},
-      {"13318_GEgeq_2-12.png", {"+6", "0", "-6"}},   {"13319_GEgeq_2-13.png", {"0", "-12", "-24"}},
+      {"13310_GEgeq_2-1.png", {"+15", "0", "-15"}, false},
+      {"13311_GEgeq_2-2.png", {"+12", "0", "-12"}, false},
+      {"13312_GEgeq_2-3.png", {"+6", "0", "-6"}, false},
+      {"13313_GEgeq_2-4.png", {"0", "-12", "-24"}, false},
+      {"13316_GEgeq_2-10.png", {"+15", "0", "-15"}, true},
+      {"13317_GEgeq_2-11.png", {"+12", "0", "-12"}, true},
+      {"13318_GEgeq_2-12.png", {"+6", "0", "-6"}, true},
+      {"13319_GEgeq_2-13.png", {"0", "-12", "-24"}, true},
   };
   const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
   for (const auto& s : scales) {
@@ -1976,6 +1982,13 @@ TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
       EXPECT_GT(t.box.top(), above) << level.toStdString();
       above = t.box.bottom();
     }
+    // A tick between the labels (the second of seven): inked on the faders' edge only.
+    const int tickY = 3 + (img.height() - 7) / 6;
+    const QRgb face = img.pixel(0, 0);
+    const int faders = s.rightOfFaders ? 0 : img.width() - 1;
+    const int away = s.rightOfFaders ? img.width() - 1 : 0;
+    EXPECT_NE(img.pixel(faders, tickY), face);
+    EXPECT_EQ(img.pixel(away, tickY), face);
   }
 }
 
