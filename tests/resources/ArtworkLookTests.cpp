@@ -1649,7 +1649,8 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
   // Keys side by side set their labels in one face, and every label keeps two clear columns
   // between itself and the bevel on either side: the library's keys hold "SAVE AS" and
   // "RECALL" that way only in the micro capitals (5 rows high), so all of them use those. The
-  // 38 x 14 keys hold "DIRECT" only in the four-column capitals (7 rows), and "LIBRARY" in
+  // 38 x 14 keys hold "DIRECT" only in the four-column capitals (7 rows), as the effect
+  // editor's 36 x 14 BYPASS key holds its word (with the three-column Y), and "LIBRARY" in
   // none but the micro: it says "LIB" in them; so do the patch editor's auto-setup and
   // all-clear keys, in one row with its LIBRARY key, and the AUX sends' PRE keys beside the
   // routing keys. The meter window's keys hold their two words (and LEVEL and PEAK HOLD beside
@@ -1670,6 +1671,7 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
       {"PM_AllClearOff.png", "ALL CLEAR", 7},
       {"4350_CHgt_4-1.png", "LIB", 7},
       {"4220_CH_15-1.png", "DIRECT", 7},
+      {"7110_EE_7-1.png", "BYPASS", 7},
       {"4783_CHax_4-4.png", "PRE", 7},
       {"MeterGateGROff.png", "GATE GR", 7, 6},
       {"MeterCompGROn.png", "COMP GR", 7, 6},

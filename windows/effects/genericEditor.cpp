@@ -145,6 +145,10 @@ void genericEditor::init() {
       l->setContentsMargins(1, 0, 0, 0);
     }
     if (qobject_cast<CLabelDisplay*>(l)) colour(l, kTitleText, kTitleBack);
+    // A value field starts next to its panel's frame line: a column kept free inside each of
+    // its ends, with the pixel the field keeps clear itself, leaves a value two clear of the
+    // frame ("- 54.0dB" had its minus one column from it).
+    if (l->objectName().startsWith(QLatin1String("valueLabel_"))) l->setContentsMargins(1, 0, 1, 0);
   }
   for (QWidget* w : {static_cast<QWidget*>(effectNameEdit), static_cast<QWidget*>(effectLabel1),
                      static_cast<QWidget*>(effectLabel2)})

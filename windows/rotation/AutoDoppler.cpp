@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "controls/DrawnText.h"
 #include "controls/addon/EffectTime.h"
 #include "controls/strip/EditSlider.h"
 #include "protocol/TimeCode.h"
@@ -88,6 +89,39 @@ void AutoDoppler::init() {
   tintFieldTexts();
   SPEED->setLookupFunc(&AutoDoppler::kmhLookupFunc);
   SPEED->setSetupFunc(&AutoDoppler::kmhSetupFunc);
+  m_formBuilt = true;
+  fitSpeedFace();
+}
+
+void AutoDoppler::changeEvent(QEvent* e) {
+  CAddOnEditor::changeEvent(e);
+  if (e->type() == QEvent::FontChange && m_formBuilt) fitSpeedFace();
+}
+
+void AutoDoppler::fitSpeedFace() {
+  // A unit whose widest speed needs the narrow face sets every unit's speeds in it: the field
+  // keeps one face as the unit changes. Only the family is the field's own; its size follows
+  // the window's.
+  const QFont own = SPEED->parentWidget()->font();
+  QFont face = own;
+  const struct {
+    CEditSlider::TLookup text;
+    int width;  // the unit's display rectangle
+  } units[] = {{&AutoDoppler::kmhLookupFunc, 26},
+               {&AutoDoppler::msLookupFunc, 28},
+               {&AutoDoppler::mphLookupFunc, 26}};
+  for (const auto& u : units)
+    for (int i = 0; i < 128; ++i) {
+      QString text;
+      if (u.text(text, i)) face = faceSetRightToFit(face, text, u.width);
+    }
+  QFont family;
+  if (face.family() != own.family()) {
+    family.setFamily(face.family());
+    family.setFamilies(QStringList{face.family()});
+  }
+  if (face.stretch() != own.stretch()) family.setStretch(face.stretch());
+  SPEED->setFont(family);
 }
 
 void AutoDoppler::clearReentryGuard() {

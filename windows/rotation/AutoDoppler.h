@@ -66,9 +66,13 @@ class AutoDoppler : public CAddOnEditor, public Ui_AutoDoppler {
   // Runs when postInitialize stores a new server, before the notifiers: the
   // proxy follows the same server and unit.
   void clearReentryGuard() override;
+  void changeEvent(QEvent* e) override;
 
  private:
   void init();
+  // Sets the speed field in the one face every speed of every unit fits.
+  void fitSpeedFace();
+  bool m_formBuilt = false;  // the form's widgets exist (font changes come before them)
   qint64 fieldTicks(CEditDigit* h, CEditDigit* m, CEditDigit* s, CEditDigit* f) const;
   qint64 capturedTicks() const;
   void showTime(int value, CEditDigit* h, CEditDigit* m, CEditDigit* s, CEditDigit* f);

@@ -138,6 +138,32 @@ TEST(VeQ, OpensAsTheFormWithItsGraphBoundAndItsTextsColoured) {
   EXPECT_FALSE(e->volOutLabel->text().isEmpty());
 }
 
+// Every value text stands two clear columns inside its plate at both ends of
+// every knob's range ("1.60kHz" and "3.15kHz" touched both ends of theirs).
+TEST(VeQ, ValueTextsStandTwoColumnsClearOfTheirPlates) {
+  VeqFixture f;
+  ASSERT_TRUE(f.eq);
+  for (bool top : {false, true}) {
+    for (int p = kParam1; p < kParam1 + 27; ++p) f.param(p, top ? f.hi(p) : f.lo(p));
+    f.settle();
+    for (CLabelDisplay* l : f.eq->findChildren<CLabelDisplay*>()) {
+      if (!l->isVisible() || l->text().isEmpty()) continue;
+      SCOPED_TRACE(l->objectName().toStdString() + " " + l->text().toStdString());
+      const QImage img = l->grab().toImage().convertToFormat(QImage::Format_RGB32);
+      const QRgb plate = QColor(59, 80, 94).rgb();
+      int ink = 0, edge = 0;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+          if (img.pixel(x, y) != plate) {
+            ++ink;
+            edge += x < 2 || x >= img.width() - 2;
+          }
+      EXPECT_GT(ink, 0);
+      EXPECT_EQ(edge, 0);
+    }
+  }
+}
+
 TEST(VeQ, BarClickFoldsTheGraphAndTheSubWindowFollows) {
   VeqFixture f;
   ASSERT_TRUE(f.eq);

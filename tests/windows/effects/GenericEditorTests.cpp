@@ -699,7 +699,7 @@ TEST(GenericEditor, ChannelPlateStandsCentredUnderItsMetersInABoxSizedToThem) {
 // its field (the reverbs' names run widest; the filters' values, as "80.0 Hz" and "6.70kHz").
 TEST(GenericEditor, KnobNamesAndValuesStandTwoPixelsInsideTheirFrames) {
   EffectsFixture f;
-  for (int type : {0, 3}) {
+  for (int type : {0, 3, 49}) {
     f.loadType(0, type);
     genericEditor* w = f.openPinned(0);
     ASSERT_TRUE(w);

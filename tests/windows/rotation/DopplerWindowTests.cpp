@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSet>
 #include <QTest>
 
 #include "documents/UndoStore.h"
@@ -234,23 +235,27 @@ TEST_F(DopplerWindow, SpeedTextsInThreeUnits) {
 }
 
 // Every speed in every unit is shown whole in the speed field ("55.56" m/s
-// and "124.3" mph at 200 km/h among them).
+// and "124.3" mph at 200 km/h among them), and in one face: "200" km/h
+// stood in the full face beside "277.78" m/s in the narrow one.
 TEST_F(DopplerWindow, EverySpeedIsWholeInEveryUnit) {
   AutoDoppler* w = open(0);
   ASSERT_TRUE(w);
   QStringList shown;
+  QSet<QString> faces;
   for (int unit = 0; unit < 3; ++unit) {
     w->cComboBoxImages_SpeedUnit->setCurrentItem(unit);
     w->comboChanged();
     for (int index = 0; index <= w->cFaderImages_SPEED->maximum(); ++index) {
       setFx(16, index);
       shown << w->SPEED->displayText();
+      faces << w->SPEED->drawingFont().family();
       ASSERT_EQ("", describe(textFitMisses(w->SPEED)).toStdString())
           << "unit " << unit << " index " << index;
     }
   }
   EXPECT_TRUE(shown.contains(QStringLiteral("55.56")));
   EXPECT_TRUE(shown.contains(QStringLiteral("124.3")));
+  EXPECT_EQ(faces.size(), 1) << faces.values().join(QStringLiteral(", ")).toStdString();
 }
 
 TEST_F(DopplerWindow, CapturePicturesAndSurroundMode) {
