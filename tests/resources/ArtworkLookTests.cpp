@@ -959,6 +959,25 @@ TEST(MeterPictures, TheSurroundFrameGivesTheLfeSendATrackAndNoEmptyField) {
       EXPECT_LT(brightness(img.pixel(x, y)) + 60, brightness(img.pixel(2, 35))) << x << ", " << y;
 }
 
+// The master section's 33 x 11 sound-mode keys: their words keep two clear rows of plain face
+// above and below, inside the key's outline.
+TEST(MeterPictures, TheMasterModeKeysKeepTwoClearRowsAboutTheirWords) {
+  for (const char* name : {"1310_Tmm_10-1_2.png", "1312_Tmm_10-3_2.png", "1320_Tmm_11-1_2.png",
+                           "1322_Tmm_11-3_2.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(33, 11));
+    for (const auto& rows : {std::make_pair(1, 2), std::make_pair(9, 8)})
+      for (int x = 2; x < 31; ++x) {
+        EXPECT_EQ(img.pixel(x, rows.first), img.pixel(2, rows.first)) << x;
+        EXPECT_EQ(img.pixel(x, rows.second), img.pixel(2, rows.second)) << x;
+        EXPECT_LT(
+            qAbs(brightness(img.pixel(x, rows.first)) - brightness(img.pixel(x, rows.second))), 30)
+            << x;
+      }
+  }
+}
+
 TEST(MeterBedPictures, EveryMeterOfASectionShowsEmptyAndScaledAtItsFormPlace) {
   // A meter paints only its lit part over its parent's picture: the picture gives every meter a
   // dark bed with twelve unlit segments where the form puts it, and a dB scale beside it.
