@@ -159,10 +159,13 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
         return;
       }
       if (low.startsWith(QLatin1String("cs_gt"))) {
-        const QColor c = low.endsWith(QLatin1String("green")) ? pal::green() : pal::red();
-        const bool lit = !low.endsWith(QLatin1String("off"));
+        // Off (the gate off or the editor offline) is an unlit lamp of no colour, so that it
+        // does not read as a dimmed red.
+        const QColor c = low.endsWith(QLatin1String("green")) ? pal::green()
+                         : low.endsWith(QLatin1String("red")) ? pal::red()
+                                                              : QColor(0x3a, 0x3c, 0x3f);
         p.fillRect(r, pal::edgeLo());
-        p.fillRect(r.adjusted(1, 1, -1, -1), lit ? c : mix(c, QColor(0x10, 0x12, 0x14), 0.8));
+        p.fillRect(r.adjusted(1, 1, -1, -1), c);
         return;
       }
       if (low.startsWith(QLatin1String("chax_3"))) {

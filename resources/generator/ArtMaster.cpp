@@ -76,14 +76,13 @@ void meterFrame(QPainter& p, const QRect& r, QChar kind, const Theme& th, const 
   // The well starts 6 rows above the meters and spans the frame's width, its rims on the
   // frame's edges: the 6.1 frame's scale needs every column after its LFE meter for "-12" two
   // clear columns from the meter and the rim.
+  // It runs down to the frame's bottom edge and holds the meters' names, so no empty framed
+  // band is left under the names of a frame with one row of them.
   const int wellTop = 1;
-  well(p, QRect(0, wellTop, r.width(), h + 11), meterWellColour());
+  well(p, QRect(0, wellTop, r.width(), r.height() - wellTop - 1), meterWellColour());
   for (const FrameMeter& m : meters) {
     for (int s = 0; s < 32; ++s) {
-      const double f = (s + 0.5) / 32;
-      const QColor c = f >= 0.88   ? pal::meterRed()
-                       : f >= 0.70 ? pal::meterYellow()
-                                   : pal::meterGreen();
+      const QColor c = pal::meterSegment(s, kLevel32ZeroSegment, kLevel32Minus6Segment);
       p.fillRect(QRect(m.x, y + h - (s + 1) * seg + 1, m.w, seg - 1),
                  mix(c, meterWellColour(), 0.82));
     }

@@ -28,11 +28,8 @@ void meterWell(QPainter& p, int x, int y, bool reduction) {
   p.fillRect(QRect(x - 1, y - 1, kMeterW + 2, kMeterH + 2), meterWellColour());
   for (int s = 0; s < kMeterSegments; ++s) {
     const int top = reduction ? y + s * 6 : y + kMeterH - (s + 1) * 6;
-    const double f = (s + 0.5) / kMeterSegments;
-    QColor c = reduction   ? pal::meterGreen()
-               : f >= 0.88 ? pal::meterRed()
-               : f >= 0.70 ? pal::meterYellow()
-                           : pal::meterGreen();
+    const QColor c = reduction ? pal::meterGreen()
+                               : pal::meterSegment(s, kLevelZeroSegment, kLevelMinus6Segment);
     p.fillRect(QRect(x + 1, top + 1, kMeterW - 2, 4), mix(c, meterWellColour(), 0.84));
   }
 }
@@ -220,10 +217,7 @@ void stereoPage(QPainter& p, const Theme& th, const Art& art) {
     const int y = bar == 0 ? yl : yr;
     p.fillRect(QRect(x - 1, y - 1, w + 2, h + 2), meterWellColour());
     for (int s = 0; s < 32; ++s) {
-      const double f = (s + 0.5) / 32;
-      const QColor c = f >= 0.88   ? pal::meterRed()
-                       : f >= 0.70 ? pal::meterYellow()
-                                   : pal::meterGreen();
+      const QColor c = pal::meterSegment(s, kLevel32ZeroSegment, kLevel32Minus6Segment);
       p.fillRect(QRect(x + s * 10 + 1, y + 1, 8, h - 2), mix(c, meterWellColour(), 0.84));
     }
     art.text.drawCentred(p, QRect(x - 14, y + 1, 9, 5),

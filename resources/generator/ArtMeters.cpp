@@ -9,16 +9,19 @@
 #include <QtMath>
 
 #include "resources/generator/ArtDraw.h"
+#include "resources/generator/ArtWindows.h"
 
 namespace artgen {
 
 namespace {
 
-// Colour of a level segment at fraction f of the scale.
-QColor levelColour(double f) {
-  if (f >= 0.88) return pal::meterRed();
-  if (f >= 0.70) return pal::meterYellow();
-  return pal::meterGreen();
+// Colour of level segment s of a bar of n segments: the 12- and 32-segment meters by their
+// tables; an image strip's top segment (lit in its last frame, the top of the level range) is
+// 0 dB, and the long strips' tables step one dB a frame.
+QColor levelColour(int s, int n, bool strip) {
+  if (strip) return pal::meterSegment(s, n - 1, n >= 40 ? n - 7 : qRound(n * 0.7));
+  if (n == 32) return pal::meterSegment(s, kLevel32ZeroSegment, kLevel32Minus6Segment);
+  return pal::meterSegment(s, kLevelZeroSegment, kLevelMinus6Segment);
 }
 
 QColor unlit(const QColor& c) { return mix(c, QColor(0x10, 0x12, 0x14), 0.82); }
@@ -103,8 +106,7 @@ void segmentBar(QPainter& p, const QRect& r, int segments, double lit, BarKind k
     const int a = whole ? lead + s * pitch : s * len / segments;
     const int b = whole ? a + pitch - gap : (s + 1) * len / segments - gap;
     if (b <= a) continue;
-    const double f = (s + 0.5) / segments;
-    QColor c = kind == BarKind::Level ? levelColour(f) : mono;
+    QColor c = kind == BarKind::Level ? levelColour(s, segments, whole) : mono;
     // Reduction bars count their segments from the top or right, the others from the bottom or
     // left; either way the first litCount segments are lit.
     const bool on = s < litCount;
@@ -311,8 +313,9 @@ void ledRow(QPainter& p, const QRect& r, double lit, int skin, const Art& art) {
   const QColor tint[] = {pal::meterGreen(), pal::meterGreen(), QColor(0x70, 0xc8, 0xff),
                          pal::amber()};
   for (int i = 0; i < n; ++i) {
-    const double f = (i + 0.5) / n;
-    QColor c = f >= 0.88 ? pal::meterRed() : f >= 0.7 ? pal::meterYellow() : tint[(skin + 3) % 4];
+    // Dot 14 is 0 dB, dot 10 -5 (the first at or above -6): the meters' colour law, with the
+    // deck's own tint below.
+    QColor c = i < 10 ? tint[(skin + 3) % 4] : pal::meterSegment(i, 14, 10);
     const bool on = i < qRound(lit * n);
     const QRectF dot(r.left() + 2 + i * pitch + pitch * 0.12, r.top() + 1.5, pitch * 0.76,
                      rowH - 3);

@@ -41,6 +41,12 @@ inline QColor displayInk() { return QColor(165, 207, 211); }
 inline QColor meterGreen() { return QColor(0x3d, 0xdc, 0x6a); }
 inline QColor meterYellow() { return QColor(0xff, 0xd2, 0x3f); }
 inline QColor meterRed() { return QColor(0xff, 0x43, 0x38); }
+// The one colour law of every level meter: red over the top of the scale only, amber from
+// -6 dB up to 0 dB, green below. Segments count from the bottom; zero and minus6 are the
+// segments that the meter's scale labels 0 and -6.
+inline QColor meterSegment(int segment, int zero, int minus6) {
+  return segment > zero ? meterRed() : segment >= minus6 ? meterYellow() : meterGreen();
+}
 }  // namespace pal
 
 // Colours of one editor family: the console itself and the add-on editors, which keep the dark

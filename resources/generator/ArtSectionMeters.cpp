@@ -34,11 +34,8 @@ QRect segmentRect(const Meter& m, int s) {
 
 void unlitSegments(QPainter& p, const Meter& m) {
   for (int s = 0; s < kMeterSegments; ++s) {
-    const double f = (s + 0.5) / kMeterSegments;
-    const QColor c = m.reduction ? pal::orange()
-                     : f >= 0.88 ? pal::meterRed()
-                     : f >= 0.70 ? pal::meterYellow()
-                                 : pal::meterGreen();
+    const QColor c =
+        m.reduction ? pal::orange() : pal::meterSegment(s, kLevelZeroSegment, kLevelMinus6Segment);
     p.fillRect(segmentRect(m, s), mix(c, bedColour(), 0.8));
   }
 }

@@ -423,6 +423,15 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       p.restore();
       return;
     }
+    if (stem == QLatin1String("12061_Tmc_104")) {
+      // The strip's surround frame: the panner (27 x 27 at 4, 3) brings its own pad, and the
+      // LFE send's bar (32 x 4 at 1, 39) draws nothing at zero, so the frame gives it a dark
+      // track of its own size and no empty field between the two.
+      panel(p, r, th);
+      p.fillRect(QRect(1, 39, 32, 4), QColor(0x0b, 0x0d, 0x0f));
+      p.fillRect(QRect(1, 39, 32, 1), pal::edgeLo());
+      return;
+    }
     if (stem == QLatin1String("ambio_bak_srr")) {
       panel(p, r, th);
       art.text.draw(p, 6, 5, QStringLiteral("SURROUND"), th.inkDim, art.text.microStyle());

@@ -50,6 +50,10 @@ struct MeterMark {
 // and 11 over the top.
 inline constexpr MeterMark kLevelMarks[] = {{11, "OVER"}, {10, "0"},  {8, "-6"}, {6, "-12"},
                                             {4, "-18"},   {2, "-30"}, {0, "-48"}};
+// The segments the level table lights at 0 and -6 dB, for the meters' colour law.
+constexpr int kLevelZeroSegment = 10, kLevelMinus6Segment = 8;
+// The 32-segment table lights segment 30 at 0 dB, 24 at -6 and 31 over the top.
+constexpr int kLevel32ZeroSegment = 30, kLevel32Minus6Segment = 24;
 // Gain reduction grows down from the top: the bar reaches segment k at about k dB, then -12
 // and -18 dB in the last steps.
 inline constexpr MeterMark kReductionMarks[] = {{0, "0"},  {2, "-2"}, {4, "-4"},

@@ -37,8 +37,10 @@ bool flatKey(const QString& stem) {
   // The Selected Channel router's 13 x 12 keys: a bevel leaves seven columns, too few for
   // "LFE" spaced. Its bus-number keys (1-8) share the surround keys' places, and in 6.1 the
   // eighth stands among them: every key of the router is drawn alike.
-  static const QRegularExpression flat(
-      QStringLiteral("^(LY_R.*_big|41[2-9][0-2]_CH_([6-9]|1[0-3])-[1-3])$"));
+  // The master section's 33 x 11 sound-mode keys: a bevel leaves one clear row above and below
+  // their words, flat they keep two.
+  static const QRegularExpression flat(QStringLiteral(
+      "^(LY_R.*_big|41[2-9][0-2]_CH_([6-9]|1[0-3])-[1-3]|13[12][0-2]_Tmm_1[01]-[1-3]_2)$"));
   return flat.match(stem).hasMatch();
 }
 

@@ -1,5 +1,7 @@
 // What the generated pictures show where the windows rely on it: the part of a direction key
 // each frame lights, and every caption beside its control.
+#include <functional>
+
 #include <gtest/gtest.h>
 
 #include <QFile>
@@ -900,6 +902,93 @@ TEST(MeterPictures, AnImageStripMetersSegmentsAreWholeAndOfOneSize) {
   }
 }
 
+// Every meter picture colours its segments by one law: red over the top of the scale only,
+// amber from -6 dB up to 0 dB, green below (lit or unlit alike).
+TEST(MeterPictures, EveryMeterColoursItsSegmentsByOneLaw) {
+  enum Zone { Green, Amber, Red };
+  const auto zoneOf = [](QRgb c) {
+    const int hue = QColor(c).hsvHue();
+    return hue < 20 || hue > 340 ? Red : hue < 80 ? Amber : Green;
+  };
+  const struct {
+    const char* picture;
+    int segments;
+    std::function<QPoint(int)> centre;  // of segment s, from the bottom or left
+    int zero, minus6;                   // the segments lit at 0 and -6 dB
+    bool over;                          // a segment over the top
+  } meters[] = {
+      {"Meter_Small_Vertical.png", 12, [](int s) { return QPoint(3, 69 - 6 * s); }, 10, 8, true},
+      {"Meter_Horiz2.png", 32, [](int s) { return QPoint(10 * s + 4, 3); }, 30, 24, true},
+      {"Tmm_110-a.png", 32, [](int s) { return QPoint(11, 228 - 7 * s); }, 30, 24, true},
+      {"Tmm_110-d.png", 32, [](int s) { return QPoint(3, 228 - 7 * s); }, 30, 24, true},
+      // The reverb's strip lights its last segment at the top of the level range, 0 dB; its
+      // table steps one dB a frame.
+      {"LumenMeter.png", 50, [](int s) { return QPoint(4 + 3 * s, 2 + 250); }, 49, 43, false},
+  };
+  for (const auto& m : meters) {
+    SCOPED_TRACE(m.picture);
+    const QImage img = picture(m.picture);
+    ASSERT_FALSE(img.isNull());
+    for (int s = 0; s < m.segments; ++s) {
+      SCOPED_TRACE(s);
+      const Zone want = s > m.zero ? Red : s >= m.minus6 ? Amber : Green;
+      EXPECT_EQ(zoneOf(img.pixel(m.centre(s))), want);
+    }
+    EXPECT_EQ(m.zero == m.segments - 1, !m.over);
+  }
+}
+
+// The strip's gate lamp: off is an unlit lamp of no colour (not a dimmed red), green and red
+// the lit states.
+TEST(MeterPictures, TheGateLampIsGreyWhenOffAndColouredWhenLit) {
+  const struct {
+    const char* picture;
+    int hue;  // -1: no colour
+  } lamps[] = {{"CS_GTOff.png", -1}, {"CS_GTGreen.png", 120}, {"CS_GTRed.png", 0}};
+  for (const auto& l : lamps) {
+    SCOPED_TRACE(l.picture);
+    const QColor c(picture(l.picture).pixel(10, 2));
+    if (l.hue < 0) {
+      EXPECT_LT(c.hsvSaturation(), 40);
+    } else {
+      EXPECT_GT(c.hsvSaturation(), 100);
+      const int d = qAbs(c.hsvHue() - l.hue);
+      EXPECT_LT(qMin(d, 360 - d), 40);
+    }
+  }
+}
+
+// The strip's surround frame: plain face between the panner and the LFE send, and a dark track
+// where the send's bar (32 x 4 at 1, 39) lies, which draws nothing at zero.
+TEST(MeterPictures, TheSurroundFrameGivesTheLfeSendATrackAndNoEmptyField) {
+  const QImage img = picture("12061_Tmc_104.png");
+  ASSERT_EQ(img.size(), QSize(35, 44));
+  for (int y = 31; y < 38; ++y)
+    for (int x = 3; x < 32; ++x) EXPECT_EQ(img.pixel(x, y), img.pixel(2, y)) << x << ", " << y;
+  for (int x = 1; x < 33; ++x)
+    for (int y = 40; y < 43; ++y)
+      EXPECT_LT(brightness(img.pixel(x, y)) + 60, brightness(img.pixel(2, 35))) << x << ", " << y;
+}
+
+// The master section's 33 x 11 sound-mode keys: their words keep two clear rows of plain face
+// above and below, inside the key's outline.
+TEST(MeterPictures, TheMasterModeKeysKeepTwoClearRowsAboutTheirWords) {
+  for (const char* name : {"1310_Tmm_10-1_2.png", "1312_Tmm_10-3_2.png", "1320_Tmm_11-1_2.png",
+                           "1322_Tmm_11-3_2.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_EQ(img.size(), QSize(33, 11));
+    for (const auto& rows : {std::make_pair(1, 2), std::make_pair(9, 8)})
+      for (int x = 2; x < 31; ++x) {
+        EXPECT_EQ(img.pixel(x, rows.first), img.pixel(2, rows.first)) << x;
+        EXPECT_EQ(img.pixel(x, rows.second), img.pixel(2, rows.second)) << x;
+        EXPECT_LT(
+            qAbs(brightness(img.pixel(x, rows.first)) - brightness(img.pixel(x, rows.second))), 30)
+            << x;
+      }
+  }
+}
+
 TEST(MeterBedPictures, EveryMeterOfASectionShowsEmptyAndScaledAtItsFormPlace) {
   // A meter paints only its lit part over its parent's picture: the picture gives every meter a
   // dark bed with twelve unlit segments where the form puts it, and a dB scale beside it.
@@ -1068,8 +1157,8 @@ TEST(ChannelSectionPictures, ACoverHidesTheSectionCaptionWholeOrLeavesItWhole) {
       {"SC_GateBG_2.png", "gate", "gateBlankGroup", 5},
       {"SC_CompBG.png", "compressor", "compBlankGroup", 5},
       {"SC_insertBG.png", "insert_out_in", "insBlankGroup", 5},
-      {"SC_PairsBG.png", "inputGroupA_P", "pairBlank01", 0},
-      {"SC_PairsBGAux.png", "faderMuteGroupQX", "pairBlank", 0},
+      {"SC_PairsBG.png", "inputGroupA_P", "sc_pair_item01", 0},
+      {"SC_PairsBGAux.png", "faderMuteGroupQX", "sc_pair_item", 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.picture);
@@ -2405,8 +2494,8 @@ TEST(SelectedChannelPictures, TheWordlessSelectorsKeyBlocksAndPairMarkAreNamed) 
       {"SC_CompBG.png", channel, "compressor", "popupMenu_2_2", "POSITION"},
       {"SC_insertBG.png", channel, "insert_out_in", "popupMenu_2_5", "POSITION"},
       {"SelCHHeronxRight.png", channel, "faderPanel", "CompositeRouter", "BUS"},
-      {"SC_PairsBG.png", channel, "inputGroupA_P", "pairBlank01", "PAIR"},
-      {"SC_PairsBGAux.png", channel, "faderMuteGroupQX", "pairBlank", "PAIR"},
+      {"SC_PairsBG.png", channel, "inputGroupA_P", "sc_pair_item01", "PAIR"},
+      {"SC_PairsBGAux.png", channel, "faderMuteGroupQX", "sc_pair_item", "PAIR"},
       {"15000_EE_01.png", "windows/effects/genericEditor.ui", "frame",
        "radioButtonGroupShrike_Frame", "UNIT"},
   };
@@ -2427,6 +2516,11 @@ TEST(SelectedChannelPictures, TheWordlessSelectorsKeyBlocksAndPairMarkAreNamed) 
     restest::FoundText t;
     EXPECT_TRUE(restest::findText(picture(c.picture), QLatin1String(c.text), it->style, &t,
                                   it->box.adjusted(-1, -1, 1, 1)));
+    // The group pictures are 67 rows tall in a band that shows 66 of them, its last row reading
+    // as the band's edge: PAIR keeps two clear rows above that edge.
+    if (QLatin1String(c.text) == QLatin1String("PAIR")) {
+      EXPECT_LE(it->box.bottom(), 65 - 1 - 2);
+    }
   }
   for (const char* name : {"SC_PairsBG.png", "SC_PairsBGAux.png"}) {
     SCOPED_TRACE(name);
