@@ -243,9 +243,10 @@ TEST_F(GeqWindow, LimitTypes) {
   }
 }
 
-// The scales beside the first and last faders follow no fader law: their seven ticks divide the
-// limit type's range evenly, top to bottom, and at each tick's level the fader reads that level
-// (the ends and the middle are the labelled ticks) with its cap's index line on the tick.
+// The scales beside the first and last faders follow no fader law: their seven ticks (on the
+// edge facing the fader) divide the limit type's range evenly, top to bottom, and at each tick's
+// level the fader reads that level (the ends and the middle are the labelled ticks) with its
+// cap's index line on the tick.
 TEST_F(GeqWindow, TheFaderScalesMarkEveryLevelWhereTheCapShowsIt) {
   auto w = open();
   const struct {
@@ -258,13 +259,14 @@ TEST_F(GeqWindow, TheFaderScalesMarkEveryLevelWhereTheCapShowsIt) {
     const struct {
       int fader;
       CPixmapSwitcher* scale;
-    } sides[] = {{1, w->leftFaderScales}, {31, w->rightFaderScales}};
+      bool ticksOnLeft;  // the right-hand scales face their fader across the gap
+    } sides[] = {{1, w->leftFaderScales, false}, {31, w->rightFaderScales, true}};
     for (const auto& side : sides) {
       SCOPED_TRACE(side.fader);
       CFader& f = *fader(*w, side.fader);
       const QImage picture = side.scale->shownImage().toImage();
-      const QVector<int> ticks =
-          fader_scale::tickRows(picture, picture.width() - 1, 0, picture.height() - 1);
+      const QVector<int> ticks = fader_scale::tickRows(
+          picture, side.ticksOnLeft ? 0 : picture.width() - 1, 0, picture.height() - 1);
       ASSERT_EQ(7, ticks.size());
       const int line = fader_scale::indexLineOf(f.thumbImage().toImage());
       for (int k = 0; k < 7; ++k) {
