@@ -30,6 +30,7 @@
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 #include "shell/dialogs/consoleSetup.h"
+#include "tests/support/Contrast.h"
 
 namespace {
 
@@ -55,17 +56,6 @@ class LookScope {
 
 bool dark(const QColor& c) { return c.lightness() < 64; }
 
-// WCAG contrast ratio of two opaque colours.
-double contrast(const QColor& a, const QColor& b) {
-  auto luminance = [](const QColor& c) {
-    auto channel = [](double v) {
-      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
-}
 bool light(const QColor& c) { return c.lightness() > 150; }
 
 TEST(EditorLook, PaletteIsDarkWithLightInkInEveryGroup) {
@@ -84,11 +74,11 @@ TEST(EditorLook, PaletteIsDarkWithLightInkInEveryGroup) {
   EXPECT_GT(p.color(QPalette::Disabled, QPalette::Text).lightness(),
             p.color(QPalette::Disabled, QPalette::Base).lightness());
   // Greyed menu entries and dialog texts can still be read at 1:1.
-  EXPECT_GE(contrast(p.color(QPalette::Disabled, QPalette::WindowText),
-                     p.color(QPalette::Disabled, QPalette::Window)),
+  EXPECT_GE(contrastRatio(p.color(QPalette::Disabled, QPalette::WindowText),
+                          p.color(QPalette::Disabled, QPalette::Window)),
             3.0);
-  EXPECT_GE(contrast(p.color(QPalette::Disabled, QPalette::Text),
-                     p.color(QPalette::Disabled, QPalette::Base)),
+  EXPECT_GE(contrastRatio(p.color(QPalette::Disabled, QPalette::Text),
+                          p.color(QPalette::Disabled, QPalette::Base)),
             3.0);
 }
 
@@ -206,8 +196,8 @@ TEST(EditorLook, CheckBoxesAndRadioButtonsReadOnOrOff) {
       for (int x = r.left(); x <= r.right(); ++x)
         for (int y = r.top(); y <= r.bottom(); ++y) {
           const QColor pixel = picture.pixelColor(x, y);
-          edge = std::max(edge, contrast(pixel, back));
-          inked += contrast(pixel, mark) < 1.5;
+          edge = std::max(edge, contrastRatio(pixel, back));
+          inked += contrastRatio(pixel, mark) < 1.5;
         }
       if (c.group == QPalette::Active) {
         EXPECT_GE(edge, 3.0) << "on " << on;
@@ -336,7 +326,7 @@ TEST(EditorLook, DisabledTextsScrollThumbsAndMenuMarks) {
   ASSERT_GT(groove.bottom(), thumb.bottom() + 20);
   const QPoint inThumb = thumb.center();
   const QPoint inGroove(groove.center().x(), (thumb.bottom() + groove.bottom()) / 2);
-  EXPECT_GE(contrast(picture.pixelColor(inThumb), picture.pixelColor(inGroove)), 2.0);
+  EXPECT_GE(contrastRatio(picture.pixelColor(inThumb), picture.pixelColor(inGroove)), 2.0);
 
   QMenu menu;
   QAction* on = menu.addAction(QStringLiteral("Swiss 85"));
@@ -353,7 +343,7 @@ TEST(EditorLook, DisabledTextsScrollThumbsAndMenuMarks) {
     int inked = 0;
     for (int x = r.left(); x < r.left() + r.height() + 4; ++x)
       for (int y = r.top(); y <= r.bottom(); ++y)
-        inked += contrast(shown.pixelColor(x, y), back) > 2;
+        inked += contrastRatio(shown.pixelColor(x, y), back) > 2;
     return inked;
   };
   EXPECT_GT(marked(on), 3);

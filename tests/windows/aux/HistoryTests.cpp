@@ -15,6 +15,7 @@
 #include "shell/Fonts.h"
 #include "shell/Look.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/FontChecks.h"
 #include "windows/aux/GEQCurve.h"
 #include "windows/aux/History.h"
@@ -39,18 +40,6 @@ QBuffer* snapshot(const char* block, const char* param, int channel, int value) 
   TParamInfoWriter(r, &s);
   b->close();
   return b;
-}
-
-// The contrast ratio of two colours (relative luminance, sRGB).
-double contrast(const QColor& a, const QColor& b) {
-  auto luminance = [](const QColor& c) {
-    auto channel = [](double v) {
-      return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
-  };
-  const double la = luminance(a), lb = luminance(b);
-  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
 }
 
 QBuffer* rawSnapshot(const QByteArray& bytes) {
@@ -161,8 +150,8 @@ TEST_F(HistoryWindow, DoneRowsRedUndoneRowsBlue) {
   History fresh(nullptr, "History");
   for (const History* w : {&window, &fresh}) {
     const QColor face = w->historyList->viewport()->palette().color(QPalette::Base);
-    EXPECT_GE(contrast(QColor(0, 0, 255), face), 4.5) << qPrintable(face.name());
-    EXPECT_GE(contrast(QColor(255, 0, 0), face), 3.99) << qPrintable(face.name());
+    EXPECT_GE(contrastRatio(QColor(0, 0, 255), face), 4.5) << qPrintable(face.name());
+    EXPECT_GE(contrastRatio(QColor(255, 0, 0), face), 3.99) << qPrintable(face.name());
   }
   // The face lies in a bevelled well of the editor's edges, not a stock frame: dark above
   // and left, light below and right, two pixels each.
