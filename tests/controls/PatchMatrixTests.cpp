@@ -418,7 +418,7 @@ TEST_F(Matrix, CopyPasteAndResetThroughProcess) {
   QBuffer none;
   none.open(QIODevice::ReadWrite);
   QDataStream noneOut(&none);
-  midi->clear();
+  sent();  // what the paste and the reset wrote, once the server has sent it
   m->process(reinterpret_cast<const UINT8*>(&noneOut), eProcessCopy, 999u << 16);
   m->process(nullptr, eProcessDefault, 999u << 16);
   EXPECT_EQ(0, none.size());
