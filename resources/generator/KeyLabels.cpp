@@ -254,9 +254,16 @@ KeyLabelFaces::Label KeyLabelFaces::label(const ArtRow& row, const QString& word
   // six columns, clear of the left edge column alone).
   const bool rimless = openKey(keyRect(row, QRect(0, 0, row.frameWidth(), row.frameHeight())));
   const QSize clear = rimless ? area - QSize(2, 0) : area;
-  for (const QString& form : keyWordForms(word))
+  for (const QString& form : keyWordForms(word)) {
+    // A word that fills its area to the last column reads, lit, as touching the bevel ("MIDI
+    // CLK" in its 49 x 14 key): where its face's closer word spacing gives it a third clear
+    // column at each side, it takes that spacing (the glyphs' own forms stay).
+    if (!rimless && form.contains(' '))
+      for (const TextStyle& s : spacedStyles(set, form))
+        if (!s.narrow && fits(form, s, clear - QSize(2, 0))) return Label{form, s, true};
     for (const TextStyle& s : spacedStyles(set, form))
       if (fits(form, s, clear)) return Label{form, s, true};
+  }
   if (rimless)
     for (const QString& form : keyWordForms(word)) {
       Label best;

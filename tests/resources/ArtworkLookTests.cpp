@@ -1743,7 +1743,9 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
   // none but the micro: it says "LIB" in them; so do the patch editor's auto-setup and
   // all-clear keys, in one row with its LIBRARY key, and the AUX sends' PRE keys beside the
   // routing keys. The meter window's keys hold their two words (and LEVEL and PEAK HOLD beside
-  // them) in the four-column capitals, six columns from the keys' edges.
+  // them) in the four-column capitals, six columns from the keys' edges. "MIDI CLK" fills its
+  // 49 x 14 key with its words a space apart: it sets them three columns apart, and keeps a third
+  // clear column inside the bevel.
   const struct {
     const char* name;
     const char* label;
@@ -1766,6 +1768,11 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
       {"MeterCompGROn.png", "COMP GR", 7, 6},
       {"MeterLevelOff.png", "LEVEL", 7, 6},
       {"MeterPeakHoldOff.png", "PEAK HOLD", 7, 6},
+      {"7220_EE_13-1.png", "MIDI CLK", 7, 5},
+      {"7222_EE_13-3.png", "MIDI CLK", 7, 5},
+      {"7440.png", "TRIGGER", 7},
+      {"7452.png", "RESET", 7},
+      {"4232_CH_17-3.png", "FOLLOW", 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
