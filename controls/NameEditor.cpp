@@ -14,6 +14,9 @@ CNameEditor::CNameEditor(QWidget* parent, const char* name) : QLineEdit(parent) 
   m_validator =
       new QRegExpValidator(QRegExp(QString::fromLatin1(kPattern), Qt::CaseSensitive), this);
   setValidator(m_validator);
+  // A column more inside the line edit's own margin: a name stands three pixels from its
+  // field's edge, not flush against it.
+  setTextMargins(1, 0, 1, 0);
 }
 
 CNameEditor::~CNameEditor() {

@@ -96,4 +96,28 @@ TEST_F(NameEditor, EndOfEditSignals) {
   EXPECT_EQ(2, aborted.count());
 }
 
+// The first column the text inks in a left-aligned, frameless field.
+int firstInkedColumn(QLineEdit* field) {
+  field->setFrame(false);
+  field->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+  QPalette p = field->palette();
+  p.setColor(QPalette::Base, Qt::black);
+  p.setColor(QPalette::Text, Qt::white);
+  field->setPalette(p);
+  field->resize(80, 16);
+  field->setText(QStringLiteral("MIX"));
+  const QImage img = field->grab().toImage();
+  for (int x = 0; x < img.width(); ++x)
+    for (int y = 0; y < img.height(); ++y)
+      if (qGray(img.pixel(x, y)) > 128) return x;
+  return -1;
+}
+
+TEST_F(NameEditor, ANameStandsAColumnFurtherFromTheFieldsEdgeThanTheLineEditsOwn) {
+  QLineEdit plain;
+  const int own = firstInkedColumn(&plain);
+  ASSERT_GE(own, 0);
+  EXPECT_EQ(own + 1, firstInkedColumn(&editor));
+}
+
 }  // namespace
