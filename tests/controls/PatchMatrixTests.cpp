@@ -443,6 +443,12 @@ TEST_F(Matrix, TitleDialogEditsARowName) {
   ASSERT_TRUE(dialog->isVisible());
   EXPECT_EQ(2, c->cursorRow);
   CNameEditor* editor = dialog->editor();
+  // The editor reads as the names round it: their colours, centred, without a frame.
+  EXPECT_EQ(rows->color(2), editor->palette().color(QPalette::Text));
+  EXPECT_EQ(rows->color(3), editor->palette().color(QPalette::Base));
+  EXPECT_EQ(rows->color(2), editor->palette().color(QPalette::HighlightedText));
+  EXPECT_EQ(Qt::Alignment(Qt::AlignCenter), editor->alignment());
+  EXPECT_FALSE(editor->hasFrame());
   editor->setText(QStringLiteral("VOX"));
   sendKey(editor, Qt::Key_Escape);
   EXPECT_FALSE(dialog->isVisible());
