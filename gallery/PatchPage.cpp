@@ -18,6 +18,7 @@
 #include "server/MemAPI.h"
 #include "shell/WindowSeam.h"
 #include "windows/patch/PatchMatrix.h"
+#include "windows/patch/VireoPatchEffect.h"
 
 namespace gallery {
 
@@ -196,7 +197,10 @@ void popups(TMemAPI& server, GalleryContext& context) {
   a->setColumnsCount(13);
   a->setCellMargin(2);
   a->setCellSpacing(1);
-  sheet.tile(closedAndOpen(*a, 40), QStringLiteral("table 2100, 251 choices"),
+  // As the effect page shows it: without what this console lacks.
+  VireoPatchEffect::delAllEntriesOuts(0, 0, a.get());
+  sheet.tile(closedAndOpen(*a, 40),
+             QStringLiteral("table 2100 as the effect page lists it, %1 choices").arg(a->count()),
              QStringLiteral("13 columns, cells of 44 x 15 widened to the longest name; CH5 "
                             "selected, hover on STIN4R"));
   QStringList many;

@@ -56,10 +56,10 @@ class VireoPatchEffect : public QWidget, public Ui::VireoPatchEffect {
   virtual void postInitialize(TMemAPIBasic& server, PatchMatrix* window);
 
   // Removes the choices this console lacks from an output or input popup.
-  void delAllEntriesOuts(int, int, CPopup* popup);
-  void delAllEntries(int, CPopup* popup);
+  static void delAllEntriesOuts(int, int, CPopup* popup);
+  static void delAllEntries(int, CPopup* popup);
   // Removes the choices of values last down to first.
-  void delEntry(CPopup* popup, int first, int last);
+  static void delEntry(CPopup* popup, int first, int last);
   // The output display refreshed now (what a pending refresh would do).
   void refreshOutputs();
 
