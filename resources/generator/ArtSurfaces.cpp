@@ -299,7 +299,9 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
     }
     // Panels.
     if (stem == QLatin1String("CS_HiLight")) {
-      p.fillRect(r, th.accent);
+      // The strip's top edge, always shown: the lit edge of the panel's bevel, neutral, as the
+      // selection colour would read as every strip selected.
+      p.fillRect(r, th.edgeHi);
       return;
     }
     if (QRegularExpression(QStringLiteral("^(Input|Bus|AUX|Remote|StIn|CS_)"))

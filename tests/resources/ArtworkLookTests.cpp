@@ -1485,6 +1485,20 @@ TEST(StripPictures, OnlyStripsWithAuxSendsShowTheirSlotsAndCaption) {
   }
 }
 
+// The line every strip shows on its top edge is a neutral bevel line: no hue, as a coloured
+// line over every strip would read as every strip selected.
+TEST(StripPictures, TheTopEdgeLineIsNeutral) {
+  const QImage img = picture("CS_HiLight.png");
+  ASSERT_FALSE(img.isNull());
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c(img.pixel(x, y));
+      EXPECT_LE(qMax(c.red(), qMax(c.green(), c.blue())) - qMin(c.red(), qMin(c.green(), c.blue())),
+                24)
+          << x << "," << y;
+    }
+}
+
 TEST(TapeMenuPictures, TheTapeNameStopsBeforeTheArrow) {
   // The tape pull-down's face: the name, then more clear columns than a letter's gap, then the
   // arrow (the last run of inked columns, no wider than the arrow).
