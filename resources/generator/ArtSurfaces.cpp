@@ -193,10 +193,9 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       return;
     }
     if (row.role == QLatin1String("cover")) {
-      p.fillRect(r, withAlpha(th.base, 200));
-      p.setPen(withAlpha(th.inkDim, 90));
-      for (int x = -r.height(); x < r.width(); x += 4)
-        p.drawLine(x, r.bottom(), x + r.height(), r.top());
+      // An even dark veil: the control under it shows through dimmed, its text still legible,
+      // as a disabled key does.
+      p.fillRect(r, withAlpha(th.base, 150));
       return;
     }
     if (row.role == QLatin1String("drawer")) {

@@ -1499,6 +1499,18 @@ TEST(StripPictures, TheTopEdgeLineIsNeutral) {
     }
 }
 
+// The cover over the Selected Channel's order pop-up while it cannot be used is an even,
+// translucent veil: the pop-up's text reads through it dimmed, no pattern crosses it.
+TEST(SelectedChannelPictures, TheOrderCoverIsAnEvenTranslucentVeil) {
+  const QImage img = picture("order_disable.png").convertToFormat(QImage::Format_ARGB32);
+  ASSERT_FALSE(img.isNull());
+  const QRgb first = img.pixel(0, 0);
+  EXPECT_GE(qAlpha(first), 96);
+  EXPECT_LE(qAlpha(first), 176);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) EXPECT_EQ(img.pixel(x, y), first) << x << "," << y;
+}
+
 TEST(TapeMenuPictures, TheTapeNameStopsBeforeTheArrow) {
   // The tape pull-down's face: the name, then more clear columns than a letter's gap, then the
   // arrow (the last run of inked columns, no wider than the arrow).
