@@ -958,13 +958,17 @@ TEST(MeterPictures, TheGateLampIsGreyWhenOffAndColouredWhenLit) {
   }
 }
 
-// The strip's surround frame: plain face between the panner and the LFE send, and a dark track
-// where the send's bar (32 x 4 at 1, 39) lies, which draws nothing at zero.
+// The strip's surround frame: plain face between the panner and the LFE send, holding only the
+// send's name in one ink, and a dark track where the send's bar (32 x 4 at 1, 39) lies, which
+// draws nothing at zero.
 TEST(MeterPictures, TheSurroundFrameGivesTheLfeSendATrackAndNoEmptyField) {
   const QImage img = picture("12061_Tmc_104.png");
   ASSERT_EQ(img.size(), QSize(35, 44));
+  QSet<QRgb> ink;
   for (int y = 31; y < 38; ++y)
-    for (int x = 3; x < 32; ++x) EXPECT_EQ(img.pixel(x, y), img.pixel(2, y)) << x << ", " << y;
+    for (int x = 3; x < 32; ++x)
+      if (img.pixel(x, y) != img.pixel(2, y)) ink.insert(img.pixel(x, y));
+  EXPECT_EQ(ink.size(), 1);
   for (int x = 1; x < 33; ++x)
     for (int y = 40; y < 43; ++y)
       EXPECT_LT(brightness(img.pixel(x, y)) + 60, brightness(img.pixel(2, 35))) << x << ", " << y;
