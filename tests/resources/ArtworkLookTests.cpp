@@ -2723,3 +2723,34 @@ TEST(KeyPictures, KeysOfOneParameterLightAlikeInEveryWindow) {
     EXPECT_LE(std::min(std::abs(a - b), 360 - std::abs(a - b)), 20) << a << " vs " << b;
   }
 }
+
+// The channel keys of the strips and the Selected Channel light by one rule: every key that
+// switches a processing block on or off in one colour, every key that selects (the channel,
+// its stereo and bus assignments) in another.
+TEST(KeyPictures, ChannelKeysLightOneColourForProcessingAndOneForSelection) {
+  const auto litColour = [](const char* name) {
+    const QImage img = picture(name);
+    QHash<QRgb, int> count;
+    for (int y = 1; y < img.height() - 1; ++y)
+      for (int x = 1; x < img.width() - 1; ++x)
+        if (QColor::fromRgb(img.pixel(x, y)).hsvSaturation() > 60) ++count[img.pixel(x, y)];
+    QRgb commonest = 0;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+      if (it.value() > count.value(commonest)) commonest = it.key();
+    return QColor::fromRgb(commonest);
+  };
+  const auto hueApart = [](const QColor& a, const QColor& b) {
+    const int d = std::abs(a.hsvHue() - b.hsvHue());
+    return std::min(d, 360 - d);
+  };
+  const char* const processing[] = {"CS_GateOn.png",   "CS_CompOn.png",    "CS_EqOn.png",
+                                    "CS_InsertOn.png", "CS_DelayOn.png",   "CS_DirectOn.png",
+                                    "CS_PhaseOn.png",  "4222_CH_15-3.png", "4492_CHde_2-3.png"};
+  const char* const selection[] = {"CS_SelectOn.png",   "CS_StereoOn.png",  "CS_Routing1On.png",
+                                   "CS_Routing8On.png", "4212_CH_14-3.png", "4122_CH_6-3.png",
+                                   "LY_RLsOn_big.png"};
+  const QColor on = litColour(processing[0]), selected = litColour(selection[0]);
+  EXPECT_GE(hueApart(on, selected), 40);
+  for (const char* name : processing) EXPECT_LE(hueApart(litColour(name), on), 20) << name;
+  for (const char* name : selection) EXPECT_LE(hueApart(litColour(name), selected), 20) << name;
+}
