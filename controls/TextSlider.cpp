@@ -276,23 +276,24 @@ void CTextSlider::resizeEvent(QResizeEvent*) { update(); }
 
 void CTextSlider::repaintScreen(const QRect*) { repaint(); }
 
-QFont CTextSlider::drawingFont() const {
-  // A pixel kept free on each side: the text is centred by its advance.
-  return EditorFonts::fitValueText(font(), m_text, width() - 2).font;
+EditorFonts::TFittedText CTextSlider::fitted() const {
+  // Two clear columns kept on each side: read-outs side by side (the strips' 36-pixel fields
+  // a seam apart) stand apart, a value too wide for the rest takes a narrower face.
+  return EditorFonts::fitValueText(font(), m_text, width() - 2 * kClearColumns);
 }
 
-QString CTextSlider::drawnText() const {
-  return EditorFonts::fitValueText(font(), m_text, width() - 2).text;
-}
+QFont CTextSlider::drawingFont() const { return fitted().font; }
+
+QString CTextSlider::drawnText() const { return fitted().text; }
 
 QRect CTextSlider::textRect() const {
   // Centred by its advance from a whole pixel, then drawn from its left.
-  const EditorFonts::TFittedText shown = EditorFonts::fitValueText(font(), m_text, width() - 2);
+  const EditorFonts::TFittedText shown = fitted();
   return wholePixelField(rect(), Qt::AlignCenter, shown.font, shown.text);
 }
 
 void CTextSlider::repaintScreenPrimitive(QPainter& painter, const QRect*) const {
-  const EditorFonts::TFittedText shown = EditorFonts::fitValueText(font(), m_text, width() - 2);
+  const EditorFonts::TFittedText shown = fitted();
   painter.setFont(shown.font);
   painter.setPen(palette().color(foregroundRole()));
   painter.drawText(wholePixelField(rect(), Qt::AlignCenter, shown.font, shown.text), kTextAlignment,

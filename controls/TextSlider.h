@@ -10,6 +10,7 @@
 #include <QString>
 
 #include "server/MemProxy.h"
+#include "shell/Fonts.h"
 
 class CTextSlider : public QAbstractSlider, public TMemProxy {
   Q_OBJECT
@@ -47,9 +48,11 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
   int tableId() const { return m_tableId; }
   bool useTableId() const { return m_useTableId; }
   QString valueText() const { return m_text; }
+  // The columns a value's ink keeps clear of each side of the field.
+  static constexpr int kClearColumns = 2;
   // The face the value is drawn in: the slider's font, condensed when the
-  // text is wider than the field, so that a value is never cut; condensed
-  // only as far as its glyphs stay apart.
+  // text is wider than the field less its clear columns, so that a value is
+  // never cut; condensed only as far as its glyphs stay apart.
   QFont drawingFont() const;
   // The text drawn: the value's text, or a shorter form of the same value
   // (without its unit, then without the zeros ending its fraction) when the
@@ -128,6 +131,8 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
   // Steps in tenths of a millisecond for a value in samples; false without a server.
   bool sampleStep(int step);
   double divisor() const;
+  // The text drawn and its face, fitted to the field less its clear columns.
+  EditorFonts::TFittedText fitted() const;
 
   QString m_text;
   LookupFunc m_lookup = nullptr;

@@ -29,6 +29,21 @@ Face faceFor(const ArtRow& row, const Theme& th) {
   // silver, the plate's red, the room's cyan) stay on their panels, and the hall's silver would
   // read as an unlit key.
   if (low.startsWith(QLatin1String("reverb"))) f.lit = pal::amber();
+  // The channel keys of the strips and the Selected Channel light by one rule: a key that
+  // switches a processing block on or off lights green, as the channel's ON key does; a key
+  // that selects (the channel, its stereo, bus and surround assignments) lights the selection
+  // orange.
+  static const QRegularExpression channelKey(QStringLiteral("^(cs_|4\\d{3}_ch(de|gt|eq)?_|ly_r)"));
+  if (channelKey.match(low).hasMatch()) {
+    static const QStringList processing = {QStringLiteral("GATE"),  QStringLiteral("COMP"),
+                                           QStringLiteral("EQ"),    QStringLiteral("INSERT"),
+                                           QStringLiteral("DELAY"), QStringLiteral("DIRECT"),
+                                           QStringLiteral("PHASE")};
+    static const QRegularExpression selection(QStringLiteral("^(SEL|ST|[1-8])$"));
+    if (processing.contains(row.label)) f.lit = pal::green();
+    if (selection.match(row.label).hasMatch() || low.startsWith(QLatin1String("ly_r")))
+      f.lit = pal::orange();
+  }
   if (QRegularExpression(QStringLiteral("psw_tc[s12e](_|$)")).match(low).hasMatch()) {
     // Capture buttons light in their mode's colour.
     f.lit = low.endsWith(QLatin1String("_src"))   ? pal::amber()

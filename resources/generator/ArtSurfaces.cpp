@@ -193,10 +193,9 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       return;
     }
     if (row.role == QLatin1String("cover")) {
-      p.fillRect(r, withAlpha(th.base, 200));
-      p.setPen(withAlpha(th.inkDim, 90));
-      for (int x = -r.height(); x < r.width(); x += 4)
-        p.drawLine(x, r.bottom(), x + r.height(), r.top());
+      // An even dark veil: the control under it shows through dimmed, its text still legible,
+      // as a disabled key does.
+      p.fillRect(r, withAlpha(th.base, 150));
       return;
     }
     if (row.role == QLatin1String("drawer")) {
@@ -299,7 +298,9 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
     }
     // Panels.
     if (stem == QLatin1String("CS_HiLight")) {
-      p.fillRect(r, th.accent);
+      // The strip's top edge, always shown: the lit edge of the panel's bevel, neutral, as the
+      // selection colour would read as every strip selected.
+      p.fillRect(r, th.edgeHi);
       return;
     }
     if (QRegularExpression(QStringLiteral("^(Input|Bus|AUX|Remote|StIn|CS_)"))
@@ -426,10 +427,14 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
     if (stem == QLatin1String("12061_Tmc_104")) {
       // The strip's surround frame: the panner (27 x 27 at 4, 3) brings its own pad, and the
       // LFE send's bar (32 x 4 at 1, 39) draws nothing at zero, so the frame gives it a dark
-      // track of its own size and no empty field between the two.
+      // track of its own size and no empty field between the two. The bar is named over its
+      // track in the micro capitals, two clear rows from the pad above and from the track.
       panel(p, r, th);
       p.fillRect(QRect(1, 39, 32, 4), QColor(0x0b, 0x0d, 0x0f));
       p.fillRect(QRect(1, 39, 32, 1), pal::edgeLo());
+      const TextStyle micro = art.text.microStyle();
+      art.text.drawCentred(p, QRect(1, 32, 32, art.text.capHeight(micro)), QStringLiteral("LFE"),
+                           th.inkDim, micro);
       return;
     }
     if (stem == QLatin1String("ambio_bak_srr")) {

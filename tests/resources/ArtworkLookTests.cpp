@@ -958,13 +958,17 @@ TEST(MeterPictures, TheGateLampIsGreyWhenOffAndColouredWhenLit) {
   }
 }
 
-// The strip's surround frame: plain face between the panner and the LFE send, and a dark track
-// where the send's bar (32 x 4 at 1, 39) lies, which draws nothing at zero.
+// The strip's surround frame: plain face between the panner and the LFE send, holding only the
+// send's name in one ink, and a dark track where the send's bar (32 x 4 at 1, 39) lies, which
+// draws nothing at zero.
 TEST(MeterPictures, TheSurroundFrameGivesTheLfeSendATrackAndNoEmptyField) {
   const QImage img = picture("12061_Tmc_104.png");
   ASSERT_EQ(img.size(), QSize(35, 44));
+  QSet<QRgb> ink;
   for (int y = 31; y < 38; ++y)
-    for (int x = 3; x < 32; ++x) EXPECT_EQ(img.pixel(x, y), img.pixel(2, y)) << x << ", " << y;
+    for (int x = 3; x < 32; ++x)
+      if (img.pixel(x, y) != img.pixel(2, y)) ink.insert(img.pixel(x, y));
+  EXPECT_EQ(ink.size(), 1);
   for (int x = 1; x < 33; ++x)
     for (int y = 40; y < 43; ++y)
       EXPECT_LT(brightness(img.pixel(x, y)) + 60, brightness(img.pixel(2, 35))) << x << ", " << y;
@@ -1483,6 +1487,32 @@ TEST(StripPictures, OnlyStripsWithAuxSendsShowTheirSlotsAndCaption) {
         EXPECT_EQ(lettering(img), 0);
     }
   }
+}
+
+// The line every strip shows on its top edge is a neutral bevel line: no hue, as a coloured
+// line over every strip would read as every strip selected.
+TEST(StripPictures, TheTopEdgeLineIsNeutral) {
+  const QImage img = picture("CS_HiLight.png");
+  ASSERT_FALSE(img.isNull());
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) {
+      const QColor c(img.pixel(x, y));
+      EXPECT_LE(qMax(c.red(), qMax(c.green(), c.blue())) - qMin(c.red(), qMin(c.green(), c.blue())),
+                24)
+          << x << "," << y;
+    }
+}
+
+// The cover over the Selected Channel's order pop-up while it cannot be used is an even,
+// translucent veil: the pop-up's text reads through it dimmed, no pattern crosses it.
+TEST(SelectedChannelPictures, TheOrderCoverIsAnEvenTranslucentVeil) {
+  const QImage img = picture("order_disable.png").convertToFormat(QImage::Format_ARGB32);
+  ASSERT_FALSE(img.isNull());
+  const QRgb first = img.pixel(0, 0);
+  EXPECT_GE(qAlpha(first), 96);
+  EXPECT_LE(qAlpha(first), 176);
+  for (int y = 0; y < img.height(); ++y)
+    for (int x = 0; x < img.width(); ++x) EXPECT_EQ(img.pixel(x, y), first) << x << "," << y;
 }
 
 TEST(TapeMenuPictures, TheTapeNameStopsBeforeTheArrow) {
@@ -2699,4 +2729,35 @@ TEST(KeyPictures, KeysOfOneParameterLightAlikeInEveryWindow) {
     ASSERT_GE(a, 0);
     EXPECT_LE(std::min(std::abs(a - b), 360 - std::abs(a - b)), 20) << a << " vs " << b;
   }
+}
+
+// The channel keys of the strips and the Selected Channel light by one rule: every key that
+// switches a processing block on or off in one colour, every key that selects (the channel,
+// its stereo and bus assignments) in another.
+TEST(KeyPictures, ChannelKeysLightOneColourForProcessingAndOneForSelection) {
+  const auto litColour = [](const char* name) {
+    const QImage img = picture(name);
+    QHash<QRgb, int> count;
+    for (int y = 1; y < img.height() - 1; ++y)
+      for (int x = 1; x < img.width() - 1; ++x)
+        if (QColor::fromRgb(img.pixel(x, y)).hsvSaturation() > 60) ++count[img.pixel(x, y)];
+    QRgb commonest = 0;
+    for (auto it = count.cbegin(); it != count.cend(); ++it)
+      if (it.value() > count.value(commonest)) commonest = it.key();
+    return QColor::fromRgb(commonest);
+  };
+  const auto hueApart = [](const QColor& a, const QColor& b) {
+    const int d = std::abs(a.hsvHue() - b.hsvHue());
+    return std::min(d, 360 - d);
+  };
+  const char* const processing[] = {"CS_GateOn.png",   "CS_CompOn.png",    "CS_EqOn.png",
+                                    "CS_InsertOn.png", "CS_DelayOn.png",   "CS_DirectOn.png",
+                                    "CS_PhaseOn.png",  "4222_CH_15-3.png", "4492_CHde_2-3.png"};
+  const char* const selection[] = {"CS_SelectOn.png",   "CS_StereoOn.png",  "CS_Routing1On.png",
+                                   "CS_Routing8On.png", "4212_CH_14-3.png", "4122_CH_6-3.png",
+                                   "LY_RLsOn_big.png"};
+  const QColor on = litColour(processing[0]), selected = litColour(selection[0]);
+  EXPECT_GE(hueApart(on, selected), 40);
+  for (const char* name : processing) EXPECT_LE(hueApart(litColour(name), on), 20) << name;
+  for (const char* name : selection) EXPECT_LE(hueApart(litColour(name), selected), 20) << name;
 }

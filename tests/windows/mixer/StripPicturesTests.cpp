@@ -14,6 +14,7 @@
 
 #include "controls/LabelDisplay.h"
 #include "controls/Popup.h"
+#include "controls/TextSlider.h"
 #include "graphs/EqCurve.h"
 #include "model/ElementIds.h"
 #include "resources/Resources.h"
@@ -279,6 +280,12 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
     s->pan->setValue(p == 9 ? 63 : p * 127 / (n - 1));
     s->fader->setValue(p * 255 / (n - 1));
     centre = centre || s->display_common->text() == QLatin1String("Center");
+    // The gate and delay read-outs at their widest values, side by side: the
+    // lowest threshold, the longest delay and the values between.
+    CTextSlider* gate = s->routingTextSlider;
+    gate->setValue(p % 3 == 0 ? gate->minimum() : (p % 3 == 1 ? -260 : gate->maximum()));
+    CTextSlider* delay = s->delayTextSlider;
+    delay->setValue(p % 2 == 0 ? delay->maximum() : delay->maximum() - 1);
   }
   EXPECT_TRUE(centre);
   drain();
