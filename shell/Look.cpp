@@ -243,7 +243,17 @@ class EditorStyle : public QProxyStyle {
   QRect subControlRect(ComplexControl control, const QStyleOptionComplex* option, SubControl sub,
                        const QWidget* widget) const override {
     AtDpi96 scope(option, widget);
-    return QProxyStyle::subControlRect(control, option, sub, widget);
+    QRect rect = QProxyStyle::subControlRect(control, option, sub, widget);
+    const auto* title = qstyleoption_cast<const QStyleOptionTitleBar*>(option);
+    if (control == CC_TitleBar && sub == SC_TitleBarLabel && title &&
+        (title->titleBarFlags & Qt::WindowSystemMenuHint)) {
+      // The system menu keeps its click area but draws no icon: the title takes the
+      // blank there, so it stands centred in the bar beside the close key, not pushed
+      // against it.
+      const QRect menu = QProxyStyle::subControlRect(control, option, SC_TitleBarSysMenu, widget);
+      if (menu.isValid() && menu.left() < rect.left()) rect.setLeft(menu.left());
+    }
+    return rect;
   }
   SubControl hitTestComplexControl(ComplexControl control, const QStyleOptionComplex* option,
                                    const QPoint& pos, const QWidget* widget) const override {

@@ -268,6 +268,12 @@ TEST(EditorLook, AnActiveTitleIsDrawnOnceInWholeDots) {
       QRect(0, 0, sub->width(), sub->style()->pixelMetric(QStyle::PM_TitleBarHeight, &opt, sub));
   const QRect label =
       sub->style()->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarLabel, sub);
+  // The system menu draws no icon: the title's room starts where it does, so a title
+  // stands centred in the bar, not pushed against the close key.
+  EXPECT_EQ(label.left(),
+            sub->style()
+                ->subControlRect(QStyle::CC_TitleBar, &opt, QStyle::SC_TitleBarSysMenu, sub)
+                .left());
   // The rows a 10-pixel face inks about the label's middle, clear of the
   // bar's rounded corners.
   const int middle = label.center().y();
