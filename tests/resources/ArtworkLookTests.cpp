@@ -1766,6 +1766,11 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
       {"MeterCompGROn.png", "COMP GR", 7, 6},
       {"MeterLevelOff.png", "LEVEL", 7, 6},
       {"MeterPeakHoldOff.png", "PEAK HOLD", 7, 6},
+      // The tape transport's keys name the state they show: the reels' speed, the tape.
+      {"TwspeedOff.png", "HALF SPEED", 7},
+      {"TwspeedOn.png", "FULL SPEED", 7},
+      {"TwoldNewOff.png", "OLD TAPE", 7},
+      {"TwoldNewOn.png", "NEW TAPE", 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
