@@ -267,6 +267,13 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
                      QColor(0xb8, 0xbc, 0xcc));
         }
       }
+      if (stem == QLatin1String("atdp_bak_all")) {
+        // The pitch graph (103 x 78 at 536, 66) draws its dark magenta curve and its pale
+        // transit line straight on the picture, over rows 0-64: a mid-grey well under those
+        // rows on which the curve stands out over 3:1 and the line still reads; the transit
+        // mark below it stays on the panel.
+        well(p, QRect(536, 66, 103, 65), QColor(136, 140, 148));
+      }
       // The Selected Channel's sections ("SC_CompBG", "SC_GateBG_2", "SC_PairsBGAux") carry
       // their name in a header band. The pair sections' band stands over the group keys
       // alone (the pair indicator's cover takes its left end), so it names them; the

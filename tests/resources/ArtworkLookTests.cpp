@@ -1534,6 +1534,21 @@ TEST(AutoDopplerPictures, TheScaleLabelsKeepTheSmallMetre) {
   }
 }
 
+TEST(AutoDopplerPictures, ThePitchCurveReadsOnTheGraphsGround) {
+  // The pitch graph (103 x 78 at 536, 66 of the window) draws its curve in (108, 13, 107)
+  // straight on the window's picture, over the graph's rows 0-64: every pixel it can land on
+  // stands at least 3:1 from it, inside a recessed edge.
+  const QImage img = picture("AutoDoppler/atdp_bak_all.png");
+  ASSERT_EQ(img.size(), QSize(828, 334));
+  const QRgb curve = qRgb(108, 13, 107);
+  double worst = 21;
+  for (int y = 66 + 1; y <= 66 + 63; ++y)
+    for (int x = 536 + 1; x <= 536 + 101; ++x)
+      worst = std::min(worst, restest::contrast(curve, img.pixel(x, y)));
+  EXPECT_GE(worst, 3.0);
+  EXPECT_LT(qGray(img.pixel(536, 90)), qGray(img.pixel(560, 90))) << "no edge round the well";
+}
+
 TEST(AutoDopplerPictures, EveryScaleLabelStandsWholeWithItsGlyphsApart) {
   // Each label in the main capitals, their four-column forms or the micro capitals, a clear
   // column between glyphs.
