@@ -1503,18 +1503,32 @@ TEST(StripPictures, OnlyStripsWithAuxSendsShowTheirSlotsAndCaption) {
   }
 }
 
-TEST(TapeMenuPictures, TheTapeNameStopsBeforeTheArrow) {
-  // The tape pull-down's face: the name, then more clear columns than a letter's gap, then the
-  // arrow (the last run of inked columns, no wider than the arrow).
-  for (const char* name : {"TwPDMenuSwiss70.png", "TwPDMenuSwiss78.png", "TwPDMenuSwiss85.png",
-                           "TwPDMenuAmerica70.png"}) {
-    SCOPED_TRACE(name);
-    const QImage img = picture(name);
-    ASSERT_EQ(img.size(), QSize(68, 12));
+TEST(MenuPictures, EveryPullDownFaceStopsItsNameBeforeTheArrow) {
+  // A pull-down's face: the name, then more clear columns than a letter's gap, then the arrow
+  // (the last run of inked columns, no wider than the arrow). The tape deck's menus, and the
+  // auto-doppler's speed-unit faces (frames 1, 3 and 5 of its strip) inside their key's face.
+  const struct {
+    const char* name;
+    QRect frame, scan;  // the frame in the strip; the columns and rows looked at in it
+  } cases[] = {
+      {"TwPDMenuSwiss70.png", {0, 0, 68, 12}, {1, 2, 66, 8}},
+      {"TwPDMenuSwiss78.png", {0, 0, 68, 12}, {1, 2, 66, 8}},
+      {"TwPDMenuSwiss85.png", {0, 0, 68, 12}, {1, 2, 66, 8}},
+      {"TwPDMenuAmerica70.png", {0, 0, 68, 12}, {1, 2, 66, 8}},
+      {"AutoDoppler/atdp_pdm_kmh.png", {0, 18, 42, 18}, {2, 3, 38, 12}},
+      {"AutoDoppler/atdp_pdm_kmh.png", {0, 54, 42, 18}, {2, 3, 38, 12}},
+      {"AutoDoppler/atdp_pdm_kmh.png", {0, 90, 42, 18}, {2, 3, 38, 12}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.frame.y());
+    const QImage img = picture(c.name).copy(c.frame);
+    ASSERT_EQ(img.size(), c.frame.size());
     QVector<QPair<int, int>> runs;  // first and last column of each run of inked columns
-    for (int x = 1; x < img.width() - 1; ++x) {
+    for (int x = c.scan.left(); x <= c.scan.right(); ++x) {
       bool inked = false;
-      for (int y = 2; y < img.height() - 2; ++y) inked = inked || qGray(img.pixel(x, y)) > 110;
+      for (int y = c.scan.top(); y <= c.scan.bottom(); ++y)
+        inked = inked || qGray(img.pixel(x, y)) > 110;
       if (!inked) continue;
       if (!runs.isEmpty() && runs.last().second == x - 1)
         runs.last().second = x;
