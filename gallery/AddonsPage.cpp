@@ -52,8 +52,12 @@ void renderAddonsPages(GalleryContext& context) {
     // The tape types as the console reports them (~unit: from the console).
     write(server, kEffect, kParam1, ~0, 2);
     write(server, kEffect, kParam1 + 4, ~0, 0);
+    // The transport keys in their other states: the reels at half speed, the old tape.
+    write(server, kEffect, kParam1 + 8, ~0, 0);
+    write(server, kEffect, kParam1 + 9, ~0, 0);
     settle();
-    sheet.tile(shot(server, t.get()), QStringLiteral("left Swiss 85, right Swiss 70"));
+    sheet.tile(shot(server, t.get()), QStringLiteral("left Swiss 85, right Swiss 70"),
+               QStringLiteral("half speed, old tape"));
     t->recordToggleControl->setState(true);
     write(server, kEffect, kParam1 + 4, ~0, 3);
     settle();

@@ -266,6 +266,13 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
                      QColor(0xb8, 0xbc, 0xcc));
         }
       }
+      if (stem == QLatin1String("atdp_bak_all")) {
+        // The pitch graph (103 x 78 at 536, 66) draws its dark magenta curve and its pale
+        // transit line straight on the picture, over rows 0-64: a mid-grey well under those
+        // rows on which the curve stands out over 3:1 and the line still reads; the transit
+        // mark below it stays on the panel.
+        well(p, QRect(536, 66, 103, 65), QColor(136, 140, 148));
+      }
       // The Selected Channel's sections ("SC_CompBG", "SC_GateBG_2", "SC_PairsBGAux") carry
       // their name in a header band. The pair sections' band stands over the group keys
       // alone (the pair indicator's cover takes its left end), so it names them; the
@@ -439,9 +446,13 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
     }
     if (stem == QLatin1String("ambio_bak_srr")) {
       panel(p, r, th);
-      art.text.draw(p, 6, 5, QStringLiteral("SURROUND"), th.inkDim, art.text.microStyle());
-      for (int k = 0; k < 3; ++k)
-        lamp(p, QPointF(r.width() - 26 + k * 8, 7.5), 2.5, th.accent, k == i);
+      const TextStyle micro = art.text.microStyle();
+      art.text.draw(p, 6, 5, QStringLiteral("SURROUND"), th.inkDim, micro);
+      // The panel shows frame 0 in 3.1, frame 2 in 6.1 and frame 1 both in stereo and in 5.1:
+      // each frame names its modes, lit, level with the name and as far from the right edge.
+      static const char* const modes[] = {"3.1", "ST/5.1", "6.1"};
+      const QString mode = QLatin1String(modes[qBound(0, i, 2)]);
+      art.text.draw(p, r.width() - 6 - art.text.width(mode, micro), 5, mode, th.accent, micro);
       // The knobs' captions (DIV F, DIV R) come from the caption table.
       return;
     }

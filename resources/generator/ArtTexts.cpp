@@ -182,9 +182,28 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
       const QStringList items = {"km/h", "m/sec", "mph"};
       const bool face = i % 2 == 1;
       const QRect box = key(p, r, face ? KeyState::Off : KeyState::Down, th, th.accent);
-      // Centred by its dots, descenders too ("mph"), so that they keep clear of the key's edge.
       const QString item = items.value(i / 2);
-      const TextStyle st = art.text.fit(item, box.width(), box.height());
+      // The faces (the only frames the control shows) carry the pull-down's arrow as the tape
+      // deck's menus do, its edge dots a column inside the face, and the unit stands three
+      // clear columns before them, in one face for all three units: the main capitals where
+      // the widest unit fits, else their four-column forms.
+      QRect area = box;
+      TextStyle st = art.text.fit(item, area.width(), area.height());
+      if (face) {
+        const double cx = box.right() - 3.5, cy = box.center().y() + 0.5;
+        p.save();
+        p.setRenderHint(QPainter::Antialiasing, true);
+        p.setPen(Qt::NoPen);
+        p.setBrush(th.ink);
+        p.drawPolygon(
+            QPolygonF({QPointF(cx - 3, cy - 1.5), QPointF(cx + 3, cy - 1.5), QPointF(cx, cy + 2)}));
+        p.restore();
+        area.setRight(box.right() - 11);
+        const QString widest = QStringLiteral("m/sec");
+        st = art.text.mainStyle();
+        if (art.text.width(widest, st) > area.width()) st = art.text.condensedStyle();
+      }
+      // Centred by its dots, descenders too ("mph"), so that they keep clear of the key's edge.
       int top = st.set->height, bottom = -1;
       for (const QChar c : item)
         if (const auto g = st.set->glyphs.constFind(c.unicode()); g != st.set->glyphs.cend())
@@ -195,7 +214,7 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
             }
       const int rows = bottom >= top ? bottom - top + 1 : art.text.capHeight(st);
       const int inkTop = box.y() + (box.height() - rows * st.scale + 1) / 2;
-      art.text.draw(p, box.x() + (box.width() - art.text.width(item, st) + 1) / 2,
+      art.text.draw(p, area.x() + (area.width() - art.text.width(item, st) + 1) / 2,
                     inkTop - (bottom >= top ? top - st.set->capTop : 0) * st.scale, item,
                     face ? th.ink : th.accent, st);
       return;

@@ -1259,6 +1259,24 @@ TEST(SurroundEditorPictures, TheSpeakerLabelsStandClearOfEveryDrawnEdge) {
   }
 }
 
+TEST(SurroundPictures, EachSurroundPanelFrameNamesTheModesThatShowIt) {
+  // The panel shows frame 0 in 3.1, frame 1 in stereo and in 5.1, frame 2 in 6.1: each frame
+  // names its own modes and no other's.
+  const artgen::DotText text(restest::glyphTable());
+  const QImage strip = picture("Ambio/ambio_bak_srr.png");
+  ASSERT_EQ(strip.size(), QSize(118, 375));
+  const char* const modes[] = {"3.1", "ST/5.1", "6.1"};
+  for (int f = 0; f < 3; ++f) {
+    SCOPED_TRACE(f);
+    const QImage frame = strip.copy(0, 125 * f, 118, 125);
+    for (int k = 0; k < 3; ++k) {
+      restest::FoundText t;
+      EXPECT_EQ(restest::findText(frame, QLatin1String(modes[k]), text.microStyle(), &t), k == f)
+          << modes[k];
+    }
+  }
+}
+
 TEST(SurroundPictures, TheStereoSpeakersFaceEachOther) {
   // The stereo picture's two speakers (18 x 13 at 45, 81 and 297, 81) face the listener between
   // them: the right one is the left one mirrored, not repeated.
@@ -1515,18 +1533,32 @@ TEST(SelectedChannelPictures, TheOrderCoverIsAnEvenTranslucentVeil) {
     for (int x = 0; x < img.width(); ++x) EXPECT_EQ(img.pixel(x, y), first) << x << "," << y;
 }
 
-TEST(TapeMenuPictures, TheTapeNameStopsBeforeTheArrow) {
-  // The tape pull-down's face: the name, then more clear columns than a letter's gap, then the
-  // arrow (the last run of inked columns, no wider than the arrow).
-  for (const char* name : {"TwPDMenuSwiss70.png", "TwPDMenuSwiss78.png", "TwPDMenuSwiss85.png",
-                           "TwPDMenuAmerica70.png"}) {
-    SCOPED_TRACE(name);
-    const QImage img = picture(name);
-    ASSERT_EQ(img.size(), QSize(68, 12));
+TEST(MenuPictures, EveryPullDownFaceStopsItsNameBeforeTheArrow) {
+  // A pull-down's face: the name, then more clear columns than a letter's gap, then the arrow
+  // (the last run of inked columns, no wider than the arrow). The tape deck's menus, and the
+  // auto-doppler's speed-unit faces (frames 1, 3 and 5 of its strip) inside their key's face.
+  const struct {
+    const char* name;
+    QRect frame, scan;  // the frame in the strip; the columns and rows looked at in it
+  } cases[] = {
+      {"TwPDMenuSwiss70.png", {0, 0, 68, 12}, {1, 2, 66, 8}},
+      {"TwPDMenuSwiss78.png", {0, 0, 68, 12}, {1, 2, 66, 8}},
+      {"TwPDMenuSwiss85.png", {0, 0, 68, 12}, {1, 2, 66, 8}},
+      {"TwPDMenuAmerica70.png", {0, 0, 68, 12}, {1, 2, 66, 8}},
+      {"AutoDoppler/atdp_pdm_kmh.png", {0, 18, 42, 18}, {2, 3, 38, 12}},
+      {"AutoDoppler/atdp_pdm_kmh.png", {0, 54, 42, 18}, {2, 3, 38, 12}},
+      {"AutoDoppler/atdp_pdm_kmh.png", {0, 90, 42, 18}, {2, 3, 38, 12}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SCOPED_TRACE(c.frame.y());
+    const QImage img = picture(c.name).copy(c.frame);
+    ASSERT_EQ(img.size(), c.frame.size());
     QVector<QPair<int, int>> runs;  // first and last column of each run of inked columns
-    for (int x = 1; x < img.width() - 1; ++x) {
+    for (int x = c.scan.left(); x <= c.scan.right(); ++x) {
       bool inked = false;
-      for (int y = 2; y < img.height() - 2; ++y) inked = inked || qGray(img.pixel(x, y)) > 110;
+      for (int y = c.scan.top(); y <= c.scan.bottom(); ++y)
+        inked = inked || qGray(img.pixel(x, y)) > 110;
       if (!inked) continue;
       if (!runs.isEmpty() && runs.last().second == x - 1)
         runs.last().second = x;
@@ -1562,6 +1594,21 @@ TEST(AutoDopplerPictures, TheScaleLabelsKeepTheSmallMetre) {
       if (qGray(strip.pixel(right, y)) > 110) mTop = qMin(mTop, y);
     EXPECT_GT(mTop, top + 1) << "the m stands as high as the capitals";
   }
+}
+
+TEST(AutoDopplerPictures, ThePitchCurveReadsOnTheGraphsGround) {
+  // The pitch graph (103 x 78 at 536, 66 of the window) draws its curve in (108, 13, 107)
+  // straight on the window's picture, over the graph's rows 0-64: every pixel it can land on
+  // stands at least 3:1 from it, inside a recessed edge.
+  const QImage img = picture("AutoDoppler/atdp_bak_all.png");
+  ASSERT_EQ(img.size(), QSize(828, 334));
+  const QRgb curve = qRgb(108, 13, 107);
+  double worst = 21;
+  for (int y = 66 + 1; y <= 66 + 63; ++y)
+    for (int x = 536 + 1; x <= 536 + 101; ++x)
+      worst = std::min(worst, restest::contrast(curve, img.pixel(x, y)));
+  EXPECT_GE(worst, 3.0);
+  EXPECT_LT(qGray(img.pixel(536, 90)), qGray(img.pixel(560, 90))) << "no edge round the well";
 }
 
 TEST(AutoDopplerPictures, EveryScaleLabelStandsWholeWithItsGlyphsApart) {
@@ -1803,6 +1850,11 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
       {"7440.png", "TRIGGER", 7},
       {"7452.png", "RESET", 7},
       {"4232_CH_17-3.png", "FOLLOW", 7},
+      // The tape transport's keys name the state they show: the reels' speed, the tape.
+      {"TwspeedOff.png", "HALF SPEED", 7},
+      {"TwspeedOn.png", "FULL SPEED", 7},
+      {"TwoldNewOff.png", "OLD TAPE", 7},
+      {"TwoldNewOn.png", "NEW TAPE", 7},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

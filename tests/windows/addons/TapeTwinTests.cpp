@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include <QHash>
+#include <QImage>
 #include <QMovie>
 #include <QRegularExpression>
 #include <QSignalSpy>
@@ -13,6 +14,7 @@
 
 #include "controls/LabelDisplay.h"
 #include "controls/PixmapMeter.h"
+#include "controls/ToggleControl.h"
 #include "server/MemProxy.h"
 #include "tests/windows/addons/AddonsFixture.h"
 #include "windows/addons/TapeTwin.h"
@@ -164,11 +166,27 @@ TEST(TapeTwin, ReelsFollowTheSpeedAndOldNewToggles) {
   TapeFixture f;
   ASSERT_TRUE(f.tape);
   TapeTwin* t = f.tape;
+  // Each key shows the picture of its state, and the two pictures differ.
+  const auto shows = [](const CToggleControl* key, const char* name) {
+    const QImage want = QImage(QStringLiteral(":/images/") + QLatin1String(name));
+    return !want.isNull() &&
+           key->pixmap(Qt::ReturnByValue).toImage().convertToFormat(want.format()) == want;
+  };
+  EXPECT_NE(QImage(QStringLiteral(":/images/TwspeedOff.png")),
+            QImage(QStringLiteral(":/images/TwspeedOn.png")));
+  EXPECT_NE(QImage(QStringLiteral(":/images/TwoldNewOff.png")),
+            QImage(QStringLiteral(":/images/TwoldNewOn.png")));
   f.param(9, 0);  // speed off
   EXPECT_FALSE(t->playbackSpeed());
   EXPECT_EQ(t->tapeMovie->playbackSpeed(), 50);
+  EXPECT_TRUE(shows(t->speedToggleControl, "TwspeedOff.png"));
   f.param(9, 1);
   EXPECT_EQ(t->tapeMovie->playbackSpeed(), 100);
+  EXPECT_TRUE(shows(t->speedToggleControl, "TwspeedOn.png"));
+  f.param(10, 0);  // old reels
+  EXPECT_TRUE(shows(t->oldNewToggleControl, "TwoldNewOff.png"));
+  f.param(10, 1);
+  EXPECT_TRUE(shows(t->oldNewToggleControl, "TwoldNewOn.png"));
   t->oldNewToggleControl->setState(false);  // old reels
   ASSERT_EQ(t->tapeMovie->currentMovie(), 0);
   // The new reels start from their first frame, however far they ran while
