@@ -25,11 +25,15 @@ struct Meter {
 // dark row between segments, a dark column on either side of a meter 6 pixels wide or more.
 QRect segmentRect(const Meter& m, int s) {
   const int len = m.rect.height();
+  const int inset = m.rect.width() >= 6 ? 1 : 0;
+  if (m.reduction) {
+    // Where the meter's bar of s and of s + 1 segments ends (reductionBarEnd).
+    const int a = reductionBarEnd(len, s) + 1, b = reductionBarEnd(len, s + 1);
+    return QRect(m.rect.left() + inset, m.rect.top() + a, m.rect.width() - 2 * inset, b - a);
+  }
   const int a = s * len / kMeterSegments;
   const int b = (s + 1) * len / kMeterSegments - 1;
-  const int top = m.reduction ? m.rect.top() + a : m.rect.bottom() - b + 1;
-  const int inset = m.rect.width() >= 6 ? 1 : 0;
-  return QRect(m.rect.left() + inset, top, m.rect.width() - 2 * inset, b - a);
+  return QRect(m.rect.left() + inset, m.rect.bottom() - b + 1, m.rect.width() - 2 * inset, b - a);
 }
 
 void unlitSegments(QPainter& p, const Meter& m) {

@@ -1030,11 +1030,15 @@ TEST(MeterBedPictures, EveryMeterOfASectionShowsEmptyAndScaledAtItsFormPlace) {
     ASSERT_FALSE(meter.isEmpty());
     const QImage img = picture(c.picture);
     // Each segment a tinted cell with a dark row before the next, as the meter pictures cut
-    // them: the length shared out in twelve.
+    // them: the length shared out in twelve. A gain-reduction meter's bar of k segments ends on
+    // the row Qt's slider places k of twelve at (to the nearest row): its segments end there,
+    // on a dark row.
+    const auto barEnd = [&](int k) { return (2 * k * meter.height() + 12) / 24; };
     for (int s = 0; s < 12; ++s) {
       const int a = s * meter.height() / 12, b = (s + 1) * meter.height() / 12 - 1;
-      const int cell = c.reduction ? meter.top() + (a + b) / 2 : meter.bottom() - (a + b) / 2;
-      const int gap = c.reduction ? meter.top() + b : meter.bottom() - b;
+      const int cell = c.reduction ? meter.top() + (barEnd(s) + barEnd(s + 1)) / 2
+                                   : meter.bottom() - (a + b) / 2;
+      const int gap = c.reduction ? meter.top() + barEnd(s + 1) : meter.bottom() - b;
       EXPECT_GT(brightness(img.pixel(meter.center().x(), cell)),
                 brightness(img.pixel(meter.center().x(), gap)) + 30)
           << "segment " << s;
