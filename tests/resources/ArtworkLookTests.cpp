@@ -1823,6 +1823,9 @@ TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
   // Each handle of the reverb graph names its parameter whole, its glyphs a column apart and
   // three columns clear of the tab's ends and of the column the graph draws the handle's edit
   // marker from: three pixels in, and on the low-pass handle five pixels from its right end.
+  // The handle is a pill: round ends (its corners clear), its body lighter than the graph's
+  // floor it slides over (a body of the floor's own dark left two rims that read as "(|" and
+  // ")"), and the hot column a tick of the caption's rows inside it.
   const struct {
     const char* name;
     const char* label;
@@ -1844,8 +1847,14 @@ TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
     const QImage strip = picture(h.name);
     const QRect frame(0, 0, strip.width(), 10);
     const int hot = h.hot >= 0 ? h.hot : strip.width() + h.hot;
-    for (int y = 1; y <= 8; ++y)
+    for (int y = 2; y <= 6; ++y)
       EXPECT_EQ(strip.pixel(hot, y), qRgb(0x9a, 0xb4, 0xc4)) << "hot column, row " << y;
+    for (const QPoint& corner :
+         {QPoint(1, 0), QPoint(1, 8), QPoint(strip.width() - 2, 0), QPoint(strip.width() - 2, 8)})
+      EXPECT_LT(qAlpha(strip.pixel(corner)), 64) << corner.x() << "," << corner.y();
+    const QColor body = strip.pixelColor(strip.width() / 2, 1);
+    EXPECT_EQ(body.alpha(), 255);
+    EXPECT_GE(restest::contrast(body.rgb(), qRgb(0x10, 0x1d, 0x2a)), 1.4);
     restest::FoundText t;
     ASSERT_TRUE(findKeyLabel(strip, {QLatin1String(h.label)}, &t, nullptr, frame));
     // Three clear columns between the name and the hot column, and between it and the tab's
