@@ -2009,36 +2009,39 @@ TEST(LibraryPictures, TheProtectKeyBringsTheFrameTheOtherSideKeysSitIn) {
 }
 
 // The reverb graph's scales read their exact values: every time label under its line on the
-// floor's front edge (the span's end just left of it), spelt as the zoom control names the spans
+// floor's front edge (the span's end just left of it), in round 1-2-5 steps ("3.75s" and
+// "18.75s" read as arithmetic, not as a scale), spelt as the zoom control names the spans
 // ("500ms", "1s"), the frequency labels above the wall's top edge with a clear row between.
 TEST(ReverbGridPictures, TimesReadExactlyAndFrequenciesStandClearOfTheWall) {
   const struct {
     const char* name;
-    QStringList times;  // at a quarter, half, three quarters and the whole span
+    int span, step;     // ms
+    QStringList times;  // every step's label after 0, the span's last
   } grids[] = {
-      {"ReverbGrid1.png", {"125ms", "250ms", "375ms", "500ms"}},
-      {"ReverbGrid2.png", {"250ms", "500ms", "750ms", "1s"}},
-      {"ReverbGrid3.png", {"500ms", "1s", "1.5s", "2s"}},
-      {"ReverbGrid4.png", {"750ms", "1.5s", "2.25s", "3s"}},
-      {"ReverbGrid5.png", {"1s", "2s", "3s", "4s"}},
-      {"ReverbGrid6.png", {"1.25s", "2.5s", "3.75s", "5s"}},
-      {"ReverbGrid7.png", {"2.5s", "5s", "7.5s", "10s"}},
-      {"ReverbGrid8.png", {"6.25s", "12.5s", "18.75s", "25s"}},
-      {"ReverbGrid9.png", {"12.5s", "25s", "37.5s", "50s"}},
+      {"ReverbGrid1.png", 500, 100, {"100ms", "200ms", "300ms", "400ms", "500ms"}},
+      {"ReverbGrid2.png", 1000, 200, {"200ms", "400ms", "600ms", "800ms", "1s"}},
+      {"ReverbGrid3.png", 2000, 500, {"500ms", "1s", "1.5s", "2s"}},
+      {"ReverbGrid4.png", 3000, 1000, {"1s", "2s", "3s"}},
+      {"ReverbGrid5.png", 4000, 1000, {"1s", "2s", "3s", "4s"}},
+      {"ReverbGrid6.png", 5000, 1000, {"1s", "2s", "3s", "4s", "5s"}},
+      {"ReverbGrid7.png", 10000, 2000, {"2s", "4s", "6s", "8s", "10s"}},
+      {"ReverbGrid8.png", 25000, 5000, {"5s", "10s", "15s", "20s", "25s"}},
+      {"ReverbGrid9.png", 50000, 10000, {"10s", "20s", "30s", "40s", "50s"}},
   };
   const artgen::DotText dots(restest::glyphTable());
   const artgen::TextStyle micro = dots.microStyle();
   for (const auto& g : grids) {
     SCOPED_TRACE(g.name);
     const QImage img = picture(g.name);
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < g.times.size(); ++k) {
       SCOPED_TRACE(g.times[k].toStdString());
-      const int line = 39 + 70 * (k + 1);  // the time line's foot on the front edge
+      // The time line's foot on the front edge.
+      const int line = 39 + (280 * (k + 1) * g.step + g.span / 2) / g.span;
       // In the main face, whose small letters spell the units below the digits' height.
       restest::FoundText t;
       ASSERT_TRUE(
           restest::findText(img, g.times[k], dots.mainStyle(), &t, QRect(line - 30, 294, 61, 12)));
-      if (k < 3) {
+      if (k + 1 < g.times.size()) {
         EXPECT_LE(std::abs(t.box.center().x() - line), 1);
       } else {
         // The span's end ends just left of its line, clear of the low-shelf knob's path.
