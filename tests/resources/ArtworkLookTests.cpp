@@ -1870,6 +1870,47 @@ TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
   }
 }
 
+// The delay notes' flags stand apart, a blank row between one and the next (flags a row apart
+// ran into one diagonal, so 1/48 and 1/24 differed by a pixel): right of the stem, the ink falls
+// into as many separate marks as the note has flags.
+TEST(NotePictures, EachFlagStandsApartFromTheNext) {
+  const struct {
+    const char* name;
+    int flags;
+  } notes[] = {{"001.png", 3}, {"002.png", 2}, {"003.png", 2},
+               {"005.png", 2}, {"006.png", 1}, {"007.png", 0}};
+  for (const auto& n : notes) {
+    SCOPED_TRACE(n.name);
+    const QImage img = picture(n.name);
+    ASSERT_FALSE(img.isNull());
+    const int face = qGray(img.pixel(0, 0));
+    const auto ink = [&](int x, int y) { return qGray(img.pixel(x, y)) > face + 60; };
+    // The stem: the column with the longest run of ink.
+    int stem = -1, longest = 0;
+    for (int x = 0; x < img.width(); ++x)
+      for (int y = 0, run = 0; y < img.height(); ++y) {
+        run = ink(x, y) ? run + 1 : 0;
+        if (run > longest) longest = run, stem = x;
+      }
+    ASSERT_GE(longest, 8);
+    // Marks in the two columns after it: runs of ink joined by an edge or a corner.
+    QVector<QPoint> points;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = stem + 1; x <= stem + 2; ++x)
+        if (ink(x, y)) points.append(QPoint(x, y));
+    int marks = 0;
+    for (int i = 0; i < points.size(); ++i) {
+      bool joined = false;
+      for (int j = 0; j < i; ++j)
+        joined = joined || ((points[i] - points[j]).manhattanLength() <= 2 &&
+                            std::abs(points[i].x() - points[j].x()) <= 1 &&
+                            std::abs(points[i].y() - points[j].y()) <= 1);
+      if (!joined) ++marks;
+    }
+    EXPECT_EQ(marks, n.flags);
+  }
+}
+
 // The reverbs' open drawer names each value field six clear columns before the field's dark
 // well: at the standard three, the names read as touching their wells.
 TEST(ReverbDrawerPictures, NamesStandSixColumnsClearOfTheirWells) {
