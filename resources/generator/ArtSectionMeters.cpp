@@ -57,10 +57,10 @@ void scale(QPainter& p, const Meter& m, int x, bool leftSide, const Theme& th, c
     const QRect seg = segmentRect(m, mark.segment);
     const QString t = QString::fromLatin1(mark.text);
     const int w = art.text.width(t, st);
-    // A level scale lights its 0 dB reference; a reduction scale's marks, 0 too, are one grey.
+    // Every mark of a scale in one grey, its 0 too (as the meter window's scales): only the
+    // over segment's mark takes the meters' red.
     const bool over = t == QLatin1String("OVER");
-    const bool reference = t == QLatin1String("0") && !m.reduction;
-    const QColor ink = over ? pal::meterRed().darker(115) : reference ? th.ink : th.inkDim;
+    const QColor ink = over ? pal::meterRed().darker(115) : th.inkDim;
     art.text.draw(p, leftSide ? x - 3 - w : x + 3,
                   seg.top() + (seg.height() - art.text.capHeight(st)) / 2, t, ink, st);
   };

@@ -2677,15 +2677,19 @@ TEST(Captions, CaptionsOfOneRowStandApart) {
   }
 }
 
-// A gain-reduction scale's marks are one grey, its 0 too; a level scale lights only its 0 dB.
-TEST(ChannelSectionPictures, TheReductionScaleIsOneColour) {
+// A meter scale's marks are one grey, its 0 too, the gain-reduction scale's and the level
+// scale's alike (a white 0 among the level scale's grey read as another face).
+TEST(ChannelSectionPictures, TheMeterScalesAreOneColour) {
   const QRegularExpression mark(QStringLiteral("^-?\\d+$"));
   for (const char* name : {"SC_CompBG.png", "SC_GateBG_2.png"}) {
     SCOPED_TRACE(name);
     QSet<QRgb> inks;
+    int marks = 0;
     for (const TableText& t : drawnTexts())
-      if (t.picture == QLatin1String(name) && t.box.right() < 152 && mark.match(t.text).hasMatch())
-        inks.insert(t.ink.rgb());
+      if (t.picture == QLatin1String(name) && QRect(120, 40, 80, 100).contains(t.box) &&
+          mark.match(t.text).hasMatch())
+        inks.insert(t.ink.rgb()), ++marks;
+    EXPECT_EQ(marks, 12);  // six of each scale
     EXPECT_EQ(inks.size(), 1);
   }
 }
