@@ -2726,6 +2726,29 @@ TEST(Captions, ACaptionStandsOverNoControlButItsOwnAndTheRowsCaptionsShareOneFac
   }
 }
 
+// The effect editor's group captions under their dials share one face and one inset from the
+// frame's bottom edge: TEMPO, its dial two rows lower than MIX's, fell to the small capitals.
+TEST(Captions, TheEffectEditorsGroupCaptionsShareOneFaceAndInset) {
+  QVector<artgen::CaptionRow> rows;
+  const auto& placed = placedCaptions(&rows);
+  QVector<QPair<int, int>> seen;  // cap height, clear rows to the frame's last row
+  for (const auto& [picture, caption] :
+       {std::pair<const char*, const char*>{"EE_mixBalance.png", "MIX"},
+        {"15050_EE_100.png", "TEMPO"}}) {
+    SCOPED_TRACE(caption);
+    const artgen::ArtRow* row = rowNamed(QLatin1String(picture));
+    ASSERT_NE(row, nullptr);
+    bool found = false;
+    for (const artgen::PlacedCaption& c : placed.value(QLatin1String(picture)))
+      if (c.text == QLatin1String(caption)) {
+        found = true;
+        seen.append({c.box.height(), row->height - 1 - c.box.bottom()});
+      }
+    ASSERT_TRUE(found);
+  }
+  EXPECT_EQ(seen.first(), seen.last());
+}
+
 // A state shows one colour in every window: the keys that switch one parameter in the strips
 // and in the Selected Channel light alike (the strips' EQ key lit orange where the Selected
 // Channel's EQ ON key lit green). The lit colour is the hue of the face's commonest pixel.
