@@ -2140,10 +2140,11 @@ TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
   }
 }
 
-TEST(FaderScalePictures, TheSelectedChannelScalesLevelsStandALabelsHeightApart) {
+TEST(FaderScalePictures, TheSelectedChannelScalesLabelEveryTickTwoRowsApart) {
   // The levels stand in a column left of the fader's ticks (x 0-12, the fader at x 19): each
-  // run of rows with ink there is one level, and a run nearer its neighbour than a label's
-  // height (five rows) reads as one block with it ("-60" over "-\u221e" on the +10 dB law).
+  // run of rows with ink there is one level, two clear rows at least from the next, and both
+  // scales label -60 (the +10 dB law's was a bare tick while the 0 dB law's was labelled).
+  const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
   for (const char* name : {"SC_faderScale0.png", "SC_faderScale10.png"}) {
     SCOPED_TRACE(name);
     const QImage img = picture(name);
@@ -2160,9 +2161,11 @@ TEST(FaderScalePictures, TheSelectedChannelScalesLevelsStandALabelsHeightApart) 
     for (int k = 1; k < inked.size(); ++k) {
       if (inked[k] == inked[k - 1] + 1) continue;
       ++runs;
-      EXPECT_GE(inked[k] - inked[k - 1] - 1, 5) << "rows " << inked[k - 1] << ", " << inked[k];
+      EXPECT_GE(inked[k] - inked[k - 1] - 1, 2) << "rows " << inked[k - 1] << ", " << inked[k];
     }
     EXPECT_GE(runs, 8);
+    restest::FoundText t;
+    EXPECT_TRUE(restest::findText(img, QStringLiteral("-60"), micro, &t, QRect(0, 0, 13, 242)));
     // Off is marked, at its tick (row 216) whatever its neighbour.
     EXPECT_GE(inked.isEmpty() ? 0 : inked.last(), 216);
   }
