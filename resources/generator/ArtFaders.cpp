@@ -66,10 +66,10 @@ void scale(QPainter& p, bool toTen, const Art& art, const QColor& ink) {
   const int bottom = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, 0);
   well(p, QRect(cx - 2, top - 3, 4, bottom - top + 7), QColor(0x03, 0x04, 0x05));
   const TextStyle st = art.text.microStyle();
-  // From the bottom: off is marked whatever its neighbour, which gives way when the law sets
-  // the two closer than two labels' height. Levels stacked in a column read apart only with a
-  // label's height clear between them: nearer, "-60" over "-\u221e" runs into one block.
-  LabelRow labels(art.text, art.text.capHeight(st));
+  // From the bottom: off is marked whatever its neighbour, which gives way when it would stand
+  // less than two clear rows from it; every other mark is labelled at its tick, so the two
+  // Selected Channel scales agree ("-60" over "-\u221e" two rows clear on the +10 dB law).
+  LabelRow labels(art.text);
   const QVector<FaderMark>& marks = faderMarks(toTen);
   for (auto m = marks.crbegin(); m != marks.crend(); ++m) {
     const int y = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, m->step);

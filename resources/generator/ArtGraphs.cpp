@@ -151,8 +151,17 @@ QString timeText(int ms) {
 // The reverb graph: floor (time to the right, frequency into the picture) and left wall
 // (level up), for a zoom span.
 void reverbGrid(QPainter& p, const QRect& r, int step, const Art& art) {
-  static const int spansMs[] = {500, 1000, 2000, 3000, 4000, 5000, 10000, 25000, 50000};
-  const int span = spansMs[qBound(0, step, 8)];
+  // Per zoom step: the span, the labelled time step (a round 1-2-5 step, four to six labels)
+  // and the step of the lines between (a quarter or a fifth of it, 14 pixels apart where the
+  // span allows).
+  static const struct {
+    int span, label, line;
+  } kZooms[] = {{500, 100, 25},     {1000, 200, 50},     {2000, 500, 100},
+                {3000, 1000, 200},  {4000, 1000, 200},   {5000, 1000, 250},
+                {10000, 2000, 500}, {25000, 5000, 1250}, {50000, 10000, 2500}};
+  const auto& zoom = kZooms[qBound(0, step, 8)];
+  const int span = zoom.span;
+  const auto timeX = [span](int ms) { return 39 + (280 * ms + span / 2) / span; };
   QLinearGradient g(r.topLeft(), r.bottomLeft());
   g.setColorAt(0, QColor(0x0a, 0x12, 0x1c));
   g.setColorAt(1, QColor(0x06, 0x0a, 0x10));
@@ -167,10 +176,11 @@ void reverbGrid(QPainter& p, const QRect& r, int step, const Art& art) {
   p.drawPolygon(floorPlane);
   p.setBrush(QColor(0x0e, 0x18, 0x24));
   p.drawPolygon(wall);
-  // Time lines on the floor.
-  for (int k = 0; k <= 20; ++k) {
-    p.setPen(QPen(k % 5 == 0 ? kGridMajor : kGrid, 1));
-    p.drawLine(QPointF(39 + 14 * k + 0.5, 293.5), QPointF(129 + 14 * k + 0.5, 203.5));
+  // Time lines on the floor, the labelled ones brighter.
+  for (int ms = 0; ms <= span; ms += zoom.line) {
+    const int x = timeX(ms);
+    p.setPen(QPen(ms % zoom.label == 0 ? kGridMajor : kGrid, 1));
+    p.drawLine(QPointF(x + 0.5, 293.5), QPointF(x + 90 + 0.5, 203.5));
   }
   // Frequency lines across floor and wall.
   const double freqs[] = {20, 50, 100, 200, 500, 1000, 2000, 5000, 10000, 20000};
@@ -198,11 +208,11 @@ void reverbGrid(QPainter& p, const QRect& r, int step, const Art& art) {
   // The times in the main face, whose small letters spell the units ("ms", "s") below the
   // digits' height (the small capitals would set them as capitals).
   const TextStyle times = art.text.mainStyle();
-  for (int k = 0; k <= 20; k += 5) {
-    const QString t = timeText(span * k / 20);
-    const int x = 39 + 14 * k;
+  for (int ms = 0; ms <= span; ms += zoom.label) {
+    const QString t = timeText(ms);
+    const int x = timeX(ms);
     const int w = art.text.width(t, times);
-    art.text.draw(p, k == 20 ? x - 1 - w : x - w / 2, 299, t, kGridText, times);
+    art.text.draw(p, ms == span ? x - 1 - w : x - w / 2, 299, t, kGridText, times);
   }
   const TextStyle st = art.text.microStyle();
   // Frequencies above the wall's top edge, which rises one row a column: the label's last

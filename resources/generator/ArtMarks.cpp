@@ -206,41 +206,39 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
     }
     if (row.role == QLatin1String("handle")) {
       if (low.endsWith(QLatin1String("withalpha"))) {
-        // Reverb graph knob: a caption tab with its hot column marked where the graph draws
+        // Reverb graph knob: a pill with round caps, its hot column marked where the graph draws
         // the knob's edit marker (three pixels in; the low-pass knob's five pixels from its
-        // right end); normal, pressed and disabled frames. The tab takes the frame's rows but
+        // right end); normal, pressed and disabled frames. The pill takes the frame's rows but
         // its last: the graph sets the filters' values right under their knobs (a row of the
         // value's line above its capitals), and the row left clear keeps two between them.
-        // Nine rows hold no edge line above and below a caption with two clear rows to each:
-        // the tab's rim shows at its two ends only, and the caption is set in the small
-        // capitals, two rows of face above and below it.
-        const QColor edgeColour = i == 1   ? QColor(204, 255, 0)
-                                  : i == 2 ? QColor(106, 116, 121)
-                                           : QColor(0x9a, 0xb4, 0xc4);
-        const QColor fill = i == 1 ? QColor(0x3a, 0x48, 0x10) : QColor(0x10, 0x1a, 0x24, 220);
-        const int end = 2;  // the columns of each end that show the rim
+        // Nine rows hold a caption in the small capitals with two rows of body above and below
+        // it and no edge line: the body, lighter than the graph, is the handle.
+        const QColor mark = i == 1   ? QColor(204, 255, 0)
+                            : i == 2 ? QColor(106, 116, 121)
+                                     : QColor(0x9a, 0xb4, 0xc4);
+        const QColor body = i == 1   ? QColor(0x3a, 0x48, 0x10)
+                            : i == 2 ? QColor(0x1c, 0x24, 0x2a)
+                                     : QColor(0x2a, 0x40, 0x54);
         const QRect tab(r.left(), r.top(), r.width(), r.height() - 1);
-        // The body covers its rows whole, so that the face round the caption is even; the
-        // ends show the rim, rounded at the corners.
-        p.fillRect(QRect(end, 0, tab.width() - 2 * end, tab.height()), fill);
-        p.save();
-        p.setClipRegion(QRegion(tab.left(), tab.top(), end, tab.height()) +
-                            QRegion(tab.right() + 1 - end, tab.top(), end, tab.height()),
-                        Qt::IntersectClip);
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(QPen(edgeColour, 1));
-        p.setBrush(fill);
-        p.drawRoundedRect(QRectF(tab).adjusted(0.5, 0.5, -0.5, -0.5), 2, 2);
-        p.restore();
+        // The round ends cut in whole pixels (a circle's nine rows): no shaded edge pixel comes
+        // within two of the caption.
+        static const int kCapInset[] = {3, 1, 1, 0};  // from the top or bottom row in
+        for (int y = 0; y < tab.height(); ++y) {
+          const int in = kCapInset[qMin(qMin(y, tab.height() - 1 - y), 3)];
+          p.fillRect(QRect(tab.left() + in, tab.top() + y, tab.width() - 2 * in, 1), body);
+        }
+        // The hot column: a tick of the caption's height inside the cap, a pointer rather than
+        // a second rim.
+        const int rows = art.text.microStyle().set->capHeight;
+        const int capTop = (tab.height() - rows) / 2;
         const bool hotRight = low.startsWith(QLatin1String("reverblpf"));
         const int hot = hotRight ? r.width() - 6 : 3;
-        p.fillRect(QRect(hot, 1, 1, tab.height() - 1), edgeColour);
-        // The caption keeps three clear columns from the hot column and from the rim: at two,
-        // the two read as brackets the caption touches.
+        p.fillRect(QRect(hot, capTop, 1, rows), mark);
+        // The caption keeps three clear columns from the hot column and from the round ends.
+        const int end = 2;
         const QRect caption = hotRight
                                   ? QRect(end + 3, 0, hot - end - 6, tab.height())
                                   : QRect(hot + 4, 0, tab.width() - end - hot - 7, tab.height());
-        const int rows = art.text.microStyle().set->capHeight;
         art.text.drawCentred(p, caption, label,
                              i == 1   ? QColor(204, 255, 0)
                              : i == 2 ? QColor(106, 116, 121)

@@ -103,8 +103,13 @@ void segmentBar(QPainter& p, const QRect& r, int segments, double lit, BarKind k
   const int lead = (len - gap - pitch * segments) / 2 + gap;
   for (int s = 0; s < segments; ++s) {
     // Segment s counts from the start of the scale: bottom or left.
-    const int a = whole ? lead + s * pitch : s * len / segments;
-    const int b = whole ? a + pitch - gap : (s + 1) * len / segments - gap;
+    int a = whole ? lead + s * pitch : s * len / segments;
+    int b = whole ? a + pitch - gap : (s + 1) * len / segments - gap;
+    // A gain-reduction meter hangs its bar from the top, ending where the meter places it.
+    if (kind == BarKind::Reduction && vertical && !whole && segments == kMeterSegments) {
+      a = reductionBarEnd(len, s) + 1;
+      b = reductionBarEnd(len, s + 1);
+    }
     if (b <= a) continue;
     QColor c = kind == BarKind::Level ? levelColour(s, segments, whole) : mono;
     // Reduction bars count their segments from the top or right, the others from the bottom or

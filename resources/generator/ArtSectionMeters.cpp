@@ -25,11 +25,15 @@ struct Meter {
 // dark row between segments, a dark column on either side of a meter 6 pixels wide or more.
 QRect segmentRect(const Meter& m, int s) {
   const int len = m.rect.height();
+  const int inset = m.rect.width() >= 6 ? 1 : 0;
+  if (m.reduction) {
+    // Where the meter's bar of s and of s + 1 segments ends (reductionBarEnd).
+    const int a = reductionBarEnd(len, s) + 1, b = reductionBarEnd(len, s + 1);
+    return QRect(m.rect.left() + inset, m.rect.top() + a, m.rect.width() - 2 * inset, b - a);
+  }
   const int a = s * len / kMeterSegments;
   const int b = (s + 1) * len / kMeterSegments - 1;
-  const int top = m.reduction ? m.rect.top() + a : m.rect.bottom() - b + 1;
-  const int inset = m.rect.width() >= 6 ? 1 : 0;
-  return QRect(m.rect.left() + inset, top, m.rect.width() - 2 * inset, b - a);
+  return QRect(m.rect.left() + inset, m.rect.bottom() - b + 1, m.rect.width() - 2 * inset, b - a);
 }
 
 void unlitSegments(QPainter& p, const Meter& m) {
@@ -53,10 +57,10 @@ void scale(QPainter& p, const Meter& m, int x, bool leftSide, const Theme& th, c
     const QRect seg = segmentRect(m, mark.segment);
     const QString t = QString::fromLatin1(mark.text);
     const int w = art.text.width(t, st);
-    // A level scale lights its 0 dB reference; a reduction scale's marks, 0 too, are one grey.
+    // Every mark of a scale in one grey, its 0 too (as the meter window's scales): only the
+    // over segment's mark takes the meters' red.
     const bool over = t == QLatin1String("OVER");
-    const bool reference = t == QLatin1String("0") && !m.reduction;
-    const QColor ink = over ? pal::meterRed().darker(115) : reference ? th.ink : th.inkDim;
+    const QColor ink = over ? pal::meterRed().darker(115) : th.inkDim;
     art.text.draw(p, leftSide ? x - 3 - w : x + 3,
                   seg.top() + (seg.height() - art.text.capHeight(st)) / 2, t, ink, st);
   };

@@ -254,16 +254,17 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       drawFaderMeterBeds(p, stem);
       if (stem.startsWith(QLatin1String("ReverbBack_"))) reverbBack(p, th, art);
       if (stem == QLatin1String("rmer_bak_all")) {
-        // The wall-character graph draws its dark purple lines straight on the picture: a pale
-        // field with a faint grid behind it, no larger than the graph, so that the WALL caption
-        // above keeps its gap from the field's edge.
+        // The wall-character graph draws its dark purple lines straight on the picture: a well
+        // in the room view's lavender, no lighter than it needs for the purple to read at 3:1
+        // (on any darker ground it cannot), with a faint grid, no larger than the graph, so
+        // that the WALL caption above keeps its gap from the well's edge.
         const QRect graph(532, 63, 116, 114);
-        well(p, graph, QColor(0xd4, 0xd6, 0xe0));
+        well(p, graph, QColor(0x86, 0x8a, 0xa8));
         for (int k = 1; k < 4; ++k) {
           p.fillRect(QRect(graph.left() + k * graph.width() / 4, graph.top(), 1, graph.height()),
-                     QColor(0xb8, 0xbc, 0xcc));
+                     QColor(0x7a, 0x7e, 0x9c));
           p.fillRect(QRect(graph.left(), graph.top() + k * graph.height() / 4, graph.width(), 1),
-                     QColor(0xb8, 0xbc, 0xcc));
+                     QColor(0x7a, 0x7e, 0x9c));
         }
       }
       if (stem == QLatin1String("atdp_bak_all")) {

@@ -52,10 +52,11 @@ void noteSymbol(QPainter& p, const QRect& box, int length, const QColor& c, cons
     for (int dx = 1; dx <= 2; ++dx) dot(dx, headTop), dot(dx, headTop + 2);
     dot(0, headTop + 1), dot(3, headTop + 1);
     if (!hollow) dot(1, headTop + 1), dot(2, headTop + 1);
-    // Stem on the head's right side up to the top; flags down and to the right of it.
+    // Stem on the head's right side up to the top; flags down and to the right of it, a
+    // blank row between one flag and the next, so that two flags and three count at a glance.
     const int top = box.top() + 1;
     for (int y = top; y <= headTop + 1; ++y) dot(3, y);
-    for (int f = 0; f < flags; ++f) dot(4, top + 2 * f + 1), dot(5, top + 2 * f + 2);
+    for (int f = 0; f < flags; ++f) dot(4, top + 3 * f), dot(5, top + 3 * f + 1);
   } else {
     // Whole note: a wider hollow head.
     for (int dx = 1; dx <= 3; ++dx) dot(dx, headTop), dot(dx, headTop + 2);

@@ -37,6 +37,13 @@ QRect meterWindowTabRect(int i);
 
 // The segments of the meters drawn in the windows' backgrounds.
 constexpr int kMeterSegments = 12;
+// The row, from the top of a gain-reduction meter len rows long, on which its bar of k
+// segments ends: the meter places k of twelve as Qt's slider does, to the nearest row. Segment
+// s of such a meter (s from the top) takes the rows after the end of s and up to that of s + 1,
+// the last of them dark, so a bar lights whole segments.
+constexpr int reductionBarEnd(int len, int k) {
+  return (2 * k * len + kMeterSegments) / (2 * kMeterSegments);
+}
 // The near-black of the well a meter sits in.
 inline QColor meterWellColour() { return QColor(0x07, 0x08, 0x0a); }
 

@@ -1034,11 +1034,15 @@ TEST(MeterBedPictures, EveryMeterOfASectionShowsEmptyAndScaledAtItsFormPlace) {
     ASSERT_FALSE(meter.isEmpty());
     const QImage img = picture(c.picture);
     // Each segment a tinted cell with a dark row before the next, as the meter pictures cut
-    // them: the length shared out in twelve.
+    // them: the length shared out in twelve. A gain-reduction meter's bar of k segments ends on
+    // the row Qt's slider places k of twelve at (to the nearest row): its segments end there,
+    // on a dark row.
+    const auto barEnd = [&](int k) { return (2 * k * meter.height() + 12) / 24; };
     for (int s = 0; s < 12; ++s) {
       const int a = s * meter.height() / 12, b = (s + 1) * meter.height() / 12 - 1;
-      const int cell = c.reduction ? meter.top() + (a + b) / 2 : meter.bottom() - (a + b) / 2;
-      const int gap = c.reduction ? meter.top() + b : meter.bottom() - b;
+      const int cell = c.reduction ? meter.top() + (barEnd(s) + barEnd(s + 1)) / 2
+                                   : meter.bottom() - (a + b) / 2;
+      const int gap = c.reduction ? meter.top() + barEnd(s + 1) : meter.bottom() - b;
       EXPECT_GT(brightness(img.pixel(meter.center().x(), cell)),
                 brightness(img.pixel(meter.center().x(), gap)) + 30)
           << "segment " << s;
@@ -1908,6 +1912,9 @@ TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
   // Each handle of the reverb graph names its parameter whole, its glyphs a column apart and
   // three columns clear of the tab's ends and of the column the graph draws the handle's edit
   // marker from: three pixels in, and on the low-pass handle five pixels from its right end.
+  // The handle is a pill: round ends (its corners clear), its body lighter than the graph's
+  // floor it slides over (a body of the floor's own dark left two rims that read as "(|" and
+  // ")"), and the hot column a tick of the caption's rows inside it.
   const struct {
     const char* name;
     const char* label;
@@ -1929,8 +1936,14 @@ TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
     const QImage strip = picture(h.name);
     const QRect frame(0, 0, strip.width(), 10);
     const int hot = h.hot >= 0 ? h.hot : strip.width() + h.hot;
-    for (int y = 1; y <= 8; ++y)
+    for (int y = 2; y <= 6; ++y)
       EXPECT_EQ(strip.pixel(hot, y), qRgb(0x9a, 0xb4, 0xc4)) << "hot column, row " << y;
+    for (const QPoint& corner :
+         {QPoint(1, 0), QPoint(1, 8), QPoint(strip.width() - 2, 0), QPoint(strip.width() - 2, 8)})
+      EXPECT_LT(qAlpha(strip.pixel(corner)), 64) << corner.x() << "," << corner.y();
+    const QColor body = strip.pixelColor(strip.width() / 2, 1);
+    EXPECT_EQ(body.alpha(), 255);
+    EXPECT_GE(restest::contrast(body.rgb(), qRgb(0x10, 0x1d, 0x2a)), 1.4);
     restest::FoundText t;
     ASSERT_TRUE(findKeyLabel(strip, {QLatin1String(h.label)}, &t, nullptr, frame));
     // Three clear columns between the name and the hot column, and between it and the tab's
@@ -1943,6 +1956,47 @@ TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
     }
     EXPECT_GE(t.box.left(), 5);
     EXPECT_LE(t.box.right(), strip.width() - 6);
+  }
+}
+
+// The delay notes' flags stand apart, a blank row between one and the next (flags a row apart
+// ran into one diagonal, so 1/48 and 1/24 differed by a pixel): right of the stem, the ink falls
+// into as many separate marks as the note has flags.
+TEST(NotePictures, EachFlagStandsApartFromTheNext) {
+  const struct {
+    const char* name;
+    int flags;
+  } notes[] = {{"001.png", 3}, {"002.png", 2}, {"003.png", 2},
+               {"005.png", 2}, {"006.png", 1}, {"007.png", 0}};
+  for (const auto& n : notes) {
+    SCOPED_TRACE(n.name);
+    const QImage img = picture(n.name);
+    ASSERT_FALSE(img.isNull());
+    const int face = qGray(img.pixel(0, 0));
+    const auto ink = [&](int x, int y) { return qGray(img.pixel(x, y)) > face + 60; };
+    // The stem: the column with the longest run of ink.
+    int stem = -1, longest = 0;
+    for (int x = 0; x < img.width(); ++x)
+      for (int y = 0, run = 0; y < img.height(); ++y) {
+        run = ink(x, y) ? run + 1 : 0;
+        if (run > longest) longest = run, stem = x;
+      }
+    ASSERT_GE(longest, 8);
+    // Marks in the two columns after it: runs of ink joined by an edge or a corner.
+    QVector<QPoint> points;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = stem + 1; x <= stem + 2; ++x)
+        if (ink(x, y)) points.append(QPoint(x, y));
+    int marks = 0;
+    for (int i = 0; i < points.size(); ++i) {
+      bool joined = false;
+      for (int j = 0; j < i; ++j)
+        joined = joined || ((points[i] - points[j]).manhattanLength() <= 2 &&
+                            std::abs(points[i].x() - points[j].x()) <= 1 &&
+                            std::abs(points[i].y() - points[j].y()) <= 1);
+      if (!joined) ++marks;
+    }
+    EXPECT_EQ(marks, n.flags);
   }
 }
 
@@ -2085,36 +2139,39 @@ TEST(LibraryPictures, TheProtectKeyBringsTheFrameTheOtherSideKeysSitIn) {
 }
 
 // The reverb graph's scales read their exact values: every time label under its line on the
-// floor's front edge (the span's end just left of it), spelt as the zoom control names the spans
+// floor's front edge (the span's end just left of it), in round 1-2-5 steps ("3.75s" and
+// "18.75s" read as arithmetic, not as a scale), spelt as the zoom control names the spans
 // ("500ms", "1s"), the frequency labels above the wall's top edge with a clear row between.
 TEST(ReverbGridPictures, TimesReadExactlyAndFrequenciesStandClearOfTheWall) {
   const struct {
     const char* name;
-    QStringList times;  // at a quarter, half, three quarters and the whole span
+    int span, step;     // ms
+    QStringList times;  // every step's label after 0, the span's last
   } grids[] = {
-      {"ReverbGrid1.png", {"125ms", "250ms", "375ms", "500ms"}},
-      {"ReverbGrid2.png", {"250ms", "500ms", "750ms", "1s"}},
-      {"ReverbGrid3.png", {"500ms", "1s", "1.5s", "2s"}},
-      {"ReverbGrid4.png", {"750ms", "1.5s", "2.25s", "3s"}},
-      {"ReverbGrid5.png", {"1s", "2s", "3s", "4s"}},
-      {"ReverbGrid6.png", {"1.25s", "2.5s", "3.75s", "5s"}},
-      {"ReverbGrid7.png", {"2.5s", "5s", "7.5s", "10s"}},
-      {"ReverbGrid8.png", {"6.25s", "12.5s", "18.75s", "25s"}},
-      {"ReverbGrid9.png", {"12.5s", "25s", "37.5s", "50s"}},
+      {"ReverbGrid1.png", 500, 100, {"100ms", "200ms", "300ms", "400ms", "500ms"}},
+      {"ReverbGrid2.png", 1000, 200, {"200ms", "400ms", "600ms", "800ms", "1s"}},
+      {"ReverbGrid3.png", 2000, 500, {"500ms", "1s", "1.5s", "2s"}},
+      {"ReverbGrid4.png", 3000, 1000, {"1s", "2s", "3s"}},
+      {"ReverbGrid5.png", 4000, 1000, {"1s", "2s", "3s", "4s"}},
+      {"ReverbGrid6.png", 5000, 1000, {"1s", "2s", "3s", "4s", "5s"}},
+      {"ReverbGrid7.png", 10000, 2000, {"2s", "4s", "6s", "8s", "10s"}},
+      {"ReverbGrid8.png", 25000, 5000, {"5s", "10s", "15s", "20s", "25s"}},
+      {"ReverbGrid9.png", 50000, 10000, {"10s", "20s", "30s", "40s", "50s"}},
   };
   const artgen::DotText dots(restest::glyphTable());
   const artgen::TextStyle micro = dots.microStyle();
   for (const auto& g : grids) {
     SCOPED_TRACE(g.name);
     const QImage img = picture(g.name);
-    for (int k = 0; k < 4; ++k) {
+    for (int k = 0; k < g.times.size(); ++k) {
       SCOPED_TRACE(g.times[k].toStdString());
-      const int line = 39 + 70 * (k + 1);  // the time line's foot on the front edge
+      // The time line's foot on the front edge.
+      const int line = 39 + (280 * (k + 1) * g.step + g.span / 2) / g.span;
       // In the main face, whose small letters spell the units below the digits' height.
       restest::FoundText t;
       ASSERT_TRUE(
           restest::findText(img, g.times[k], dots.mainStyle(), &t, QRect(line - 30, 294, 61, 12)));
-      if (k < 3) {
+      if (k + 1 < g.times.size()) {
         EXPECT_LE(std::abs(t.box.center().x() - line), 1);
       } else {
         // The span's end ends just left of its line, clear of the low-shelf knob's path.
@@ -2172,10 +2229,11 @@ TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
   }
 }
 
-TEST(FaderScalePictures, TheSelectedChannelScalesLevelsStandALabelsHeightApart) {
+TEST(FaderScalePictures, TheSelectedChannelScalesLabelEveryTickTwoRowsApart) {
   // The levels stand in a column left of the fader's ticks (x 0-12, the fader at x 19): each
-  // run of rows with ink there is one level, and a run nearer its neighbour than a label's
-  // height (five rows) reads as one block with it ("-60" over "-\u221e" on the +10 dB law).
+  // run of rows with ink there is one level, two clear rows at least from the next, and both
+  // scales label -60 (the +10 dB law's was a bare tick while the 0 dB law's was labelled).
+  const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
   for (const char* name : {"SC_faderScale0.png", "SC_faderScale10.png"}) {
     SCOPED_TRACE(name);
     const QImage img = picture(name);
@@ -2192,9 +2250,11 @@ TEST(FaderScalePictures, TheSelectedChannelScalesLevelsStandALabelsHeightApart) 
     for (int k = 1; k < inked.size(); ++k) {
       if (inked[k] == inked[k - 1] + 1) continue;
       ++runs;
-      EXPECT_GE(inked[k] - inked[k - 1] - 1, 5) << "rows " << inked[k - 1] << ", " << inked[k];
+      EXPECT_GE(inked[k] - inked[k - 1] - 1, 2) << "rows " << inked[k - 1] << ", " << inked[k];
     }
     EXPECT_GE(runs, 8);
+    restest::FoundText t;
+    EXPECT_TRUE(restest::findText(img, QStringLiteral("-60"), micro, &t, QRect(0, 0, 13, 242)));
     // Off is marked, at its tick (row 216) whatever its neighbour.
     EXPECT_GE(inked.isEmpty() ? 0 : inked.last(), 216);
   }
@@ -2709,15 +2769,19 @@ TEST(Captions, CaptionsOfOneRowStandApart) {
   }
 }
 
-// A gain-reduction scale's marks are one grey, its 0 too; a level scale lights only its 0 dB.
-TEST(ChannelSectionPictures, TheReductionScaleIsOneColour) {
+// A meter scale's marks are one grey, its 0 too, the gain-reduction scale's and the level
+// scale's alike (a white 0 among the level scale's grey read as another face).
+TEST(ChannelSectionPictures, TheMeterScalesAreOneColour) {
   const QRegularExpression mark(QStringLiteral("^-?\\d+$"));
   for (const char* name : {"SC_CompBG.png", "SC_GateBG_2.png"}) {
     SCOPED_TRACE(name);
     QSet<QRgb> inks;
+    int marks = 0;
     for (const TableText& t : drawnTexts())
-      if (t.picture == QLatin1String(name) && t.box.right() < 152 && mark.match(t.text).hasMatch())
-        inks.insert(t.ink.rgb());
+      if (t.picture == QLatin1String(name) && QRect(120, 40, 80, 100).contains(t.box) &&
+          mark.match(t.text).hasMatch())
+        inks.insert(t.ink.rgb()), ++marks;
+    EXPECT_EQ(marks, 12);  // six of each scale
     EXPECT_EQ(inks.size(), 1);
   }
 }
@@ -2752,6 +2816,29 @@ TEST(Captions, ACaptionStandsOverNoControlButItsOwnAndTheRowsCaptionsShareOneFac
       EXPECT_FALSE(it.value().intersects(under)) << "over " << it.key().toStdString();
     }
   }
+}
+
+// The effect editor's group captions under their dials share one face and one inset from the
+// frame's bottom edge: TEMPO, its dial two rows lower than MIX's, fell to the small capitals.
+TEST(Captions, TheEffectEditorsGroupCaptionsShareOneFaceAndInset) {
+  QVector<artgen::CaptionRow> rows;
+  const auto& placed = placedCaptions(&rows);
+  QVector<QPair<int, int>> seen;  // cap height, clear rows to the frame's last row
+  for (const auto& [picture, caption] :
+       {std::pair<const char*, const char*>{"EE_mixBalance.png", "MIX"},
+        {"15050_EE_100.png", "TEMPO"}}) {
+    SCOPED_TRACE(caption);
+    const artgen::ArtRow* row = rowNamed(QLatin1String(picture));
+    ASSERT_NE(row, nullptr);
+    bool found = false;
+    for (const artgen::PlacedCaption& c : placed.value(QLatin1String(picture)))
+      if (c.text == QLatin1String(caption)) {
+        found = true;
+        seen.append({c.box.height(), row->height - 1 - c.box.bottom()});
+      }
+    ASSERT_TRUE(found);
+  }
+  EXPECT_EQ(seen.first(), seen.last());
 }
 
 // A state shows one colour in every window: the keys that switch one parameter in the strips

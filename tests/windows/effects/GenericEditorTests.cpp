@@ -11,6 +11,7 @@
 #include <QTest>
 #include <functional>
 #include <thread>
+#include <utility>
 
 #include "shell/Fonts.h"
 #include "controls/Dial.h"
@@ -693,6 +694,38 @@ TEST(GenericEditor, ChannelPlateStandsCentredUnderItsMetersInABoxSizedToThem) {
   ASSERT_TRUE(w->GR->isVisibleTo(w));
   EXPECT_EQ(w->GR->x(), w->smallMeter->x());
   EXPECT_EQ(boxRight(w->GR), boxRight(w->smallMeter));
+}
+
+// The M.Band Dyna's gain-reduction meters light whole segments of their panel: for each level
+// the bar hangs from under the top segment (never lit, 0 dB), each lit run a whole segment with
+// no sliver of the next, as many as the reduction table gives.
+TEST(GenericEditor, GainReductionMeterLightsWholeSegments) {
+  EffectsFixture f;
+  f.loadType(0, 49);
+  genericEditor* w = f.openPinned(0);
+  ASSERT_TRUE(w);
+  f.settle();
+  CMeter* m = w->effect_GR_meter_1;
+  const struct {
+    int level, segments;
+  } cases[] = {{4095, 0}, {4094, 1}, {4055, 1}, {4012, 2},  {3926, 4}, {3883, 5},
+               {3800, 7}, {3756, 8}, {3586, 9}, {3331, 10}, {0, 11}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.level);
+    const UINT8 bytes[4] = {UINT8(c.level >> 7), UINT8(c.level & 0x7f), 0, 0};
+    m->process(bytes, 0, 0);
+    const QImage img = w->GR->grab().toImage().convertToFormat(QImage::Format_ARGB32);
+    const int x = m->geometry().center().x();
+    QVector<int> runs;
+    for (int y = m->y(), run = 0; y <= m->geometry().bottom() + 1; ++y) {
+      const QColor px = img.pixelColor(x, y);
+      const bool lit = y <= m->geometry().bottom() && px.value() > 160 && px.saturation() > 120;
+      if (lit) ++run;
+      if (!lit && run > 0) runs.append(std::exchange(run, 0));
+    }
+    EXPECT_EQ(runs.size(), c.segments);
+    for (int h : runs) EXPECT_GE(h, 5) << "a sliver of a segment";
+  }
 }
 
 // Every knob name stands two clear columns inside its panel's frame, every value two inside

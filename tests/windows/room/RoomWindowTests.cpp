@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QHash>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
@@ -18,6 +19,7 @@
 #include "documents/UndoStore.h"
 #include "shell/EffectChangedEvent.h"
 #include "windows/room/WallCharacterGraph.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/EventLoopWait.h"
 #include "tests/windows/room/RoomFixture.h"
 #include "windows/room/RoomER.h"
@@ -477,3 +479,28 @@ TEST_F(RoomWindow, AMinimisedEditorChecksAgainWhenRestored) {
 }
 
 }  // namespace
+
+// The wall graph draws its purple knee line straight on the backdrop: the backdrop gives it a
+// well no lighter than the room view's field beside it (a pale well stood out as the one light
+// surface of the window), on which the purple still reads at 3:1, the grid's lines at 2.5:1.
+TEST(RoomWindowPicture, TheWallGraphsWellIsNoLighterThanTheRoomViewAndThePurpleReadsOnIt) {
+  const QImage back = NS_Utilities::loadPixmap(QStringLiteral(":/images/RoomER/rmer_bak_all.png"))
+                          .toImage()
+                          .convertToFormat(QImage::Format_RGB32);
+  ASSERT_FALSE(back.isNull());
+  const QColor pen(108, 13, 107), roomField(160, 160, 192);
+  const QRect graph = QRect(532, 63, 116, 114).adjusted(1, 1, -1, -1);  // inside its bevel
+  QHash<QRgb, int> count;
+  double worst = 21;
+  for (int y = graph.top(); y <= graph.bottom(); ++y)
+    for (int x = graph.left(); x <= graph.right(); ++x) {
+      ++count[back.pixel(x, y)];
+      worst = std::min(worst, contrastRatio(pen, back.pixel(x, y)));
+    }
+  QRgb face = 0;
+  for (auto it = count.cbegin(); it != count.cend(); ++it)
+    if (it.value() > count.value(face)) face = it.key();
+  EXPECT_LE(qGray(face), qGray(roomField.rgb()));
+  EXPECT_GE(contrastRatio(pen, face), 3.0);
+  EXPECT_GE(worst, 2.5);
+}
