@@ -120,7 +120,11 @@ void buttonFace(QPainter& p, const QImage& img, const ArtRow& row, const QRect& 
     if (s != KeyState::Disabled) inkColour = readableInk(inkColour, coloursUnder(p, img, round));
     art.text.draw(p, at.x(), at.y(), l.text, inkColour, l.style);
   } else if (f.round) {
-    lamp(p, QRectF(box).center(), qMax(1.5, box.width() * 0.22), f.lit, s == KeyState::On);
+    // The vintage EQ's momentary FLAT key is only ever at rest or held: held, its lamp lights
+    // in the sunken face, as the TYPE key's does.
+    const bool litHeld = stemOf(row.name).startsWith(QLatin1String("VEQFlatSW"));
+    lamp(p, QRectF(box).center(), qMax(1.5, box.width() * 0.22), f.lit,
+         s == KeyState::On || (litHeld && s == KeyState::Down));
   } else if (stemOf(row.name).startsWith(QLatin1String("Rede260SWKnee")) ||
              stemOf(row.name).startsWith(QLatin1String("VEQTypeSW"))) {
     // The compressor's knee and link keys and the vintage EQ's momentary TYPE key carry no

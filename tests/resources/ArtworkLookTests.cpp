@@ -2422,15 +2422,16 @@ TEST(KnobPictures, TheVintageEqCutSelectorsPointAtTheirTypesLegends) {
 }
 
 TEST(LampPictures, TheWordlessPushKeysLightTheirLampOnlyWhileHeld) {
-  // The compressor's knee (and link) key and the vintage EQ's momentary TYPE key carry no
-  // word: the picture each shows while held has its lamp lit, the one at rest dark. The TYPE
-  // key is a key, not a lever: its lamp stands in the middle in both pictures (a lever parked
-  // its handle at one side).
+  // The compressor's knee (and link) key and the vintage EQ's momentary TYPE and FLAT keys
+  // carry no word: the picture each shows while held has its lamp lit, the one at rest dark.
+  // The TYPE key is a key, not a lever: its lamp stands in the middle in both pictures (a
+  // lever parked its handle at one side).
   const struct {
     const char *rest, *held;
     QSize size;
   } cases[] = {{"Rede260SWKneeOn.png", "Rede260SWKneeOff.png", QSize(27, 16)},
-               {"VEQTypeSWOff.png", "VEQTypeSWOn.png", QSize(32, 19)}};
+               {"VEQTypeSWOff.png", "VEQTypeSWOn.png", QSize(32, 19)},
+               {"VEQFlatSWOn.png", "VEQFlatSWOff.png", QSize(18, 18)}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.rest);
     const QImage rest = picture(c.rest);
