@@ -6,6 +6,8 @@
 #include <QEvent>
 #include <QPalette>
 #include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -17,6 +19,7 @@
 #include "model/ElementIds.h"
 #include "model/MixerMemory.h"
 #include "model/NameTable.h"
+#include "rules/fx/EffectDisp.h"
 #include "rules/fx/EffectFormat.h"
 #include "rules/fx/EffectRules.h"
 #include "rules/fx/EffectTables.h"
@@ -175,6 +178,8 @@ void genericEditor::init() {
     if (g != QLatin1String("None")) place.group = findChild<QFrame*>(g);
     if (place.group) {
       if (l != QLatin1String("None")) place.label = place.group->findChild<QLabel*>(l);
+      if (v.startsWith(QLatin1String("valueLabel_")))
+        place.value = place.group->findChild<QLabel*>(v);
       place.knob = qobject_cast<CDial*>(place.group->findChild<QDial*>());
     }
     m_places[size_t(p)] = place;
@@ -540,6 +545,62 @@ void genericEditor::showName(QLabel* label, const QString& name) {
   label->installEventFilter(this);
 }
 
+void genericEditor::showValueFace(QLabel* label, int unit, int type, int offset) {
+  label->setFont(QFont());
+  TMemAPI* api = memApi();
+  if (!api || offset < 0 || offset >= fx::kNumOffsets) return;
+  // The texts the parameter shows, as the effect layer formats them: every value of a short
+  // range, else values evenly spread over it with both ends.
+  QSet<QString> texts;
+  {
+    std::lock_guard<std::recursive_mutex> g(api->mutex());
+    ElementTable table = api->memory() ? api->memory()->GetElementTable() : nullptr;
+    const fx::FxCtlRow* row = fx::CtlRowOf(type, offset);
+    if (!table || !row) return;
+    CEffectDisp disp(table);
+    FX_PRM buffer{};
+    disp.SetPrmBuf(unit, &buffer);
+    const bool second = fx::IsSecondWordEntry(fx::CtlEntry(type, offset));
+    const int at = second ? offset - 1 : offset;
+    const bool twoWords = second || row->max >= 16384;
+    if (at < 0 || (twoWords && at + 1 >= fx::kNumOffsets)) return;
+    const qint64 maximum = qMax<qint64>(0, disp.GetDispPrmMax(type, offset));
+    const qint64 steps = qMin<qint64>(maximum, 512);
+    for (qint64 i = 0; i <= steps; ++i) {
+      const qint64 v = steps ? maximum * i / steps : 0;
+      if (twoWords) {
+        buffer.prm[at] = uint16_t((v >> 14) & 0x3FFF);
+        buffer.prm[at + 1] = uint16_t(v & 0x3FFF);
+      } else {
+        buffer.prm[at] = uint16_t(v & 0x3FFF);
+      }
+      char text[16] = {};
+      const int result = disp.GetDispPrmData(type, offset, &buffer, text);
+      if (result & 0xE0) return;  // a picture, not a text
+      texts << (result == kFxOk ? QString::fromLatin1(text).simplified() : QStringLiteral("INF"));
+    }
+  }
+  // The face at the window's whole-dot size; the field fits a value a pixel inside each end
+  // of its contents (CLabelDisplay).
+  QFont face = label->font();
+  EditorFonts::setFormSize(face, EditorFonts::formSize(face));
+  const int width = label->contentsRect().width() - 2;
+  QList<QPair<int, QString>> widest;
+  const QFontMetrics metrics(face);
+  for (const QString& t : texts) widest.append({metrics.horizontalAdvance(t), t});
+  std::sort(widest.begin(), widest.end(),
+            [](const QPair<int, QString>& a, const QPair<int, QString>& b) { return a > b; });
+  for (int i = 0; i < qMin(4, widest.size()); ++i) {
+    const QFont fitted = EditorFonts::fitValueText(face, widest[i].second, width).font;
+    if (fitted.family() == face.family()) continue;
+    QFont family;
+    family.setFamily(fitted.family());
+    family.setFamilies(QStringList{fitted.family()});
+    label->setFont(family);
+    return;
+  }
+}
+
 bool genericEditor::eventFilter(QObject* watched, QEvent* e) {
   if (e->type() == QEvent::FontChange) {
     auto* label = qobject_cast<QLabel*>(watched);
@@ -596,6 +657,8 @@ void genericEditor::buildParamControllers(int unit) {
         place.knob->setTableId(0x1000 | unit << 8 | p);
         place.knob->setSubAddressOffset(offset);
         place.knob->setCentredValues(centredValues(type, adr));
+        if (place.value)
+          showValueFace(place.value, unit, type, int(adr.param) - int(kEffectParamFirst));
         setConnection(*api, *place.knob, prefix + element + QLatin1Char('/') + parameter);
         if (place.knob->isConnected()) place.knob->emitValueChanges(false);
       }

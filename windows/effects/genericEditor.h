@@ -128,10 +128,15 @@ class genericEditor : public QWidget, public Ui::genericEditor {
   // Shows a knob's name in its label: condensed while its glyphs stay
   // apart, else without its spaces; the whole name as the tool tip then.
   void showName(QLabel* label, const QString& name);
+  // Sets a knob's read-out in the one face the widest text of its parameter takes, so that
+  // every value shows in the same face (the narrow one when any value needs it); only the
+  // family is the read-out's own, its size follows the window's.
+  void showValueFace(QLabel* label, int unit, int type, int offset);
   // The objects a display position names, found once in the fixed form.
   struct Place {
     QFrame* group = nullptr;
     QLabel* label = nullptr;
+    QLabel* value = nullptr;
     CDial* knob = nullptr;
   };
   // What a build was made for; a request during a build is dropped when

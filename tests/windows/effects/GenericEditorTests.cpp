@@ -778,6 +778,45 @@ TEST(GenericEditor, KnobNamesAndValuesStandTwoPixelsInsideTheirFrames) {
   }
 }
 
+// A read-out shows every value of its knob in one face, the one its widest text takes: the
+// FREEZE END read "0.0ms" in the full face and "1000.0ms" in the narrow one. The read-outs
+// keep the window's size.
+TEST(GenericEditor, EachReadOutShowsEveryValueInOneFace) {
+  EffectsFixture f;
+  for (int type : {41, 0}) {
+    SCOPED_TRACE(type);
+    f.loadType(0, type);
+    genericEditor* w = f.openPinned(0);
+    ASSERT_TRUE(w);
+    f.settle();
+    int narrow = 0;
+    for (int p = 0; p < 32; ++p) {
+      CDial* knob = w->knobOf(p);
+      auto* label = w->findChild<CLabelDisplay*>(QStringLiteral("valueLabel_%1").arg(p + 1));
+      if (!knob || !label || !knob->isConnected() || !knob->parentWidget()->isVisibleTo(w))
+        continue;
+      QStringList faces;
+      for (int v : {knob->minimum(), knob->maximum()}) {
+        knob->setValue(v);
+        f.settle();
+        faces << label->drawingFont().family();
+      }
+      EXPECT_EQ(faces[0].toStdString(), faces[1].toStdString())
+          << p << " " << label->normalText().toStdString();
+      EXPECT_EQ(label->font().pixelSize(), 10) << p;
+      if (faces[0].endsWith(QLatin1String("Narrow"))) ++narrow;
+    }
+    if (type == 41) {
+      EXPECT_GT(narrow, 0);
+    }
+    QWidget* sub = w;
+    while (sub && !qobject_cast<QMdiSubWindow*>(sub)) sub = sub->parentWidget();
+    ASSERT_TRUE(sub);
+    sub->close();
+    f.runDeferredDeletes();
+  }
+}
+
 TEST(GenericEditor, NoServerNoUse) {
   EffectsFixture f;
   // Never bound: the first build finds no server and wires nothing.
