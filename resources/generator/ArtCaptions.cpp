@@ -82,7 +82,10 @@ bool parseCaptions(const QByteArray& text, const QString& tableName, QVector<Cap
       return fail(QStringLiteral("an empty column"));
     if (r.form.contains(QLatin1String("..")) || r.form.startsWith(QLatin1Char('/')))
       return fail(QStringLiteral("form '%1' is not a plain path").arg(r.form));
-    if (!sideFrom(cols[4], &r.side, &r.clear))
+    QString side = cols[4];
+    r.micro = side.endsWith(QLatin1String("/micro"));
+    if (r.micro) side.chop(6);
+    if (!sideFrom(side, &r.side, &r.clear))
       return fail(
           QStringLiteral("unknown side '%1' (above, below, left[:N], right[:N])").arg(cols[4]));
     rows->append(r);
@@ -193,7 +196,7 @@ bool controlRect(const QHash<QString, QRect>& rects, const QString& control, QRe
 }
 
 PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
-                           CaptionSide side, int maxHeight, int maxWidth, int clear) {
+                           CaptionSide side, int maxHeight, int maxWidth, int clear, bool micro) {
   PlacedCaption c;
   c.text = caption;
   c.control = control;
@@ -211,6 +214,7 @@ PlacedCaption placeCaption(const DotText& text, const QString& caption, const QR
   if (across < room && c.style.set == text.microStyle().set &&
       text.capHeight(condensed) <= height && text.width(caption, condensed) <= across)
     c.style = condensed;
+  if (micro) c.style = text.microStyle();
   const int w = text.width(caption, c.style);
   const int h = text.capHeight(c.style);
   switch (side) {
@@ -466,7 +470,7 @@ bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, c
         across = control.left() - gap - kSideMargin;
     }
     PlacedCaption placed = placeCaption(text, r.text, control, r.side, room > 0 ? room : 0,
-                                        across > 0 ? across : 0, r.clear);
+                                        across > 0 ? across : 0, r.clear, r.micro);
     placed.frames = r.frames;
     (*out)[r.picture].append(placed);
     sides[r.picture].append(r.side);

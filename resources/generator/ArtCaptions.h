@@ -28,6 +28,8 @@ struct CaptionRow {
   // Clear columns between a caption beside its control and the control ("left:6"); 0 when the
   // side column gives none: the standard gap.
   int clear = 0;
+  // Set in the micro face whatever room it has ("left:3/micro"): a knob's detent legends.
+  bool micro = false;
   QString text;
   // Form widgets the window hides while the control shows (e.g. the meters a knob replaces):
   // the caption may lie under them. Optional seventh column, comma-separated; may be empty
@@ -77,7 +79,8 @@ bool controlRect(const QHash<QString, QRect>& rects, const QString& control, QRe
 // fits a room as wide as the control plus 24 pixels (above, below) or 60 pixels (left, right)
 // and, when maxHeight is given, no higher than it; when maxWidth is given, no wider than it.
 PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
-                           CaptionSide side, int maxHeight = 0, int maxWidth = 0, int clear = 0);
+                           CaptionSide side, int maxHeight = 0, int maxWidth = 0, int clear = 0,
+                           bool micro = false);
 
 // Every caption of the table, placed, by picture name, in the table's order. Captions beside a
 // column of controls centred on one line are centred on one line. Forms are read below

@@ -613,6 +613,16 @@ TEST(Captions, EachRowSharesOneBaselineAndEachColumnOneLeftEdge) {
     EXPECT_EQ(box("DualPhaser/dph_Back.png", c).bottom(),
               box("DualPhaser/dph_Back.png", "RATE 1").bottom())
         << c;
+  // The vintage phaser's STAGE knob names its four detents (4, 6, 8, 10 stages) in the micro
+  // face, from the bottom detent up, each beside its tick.
+  const artgen::DotText microText(restest::glyphTable());
+  int lastTop = INT_MAX;
+  for (const char* c : {"4", "6", "8", "10"}) {
+    const QRect b = box("VintagePhaser/vph_Back.png", c);
+    EXPECT_LT(b.top(), lastTop) << c;
+    EXPECT_EQ(b.height(), microText.capHeight(microText.microStyle())) << c;
+    lastTop = b.top();
+  }
   for (const char* c : {"LINK", "KNEE", "GR", "ATTACK", "OUTPUT"})
     EXPECT_EQ(box("Rede260Back.png", c).bottom(), box("Rede260Back.png", "THRE.").bottom()) << c;
   for (const char* c : {"EFFECT 2", "EFFECT 3", "EFFECT 4"})
