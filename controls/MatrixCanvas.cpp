@@ -297,8 +297,8 @@ void CMatrixCanvas::drawLineCursor(QPainter& painter) {
   const int t = m_common->cellSize / 3;
   const int w = width(), h = height();
   painter.save();
-  painter.setPen(QColor(0, 255, 0));
-  painter.setBrush(QColor(0, 255, 0));
+  painter.setPen(lineCursorColor());
+  painter.setBrush(lineCursorColor());
   const int top = m_common->cellTop(m_common->cursorRow) + t;
   painter.drawRect(QRect(QPoint(0, top), QPoint(w - 1, top + t)));
   if (m_common->cursorColumn >= 0) {

@@ -16,6 +16,8 @@ class CMatrixCanvas : public QWidget, public TMemProxy {
  public:
   // Period of the pointer poll and the longest a model change waits for its repaint.
   enum { kHoverMs = 50, kRepaintCoalesceMs = 20 };
+  // The line cursor's colour (and the frame of the row title editor that edits its row).
+  static QColor lineCursorColor() { return QColor(0, 255, 0); }
 
   CMatrixCanvas(CPatchCommon* common, QWidget* parent, const char* name);
   ~CMatrixCanvas() override;

@@ -23,9 +23,14 @@ bool ask(TMemAPIBasic* server, QWidget* parent, const QString& text) {
     TMemAPIBasic* server;
   } hold(server);
   const QString title = server ? server->componentName() : QCoreApplication::applicationName();
-  return NS_Shell::messageBox(QMessageBox::Question, parent, title, text,
-                              QMessageBox::Yes | QMessageBox::No, QMessageBox::No,
-                              QMessageBox::No) == QMessageBox::Yes;
+  // The keys say "Yes" and "No" as every question of the editor does (the pairing's "Break
+  // Pair?" among them), without the style's underlined mnemonics.
+  return NS_Shell::messageBox(
+             QMessageBox::Question, parent, title, text, QMessageBox::Yes | QMessageBox::No,
+             QMessageBox::No, QMessageBox::No,
+             {{QMessageBox::Yes, QCoreApplication::translate("TMemAPIBasic", "Yes")},
+              {QMessageBox::No, QCoreApplication::translate("TMemAPIBasic", "No")}}) ==
+         QMessageBox::Yes;
 }
 
 }  // namespace NS_PatchQuestion

@@ -392,8 +392,14 @@ void CRowTitleCanvas::openTitleDialog(const QPoint& global) {
   editor->setPalette(look);
   editor->setFrame(false);
   editor->setAlignment(Qt::AlignCenter);
+  // A frame of one pixel in the line cursor's colour round the field: it reads as a name being
+  // edited, not as a selected row.
+  QPalette frame = m_dialog->palette();
+  frame.setColor(QPalette::Window, CMatrixCanvas::lineCursorColor());
+  m_dialog->setPalette(frame);
+  m_dialog->setAutoFillBackground(true);
   m_dialog->resize(w2, c.cellSize);
-  m_dialog->editor()->resize(w2, c.cellSize);
+  m_dialog->editor()->setGeometry(1, 1, w2 - 2, c.cellSize - 2);
   m_dialog->editor()->setText(GetRowTitle(unsigned(row)));
   m_dialog->editor()->selectAll();
   m_dialog->move(mapToGlobal(QPoint(w1 + 2, c.cellTop(row))));

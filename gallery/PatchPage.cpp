@@ -4,6 +4,7 @@
 // of 251 choices, and 57 choices grouped "1;32;8"); the two patch questions.
 #include <QMessageBox>
 #include <QPainter>
+#include <QPushButton>
 #include <QWidget>
 #include <memory>
 
@@ -230,6 +231,9 @@ void popups(TMemAPI& server, GalleryContext& context) {
     QMessageBox box(QMessageBox::Question, server.componentName(), q.text,
                     QMessageBox::Yes | QMessageBox::No);
     box.setDefaultButton(QMessageBox::No);
+    // The keys as the patch questions label them.
+    box.button(QMessageBox::Yes)->setText(QStringLiteral("Yes"));
+    box.button(QMessageBox::No)->setText(QStringLiteral("No"));
     box.setAttribute(Qt::WA_DontShowOnScreen);
     box.show();
     sheet.tile(grabbed(&box), QString::fromLatin1(q.caption));

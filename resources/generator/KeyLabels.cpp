@@ -28,6 +28,9 @@ const QHash<QString, QStringList>& shortForms() {
       // The 38 x 14 keys hold 30 columns two clear of their bevel: "LIBRARY" needs 34 in the
       // four-column capitals that every other word of those keys fits.
       {"LIBRARY", {"LIB"}},
+      // The room editor's 31 x 18 time-code trigger key holds 23 columns: "TC TRIG" needs 26 in
+      // the micro capitals with its words a space apart.
+      {"TC TRIG", {"TC TRG"}},
   };
   return forms;
 }
@@ -108,19 +111,10 @@ bool drawnAsKey(const ArtRow& row) {
   return !direction;
 }
 
-QRect keySlot(const ArtRow& row, const QRect& frame) {
-  // The Library's protect key stands in line with the panel's switch slots (53 x 21, as its
-  // picture): its picture brings the same slot, since no slot is drawn at its row.
-  if (stemOf(row.name).startsWith(QLatin1String("lib_btn_protect-"))) return frame;
-  return QRect();
-}
+QRect keySlot(const ArtRow&, const QRect&) { return QRect(); }
 
 QRect keyRect(const ArtRow& row, const QRect& frame) {
   const QString s = stemOf(row.name);
-  // The protect key stands in the column of the store, recall, clear and undo keys: its key is
-  // theirs (38 x 18), as far into its frame as theirs into the panel's switch slots.
-  if (s.startsWith(QLatin1String("lib_btn_protect-")))
-    return QRect(keySlot(row, frame).left() + 7, frame.top() + 1, 38, 18);
   // The master section's layer keys stand one above the other 10 pixels apart in 11-pixel
   // pictures: the face takes the top 10 rows, so a key never covers the one below.
   if (row.role != QLatin1String("button-strip") &&
@@ -166,14 +160,10 @@ QString keyFamily(const ArtRow& row) {
   // Keys that stand in one row with keys of another size take their face, so that the row
   // reads in one face: the patch editor's AUTO SETUP and ALL CLEAR beside its LIBRARY key, the
   // Selected Channel's AUX PRE and ON keys beside its routing keys, the meter window's PEAK
-  // HOLD key beside its mode keys. The Library's protect key stands in the column of its
-  // store, recall, clear and undo keys, and its file keys read in their face too, the window's
-  // one face for its keys.
+  // HOLD key beside its mode keys.
   static const QHash<QString, QString> kRowOf = {
       {QStringLiteral("@61x14"), QStringLiteral("@38x14")},
       {QStringLiteral("@35x13"), QStringLiteral("@38x14")},
-      {QStringLiteral("Library@53x21"), QStringLiteral("Library@38x18")},
-      {QStringLiteral("Library@40x14"), QStringLiteral("Library@38x18")},
       {QStringLiteral("@59x14"), QStringLiteral("@46x14")}};
   return kRowOf.value(family, family);
 }
@@ -223,12 +213,8 @@ QVector<TextStyle> KeyLabelFaces::spacedStyles(const GlyphSet* set, const QStrin
     const bool small = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLower(); });
     styles = small ? QVector<TextStyle>{narrow, base} : QVector<TextStyle>{base, narrow};
   }
-  if (text.contains(' '))
-    for (int k = 0, n = styles.size(); k < n; ++k) {
-      TextStyle s = styles[k];
-      s.wordSpace = 1;  // words three columns apart, letters one
-      styles.append(s);
-    }
+  // Words keep the face's own space between them: closer, two words read as one ("MIDICLK"). A
+  // label that cannot keep its clear columns so takes the next narrower face.
   return styles;
 }
 
@@ -255,12 +241,6 @@ KeyLabelFaces::Label KeyLabelFaces::label(const ArtRow& row, const QString& word
   const bool rimless = openKey(keyRect(row, QRect(0, 0, row.frameWidth(), row.frameHeight())));
   const QSize clear = rimless ? area - QSize(2, 0) : area;
   for (const QString& form : keyWordForms(word)) {
-    // A word that fills its area to the last column reads, lit, as touching the bevel ("MIDI
-    // CLK" in its 49 x 14 key): where its face's closer word spacing gives it a third clear
-    // column at each side, it takes that spacing (the glyphs' own forms stay).
-    if (!rimless && form.contains(' '))
-      for (const TextStyle& s : spacedStyles(set, form))
-        if (!s.narrow && fits(form, s, clear - QSize(2, 0))) return Label{form, s, true};
     for (const TextStyle& s : spacedStyles(set, form))
       if (fits(form, s, clear)) return Label{form, s, true};
   }

@@ -27,8 +27,8 @@ KeyFace keyFace(const ArtRow& row);
 
 // Whether the row's frames are drawn as keys (single states or key strips).
 bool drawnAsKey(const ArtRow& row);
-// The key in a frame of the row: keys that bring their frame sit inside it, and the master
-// section's stacked layer keys leave their last row clear for the key below.
+// The key in a frame of the row: the frame, but the master section's stacked layer keys leave
+// their last row clear for the key below.
 QRect keyRect(const ArtRow& row, const QRect& frame);
 // The switch slot a key's picture brings where its window draws none (empty for none).
 QRect keySlot(const ArtRow& row, const QRect& frame);

@@ -449,6 +449,21 @@ TEST_F(Matrix, TitleDialogEditsARowName) {
   EXPECT_EQ(rows->color(2), editor->palette().color(QPalette::HighlightedText));
   EXPECT_EQ(Qt::Alignment(Qt::AlignCenter), editor->alignment());
   EXPECT_FALSE(editor->hasFrame());
+  // It stands a pixel inside a frame in the line cursor's colour, which tells the field being
+  // edited from a selected row.
+  EXPECT_EQ(QRect(1, 1, dialog->width() - 2, dialog->height() - 2), editor->geometry());
+  {
+    const QImage shot = dialog->grab().toImage();
+    const QRgb green = CMatrixCanvas::lineCursorColor().rgb();
+    for (int x = 0; x < shot.width(); ++x) {
+      EXPECT_EQ(green, shot.pixel(x, 0) | 0xFF000000u) << x;
+      EXPECT_EQ(green, shot.pixel(x, shot.height() - 1) | 0xFF000000u) << x;
+    }
+    for (int y = 0; y < shot.height(); ++y) {
+      EXPECT_EQ(green, shot.pixel(0, y) | 0xFF000000u) << y;
+      EXPECT_EQ(green, shot.pixel(shot.width() - 1, y) | 0xFF000000u) << y;
+    }
+  }
   editor->setText(QStringLiteral("VOX"));
   sendKey(editor, Qt::Key_Escape);
   EXPECT_FALSE(dialog->isVisible());

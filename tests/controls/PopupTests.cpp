@@ -423,16 +423,20 @@ TEST_F(Popup, ARealModalQuestionIsAnswered) {
   CPopup* p = make(QStringLiteral("NONE;A;B;C"), 1);
   p->confirmKind = 1000;
   bool noIsDefault = false;
+  QStringList keys;
   QTimer::singleShot(0, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     ASSERT_TRUE(box);
     EXPECT_EQ(1, server->windowCommandHold());
     noIsDefault = box->defaultButton() == box->button(QMessageBox::No);
+    keys << box->button(QMessageBox::Yes)->text() << box->button(QMessageBox::No)->text();
     box->button(QMessageBox::Yes)->click();
   });
   choose(open(p), 3);
   NS_Shell::setMessageBoxFunction(scripted);
   EXPECT_TRUE(noIsDefault);
+  // Plain "Yes" and "No", as on the pairing's question: no underlined mnemonic.
+  EXPECT_EQ(QStringList({QStringLiteral("Yes"), QStringLiteral("No")}), keys);
   EXPECT_EQ(3, model(105, 0, 3));
   EXPECT_EQ(0, server->windowCommandHold());
 }

@@ -1827,27 +1827,31 @@ TEST(SelectedChannelPictures, ThePanRoutingKeySaysWhatItSwitchesNotThePanHeading
 
 TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
   // Keys side by side set their labels in one face, and every label keeps two clear columns
-  // between itself and the bevel on either side: the library's keys hold "SAVE AS" and
-  // "RECALL" that way only in the micro capitals (5 rows high), so all of them use those. The
-  // 38 x 14 keys hold "DIRECT" only in the four-column capitals (7 rows), as the effect
-  // editor's 36 x 14 BYPASS key holds its word (with the three-column Y), and "LIBRARY" in
-  // none but the micro: it says "LIB" in them; so do the patch editor's auto-setup and
+  // between itself and the bevel on either side: the library's 40 x 14 file keys hold "SAVE
+  // AS", its words a space apart, only in the micro capitals (5 rows high), its side keys
+  // "RECALL" in the four-column capitals (7 rows) and its 53 x 21 protect key "PROTECT" in the
+  // main ones, as tall. The 38 x 14 keys hold "DIRECT" only in the four-column capitals (7 rows),
+  // as the effect editor's 36 x 14 BYPASS key holds its word (with the three-column Y), and
+  // "LIBRARY" in none but the micro: it says "LIB" in them; so do the patch editor's auto-setup and
   // all-clear keys, in one row with its LIBRARY key, and the AUX sends' PRE keys beside the
   // routing keys. The meter window's keys hold their two words (and LEVEL and PEAK HOLD beside
   // them) in the four-column capitals, six columns from the keys' edges. "MIDI CLK" fills its
-  // 49 x 14 key with its words a space apart: it sets them three columns apart, and keeps a third
-  // clear column inside the bevel.
+  // 49 x 14 key with its words the main face's space apart (five clear columns) and keeps two
+  // clear columns inside the bevel.
   const struct {
     const char* name;
     const char* label;
     int rows;
-    int edge = 4;  // the columns from the key's edge to the label
+    int edge = 4;     // the columns from the key's edge to the label
+    int wordGap = 0;  // the clear columns between two words' ink, where given
   } cases[] = {
       {"Library/lib_btn_open-1.png", "OPEN", 5},
       {"Library/lib_btn_saveas-1.png", "SAVE AS", 5},
-      {"Library/lib_btn_store-1.png", "STORE", 5},
-      {"Library/lib_btn_recall-1.png", "RECALL", 5},
-      {"Library/lib_btn_recall-3.png", "RECALL", 5},
+      {"Library/lib_btn_store-1.png", "STORE", 7},
+      {"Library/lib_btn_recall-1.png", "RECALL", 7},
+      {"Library/lib_btn_recall-3.png", "RECALL", 7},
+      {"Library/lib_btn_protect-1.png", "PROTECT", 7},
+      {"Library/lib_btn_protect-3.png", "PROTECT", 7},
       {"PM_AutoSetupOff.png", "AUTO SETUP", 7},
       {"PM_AutoSetupOn.png", "AUTO SETUP", 7},
       {"PM_AllClearOff.png", "ALL CLEAR", 7},
@@ -1859,8 +1863,8 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
       {"MeterCompGROn.png", "COMP GR", 7, 6},
       {"MeterLevelOff.png", "LEVEL", 7, 6},
       {"MeterPeakHoldOff.png", "PEAK HOLD", 7, 6},
-      {"7220_EE_13-1.png", "MIDI CLK", 7, 5},
-      {"7222_EE_13-3.png", "MIDI CLK", 7, 5},
+      {"7220_EE_13-1.png", "MIDI CLK", 7, 4, 5},
+      {"7222_EE_13-3.png", "MIDI CLK", 7, 4, 5},
       {"7440.png", "TRIGGER", 7},
       {"7452.png", "RESET", 7},
       {"4232_CH_17-3.png", "FOLLOW", 7},
@@ -1874,9 +1878,19 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
     SCOPED_TRACE(c.name);
     const QImage img = picture(c.name);
     restest::FoundText t;
-    ASSERT_TRUE(findKeyLabel(img, {QLatin1String(c.label)}, &t));
+    artgen::TextStyle st;
+    ASSERT_TRUE(findKeyLabel(img, {QLatin1String(c.label)}, &t, &st));
     const QRect box = t.box;
     EXPECT_EQ(box.height(), c.rows);
+    // Words stand the face's own space apart, never closer.
+    if (QByteArray(c.label).contains(' ')) {
+      EXPECT_EQ(st.wordSpace, -1);
+    }
+    if (c.wordGap > 0) {
+      const artgen::DotText dots(restest::glyphTable());
+      EXPECT_EQ(dots.width(QStringLiteral("I I"), st) - 2 * dots.width(QStringLiteral("I"), st),
+                c.wordGap);
+    }
     EXPECT_GE(box.left(), c.edge);
     EXPECT_LE(box.right(), img.width() - 1 - c.edge);
   }
@@ -2123,29 +2137,22 @@ TEST(FieldRotationPictures, EachFramePairMarksItsOwnLoudspeakers) {
     }
 }
 
-TEST(LibraryPictures, TheProtectKeyBringsTheFrameTheOtherSideKeysSitIn) {
-  // The window draws no frame where the protect key stands, so its picture carries one as wide
-  // as the panel's switch slots, in line with them: a black rim round it and the frame's light
-  // lower and right edges beside the key, which stands 7 columns into it as the store key does
-  // in its slot.
+TEST(LibraryPictures, TheProtectKeyFillsItsPictureAsTheOtherSideKeysFillTheirs) {
+  // The protect key is drawn at its picture's size, 53 x 21, with the rim and bevel of the
+  // store key at its corners (not a store-sized key inside a frame of its own).
+  const QImage store = picture("Library/lib_btn_store-1.png");
   for (const char* name : {"Library/lib_btn_protect-1.png", "Library/lib_btn_protect-2.png",
                            "Library/lib_btn_protect-3.png"}) {
     SCOPED_TRACE(name);
-    const QImage img = picture(name);
-    ASSERT_EQ(img.size(), QSize(53, 21));
-    for (int y = 0; y < img.height(); ++y) {
-      EXPECT_EQ(qGray(img.pixel(0, y)), 0) << y;
-      EXPECT_EQ(qGray(img.pixel(52, y)), 0) << y;
-    }
-    for (int y = 3; y < 18; ++y) EXPECT_GT(qGray(img.pixel(51, y)), 150) << y;
-    for (int x = 3; x < 50; ++x) EXPECT_GT(qGray(img.pixel(x, 19)), 150) << x;
+    const QImage protect = picture(name);
+    ASSERT_EQ(protect.size(), QSize(53, 21));
+    if (QByteArray(name).endsWith("-1.png"))
+      for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 2; ++x) {
+          EXPECT_EQ(protect.pixel(x, y), store.pixel(x, y)) << x << "," << y;
+          EXPECT_EQ(protect.pixel(52 - x, 20 - y), store.pixel(37 - x, 17 - y)) << x << "," << y;
+        }
   }
-  // The key is the store key's, 38 x 18.
-  const QImage store = picture("Library/lib_btn_store-1.png");
-  const QImage protect = picture("Library/lib_btn_protect-1.png");
-  for (int y = 0; y < 18; ++y)
-    for (int x : {0, 1, 36, 37})
-      EXPECT_EQ(protect.pixel(7 + x, 1 + y), store.pixel(x, y)) << x << "," << y;
 }
 
 // The reverb graph's scales read their exact values: every time label under its line on the
