@@ -1264,12 +1264,12 @@ TEST(SurroundEditorPictures, TheSpeakerLabelsStandClearOfEveryDrawnEdge) {
 }
 
 TEST(SurroundPictures, EachSurroundPanelFrameNamesTheModesThatShowIt) {
-  // The panel shows frame 0 in 3.1, frame 1 in stereo and in 5.1, frame 2 in 6.1: each frame
-  // names its own modes and no other's.
+  // The panel shows frame 0 in 3-1, frame 1 in stereo and in 5.1, frame 2 in 6.1: each frame
+  // names its own modes, as the console spells them, and no other's.
   const artgen::DotText text(restest::glyphTable());
   const QImage strip = picture("Ambio/ambio_bak_srr.png");
   ASSERT_EQ(strip.size(), QSize(118, 375));
-  const char* const modes[] = {"3.1", "ST/5.1", "6.1"};
+  const char* const modes[] = {"3-1", "ST/5.1", "6.1"};
   for (int f = 0; f < 3; ++f) {
     SCOPED_TRACE(f);
     const QImage frame = strip.copy(0, 125 * f, 118, 125);
