@@ -274,6 +274,8 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
         // mark below it stays on the panel.
         well(p, QRect(536, 66, 103, 65), QColor(136, 140, 148));
       }
+      if (stem.startsWith(QLatin1String("SSCompback_")))
+        vuzeRatioLegends(p, row.name, th.inkDim, art);
       // The Selected Channel's sections ("SC_CompBG", "SC_GateBG_2", "SC_PairsBGAux") carry
       // their name in a header band. The pair sections' band stands over the group keys
       // alone (the pair indicator's cover takes its left end), so it names them; the

@@ -18,6 +18,7 @@
 #include "resources/data/GeqGraphRange.h"
 #include "resources/generator/ArtCaptions.h"
 #include "resources/generator/KeyLabels.h"
+#include "rules/fx/EffectFormatTables.h"
 #include "server/Utilities.h"
 #include "tests/resources/ResourceFixture.h"
 
@@ -1277,6 +1278,34 @@ TEST(SurroundPictures, EachSurroundPanelFrameNamesTheModesThatShowIt) {
       restest::FoundText t;
       EXPECT_EQ(restest::findText(frame, QLatin1String(modes[k]), text.microStyle(), &t), k == f)
           << modes[k];
+    }
+  }
+}
+
+TEST(AddOnPictures, TheVuzeRatioKnobsPositionsCarryTheEffectsRatios) {
+  // Both Vuze276 panels print the ratio knob's five ratios (the effect's ratio texts) in the
+  // micro face round the knob (126, 46, 47 x 49), left to right in the knob's order.
+  const artgen::DotText text(restest::glyphTable());
+  const fx::FxTextTable& ratios = fx::TextTableOf(47);
+  ASSERT_EQ(ratios.count, 5);
+  for (const char* name : {"SSCompback_mono.png", "SSCompback_stereo.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    // The lower ratios left of the knob's centre, the higher right of it ("2:1" reads in
+    // "12:1" too).
+    const QRect round(96, 40, 107, 60);
+    const QRect lower(96, 40, 54, 60), higher(150, 40, 53, 60);
+    int left = 0;
+    for (int i = 0; i < ratios.count; ++i) {
+      const QString ratio = QString::fromLatin1(ratios.texts[i]).trimmed();
+      const QRect within = 2 * i + 1 < ratios.count   ? lower
+                           : 2 * i + 1 > ratios.count ? higher
+                                                      : round;
+      restest::FoundText t;
+      ASSERT_TRUE(restest::findText(img, ratio, text.microStyle(), &t, within))
+          << ratio.toStdString();
+      EXPECT_GT(t.box.left(), left) << ratio.toStdString();
+      left = t.box.left();
     }
   }
 }
