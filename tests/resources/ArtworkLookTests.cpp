@@ -2586,7 +2586,8 @@ TEST(CaptionPictures, TheCentrePicturesKeepTheirGlyphsApart) {
 
 // The pop-ups' font strips and the time-code digit strips are set cell beside cell: each
 // glyph leaves its cell's last column clear, so that no two glyphs of a value touch ("48") and
-// the value ends more than two columns before a backdrop's unit.
+// the value ends more than two columns before a backdrop's unit. A font strip's point stands
+// between the digits round it, no nearer the next ("0 .48"), the odd column of space after it.
 TEST(CaptionPictures, EveryCellOfAFontStripKeepsItsLastColumnClear) {
   int strips = 0;
   for (const artgen::ArtRow& row : restest::manifestRows()) {
@@ -2603,6 +2604,27 @@ TEST(CaptionPictures, EveryCellOfAFontStripKeepsItsLastColumnClear) {
         EXPECT_LE(restest::contrast(img.pixel(cell.right(), y), face), 3)
             << "frame " << f << " row " << y - cell.top();
     }
+    const int point = row.label.indexOf(QLatin1Char('.'));
+    if (row.role != QLatin1String("font-strip") || point < 0) continue;
+    // The first and last inked column of a frame, in its cell.
+    const auto inkedColumns = [&](int f) {
+      const QRect cell = row.frameRect(f);
+      const QRgb face = img.pixel(cell.topLeft());
+      int first = cell.width(), last = -1;
+      for (int x = 0; x < cell.width(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+          if (restest::contrast(img.pixel(cell.left() + x, y), face) > 3) {
+            first = qMin(first, x);
+            last = qMax(last, x);
+          }
+      return qMakePair(first, last);
+    };
+    const auto zero = inkedColumns(row.label.indexOf(QLatin1Char('0')));
+    const auto dot = inkedColumns(point);
+    const int w = row.frameWidth();
+    const int before = (w - 1 - zero.second) + dot.first, after = (w - 1 - dot.second) + zero.first;
+    EXPECT_LE(before, after) << "point";
+    EXPECT_LE(after - before, 1) << "point";
   }
   EXPECT_GT(strips, 0);
 }
