@@ -35,6 +35,26 @@ QImage shot(TMemAPI& server, QWidget* w, int level = 3500) {
   return w->grab().toImage();
 }
 
+// The tape deck's meters as one signal shows on them: the needles near -3 VU, the LED rows,
+// which hold peaks, a few dB higher, up to their 0 dB dot. The needles' scale (meter table
+// 1121) reads one raw level some 13 dB higher than the LED rows' (1120), so each meter is fed
+// the level its own scale needs for the frame.
+QImage tapeShot(TMemAPI& server, TapeTwin* t) {
+  deliver(server);
+  stillMovies(t);
+  const auto levelFor = [&](int table, int frame) {
+    int n = 0;
+    const unsigned short* v = server.meterTable(table, n);
+    return v && frame > 0 && frame <= n ? int(v[frame - 1]) : 0;
+  };
+  feedMeter(t->VuMeter1, levelFor(1121, 27));     // -3 VU
+  feedMeter(t->VuMeter2, levelFor(1121, 24));     // -4 VU
+  feedMeter(t->LevelMeter1, levelFor(1120, 15));  // through the 0 dB dot
+  feedMeter(t->LevelMeter2, levelFor(1120, 14));  // one dot below it
+  settle();
+  return t->grab().toImage();
+}
+
 }  // namespace
 
 void renderAddonsPages(GalleryContext& context) {
@@ -47,7 +67,7 @@ void renderAddonsPages(GalleryContext& context) {
   {
     sheet.section(QStringLiteral("TapeTwin (type 57)"));
     auto t = openAddOnEditor<TapeTwin>(server, 57);
-    sheet.tile(shot(server, t.get()), QStringLiteral("usable"),
+    sheet.tile(tapeShot(server, t.get()), QStringLiteral("usable"),
                QStringLiteral("both Swiss 78, no record"));
     // The tape types as the console reports them (~unit: from the console).
     write(server, kEffect, kParam1, ~0, 2);
@@ -56,19 +76,19 @@ void renderAddonsPages(GalleryContext& context) {
     write(server, kEffect, kParam1 + 8, ~0, 0);
     write(server, kEffect, kParam1 + 9, ~0, 0);
     settle();
-    sheet.tile(shot(server, t.get()), QStringLiteral("left Swiss 85, right Swiss 70"),
+    sheet.tile(tapeShot(server, t.get()), QStringLiteral("left Swiss 85, right Swiss 70"),
                QStringLiteral("half speed, old tape"));
     t->recordToggleControl->setState(true);
     write(server, kEffect, kParam1 + 4, ~0, 3);
     settle();
-    sheet.tile(shot(server, t.get()), QStringLiteral("recording"),
+    sheet.tile(tapeShot(server, t.get()), QStringLiteral("recording"),
                QStringLiteral("right America 70"));
     // The VU trim (backup element 302, parameter 46) turns 0-20 from its lowest: turned up, as
     // an engineer matches the meters.
     write(server, 302, 46, ~0, 12);
     t->doVUChange();
     settle();
-    sheet.tile(shot(server, t.get()), QStringLiteral("recording, adjusting VU"),
+    sheet.tile(tapeShot(server, t.get()), QStringLiteral("recording, adjusting VU"),
                QStringLiteral("VU ADJ 12 of 0-20"));
     t->doVUChange();
     write(server, 302, 46, ~0, 0);

@@ -336,7 +336,7 @@ void drawSwitches(const ArtRow& row, QImage& img, const Art& art) {
       s = order[qMin(i, 3)];
       litPressed = i == 3;
     }
-    buttonFace(p, img, row, r, s, f, th, art, litPressed);
+    buttonFace(p, img, row, keyRect(row, r), s, f, th, art, litPressed);
   });
 }
 

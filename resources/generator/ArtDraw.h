@@ -66,6 +66,9 @@ int faderIndexRow(int top, int length, int capHeight, int step);
 void drawButtons(const ArtRow& row, QImage& img, const Art& art);   // button-* single states
 void drawSwitches(const ArtRow& row, QImage& img, const Art& art);  // strips of button states
 void drawKnobs(const ArtRow& row, QImage& img, const Art& art);
+// The Vuze276 RATIO knobs' position legends, the effect's ratio texts, printed on a panel
+// picture round each knob its RATIO caption names.
+void vuzeRatioLegends(QPainter& p, const QString& picture, const QColor& ink, const Art& art);
 void drawMeters(const ArtRow& row, QImage& img, const Art& art);
 void drawFaders(const ArtRow& row, QImage& img, const Art& art);
 void drawSurfaces(const ArtRow& row, QImage& img, const Art& art);  // panels, backgrounds, tabs

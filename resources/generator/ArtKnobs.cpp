@@ -1,14 +1,18 @@
 // Knobs: one frame per position, the pointer sweeping the knob's range across the frames.
 // Console knobs carry a lit value ring; the add-on editors' knobs are skirted hardware knobs
 // with a tick scale; switch knobs have an off position before their arc.
+#include <cmath>
+
 #include <QLinearGradient>
 #include <QPainterPath>
 #include <QRadialGradient>
 #include <QRegularExpression>
 #include <QtMath>
 
+#include "resources/generator/ArtCaptions.h"
 #include "resources/generator/ArtDraw.h"
 #include "resources/generator/KnobRings.h"
+#include "rules/fx/EffectFormatTables.h"
 
 namespace artgen {
 
@@ -74,6 +78,12 @@ void typeLegends(QPainter& p, const QRect& r, bool high, const QColor& ink) {
           p.fillRect(QRect(r.topLeft() + corners[t] + QPoint(high ? 9 - x : x, y), QSize(1, 1)),
                      ink);
 }
+
+// The Vuze276 RATIO knob (47 x 49 frames) stands 40 wide at the foot of its frame: the legend
+// of its top position fits in the rows above it, under the knob's caption.
+const QRectF kVuzeRatioKnob(3.5, 9, 40, 40);
+// The ratio texts of the knob's positions: the effect's value texts of its ratio parameter.
+constexpr int kVuzeRatioTexts = 47;
 
 // Angle of frame i of n.
 double frameAngle(const ArtRow& row, int i, int n) {
@@ -240,6 +250,33 @@ KnobLook lookFor(const ArtRow& row, int column) {
   return k;
 }
 
+// The legends round one knob whose form rectangle is `dial`.
+void vuzeRatioLegendsAt(QPainter& p, const QRect& dial, const QColor& ink, const Art& art) {
+  const fx::FxTextTable& table = fx::TextTableOf(kVuzeRatioTexts);
+  const TextStyle micro = art.text.microStyle();
+  const int h = art.text.capHeight(micro);
+  const QRectF knob = kVuzeRatioKnob.translated(dial.topLeft());
+  // The ticks end on the knob's rim; each legend stands beyond its tick's end, two clear pixels
+  // from the tick (its square cap reaches a pixel past the end): the top one above it, the
+  // side ones beside it, level with it (the outer two) or above it (the inner two).
+  const double rim = knob.width() / 2 - 0.5;
+  for (int i = 0; i < table.count; ++i) {
+    const QString text = QString::fromLatin1(table.texts[i]).trimmed();
+    const int w = art.text.width(text, micro);
+    const double a = frameAngle(ArtRow(), i, table.count);
+    const QPointF end = polar(knob.center(), rim, a);
+    int x = 0, y = 0;
+    if (qAbs(a) < 1) {
+      x = qRound(end.x() - w / 2.0);
+      y = int(std::floor(end.y())) - 3 - h;
+    } else {
+      x = a < 0 ? int(std::floor(end.x())) - 3 - w : int(std::ceil(end.x())) + 3;
+      y = qAbs(a) > 60 ? qRound(end.y() - h / 2.0) : int(std::floor(end.y())) - 1 - h;
+    }
+    art.text.draw(p, x, y, text, ink, micro);
+  }
+}
+
 }  // namespace
 
 void drawKnobs(const ArtRow& row, QImage& img, const Art&) {
@@ -279,6 +316,7 @@ void drawKnobs(const ArtRow& row, QImage& img, const Art&) {
     QRectF box(r);
     if (r.width() > r.height() + 4)
       box = QRectF(r.x() + (r.width() - r.height()) / 2.0, r.y(), r.height(), r.height());
+    if (stem == QLatin1String("SSCompVo_Ratio")) box = kVuzeRatioKnob.translated(r.topLeft());
     if (const ScopedKnob* s = scopedKnob(stemOf(row.name))) {
       const QPointF hub = QPointF(r.topLeft()) + s->hub + QPointF(0.5, 0.5);  // the pixel's middle
       box = QRectF(hub.x() - s->size / 2, hub.y() - s->size / 2, s->size, s->size);
@@ -287,6 +325,12 @@ void drawKnobs(const ArtRow& row, QImage& img, const Art&) {
     if (stem == QLatin1String("VEQVo_LC") || stem == QLatin1String("VEQVo_HC"))
       typeLegends(p, r, stem.endsWith(QLatin1String("HC")), k.ticks);
   });
+}
+
+void vuzeRatioLegends(QPainter& p, const QString& picture, const QColor& ink, const Art& art) {
+  if (!art.captions) return;
+  for (const PlacedCaption& c : art.captions->value(picture))
+    if (c.text == QLatin1String("RATIO")) vuzeRatioLegendsAt(p, c.control, ink, art);
 }
 
 }  // namespace artgen

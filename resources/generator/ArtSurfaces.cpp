@@ -274,6 +274,8 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
         // mark below it stays on the panel.
         well(p, QRect(536, 66, 103, 65), QColor(136, 140, 148));
       }
+      if (stem.startsWith(QLatin1String("SSCompback_")))
+        vuzeRatioLegends(p, row.name, th.inkDim, art);
       // The Selected Channel's sections ("SC_CompBG", "SC_GateBG_2", "SC_PairsBGAux") carry
       // their name in a header band. The pair sections' band stands over the group keys
       // alone (the pair indicator's cover takes its left end), so it names them; the
@@ -449,9 +451,10 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       panel(p, r, th);
       const TextStyle micro = art.text.microStyle();
       art.text.draw(p, 6, 5, QStringLiteral("SURROUND"), th.inkDim, micro);
-      // The panel shows frame 0 in 3.1, frame 2 in 6.1 and frame 1 both in stereo and in 5.1:
-      // each frame names its modes, lit, level with the name and as far from the right edge.
-      static const char* const modes[] = {"3.1", "ST/5.1", "6.1"};
+      // The panel shows frame 0 in 3-1, frame 2 in 6.1 and frame 1 both in stereo and in 5.1:
+      // each frame names its modes as the console spells them, lit, level with the name and as
+      // far from the right edge.
+      static const char* const modes[] = {"3-1", "ST/5.1", "6.1"};
       const QString mode = QLatin1String(modes[qBound(0, i, 2)]);
       art.text.draw(p, r.width() - 6 - art.text.width(mode, micro), 5, mode, th.accent, micro);
       // The knobs' captions (DIV F, DIV R) come from the caption table.

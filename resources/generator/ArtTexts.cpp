@@ -126,7 +126,18 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
       // stand only the backdrop's two columns from its unit.
       TextStyle st = art.text.mainStyle();
       if (art.text.width(ch, st) >= r.width()) st = art.text.condensedStyle();
-      art.text.draw(p, (r.width() - art.text.width(ch, st)) / 2, 1, ch, c, st);
+      int x = (r.width() - art.text.width(ch, st)) / 2;
+      // A point or comma (its dot the glyph's second column) stands between the digits round
+      // it: they fill their cells from the left, so centred in its cell it stood a column
+      // nearer the next digit ("0 .48"). Its dot takes the middle of the digits' width, the odd
+      // column of space going after it, as a decimal point belongs to the digit before it.
+      if (ch == QLatin1String(".") || ch == QLatin1String(",")) {
+        const QString digit = QStringLiteral("0");
+        TextStyle ds = art.text.mainStyle();
+        if (art.text.width(digit, ds) >= r.width()) ds = art.text.condensedStyle();
+        x = (art.text.width(digit, ds) - 1) / 2 - 1;
+      }
+      art.text.draw(p, x, 1, ch, c, st);
       return;
     }
     if (row.role == QLatin1String("popup-background") ||

@@ -120,6 +120,15 @@ QRect keyRect(const ArtRow& row, const QRect& frame) {
   if (row.role != QLatin1String("button-strip") &&
       QRegularExpression(QStringLiteral("^MS_(1_16|17_32|Master)")).match(s).hasMatch())
     return frame.adjusted(0, 0, 0, -1);
+  // The field rotation's group frames show fewer columns of some keys than their pictures
+  // hold (CAV and CLV 24 of 26, the radius and offset LOOP keys 28 and 29 of 31): the face
+  // ends at the frame's edge, so its whole bevel shows.
+  static const QHash<QString, int> kShownWidth = {{QStringLiteral("frot_psw_cav"), 24},
+                                                  {QStringLiteral("frot_psw_clv"), 24},
+                                                  {QStringLiteral("frot_psw_rdp_lop"), 28},
+                                                  {QStringLiteral("frot_psw_ofp_lop"), 29}};
+  const int shown = kShownWidth.value(s, frame.width());
+  if (shown < frame.width()) return QRect(frame.topLeft(), QSize(shown, frame.height()));
   return frame;
 }
 

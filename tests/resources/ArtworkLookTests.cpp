@@ -18,6 +18,7 @@
 #include "resources/data/GeqGraphRange.h"
 #include "resources/generator/ArtCaptions.h"
 #include "resources/generator/KeyLabels.h"
+#include "rules/fx/EffectFormatTables.h"
 #include "server/Utilities.h"
 #include "tests/resources/ResourceFixture.h"
 
@@ -1274,12 +1275,12 @@ TEST(SurroundEditorPictures, TheSpeakerLabelsStandClearOfEveryDrawnEdge) {
 }
 
 TEST(SurroundPictures, EachSurroundPanelFrameNamesTheModesThatShowIt) {
-  // The panel shows frame 0 in 3.1, frame 1 in stereo and in 5.1, frame 2 in 6.1: each frame
-  // names its own modes and no other's.
+  // The panel shows frame 0 in 3-1, frame 1 in stereo and in 5.1, frame 2 in 6.1: each frame
+  // names its own modes, as the console spells them, and no other's.
   const artgen::DotText text(restest::glyphTable());
   const QImage strip = picture("Ambio/ambio_bak_srr.png");
   ASSERT_EQ(strip.size(), QSize(118, 375));
-  const char* const modes[] = {"3.1", "ST/5.1", "6.1"};
+  const char* const modes[] = {"3-1", "ST/5.1", "6.1"};
   for (int f = 0; f < 3; ++f) {
     SCOPED_TRACE(f);
     const QImage frame = strip.copy(0, 125 * f, 118, 125);
@@ -1287,6 +1288,34 @@ TEST(SurroundPictures, EachSurroundPanelFrameNamesTheModesThatShowIt) {
       restest::FoundText t;
       EXPECT_EQ(restest::findText(frame, QLatin1String(modes[k]), text.microStyle(), &t), k == f)
           << modes[k];
+    }
+  }
+}
+
+TEST(AddOnPictures, TheVuzeRatioKnobsPositionsCarryTheEffectsRatios) {
+  // Both Vuze276 panels print the ratio knob's five ratios (the effect's ratio texts) in the
+  // micro face round the knob (126, 46, 47 x 49), left to right in the knob's order.
+  const artgen::DotText text(restest::glyphTable());
+  const fx::FxTextTable& ratios = fx::TextTableOf(47);
+  ASSERT_EQ(ratios.count, 5);
+  for (const char* name : {"SSCompback_mono.png", "SSCompback_stereo.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    // The lower ratios left of the knob's centre, the higher right of it ("2:1" reads in
+    // "12:1" too).
+    const QRect round(96, 40, 107, 60);
+    const QRect lower(96, 40, 54, 60), higher(150, 40, 53, 60);
+    int left = 0;
+    for (int i = 0; i < ratios.count; ++i) {
+      const QString ratio = QString::fromLatin1(ratios.texts[i]).trimmed();
+      const QRect within = 2 * i + 1 < ratios.count   ? lower
+                           : 2 * i + 1 > ratios.count ? higher
+                                                      : round;
+      restest::FoundText t;
+      ASSERT_TRUE(restest::findText(img, ratio, text.microStyle(), &t, within))
+          << ratio.toStdString();
+      EXPECT_GT(t.box.left(), left) << ratio.toStdString();
+      left = t.box.left();
     }
   }
 }
@@ -2575,7 +2604,8 @@ TEST(CaptionPictures, TheCentrePicturesKeepTheirGlyphsApart) {
 
 // The pop-ups' font strips and the time-code digit strips are set cell beside cell: each
 // glyph leaves its cell's last column clear, so that no two glyphs of a value touch ("48") and
-// the value ends more than two columns before a backdrop's unit.
+// the value ends more than two columns before a backdrop's unit. A font strip's point stands
+// between the digits round it, no nearer the next ("0 .48"), the odd column of space after it.
 TEST(CaptionPictures, EveryCellOfAFontStripKeepsItsLastColumnClear) {
   int strips = 0;
   for (const artgen::ArtRow& row : restest::manifestRows()) {
@@ -2592,6 +2622,27 @@ TEST(CaptionPictures, EveryCellOfAFontStripKeepsItsLastColumnClear) {
         EXPECT_LE(restest::contrast(img.pixel(cell.right(), y), face), 3)
             << "frame " << f << " row " << y - cell.top();
     }
+    const int point = row.label.indexOf(QLatin1Char('.'));
+    if (row.role != QLatin1String("font-strip") || point < 0) continue;
+    // The first and last inked column of a frame, in its cell.
+    const auto inkedColumns = [&](int f) {
+      const QRect cell = row.frameRect(f);
+      const QRgb face = img.pixel(cell.topLeft());
+      int first = cell.width(), last = -1;
+      for (int x = 0; x < cell.width(); ++x)
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+          if (restest::contrast(img.pixel(cell.left() + x, y), face) > 3) {
+            first = qMin(first, x);
+            last = qMax(last, x);
+          }
+      return qMakePair(first, last);
+    };
+    const auto zero = inkedColumns(row.label.indexOf(QLatin1Char('0')));
+    const auto dot = inkedColumns(point);
+    const int w = row.frameWidth();
+    const int before = (w - 1 - zero.second) + dot.first, after = (w - 1 - dot.second) + zero.first;
+    EXPECT_LE(before, after) << "point";
+    EXPECT_LE(after - before, 1) << "point";
   }
   EXPECT_GT(strips, 0);
 }

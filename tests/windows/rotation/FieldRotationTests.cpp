@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "binding/WidgetUtilities.h"
+#include "controls/strip/RadioButtonImages.h"
 #include "documents/UndoStore.h"
 #include "server/Notifiers.h"
 #include "tests/support/EventLoopWait.h"
@@ -650,4 +651,29 @@ TEST_F(FieldRotationTest, GuideLinesStayInsideTheField) {
   settle();
   outside("degree button under the mouse");
   scope->mOverDegBtnSlot(false);
+}
+
+// A key its group's frame shows in part (CAV and CLV, the radius and offset LOOP keys) draws
+// its face in the columns the frame shows: every frame of its picture is clear beyond them and
+// its bevel stands in the last column shown.
+TEST_F(FieldRotationTest, KeysClippedByTheirGroupsShowTheirWholeBevel) {
+  ASSERT_TRUE(openWindow());
+  int clipped = 0;
+  for (CRadioButtonImages* b : w->findChildren<CRadioButtonImages*>()) {
+    const int shown = b->parentWidget()->width() - b->x();
+    if (shown >= b->width()) continue;
+    ++clipped;
+    const QImage strip = b->image().toImage().convertToFormat(QImage::Format_ARGB32);
+    const int n = qMax(1, b->nSubImages()), fh = strip.height() / n;
+    for (int f = 0; f < n; ++f) {
+      int beyond = 0, edge = 0;
+      for (int y = f * fh; y < (f + 1) * fh; ++y) {
+        for (int x = shown; x < strip.width(); ++x) beyond += qAlpha(strip.pixel(x, y)) > 0;
+        edge += qAlpha(strip.pixel(shown - 1, y)) > 0;
+      }
+      EXPECT_EQ(0, beyond) << b->objectName().toStdString() << " frame " << f;
+      EXPECT_GT(edge, fh / 2) << b->objectName().toStdString() << " frame " << f;
+    }
+  }
+  EXPECT_EQ(4, clipped);
 }
