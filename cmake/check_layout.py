@@ -7,11 +7,17 @@ The folders are the subsystem list of the top-level CMakeLists.txt, lowest
 first: the one place the layer order is written down. A folder may include
 its own headers and those of folders listed before it; nothing else of the
 tree (tests, benchmarks, fuzz targets and the application are not layers).
+The artwork generator is a build tool, not a layer: it draws the pictures from
+the same data tables the code reads (a legend from the table its value comes
+from), so it may include the data headers of any layer but the application and
+the windows, which it never links.
 """
 import os
 import re
 import sys
 
+GENERATOR = "resources/generator"
+TOOL_BARRED = {"windows", "app"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.M)
 
 
@@ -43,6 +49,7 @@ def main():
                 own = folder_of(rel, folders)
                 if own != folder:
                     continue  # belongs to a deeper listed folder, checked there
+                tool = rel.startswith(GENERATOR + "/")
                 with open(path, encoding="utf-8", errors="replace") as f:
                     text = f.read()
                 for m in INCLUDE.finditer(text):
@@ -50,6 +57,8 @@ def main():
                     if inc.split("/")[0] not in top_levels:
                         continue  # a header beside the source or a generated one
                     target = folder_of(inc, folders)
+                    if tool and target is not None and target.split("/")[0] not in TOOL_BARRED:
+                        continue
                     if target is None or rank[target] > rank[own]:
                         line = text.count("\n", 0, m.start()) + 1
                         where = target or inc.split("/")[0] + "/"
