@@ -2229,14 +2229,20 @@ TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
   }
 }
 
-TEST(FaderScalePictures, TheSelectedChannelScalesLabelEveryTickTwoRowsApart) {
+TEST(FaderScalePictures, TheSelectedChannelScalesLabelTheSameLevelsALabelsHeightApart) {
   // The levels stand in a column left of the fader's ticks (x 0-12, the fader at x 19): each
-  // run of rows with ink there is one level, two clear rows at least from the next, and both
-  // scales label -60 (the +10 dB law's was a bare tick while the 0 dB law's was labelled).
+  // run of rows with ink there is one level, a label's height (five rows) at least from the
+  // next ("-60" three rows over "-\u221e" on the +10 dB law read as one block). Both scales
+  // label the same levels, so -60 is a tick only on both; every mark keeps its tick right of
+  // the fader (x 42-45).
   const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
-  for (const char* name : {"SC_faderScale0.png", "SC_faderScale10.png"}) {
-    SCOPED_TRACE(name);
-    const QImage img = picture(name);
+  const struct {
+    const char* name;
+    int ticks, labels;
+  } scales[] = {{"SC_faderScale0.png", 8, 7}, {"SC_faderScale10.png", 10, 9}};
+  for (const auto& c : scales) {
+    SCOPED_TRACE(c.name);
+    const QImage img = picture(c.name);
     ASSERT_EQ(img.size(), QSize(47, 242));
     const QRgb face = img.pixel(1, 1);
     QVector<int> inked;
@@ -2250,11 +2256,16 @@ TEST(FaderScalePictures, TheSelectedChannelScalesLabelEveryTickTwoRowsApart) {
     for (int k = 1; k < inked.size(); ++k) {
       if (inked[k] == inked[k - 1] + 1) continue;
       ++runs;
-      EXPECT_GE(inked[k] - inked[k - 1] - 1, 2) << "rows " << inked[k - 1] << ", " << inked[k];
+      EXPECT_GE(inked[k] - inked[k - 1] - 1, 5) << "rows " << inked[k - 1] << ", " << inked[k];
     }
-    EXPECT_GE(runs, 8);
+    EXPECT_EQ(runs, c.labels);
     restest::FoundText t;
-    EXPECT_TRUE(restest::findText(img, QStringLiteral("-60"), micro, &t, QRect(0, 0, 13, 242)));
+    EXPECT_FALSE(restest::findText(img, QStringLiteral("-60"), micro, &t, QRect(0, 0, 13, 242)));
+    EXPECT_TRUE(restest::findText(img, QStringLiteral("-40"), micro, &t, QRect(0, 0, 13, 242)));
+    int ticks = 0;
+    for (int y = 0; y < img.height(); ++y)
+      if (img.pixel(43, y) != face && (y == 0 || img.pixel(43, y - 1) == face)) ++ticks;
+    EXPECT_EQ(ticks, c.ticks);
     // Off is marked, at its tick (row 216) whatever its neighbour.
     EXPECT_GE(inked.isEmpty() ? 0 : inked.last(), 216);
   }
