@@ -44,19 +44,21 @@ void scaleColumn(QPainter& p, int x, int y, bool reduction, bool leftSide, const
                  const Art& art) {
   const TextStyle st = art.text.microStyle();
   // From the bottom of the level scale (the top of reduction's): a mark that would crowd the
-  // one drawn before it (OVER over 0) moves on away from it, a pixel at a time while it still
+  // one drawn before it (OVR over 0) moves on away from it, a pixel at a time while it still
   // stands by its segment, until it stands two pixels clear.
   LabelRow labels(art.text);
   const auto draw = [&](const MeterMark& m) {
     const int cy = markCentre(y, m, reduction);
     const QString t = QString::fromLatin1(m.text);
-    const int w = art.text.width(t, st);
-    const QColor ink =
-        QLatin1String(m.text) == QLatin1String("OVER") ? pal::meterRed().darker(115) : th.inkDim;
+    const bool over = t == QLatin1String(kOverText);
+    TextStyle face = st;
+    face.narrow = over;
+    const int w = art.text.width(t, face);
+    const QColor ink = over ? pal::meterRed().darker(115) : th.inkDim;
     const int step = reduction ? 1 : -1;
     for (int shift = 0; shift <= 2; ++shift)
       if (labels.draw(p, leftSide ? x - 2 - w : x + 2,
-                      cy - art.text.capHeight(st) / 2 + step * shift, t, ink, st))
+                      cy - art.text.capHeight(st) / 2 + step * shift, t, ink, face))
         break;
   };
   if (reduction)
@@ -241,7 +243,11 @@ void stereoPage(QPainter& p, const Theme& th, const Art& art) {
     }
     const int ox = x + 31 * 10;
     p.fillRect(QRect(ox + 5, tickY, 1, 3), pal::meterRed().darker(115));
-    art.text.draw(p, ox + 2, textY, QStringLiteral("OVER"), pal::meterRed().darker(115), micro);
+    TextStyle overFace = micro;
+    overFace.narrow = true;
+    const QString over = QString::fromLatin1(kOverText);
+    art.text.draw(p, ox + 5 - art.text.width(over, overFace) / 2, textY, over,
+                  pal::meterRed().darker(115), overFace);
   }
 }
 

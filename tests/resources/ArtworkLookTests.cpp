@@ -813,11 +813,14 @@ TEST(HardwarePanelPictures, EachCompressorPanelCarriesItsEffectsName) {
     })) << panel.picture;
 }
 
-// Every level scale of the meter window's pages names its top segment OVER, above its 0 (the
-// walk over every text holds them two pixels apart).
+// Every level scale of the meter window's pages names its top segment OVR, above its 0 (the
+// walk over every text holds them two pixels apart); no meter picture spells it otherwise (the
+// master frames' scale column holds OVR, not OVER).
 TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
   const QVector<TableText> texts = drawnTexts();
   ASSERT_FALSE(texts.isEmpty());
+  for (const TableText& t : texts)
+    EXPECT_NE(t.text, QLatin1String("OVER")) << t.picture.toStdString();
   int pages = 0;
   for (const char* page : {"MeterVireoInputCH.png", "MeterVireoST_IN.png",
                            "MeterShrikeMaster_2.png", "MeterVireoEffect1-4.png"}) {
@@ -826,7 +829,7 @@ TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
     int scales = 0;
     for (const TableText& t : texts) {
       if (t.picture != QLatin1String(page)) continue;
-      if (t.text == QLatin1String("OVER")) overs.append(t.box);
+      if (t.text == QLatin1String("OVR")) overs.append(t.box);
       if (t.text == QLatin1String("0")) zeros.append(t.box);
       if (t.text == QLatin1String("-48")) ++scales;
     }
@@ -837,7 +840,7 @@ TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
       EXPECT_TRUE(std::any_of(
           zeros.begin(), zeros.end(),
           [&](const QRect& z) { return over.bottom() < z.top() && z.top() - over.bottom() < 8; }))
-          << "OVER at " << over.x() << "," << over.y() << " stands above no 0";
+          << "OVR at " << over.x() << "," << over.y() << " stands above no 0";
   }
   EXPECT_EQ(pages, 4);
 }
