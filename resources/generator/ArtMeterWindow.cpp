@@ -303,11 +303,19 @@ void drawMeterWindowTabs(QPainter& p, const QRect& r, const QString& stem, const
     const bool on = i == active;
     QRect tab = meterWindowTabRect(i).adjusted(1, 0, -1, 0);
     if (!on) tab.setBottom(baseY - 1);
-    fillVertical(p, tab, on ? th.raised.lighter(135) : th.raised,
+    // The editor's other tabs' shape: an outline with its top corners cut, the shown tab
+    // lighter; the caption keeps two clear rows from the outline above and the line below.
+    fillVertical(p, QRect(tab.left() + 1, tab.top() + 1, tab.width() - 2, tab.height() - 1),
+                 on ? th.raised.lighter(135) : th.raised,
                  on ? th.surface.lighter(106) : th.surface.darker(112));
-    p.fillRect(QRect(tab.left(), tab.top(), tab.width(), 1), on ? th.accent : th.edgeHi);
-    p.fillRect(QRect(tab.left(), tab.top(), 1, tab.height()), th.edgeHi);
-    p.fillRect(QRect(tab.right(), tab.top(), 1, tab.height()), th.edgeLo);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(th.edgeHi);
+    const QPoint outline[] = {{tab.left(), tab.bottom()},   {tab.left(), tab.top() + 2},
+                              {tab.left() + 2, tab.top()},  {tab.right() - 2, tab.top()},
+                              {tab.right(), tab.top() + 2}, {tab.right(), tab.bottom()}};
+    p.drawPolyline(outline, 6);
+    p.restore();
     // A lower tab's caption in the captions' ink (dim ink reads as a disabled tab); the shown
     // tab's in white.
     art.text.label(p, QRect(tab.left() + 2, 29, tab.width() - 4, 9), names[i],

@@ -743,13 +743,13 @@ TEST(MeterWindowPictures, EachTabPictureLightsItsOwnTabInsideTheTabArea) {
     SCOPED_TRACE(images[i]);
     const QImage img = picture(images[i]);
     ASSERT_EQ(img.size(), QSize(422, 41));
-    // The lit tab is the brightest stretch of the tabs' top row.
+    // The lit tab is the brightest stretch of the row under the tabs' outline.
     int best = -1, bestX0 = 0, bestX1 = 0;
     for (int k = 0; k < 5; ++k) {
       const int x0 = area.left() + k * area.width() / 5,
                 x1 = area.left() + (k + 1) * area.width() / 5;
       int sum = 0;
-      for (int x = x0 + 2; x < x1 - 2; ++x) sum += brightness(img.pixel(x, area.top()));
+      for (int x = x0 + 2; x < x1 - 2; ++x) sum += brightness(img.pixel(x, area.top() + 1));
       if (sum > best) {
         best = sum;
         bestX0 = x0;
@@ -768,6 +768,16 @@ TEST(MeterWindowPictures, EachTabPictureLightsItsOwnTabInsideTheTabArea) {
              x < area.left() + (k + 1) * area.width() / 5 - 2; ++x)
           brightest = qMax(brightest, brightness(img.pixel(x, y)));
       EXPECT_GE(brightest, 3 * 190) << "tab " << k;
+    }
+    // Every caption keeps two clear rows from the tab's top outline and from the line the tabs
+    // stand on (row 39), and the outline's top corners are cut, as the editor's other tabs'.
+    for (int k = 0; k < 5; ++k) {
+      const int x0 = area.left() + k * area.width() / 5,
+                x1 = area.left() + (k + 1) * area.width() / 5;
+      for (int y : {area.top() + 1, area.top() + 2, area.bottom() - 2, area.bottom() - 1})
+        for (int x = x0 + 2; x < x1 - 2; ++x)
+          EXPECT_LT(brightness(img.pixel(x, y)), 3 * 150) << "tab " << k << " at " << x << "," << y;
+      EXPECT_NE(img.pixel(x0 + 1, area.top()), img.pixel(x0 + 4, area.top())) << "tab " << k;
     }
     // Nothing of a tab is drawn above the tab area.
     for (int x = area.left(); x <= area.right(); ++x)
