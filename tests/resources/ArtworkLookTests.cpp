@@ -937,6 +937,9 @@ TEST(MeterPictures, EveryMeterColoursItsSegmentsByOneLaw) {
       // The reverb's strip lights its last segment at the top of the level range, 0 dB; its
       // table steps one dB a frame.
       {"LumenMeter.png", 50, [](int s) { return QPoint(4 + 3 * s, 2 + 250); }, 49, 43, false},
+      // The vintage EQ's 12-frame strip (its last frame, at y 825) reaches its top segment at
+      // the full-scale step, where the segment meters light OVER.
+      {"VEQLevelMeter_L.png", 11, [](int s) { return QPoint(5, 825 + 66 - 6 * s); }, 9, 7, true},
   };
   for (const auto& m : meters) {
     SCOPED_TRACE(m.picture);
