@@ -2287,6 +2287,22 @@ TEST(FaderScalePictures, TheSelectedChannelScalesLabelTheSameLevelsALabelsHeight
   }
 }
 
+// The dynamics curves' grids (the strip's and the Selected Channel's): the -72 and +18 dB lines
+// are the frame, whole to the corners the unity line does not reach (no pixel of the screen's
+// bevel left there: a dark dot in the top-left corner).
+TEST(GraphScalePictures, TheDynamicsGridsFramesRunToTheirCorners) {
+  for (const char* name : {"12020_Tmc_20.png", "14040_CHgt_1.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_FALSE(img.isNull());
+    const int w = img.width() - 1, h = img.height() - 1;
+    EXPECT_EQ(img.pixel(0, 0), img.pixel(1, 0));
+    EXPECT_EQ(img.pixel(0, 0), img.pixel(0, 1));
+    EXPECT_EQ(img.pixel(w, h), img.pixel(w - 1, h));
+    EXPECT_EQ(img.pixel(w, h), img.pixel(w, h - 1));
+  }
+}
+
 // The graphic EQ's graph scales, shown beside the curve for limit type 3, print the curve's own
 // range (they read 0 / -12 / -24 over a curve drawn to -40 dB): its top, middle and bottom
 // levels, each beside the row where the curve's bar of that level ends (the curve is 81 rows
