@@ -10,6 +10,7 @@
 #include <QWheelEvent>
 #include <QtMath>
 #include <QtDebug>
+#include <climits>
 
 #include "controls/BoundControl.h"
 #include "server/MemAPIBasic.h"
@@ -127,16 +128,61 @@ void CTextSlider::valueChange() {
 void CTextSlider::rebuildText(int v) {
   if (m_lookup) {
     valueLookup(m_text, value());
-  } else if (m_useTableId) {
-    // Table texts need the server; without one the old text stays.
-    QPixmap unused;
-    NS_Bound::valueText(*this, m_tableId, v, 0, m_text, unused);
   } else {
-    const QString number = m_formatLabel.isEmpty()
-                               ? QString()
-                               : QString::asprintf(qPrintable(m_formatLabel), v / divisor());
-    m_text = number + m_valueLabel;
+    // Table texts need the server; without one the old text stays.
+    textOf(v, m_text);
   }
+}
+
+bool CTextSlider::textOf(int v, QString& text) const {
+  if (m_lookup) return m_lookup(text, v);
+  if (m_useTableId) {
+    QPixmap unused;
+    return NS_Bound::valueText(*this, m_tableId, v, 0, text, unused);
+  }
+  const QString number = m_formatLabel.isEmpty()
+                             ? QString()
+                             : QString::asprintf(qPrintable(m_formatLabel), v / divisor());
+  text = number + m_valueLabel;
+  return true;
+}
+
+QString CTextSlider::widestText() const {
+  const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
+                          .arg(minimum())
+                          .arg(maximum())
+                          .arg(m_formatLabel, m_valueLabel)
+                          .arg(divisor())
+                          .arg(m_useTableId ? m_tableId : -1)
+                          .arg(m_lookup ? 1 : 0)
+                          .arg(font().toString());
+  if (key == m_widestFor) return m_widest;
+  // A formatted number is widest at an end of the range (the most digits, the sign); a table
+  // or lookup text may be widest anywhere, so every value of a range of a few thousand is read.
+  QVector<int> values{minimum(), maximum()};
+  const qint64 span = qint64(maximum()) - minimum();
+  if ((m_lookup || m_useTableId) && span <= 4096)
+    for (int v = minimum() + 1; v < maximum(); ++v) values.append(v);
+  QString widest;
+  int widestInk = -1;
+  for (int v : values) {
+    QString text;
+    if (!textOf(v, text) || text.isEmpty()) continue;
+    int left = INT_MAX, right = -1;
+    for (const EditorFonts::TGlyphInk& g : EditorFonts::glyphInks(font(), text))
+      if (g.inked) {
+        left = qMin(left, g.left);
+        right = qMax(right, g.right);
+      }
+    const int ink = right < 0 ? 0 : right - left + 1;
+    if (ink > widestInk) {
+      widestInk = ink;
+      widest = text;
+    }
+  }
+  m_widestFor = key;
+  m_widest = widest;
+  return m_widest;
 }
 
 void CTextSlider::reloadMemoryAPIValues() {
@@ -277,9 +323,24 @@ void CTextSlider::resizeEvent(QResizeEvent*) { update(); }
 void CTextSlider::repaintScreen(const QRect*) { repaint(); }
 
 EditorFonts::TFittedText CTextSlider::fitted() const {
-  // Two clear columns kept on each side: read-outs side by side (the strips' 36-pixel fields
-  // a seam apart) stand apart, a value too wide for the rest takes a narrower face.
-  return EditorFonts::fitValueText(font(), m_text, width() - 2 * kClearColumns);
+  // Three clear columns kept on each side: read-outs side by side (the strips' 36-pixel fields
+  // a seam apart) stand apart. The face is the one the widest text of the range fits, so a
+  // row of read-outs never mixes faces as their values change; a text the face cannot show
+  // whole (one the range does not give) is fitted alone.
+  const int width = this->width() - 2 * kClearColumns;
+  const QString widest = widestText();
+  const EditorFonts::TFittedText own = EditorFonts::fitValueText(font(), m_text, width);
+  if (widest.isEmpty() || widest == m_text) return own;
+  const EditorFonts::TFittedText range = EditorFonts::fitValueText(font(), widest, width);
+  if (range.text != widest) return own;
+  int left = INT_MAX, right = -1;
+  for (const EditorFonts::TGlyphInk& g : EditorFonts::glyphInks(range.font, m_text))
+    if (g.inked) {
+      left = qMin(left, g.left);
+      right = qMax(right, g.right);
+    }
+  if (right >= 0 && right - left + 1 > width) return own;
+  return {m_text, range.font};
 }
 
 QFont CTextSlider::drawingFont() const { return fitted().font; }

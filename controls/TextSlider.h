@@ -49,11 +49,14 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
   bool useTableId() const { return m_useTableId; }
   QString valueText() const { return m_text; }
   // The columns a value's ink keeps clear of each side of the field.
-  static constexpr int kClearColumns = 2;
+  static constexpr int kClearColumns = 3;
   // The face the value is drawn in: the slider's font, condensed when the
-  // text is wider than the field less its clear columns, so that a value is
-  // never cut; condensed only as far as its glyphs stay apart.
+  // widest text the slider can show over its range is wider than the field
+  // less its clear columns, so that no value is cut and every value is drawn
+  // in the one face; condensed only as far as its glyphs stay apart.
   QFont drawingFont() const;
+  // The widest of the texts the slider shows over its range (by ink, in its font).
+  QString widestText() const;
   // The text drawn: the value's text, or a shorter form of the same value
   // (without its unit, then without the zeros ending its fraction) when the
   // text cannot be shown whole and legible.
@@ -128,6 +131,8 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
   void valueChange();
   void setKeptValue(int kept);
   void rebuildText(int v);
+  // The text of a value, as rebuildText makes it; false without one (a table without a server).
+  bool textOf(int v, QString& text) const;
   // Steps in tenths of a millisecond for a value in samples; false without a server.
   bool sampleStep(int step);
   double divisor() const;
@@ -152,4 +157,7 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
   int m_pressOffset = 0;
   int m_pressX = 0;
   int m_pixelsPerStep = 2;
+  // The widest text and what it was found for.
+  mutable QString m_widest;
+  mutable QString m_widestFor;
 };

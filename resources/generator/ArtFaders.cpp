@@ -66,9 +66,29 @@ void scale(QPainter& p, bool toTen, const Art& art, const QColor& ink) {
   const int bottom = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, 0);
   well(p, QRect(cx - 2, top - 3, 4, bottom - top + 7), QColor(0x03, 0x04, 0x05));
   const TextStyle st = art.text.microStyle();
-  // From the bottom: off is marked whatever its neighbour, which gives way when it would stand
-  // less than two clear rows from it; every other mark is labelled at its tick, so the two
-  // Selected Channel scales agree ("-60" over "-\u221e" two rows clear on the +10 dB law).
+  // The two Selected Channel scales label the same levels: a level is labelled on both when,
+  // on both laws, its label stands a label's height clear of the labels below it (levels
+  // stacked in a column read apart only with that much between them: "-60" a few rows over
+  // "-\u221e" on the +10 dB law reads as one block), else it is a tick only on both. Off is
+  // labelled whatever its neighbour, from the bottom; a level one law does not reach (+10 dB on
+  // the 0 dB law) takes no part.
+  const QStringList bare = [&] {
+    QStringList out;
+    QImage scratch(1, 1, QImage::Format_ARGB32);
+    QPainter dry(&scratch);
+    for (const bool ten : {false, true}) {
+      LabelRow rows(art.text, art.text.capHeight(st));
+      const QVector<FaderMark>& marks = faderMarks(ten);
+      for (auto m = marks.crbegin(); m != marks.crend(); ++m) {
+        const QString text = QString::fromUtf8(m->text);
+        const int y = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, m->step);
+        if (!rows.draw(dry, kScaleFaderX - 6 - art.text.width(text, st), y - 2, text,
+                       Qt::transparent, st))
+          out.append(text);
+      }
+    }
+    return out;
+  }();
   LabelRow labels(art.text);
   const QVector<FaderMark>& marks = faderMarks(toTen);
   for (auto m = marks.crbegin(); m != marks.crend(); ++m) {
@@ -77,7 +97,8 @@ void scale(QPainter& p, bool toTen, const Art& art, const QColor& ink) {
     const QColor c = text == QLatin1String("0") ? pal::white() : ink;
     p.fillRect(QRect(kScaleFaderX - 4, y, 3, 1), c);
     p.fillRect(QRect(kScaleFaderX + kScaleFaderW + 1, y, 4, 1), c);
-    labels.draw(p, kScaleFaderX - 6 - art.text.width(text, st), y - 2, text, c, st);
+    if (!bare.contains(text))
+      labels.draw(p, kScaleFaderX - 6 - art.text.width(text, st), y - 2, text, c, st);
   }
 }
 

@@ -43,8 +43,10 @@ void dynamicsGrid(QPainter& p, const QRect& r) {
     const int x = (db + 72) * W / 90;
     const int y = H + (-72 - db) * H / 90;
     const QColor c = db == 0 ? kGridMajor : kGrid;
-    vline(p, x, 1, H - 1, c);
-    hline(p, 1, W - 1, y, c);
+    // Edge to edge: the -72 and +18 dB lines are the frame, whole to its corners (stopped a
+    // pixel short, they left the screen's dark top-left corner pixel in the grid's frame).
+    vline(p, x, 0, H, c);
+    hline(p, 0, W, y, c);
   }
   p.save();
   p.setPen(QPen(withAlpha(kGridMajor, 140), 1, Qt::DotLine));

@@ -124,7 +124,7 @@ void meterFrame(QPainter& p, const QRect& r, QChar kind, const Theme& th, const 
   // form; the frames of one panel name it alike.
   const QColor overInk = pal::meterRed().darker(110);
   const int overY = y + h - 31 * seg - seg / 2 - 1;
-  const QString over = QStringLiteral("OVR");
+  const QString over = QString::fromLatin1(kOverText);
   TextStyle overStyle = micro;
   overStyle.narrow = true;
   const int ow = art.text.width(over, overStyle);

@@ -44,19 +44,21 @@ void scaleColumn(QPainter& p, int x, int y, bool reduction, bool leftSide, const
                  const Art& art) {
   const TextStyle st = art.text.microStyle();
   // From the bottom of the level scale (the top of reduction's): a mark that would crowd the
-  // one drawn before it (OVER over 0) moves on away from it, a pixel at a time while it still
+  // one drawn before it (OVR over 0) moves on away from it, a pixel at a time while it still
   // stands by its segment, until it stands two pixels clear.
   LabelRow labels(art.text);
   const auto draw = [&](const MeterMark& m) {
     const int cy = markCentre(y, m, reduction);
     const QString t = QString::fromLatin1(m.text);
-    const int w = art.text.width(t, st);
-    const QColor ink =
-        QLatin1String(m.text) == QLatin1String("OVER") ? pal::meterRed().darker(115) : th.inkDim;
+    const bool over = t == QLatin1String(kOverText);
+    TextStyle face = st;
+    face.narrow = over;
+    const int w = art.text.width(t, face);
+    const QColor ink = over ? pal::meterRed().darker(115) : th.inkDim;
     const int step = reduction ? 1 : -1;
     for (int shift = 0; shift <= 2; ++shift)
       if (labels.draw(p, leftSide ? x - 2 - w : x + 2,
-                      cy - art.text.capHeight(st) / 2 + step * shift, t, ink, st))
+                      cy - art.text.capHeight(st) / 2 + step * shift, t, ink, face))
         break;
   };
   if (reduction)
@@ -241,7 +243,11 @@ void stereoPage(QPainter& p, const Theme& th, const Art& art) {
     }
     const int ox = x + 31 * 10;
     p.fillRect(QRect(ox + 5, tickY, 1, 3), pal::meterRed().darker(115));
-    art.text.draw(p, ox + 2, textY, QStringLiteral("OVER"), pal::meterRed().darker(115), micro);
+    TextStyle overFace = micro;
+    overFace.narrow = true;
+    const QString over = QString::fromLatin1(kOverText);
+    art.text.draw(p, ox + 5 - art.text.width(over, overFace) / 2, textY, over,
+                  pal::meterRed().darker(115), overFace);
   }
 }
 
@@ -297,11 +303,19 @@ void drawMeterWindowTabs(QPainter& p, const QRect& r, const QString& stem, const
     const bool on = i == active;
     QRect tab = meterWindowTabRect(i).adjusted(1, 0, -1, 0);
     if (!on) tab.setBottom(baseY - 1);
-    fillVertical(p, tab, on ? th.raised.lighter(135) : th.raised,
+    // The editor's other tabs' shape: an outline with its top corners cut, the shown tab
+    // lighter; the caption keeps two clear rows from the outline above and the line below.
+    fillVertical(p, QRect(tab.left() + 1, tab.top() + 1, tab.width() - 2, tab.height() - 1),
+                 on ? th.raised.lighter(135) : th.raised,
                  on ? th.surface.lighter(106) : th.surface.darker(112));
-    p.fillRect(QRect(tab.left(), tab.top(), tab.width(), 1), on ? th.accent : th.edgeHi);
-    p.fillRect(QRect(tab.left(), tab.top(), 1, tab.height()), th.edgeHi);
-    p.fillRect(QRect(tab.right(), tab.top(), 1, tab.height()), th.edgeLo);
+    p.save();
+    p.setRenderHint(QPainter::Antialiasing, false);
+    p.setPen(th.edgeHi);
+    const QPoint outline[] = {{tab.left(), tab.bottom()},   {tab.left(), tab.top() + 2},
+                              {tab.left() + 2, tab.top()},  {tab.right() - 2, tab.top()},
+                              {tab.right(), tab.top() + 2}, {tab.right(), tab.bottom()}};
+    p.drawPolyline(outline, 6);
+    p.restore();
     // A lower tab's caption in the captions' ink (dim ink reads as a disabled tab); the shown
     // tab's in white.
     art.text.label(p, QRect(tab.left() + 2, 29, tab.width() - 4, 9), names[i],

@@ -19,7 +19,11 @@ namespace {
 // tables; an image strip's top segment (lit in its last frame, the top of the level range) is
 // 0 dB, and the long strips' tables step one dB a frame.
 QColor levelColour(int s, int n, bool strip) {
-  if (strip) return pal::meterSegment(s, n - 1, n >= 40 ? n - 7 : qRound(n * 0.7));
+  // An image strip of a short bar (12 or 20 frames) reaches its last frame at the level the
+  // segment meters light OVER at (its table's full-scale step): that segment is red and 0 dB
+  // the one below, as on the segment meters. The long reverb strip ends at 0 dB.
+  if (strip && n >= 40) return pal::meterSegment(s, n - 1, n - 7);
+  if (strip) return pal::meterSegment(s, n - 2, qRound(n * 0.7) - 1);
   if (n == 32) return pal::meterSegment(s, kLevel32ZeroSegment, kLevel32Minus6Segment);
   return pal::meterSegment(s, kLevelZeroSegment, kLevelMinus6Segment);
 }

@@ -56,13 +56,15 @@ void scale(QPainter& p, const Meter& m, int x, bool leftSide, const Theme& th, c
   const auto draw = [&](const MeterMark& mark) {
     const QRect seg = segmentRect(m, mark.segment);
     const QString t = QString::fromLatin1(mark.text);
-    const int w = art.text.width(t, st);
     // Every mark of a scale in one grey, its 0 too (as the meter window's scales): only the
-    // over segment's mark takes the meters' red.
-    const bool over = t == QLatin1String("OVER");
+    // over segment's mark takes the meters' red, in the narrow face every meter draws it in.
+    const bool over = t == QLatin1String(kOverText);
+    TextStyle face = st;
+    face.narrow = over;
+    const int w = art.text.width(t, face);
     const QColor ink = over ? pal::meterRed().darker(115) : th.inkDim;
     art.text.draw(p, leftSide ? x - 3 - w : x + 3,
-                  seg.top() + (seg.height() - art.text.capHeight(st)) / 2, t, ink, st);
+                  seg.top() + (seg.height() - art.text.capHeight(st)) / 2, t, ink, face);
   };
   if (m.reduction)
     for (const MeterMark& mark : kReductionMarks) draw(mark);

@@ -53,10 +53,14 @@ struct MeterMark {
   int segment;
   const char* text;
 };
+// The over segment's caption on every meter picture, one spelling for all: the master
+// frames' scale column has room for three micro capitals of three columns (the V in its
+// narrow form, as every meter draws it), not for "OVER".
+inline constexpr char kOverText[] = "OVR";
 // The level table lights segment 0 at -48 dB, 2 at -30, 4 at -18, 6 at -12, 8 at -6, 10 at 0
 // and 11 over the top.
-inline constexpr MeterMark kLevelMarks[] = {{11, "OVER"}, {10, "0"},  {8, "-6"}, {6, "-12"},
-                                            {4, "-18"},   {2, "-30"}, {0, "-48"}};
+inline constexpr MeterMark kLevelMarks[] = {{11, kOverText}, {10, "0"},  {8, "-6"}, {6, "-12"},
+                                            {4, "-18"},      {2, "-30"}, {0, "-48"}};
 // The segments the level table lights at 0 and -6 dB, for the meters' colour law.
 constexpr int kLevelZeroSegment = 10, kLevelMinus6Segment = 8;
 // The 32-segment table lights segment 30 at 0 dB, 24 at -6 and 31 over the top.

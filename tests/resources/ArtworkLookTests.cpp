@@ -754,13 +754,13 @@ TEST(MeterWindowPictures, EachTabPictureLightsItsOwnTabInsideTheTabArea) {
     SCOPED_TRACE(images[i]);
     const QImage img = picture(images[i]);
     ASSERT_EQ(img.size(), QSize(422, 41));
-    // The lit tab is the brightest stretch of the tabs' top row.
+    // The lit tab is the brightest stretch of the row under the tabs' outline.
     int best = -1, bestX0 = 0, bestX1 = 0;
     for (int k = 0; k < 5; ++k) {
       const int x0 = area.left() + k * area.width() / 5,
                 x1 = area.left() + (k + 1) * area.width() / 5;
       int sum = 0;
-      for (int x = x0 + 2; x < x1 - 2; ++x) sum += brightness(img.pixel(x, area.top()));
+      for (int x = x0 + 2; x < x1 - 2; ++x) sum += brightness(img.pixel(x, area.top() + 1));
       if (sum > best) {
         best = sum;
         bestX0 = x0;
@@ -779,6 +779,16 @@ TEST(MeterWindowPictures, EachTabPictureLightsItsOwnTabInsideTheTabArea) {
              x < area.left() + (k + 1) * area.width() / 5 - 2; ++x)
           brightest = qMax(brightest, brightness(img.pixel(x, y)));
       EXPECT_GE(brightest, 3 * 190) << "tab " << k;
+    }
+    // Every caption keeps two clear rows from the tab's top outline and from the line the tabs
+    // stand on (row 39), and the outline's top corners are cut, as the editor's other tabs'.
+    for (int k = 0; k < 5; ++k) {
+      const int x0 = area.left() + k * area.width() / 5,
+                x1 = area.left() + (k + 1) * area.width() / 5;
+      for (int y : {area.top() + 1, area.top() + 2, area.bottom() - 2, area.bottom() - 1})
+        for (int x = x0 + 2; x < x1 - 2; ++x)
+          EXPECT_LT(brightness(img.pixel(x, y)), 3 * 150) << "tab " << k << " at " << x << "," << y;
+      EXPECT_NE(img.pixel(x0 + 1, area.top()), img.pixel(x0 + 4, area.top())) << "tab " << k;
     }
     // Nothing of a tab is drawn above the tab area.
     for (int x = area.left(); x <= area.right(); ++x)
@@ -824,11 +834,14 @@ TEST(HardwarePanelPictures, EachCompressorPanelCarriesItsEffectsName) {
     })) << panel.picture;
 }
 
-// Every level scale of the meter window's pages names its top segment OVER, above its 0 (the
-// walk over every text holds them two pixels apart).
+// Every level scale of the meter window's pages names its top segment OVR, above its 0 (the
+// walk over every text holds them two pixels apart); no meter picture spells it otherwise (the
+// master frames' scale column holds OVR, not OVER).
 TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
   const QVector<TableText> texts = drawnTexts();
   ASSERT_FALSE(texts.isEmpty());
+  for (const TableText& t : texts)
+    EXPECT_NE(t.text, QLatin1String("OVER")) << t.picture.toStdString();
   int pages = 0;
   for (const char* page : {"MeterVireoInputCH.png", "MeterVireoST_IN.png",
                            "MeterShrikeMaster_2.png", "MeterVireoEffect1-4.png"}) {
@@ -837,7 +850,7 @@ TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
     int scales = 0;
     for (const TableText& t : texts) {
       if (t.picture != QLatin1String(page)) continue;
-      if (t.text == QLatin1String("OVER")) overs.append(t.box);
+      if (t.text == QLatin1String("OVR")) overs.append(t.box);
       if (t.text == QLatin1String("0")) zeros.append(t.box);
       if (t.text == QLatin1String("-48")) ++scales;
     }
@@ -848,7 +861,7 @@ TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
       EXPECT_TRUE(std::any_of(
           zeros.begin(), zeros.end(),
           [&](const QRect& z) { return over.bottom() < z.top() && z.top() - over.bottom() < 8; }))
-          << "OVER at " << over.x() << "," << over.y() << " stands above no 0";
+          << "OVR at " << over.x() << "," << over.y() << " stands above no 0";
   }
   EXPECT_EQ(pages, 4);
 }
@@ -935,6 +948,9 @@ TEST(MeterPictures, EveryMeterColoursItsSegmentsByOneLaw) {
       // The reverb's strip lights its last segment at the top of the level range, 0 dB; its
       // table steps one dB a frame.
       {"LumenMeter.png", 50, [](int s) { return QPoint(4 + 3 * s, 2 + 250); }, 49, 43, false},
+      // The vintage EQ's 12-frame strip (its last frame, at y 825) reaches its top segment at
+      // the full-scale step, where the segment meters light OVER.
+      {"VEQLevelMeter_L.png", 11, [](int s) { return QPoint(5, 825 + 66 - 6 * s); }, 9, 7, true},
   };
   for (const auto& m : meters) {
     SCOPED_TRACE(m.picture);
@@ -2275,14 +2291,20 @@ TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
   }
 }
 
-TEST(FaderScalePictures, TheSelectedChannelScalesLabelEveryTickTwoRowsApart) {
+TEST(FaderScalePictures, TheSelectedChannelScalesLabelTheSameLevelsALabelsHeightApart) {
   // The levels stand in a column left of the fader's ticks (x 0-12, the fader at x 19): each
-  // run of rows with ink there is one level, two clear rows at least from the next, and both
-  // scales label -60 (the +10 dB law's was a bare tick while the 0 dB law's was labelled).
+  // run of rows with ink there is one level, a label's height (five rows) at least from the
+  // next ("-60" three rows over "-\u221e" on the +10 dB law read as one block). Both scales
+  // label the same levels, so -60 is a tick only on both; every mark keeps its tick right of
+  // the fader (x 42-45).
   const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
-  for (const char* name : {"SC_faderScale0.png", "SC_faderScale10.png"}) {
-    SCOPED_TRACE(name);
-    const QImage img = picture(name);
+  const struct {
+    const char* name;
+    int ticks, labels;
+  } scales[] = {{"SC_faderScale0.png", 8, 7}, {"SC_faderScale10.png", 10, 9}};
+  for (const auto& c : scales) {
+    SCOPED_TRACE(c.name);
+    const QImage img = picture(c.name);
     ASSERT_EQ(img.size(), QSize(47, 242));
     const QRgb face = img.pixel(1, 1);
     QVector<int> inked;
@@ -2296,13 +2318,34 @@ TEST(FaderScalePictures, TheSelectedChannelScalesLabelEveryTickTwoRowsApart) {
     for (int k = 1; k < inked.size(); ++k) {
       if (inked[k] == inked[k - 1] + 1) continue;
       ++runs;
-      EXPECT_GE(inked[k] - inked[k - 1] - 1, 2) << "rows " << inked[k - 1] << ", " << inked[k];
+      EXPECT_GE(inked[k] - inked[k - 1] - 1, 5) << "rows " << inked[k - 1] << ", " << inked[k];
     }
-    EXPECT_GE(runs, 8);
+    EXPECT_EQ(runs, c.labels);
     restest::FoundText t;
-    EXPECT_TRUE(restest::findText(img, QStringLiteral("-60"), micro, &t, QRect(0, 0, 13, 242)));
+    EXPECT_FALSE(restest::findText(img, QStringLiteral("-60"), micro, &t, QRect(0, 0, 13, 242)));
+    EXPECT_TRUE(restest::findText(img, QStringLiteral("-40"), micro, &t, QRect(0, 0, 13, 242)));
+    int ticks = 0;
+    for (int y = 0; y < img.height(); ++y)
+      if (img.pixel(43, y) != face && (y == 0 || img.pixel(43, y - 1) == face)) ++ticks;
+    EXPECT_EQ(ticks, c.ticks);
     // Off is marked, at its tick (row 216) whatever its neighbour.
     EXPECT_GE(inked.isEmpty() ? 0 : inked.last(), 216);
+  }
+}
+
+// The dynamics curves' grids (the strip's and the Selected Channel's): the -72 and +18 dB lines
+// are the frame, whole to the corners the unity line does not reach (no pixel of the screen's
+// bevel left there: a dark dot in the top-left corner).
+TEST(GraphScalePictures, TheDynamicsGridsFramesRunToTheirCorners) {
+  for (const char* name : {"12020_Tmc_20.png", "14040_CHgt_1.png"}) {
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_FALSE(img.isNull());
+    const int w = img.width() - 1, h = img.height() - 1;
+    EXPECT_EQ(img.pixel(0, 0), img.pixel(1, 0));
+    EXPECT_EQ(img.pixel(0, 0), img.pixel(0, 1));
+    EXPECT_EQ(img.pixel(w, h), img.pixel(w - 1, h));
+    EXPECT_EQ(img.pixel(w, h), img.pixel(w, h - 1));
   }
 }
 

@@ -262,9 +262,9 @@ QPair<int, int> inkColumns(const QImage& img, const QRect& r, QRgb ink) {
 
 // The strips' read-outs side by side, as the layer window lays the strips 37
 // pixels apart: every read-out's text keeps two clear columns of its own cell
-// on each side (the cell ends where the neighbour's first column lies over
-// it), and the seam between two strips stands out against both cells'
-// ground, filled read-outs included.
+// on each side (a level three, all sliders of a row in one face) (the cell ends where the
+// neighbour's first column lies over it), and the seam between two strips stands out against both
+// cells' ground, filled read-outs included.
 TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
   auto w = open();
   setLayer(*w, 0);
@@ -310,8 +310,15 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
       SCOPED_TRACE(QStringLiteral("strip %1 %2").arg(p).arg(QLatin1String(name)).toStdString());
       ASSERT_GE(cols.second, 0);
       ++checked;
-      EXPECT_GE(cols.first, cell.left() + 2);
-      EXPECT_LE(cols.second, cell.right() - 2);
+      // A level keeps three clear columns, a slider's in the one face its widest value takes.
+      auto* slider = qobject_cast<CTextSlider*>(field);
+      const int clear = slider || field == s->fader_display ? 3 : 2;
+      EXPECT_GE(cols.first, cell.left() + clear);
+      EXPECT_LE(cols.second, cell.right() - clear);
+      if (slider) {
+        auto* first = strip(*w, 0)->findChild<CTextSlider*>(QLatin1String(name));
+        EXPECT_EQ(slider->drawingFont(), first->drawingFont());
+      }
       if (p == 0) continue;
       // The seam: the strip's first column, against the ground on either side.
       const int seam = s->x();
