@@ -323,24 +323,31 @@ void CTextSlider::resizeEvent(QResizeEvent*) { update(); }
 void CTextSlider::repaintScreen(const QRect*) { repaint(); }
 
 EditorFonts::TFittedText CTextSlider::fitted() const {
-  // Three clear columns kept on each side: read-outs side by side (the strips' 36-pixel fields
-  // a seam apart) stand apart. The face is the one the widest text of the range fits, so a
-  // row of read-outs never mixes faces as their values change; a text the face cannot show
-  // whole (one the range does not give) is fitted alone.
-  const int width = this->width() - 2 * kClearColumns;
+  // Clear columns kept on each side, so that read-outs side by side (the strips' 36-pixel
+  // fields a seam apart) stand apart: three where the widest text of the range stands whole
+  // with them, else two, so a value keeps its unit. The face is the one the widest text of
+  // the range fits, so a row of read-outs never mixes faces as their values change; a text
+  // the face cannot show whole (one the range does not give) is fitted alone.
   const QString widest = widestText();
-  const EditorFonts::TFittedText own = EditorFonts::fitValueText(font(), m_text, width);
-  if (widest.isEmpty() || widest == m_text) return own;
-  const EditorFonts::TFittedText range = EditorFonts::fitValueText(font(), widest, width);
-  if (range.text != widest) return own;
-  int left = INT_MAX, right = -1;
-  for (const EditorFonts::TGlyphInk& g : EditorFonts::glyphInks(range.font, m_text))
-    if (g.inked) {
-      left = qMin(left, g.left);
-      right = qMax(right, g.right);
+  for (int clear = kClearColumns; clear >= kLeastClearColumns; --clear) {
+    const int width = this->width() - 2 * clear;
+    if (widest.isEmpty() || widest == m_text) {
+      const EditorFonts::TFittedText own = EditorFonts::fitValueText(font(), m_text, width);
+      if (own.text == m_text || clear == kLeastClearColumns) return own;
+      continue;
     }
-  if (right >= 0 && right - left + 1 > width) return own;
-  return {m_text, range.font};
+    const EditorFonts::TFittedText range = EditorFonts::fitValueText(font(), widest, width);
+    if (range.text != widest) continue;
+    int left = INT_MAX, right = -1;
+    for (const EditorFonts::TGlyphInk& g : EditorFonts::glyphInks(range.font, m_text))
+      if (g.inked) {
+        left = qMin(left, g.left);
+        right = qMax(right, g.right);
+      }
+    if (right >= 0 && right - left + 1 > width) break;
+    return {m_text, range.font};
+  }
+  return EditorFonts::fitValueText(font(), m_text, width() - 2 * kLeastClearColumns);
 }
 
 QFont CTextSlider::drawingFont() const { return fitted().font; }

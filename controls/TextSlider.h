@@ -48,8 +48,10 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
   int tableId() const { return m_tableId; }
   bool useTableId() const { return m_useTableId; }
   QString valueText() const { return m_text; }
-  // The columns a value's ink keeps clear of each side of the field.
+  // The columns a value's ink keeps clear of each side of the field: three where the
+  // widest text of the range stands whole with them, never fewer than two.
   static constexpr int kClearColumns = 3;
+  static constexpr int kLeastClearColumns = 2;
   // The face the value is drawn in: the slider's font, condensed when the
   // widest text the slider can show over its range is wider than the field
   // less its clear columns, so that no value is cut and every value is drawn

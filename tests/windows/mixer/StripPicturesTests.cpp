@@ -310,12 +310,18 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
       SCOPED_TRACE(QStringLiteral("strip %1 %2").arg(p).arg(QLatin1String(name)).toStdString());
       ASSERT_GE(cols.second, 0);
       ++checked;
-      // A level keeps three clear columns, a slider's in the one face its widest value takes.
+      // A level keeps three clear columns; a slider's value keeps at least two, in the one
+      // face its widest value takes, and a gate threshold its unit.
       auto* slider = qobject_cast<CTextSlider*>(field);
-      const int clear = slider || field == s->fader_display ? 3 : 2;
+      const int clear = slider                      ? CTextSlider::kLeastClearColumns
+                        : field == s->fader_display ? 3
+                                                    : 2;
       EXPECT_GE(cols.first, cell.left() + clear);
       EXPECT_LE(cols.second, cell.right() - clear);
       if (slider) {
+        if (qstrcmp(name, "routingTextSlider") == 0) {
+          EXPECT_EQ(slider->drawnText(), slider->valueText());
+        }
         auto* first = strip(*w, 0)->findChild<CTextSlider*>(QLatin1String(name));
         EXPECT_EQ(slider->drawingFont(), first->drawingFont());
       }
