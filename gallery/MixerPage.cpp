@@ -70,9 +70,6 @@ void dress(TMemAPI& server) {
       write(server, elem::kInputAUX, 3 * aux + 2, ch, sends[(ch * 5 + aux * 7) % 6]);  // kAUXnLevel
     }
   }
-  // The AUX masters on, as the monitor mixes need them (the memory starts them off: the
-  // console states no default for them).
-  for (int aux = 0; aux < 8; ++aux) write(server, elem::kAUXChannelOn, 0, aux, 1);
 }
 
 QImage grabbed(QWidget* w) { return w->grab().toImage(); }

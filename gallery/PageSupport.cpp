@@ -22,6 +22,7 @@
 #include "controls/PixmapSwitcher.h"
 #include "controls/AnimMenu.h"
 #include "controls/strip/ShowDigit.h"
+#include "model/ElementIds.h"
 #include "model/MemoryRoot.h"
 #include "model/MixerMemory.h"
 #include "protocol/MeterHub.h"
@@ -189,6 +190,9 @@ void showValues(TMemAPI& server) {
     write(server, kInputFader, 0, ch, kInputUnity + offsets[ch % 4]);
   }
   for (int side = 0; side < 2; ++side) write(server, kStereoFader, 0, side, kOutputUnity);
+  // The AUX masters on, as the monitor mixes need them (the memory starts them off: the
+  // console states no default for them).
+  for (int aux = 0; aux < 8; ++aux) write(server, elem::kAUXChannelOn, 0, aux, 1);
 }
 
 void settle(int turns) {
