@@ -2953,20 +2953,23 @@ TEST(Captions, TheEffectEditorsGroupCaptionsShareOneFaceAndInset) {
   EXPECT_EQ(seen.first(), seen.last());
 }
 
+// A lit key's colour: the commonest saturated pixel inside its one-pixel rim.
+static QColor commonestLitColour(const QImage& img) {
+  QHash<QRgb, int> count;
+  for (int y = 1; y < img.height() - 1; ++y)
+    for (int x = 1; x < img.width() - 1; ++x)
+      if (QColor::fromRgb(img.pixel(x, y)).hsvSaturation() > 60) ++count[img.pixel(x, y)];
+  QRgb commonest = 0;
+  for (auto it = count.cbegin(); it != count.cend(); ++it)
+    if (it.value() > count.value(commonest)) commonest = it.key();
+  return QColor::fromRgb(commonest);
+}
+
 // A state shows one colour in every window: the keys that switch one parameter in the strips
 // and in the Selected Channel light alike (the strips' EQ key lit orange where the Selected
 // Channel's EQ ON key lit green). The lit colour is the hue of the face's commonest pixel.
 TEST(KeyPictures, KeysOfOneParameterLightAlikeInEveryWindow) {
-  const auto litHue = [](const QImage& img) {
-    QHash<QRgb, int> count;
-    for (int y = 1; y < img.height() - 1; ++y)
-      for (int x = 1; x < img.width() - 1; ++x)
-        if (QColor::fromRgb(img.pixel(x, y)).hsvSaturation() > 60) ++count[img.pixel(x, y)];
-    QRgb commonest = 0;
-    for (auto it = count.cbegin(); it != count.cend(); ++it)
-      if (it.value() > count.value(commonest)) commonest = it.key();
-    return QColor::fromRgb(commonest).hsvHue();
-  };
+  const auto litHue = [](const QImage& img) { return commonestLitColour(img).hsvHue(); };
   const struct {
     const char* strip;
     const char* selectedChannel;
@@ -2986,17 +2989,7 @@ TEST(KeyPictures, KeysOfOneParameterLightAlikeInEveryWindow) {
 // switches a processing block on or off in one colour, every key that selects (the channel,
 // its stereo and bus assignments) in another.
 TEST(KeyPictures, ChannelKeysLightOneColourForProcessingAndOneForSelection) {
-  const auto litColour = [](const char* name) {
-    const QImage img = picture(name);
-    QHash<QRgb, int> count;
-    for (int y = 1; y < img.height() - 1; ++y)
-      for (int x = 1; x < img.width() - 1; ++x)
-        if (QColor::fromRgb(img.pixel(x, y)).hsvSaturation() > 60) ++count[img.pixel(x, y)];
-    QRgb commonest = 0;
-    for (auto it = count.cbegin(); it != count.cend(); ++it)
-      if (it.value() > count.value(commonest)) commonest = it.key();
-    return QColor::fromRgb(commonest);
-  };
+  const auto litColour = [](const char* name) { return commonestLitColour(picture(name)); };
   const auto hueApart = [](const QColor& a, const QColor& b) {
     const int d = std::abs(a.hsvHue() - b.hsvHue());
     return std::min(d, 360 - d);

@@ -37,6 +37,16 @@ void clickButton(QAbstractButton* b) {
   QTest::mouseClick(b, Qt::LeftButton, Qt::NoModifier, b->rect().center());
 }
 
+// Closes the editor's sub-window and lets it go; false when the editor has none.
+bool closeEditor(EffectsFixture& f, QWidget* w) {
+  QWidget* sub = w;
+  while (sub && !qobject_cast<QMdiSubWindow*>(sub)) sub = sub->parentWidget();
+  if (!sub) return false;
+  sub->close();
+  f.runDeferredDeletes();
+  return true;
+}
+
 int consoleUnit(EffectsFixture& f) { return f.model(kKeySelectElement, effectUnitParam(), 0); }
 
 QStringList visibleKnobLabels(genericEditor* w) {
@@ -111,11 +121,7 @@ TEST(GenericEditor, ValueLabelsShowEachParametersTextForTypesWithoutAPreset) {
     }
     EXPECT_GT(checked, 1);
     EXPECT_GT(texts.size(), 1);
-    QWidget* sub = w;
-    while (sub && !qobject_cast<QMdiSubWindow*>(sub)) sub = sub->parentWidget();
-    ASSERT_TRUE(sub);
-    sub->close();
-    f.runDeferredDeletes();
+    ASSERT_TRUE(closeEditor(f, w));
   }
 }
 
@@ -154,11 +160,7 @@ TEST(GenericEditor, ReverbRowsSpanTheReverbModelsRanges) {
     for (Qt::Key key : {Qt::Key_End, Qt::Key_PageUp, Qt::Key_Up}) QTest::keyClick(knob, key);
     f.settle();
     EXPECT_EQ(f.model(kEffectElement, 16 + c.offset, 0), c.max);
-    QWidget* sub = w;
-    while (sub && !qobject_cast<QMdiSubWindow*>(sub)) sub = sub->parentWidget();
-    ASSERT_TRUE(sub);
-    sub->close();
-    f.runDeferredDeletes();
+    ASSERT_TRUE(closeEditor(f, w));
   }
 }
 
@@ -212,11 +214,7 @@ TEST(GenericEditor, SignedKnobsLightTheirArcFromTheCentre) {
     }
     EXPECT_GE(centred, 3);
     EXPECT_GE(plain, 1);
-    QWidget* sub = w;
-    while (sub && !qobject_cast<QMdiSubWindow*>(sub)) sub = sub->parentWidget();
-    ASSERT_TRUE(sub);
-    sub->close();
-    f.runDeferredDeletes();
+    ASSERT_TRUE(closeEditor(f, w));
   }
 }
 
@@ -809,11 +807,7 @@ TEST(GenericEditor, EachReadOutShowsEveryValueInOneFace) {
     if (type == 41) {
       EXPECT_GT(narrow, 0);
     }
-    QWidget* sub = w;
-    while (sub && !qobject_cast<QMdiSubWindow*>(sub)) sub = sub->parentWidget();
-    ASSERT_TRUE(sub);
-    sub->close();
-    f.runDeferredDeletes();
+    ASSERT_TRUE(closeEditor(f, w));
   }
 }
 
