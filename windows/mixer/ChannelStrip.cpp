@@ -192,12 +192,12 @@ void ChannelStrip::init() {
   // ("RMT-10", "GroupA") is set in the narrow face.
   chIndex_display->setContentsMargins(1, 0, 1, 0);
   // The filled read-outs meet their neighbours' at the one seam column
-  // between two strips: the pan text keeps two clear columns of its own
-  // ground on either side of its text ("Center" is set in the narrow face),
-  // the level three as the gate and delay values do, so that a row of levels
-  // reads as separate values (a long level is shown shorter).
-  display_common->setContentsMargins(1, 0, 1, 0);
-  fader_display->setContentsMargins(2, 0, 2, 0);
+  // between two strips: each keeps two clear columns of its own ground on
+  // either side of its text, so that neighbouring values stand apart and a
+  // level near unity keeps its unit ("Center" is set in the narrow face, a
+  // long level shorter).
+  for (QWidget* w : {static_cast<QWidget*>(display_common), static_cast<QWidget*>(fader_display)})
+    w->setContentsMargins(1, 0, 1, 0);
   // Level texts with their unit ("-89.80dB", "-108.90dB") take up to nine
   // characters, more than six: the level fields show such a value without
   // its unit, and shorter still when it needs ("-108.9"), rather than

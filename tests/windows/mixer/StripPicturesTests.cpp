@@ -310,12 +310,16 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
       SCOPED_TRACE(QStringLiteral("strip %1 %2").arg(p).arg(QLatin1String(name)).toStdString());
       ASSERT_GE(cols.second, 0);
       ++checked;
-      // A level keeps three clear columns; a slider's value keeps at least two, in the one
-      // face its widest value takes, and a gate threshold its unit.
+      // Every value keeps at least two clear columns, a slider's in the one face its widest
+      // value takes, a gate threshold and a level near unity their unit.
       auto* slider = qobject_cast<CTextSlider*>(field);
-      const int clear = slider                      ? CTextSlider::kLeastClearColumns
-                        : field == s->fader_display ? 3
-                                                    : 2;
+      const int clear = slider ? CTextSlider::kLeastClearColumns : 2;
+      if (field == s->fader_display) {
+        auto* level = qobject_cast<CLabelDisplay*>(field);
+        ASSERT_NE(level, nullptr);
+        EXPECT_TRUE(level->drawnText().endsWith(QLatin1String("dB")))
+            << level->drawnText().toStdString();
+      }
       EXPECT_GE(cols.first, cell.left() + clear);
       EXPECT_LE(cols.second, cell.right() - clear);
       if (slider) {
