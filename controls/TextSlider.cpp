@@ -6,10 +6,12 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStyleOption>
 #include <QWheelEvent>
 #include <QtMath>
 #include <QtDebug>
+#include <algorithm>
 #include <climits>
 
 #include "controls/BoundControl.h"
@@ -158,16 +160,30 @@ QString CTextSlider::widestText() const {
                           .arg(font().toString());
   if (key == m_widestFor) return m_widest;
   // A formatted number is widest at an end of the range (the most digits, the sign); a table
-  // or lookup text may be widest anywhere, so every value of a range of a few thousand is read.
+  // or lookup text may be widest anywhere: every value of a short range is read, else values
+  // evenly spread over it with both ends.
   QVector<int> values{minimum(), maximum()};
   const qint64 span = qint64(maximum()) - minimum();
-  if ((m_lookup || m_useTableId) && span <= 4096)
-    for (int v = minimum() + 1; v < maximum(); ++v) values.append(v);
-  QString widest;
-  int widestInk = -1;
+  if ((m_lookup || m_useTableId) && span > 1) {
+    const qint64 steps = qMin<qint64>(span, 512);
+    for (qint64 i = 1; i < steps; ++i) values.append(int(minimum() + span * i / steps));
+  }
+  // The texts by their advance, and the ink of the few widest: measuring the ink of every
+  // text would cost a glyph walk each.
+  QSet<QString> texts;
   for (int v : values) {
     QString text;
-    if (!textOf(v, text) || text.isEmpty()) continue;
+    if (textOf(v, text) && !text.isEmpty()) texts.insert(text);
+  }
+  const QFontMetrics metrics(font());
+  QVector<QPair<int, QString>> byAdvance;
+  for (const QString& t : texts) byAdvance.append({metrics.horizontalAdvance(t), t});
+  std::sort(byAdvance.begin(), byAdvance.end(),
+            [](const QPair<int, QString>& a, const QPair<int, QString>& b) { return a > b; });
+  QString widest;
+  int widestInk = -1;
+  for (int i = 0; i < qMin(4, byAdvance.size()); ++i) {
+    const QString& text = byAdvance[i].second;
     int left = INT_MAX, right = -1;
     for (const EditorFonts::TGlyphInk& g : EditorFonts::glyphInks(font(), text))
       if (g.inked) {
