@@ -150,15 +150,10 @@ bool CTextSlider::textOf(int v, QString& text) const {
 }
 
 QString CTextSlider::widestText() const {
-  const QString key = QStringLiteral("%1|%2|%3|%4|%5|%6|%7|%8")
-                          .arg(minimum())
-                          .arg(maximum())
-                          .arg(m_formatLabel, m_valueLabel)
-                          .arg(divisor())
-                          .arg(m_useTableId ? m_tableId : -1)
-                          .arg(m_lookup ? 1 : 0)
-                          .arg(font().toString());
-  if (key == m_widestFor) return m_widest;
+  const TWidestFor key{minimum(),           maximum(), m_formatLabel,
+                       m_valueLabel,        divisor(), m_useTableId ? m_tableId : -1,
+                       m_lookup != nullptr, font()};
+  if (m_widestFor && *m_widestFor == key) return m_widest;
   // A formatted number is widest at an end of the range (the most digits, the sign); a table
   // or lookup text may be widest anywhere: every value of a short range is read, else values
   // evenly spread over it with both ends.
@@ -345,6 +340,15 @@ EditorFonts::TFittedText CTextSlider::fitted() const {
   // the range fits, so a row of read-outs never mixes faces as their values change; a text
   // the face cannot show whole (one the range does not give) is fitted alone.
   const QString widest = widestText();
+  if (m_fitFor.width == width() && m_fitFor.text == m_text && m_fitFor.widest == widest &&
+      m_fitFor.font == font())
+    return m_fit;
+  m_fitFor = {m_text, widest, font(), width()};
+  m_fit = fitFor(widest);
+  return m_fit;
+}
+
+EditorFonts::TFittedText CTextSlider::fitFor(const QString& widest) const {
   for (int clear = kClearColumns; clear >= kLeastClearColumns; --clear) {
     const int width = this->width() - 2 * clear;
     if (widest.isEmpty() || widest == m_text) {

@@ -4,6 +4,8 @@
 // further left), turning the wheel or pressing the arrow and page keys. A
 // range divisor below 1 shows a value in samples as milliseconds and steps it
 // in tenths of a millisecond at the console's sample rate.
+#include <optional>
+
 #include <QAbstractSlider>
 #include <QFont>
 #include <QPixmap>
@@ -140,6 +142,7 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
   double divisor() const;
   // The text drawn and its face, fitted to the field less its clear columns.
   EditorFonts::TFittedText fitted() const;
+  EditorFonts::TFittedText fitFor(const QString& widest) const;
 
   QString m_text;
   LookupFunc m_lookup = nullptr;
@@ -161,5 +164,29 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
   int m_pixelsPerStep = 2;
   // The widest text and what it was found for.
   mutable QString m_widest;
-  mutable QString m_widestFor;
+  struct TWidestFor {
+    int minimum;
+    int maximum;
+    QString format;
+    QString unit;
+    double divisor;
+    int tableId;
+    bool lookup;
+    QFont font;
+    bool operator==(const TWidestFor& o) const {
+      return minimum == o.minimum && maximum == o.maximum && format == o.format && unit == o.unit &&
+             divisor == o.divisor && tableId == o.tableId && lookup == o.lookup && font == o.font;
+    }
+  };
+  mutable std::optional<TWidestFor> m_widestFor;
+  // The last fitted text and what it was fitted for: painting, the text rect and the drawn
+  // text each ask for it, and a fit measures glyph ink.
+  struct TFitFor {
+    QString text;
+    QString widest;
+    QFont font;
+    int width = -1;
+  };
+  mutable TFitFor m_fitFor;
+  mutable EditorFonts::TFittedText m_fit;
 };
