@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QMutex>
 #include <QPainter>
+#include <QRawFont>
 #include <QRegularExpression>
 #include <QSet>
 #include <QString>
@@ -212,7 +213,77 @@ QFont condensedWhere(const QFont& f, const std::function<bool(const QFont&)>& fi
   return f;
 }
 
+namespace {
+// The columns of one glyph's ink, counted from the whole pixel left of its
+// place; inked false when it leaves none. The raster engine draws a glyph
+// alike at every whole-pixel offset, so a glyph's ink is measured once for
+// its face and the fraction of a pixel it starts at.
+struct TGlyphColumns {
+  bool inked = false;
+  int left = 0, right = 0;
+};
+
+struct TGlyphKey {
+  QString face;
+  quint32 index;
+  int fraction;  // of a pixel, in 1/64
+  int baseline;  // in 1/64 pixel
+  int pad;
+  int height;
+  bool operator==(const TGlyphKey& o) const {
+    return index == o.index && fraction == o.fraction && baseline == o.baseline && pad == o.pad &&
+           height == o.height && face == o.face;
+  }
+};
+
+uint qHash(const TGlyphKey& k, uint seed = 0) {
+  return ::qHash(k.face, seed) ^ ::qHash(k.index, seed) ^ ::qHash(k.fraction * 131 + k.baseline);
+}
+
+QString faceKey(const QFont& f, const QRawFont& raw) {
+  return f.key() + QLatin1Char('|') + QString::number(int(f.styleStrategy())) + QLatin1Char('|') +
+         QString::number(int(f.hintingPreference())) + QLatin1Char('|') + raw.familyName() +
+         QLatin1Char('|') + raw.styleName() + QLatin1Char('|') + QString::number(raw.pixelSize());
+}
+
+// Draws the glyph alone with pad pixels around its place and reads the ink
+// of the columns from half a pad before its place to one and a half after.
+TGlyphColumns measureGlyph(const QRawFont& raw, quint32 index, const QPointF& at, int pad,
+                           int height) {
+  QImage image(3 * pad, height, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  QGlyphRun one;
+  one.setRawFont(raw);
+  one.setGlyphIndexes({index});
+  one.setPositions({at});
+  {
+    QPainter p(&image);
+    p.setPen(Qt::black);
+    p.drawGlyphRun(QPointF(pad, pad), one);
+  }
+  const int from = pad - pad / 2, to = qMin(image.width(), pad + 3 * pad / 2);
+  TGlyphColumns c;
+  int left = image.width(), right = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+    for (int x = from; x < to; ++x)
+      if (qAlpha(row[x]) >= 64) {
+        left = qMin(left, x);
+        right = qMax(right, x);
+      }
+  }
+  if (right >= 0) {
+    c.inked = true;
+    c.left = left - pad;
+    c.right = right - pad;
+  }
+  return c;
+}
+}  // namespace
+
 std::vector<TGlyphInk> glyphInks(const QFont& f, const QString& text, int* advance) {
+  static QMutex mutex;
+  static QHash<TGlyphKey, TGlyphColumns> known;
   std::vector<TGlyphInk> glyphs;
   if (advance) *advance = 0;
   QTextLayout layout(text, f);
@@ -222,41 +293,41 @@ std::vector<TGlyphInk> glyphInks(const QFont& f, const QString& text, int* advan
   if (!line.isValid()) return glyphs;
   if (advance) *advance = int(std::ceil(line.naturalTextWidth()));
   const int pad = QFontMetrics(f).height() + 4;
-  QImage image(int(std::ceil(line.naturalTextWidth())) + 2 * pad,
-               int(std::ceil(line.height())) + 2 * pad, QImage::Format_ARGB32_Premultiplied);
+  const int height = int(std::ceil(line.height())) + 2 * pad;
   for (const QGlyphRun& run : layout.glyphRuns()) {
+    const QRawFont raw = run.rawFont();
+    const QString face = faceKey(f, raw);
     const QVector<quint32> indexes = run.glyphIndexes();
     const QVector<QPointF> positions = run.positions();
     for (int i = 0; i < indexes.size() && i < positions.size(); ++i) {
-      image.fill(Qt::transparent);
-      QGlyphRun one;
-      one.setRawFont(run.rawFont());
-      one.setGlyphIndexes({indexes[i]});
-      one.setPositions({positions[i]});
+      const qreal whole = std::floor(positions[i].x());
+      const QPointF at(positions[i].x() - whole, positions[i].y());
+      const TGlyphKey key{
+          face, indexes[i], int(std::lround(at.x() * 64)), int(std::lround(at.y() * 64)),
+          pad,  height};
+      TGlyphColumns columns;
+      bool found = false;
       {
-        QPainter p(&image);
-        p.setPen(Qt::black);
-        p.drawGlyphRun(QPointF(pad, pad), one);
+        QMutexLocker lock(&mutex);
+        auto it = known.constFind(key);
+        if (it != known.constEnd()) {
+          columns = *it;
+          found = true;
+        }
       }
-      // Only the columns around the glyph's place can hold its ink.
-      const int from = qMax(0, pad + int(positions[i].x()) - pad / 2);
-      const int to = qMin(image.width(), pad + int(positions[i].x()) + 3 * pad / 2);
-      int left = image.width(), right = -1;
-      for (int y = 0; y < image.height(); ++y) {
-        const QRgb* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        for (int x = from; x < to; ++x)
-          if (qAlpha(row[x]) >= 64) {
-            left = qMin(left, x);
-            right = qMax(right, x);
-          }
+      if (!found) {
+        columns = measureGlyph(raw, indexes[i], at, pad, height);
+        QMutexLocker lock(&mutex);
+        if (known.size() > 50000) known.clear();
+        known.insert(key, columns);
       }
       TGlyphInk g;
       g.x = positions[i].x();
       g.notdef = indexes[i] == 0;
-      if (right >= 0) {
+      if (columns.inked) {
         g.inked = true;
-        g.left = left - pad;
-        g.right = right - pad;
+        g.left = columns.left + int(whole);
+        g.right = columns.right + int(whole);
       }
       glyphs.push_back(g);
     }
