@@ -26,6 +26,9 @@ void scene(TMemAPI& server) {
                            {31, 9},  {32, 15}, {33, 64}, {35, 62}, {36, 60}, {37, 75},
                            {38, 1},  {39, 90}, {40, 40}, {41, 1},  {42, 60}, {43, 40}};
   for (const auto& v : values) writeEffect(server, v[0], v[1]);
+  // The transport plays (the unit keeps the last type's value there until the console sends
+  // its own, which no key stands for).
+  writeEffect(server, 24, 1);
 }
 
 // A part after one turn of the event loop, once the guide animations have run their course (off

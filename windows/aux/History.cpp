@@ -1,6 +1,8 @@
 #include "windows/aux/History.h"
 
 #include <QDataStream>
+#include <QPainter>
+#include <QStyledItemDelegate>
 #include <cstring>
 
 #include "documents/UndoStore.h"
@@ -31,6 +33,49 @@ class BulkUpdate {
   QSignalBlocker m_block;
 };
 
+// The selected row is marked by a lighter ground and a frame, not the palette's highlight: its
+// text keeps the row's red or blue. Each row is four pixels taller than its text, so that the
+// frame stands clear of it.
+class SelectionFrameDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return QStyledItemDelegate::sizeHint(option, index) + QSize(0, 4);
+  }
+  void paint(QPainter* p, const QStyleOptionViewItem& option,
+             const QModelIndex& index) const override {
+    QStyleOptionViewItem own(option);
+    const bool selected = own.state & QStyle::State_Selected;
+    own.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    if (selected) p->fillRect(own.rect, QColor(History::kSelectedGround));
+    QStyledItemDelegate::paint(p, own, index);
+    if (!selected) return;
+    p->save();
+    p->setPen(QColor(History::kSelectedFrame));
+    p->setBrush(Qt::NoBrush);
+    p->drawRect(own.rect.adjusted(0, 0, -1, -1));
+    p->restore();
+  }
+};
+
+// The Undo and Redo keys in the look of the windows' keys: a dark rim, a face lit from above,
+// the windows' ink; sunk while held; flat and dim while there is nothing to step.
+QString keyStyle() {
+  const QColor raised(0x2b, 0x32, 0x3a), surface(0x1e, 0x23, 0x29), rim(0x0a, 0x0c, 0x0f);
+  const QColor ink(0xc8, 0xd0, 0xd8), inkOff(0x6b, 0x74, 0x7f), edgeHi(0x44, 0x4e, 0x59);
+  const auto face = [](const QColor& top, const QColor& bottom) {
+    return QStringLiteral("qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2)")
+        .arg(top.name(), bottom.name());
+  };
+  return QStringLiteral(
+             "QPushButton { color: %1; background: %2; border: 1px solid %3;"
+             " border-top-color: %4; padding: 3px 8px; }"
+             "QPushButton:pressed { background: %5; border-top-color: %3; }"
+             "QPushButton:disabled { color: %6; background: %7; border-top-color: %3; }")
+      .arg(ink.name(), face(raised.lighter(118), raised.darker(112)), rim.name(), edgeHi.name(),
+           face(surface.darker(125), surface), inkOff.name(), surface.name());
+}
+
 }  // namespace
 
 // ------------------------------------------------------------------ row
@@ -57,17 +102,19 @@ History::History(QWidget* parent, const char* name, Qt::WindowFlags flags)
   QFont face = font();
   EditorFonts::setFormSize(face, kFontPixels);
   setFont(face);
-  // The rows' red and blue read on a white face only: on the console's dark
-  // base the blue almost vanishes. The frame and keys keep the console look.
+  // The rows' red and blue on the black of the console's displays; the
+  // plain row in the windows' ink.
   QPalette list = historyList->palette();
   for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     list.setColor(g, QPalette::Base, kListFace);
     list.setColor(g, QPalette::AlternateBase, kListFace);
     list.setColor(g, QPalette::Text,
-                  g == QPalette::Disabled ? QColor(0x70, 0x70, 0x70) : QColor(Qt::black));
+                  g == QPalette::Disabled ? QColor(0x6b, 0x74, 0x7f) : QColor(0xc8, 0xd0, 0xd8));
   }
   historyList->setPalette(list);
-  // The light face sits in a well bevelled as the console's panels are: the
+  historyList->setItemDelegate(new SelectionFrameDelegate(historyList));
+  for (QPushButton* b : {undoButton, redoButton}) b->setStyleSheet(keyStyle());
+  // The face sits in a well bevelled as the console's panels are: the
   // palette's dark edge above and left, its light edge below and right.
   historyList->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   historyList->setLineWidth(2);

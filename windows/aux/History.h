@@ -34,8 +34,12 @@ class History : public QWidget, public Ui::History {
  public:
   // The size of the window's font, in pixels.
   static constexpr int kFontPixels = 12;
-  // The list's face, behind the red and blue rows.
-  static constexpr QRgb kListFace = 0xffffffff;
+  // The list's face, behind the red and blue rows: the black of the console's displays, on
+  // which the blue reads best of any dark face.
+  static constexpr QRgb kListFace = 0xff000000;
+  // The selected row's ground and frame: the row keeps its own colour.
+  static constexpr QRgb kSelectedGround = 0xff1e2329;
+  static constexpr QRgb kSelectedFrame = 0xff7d8893;
 
   History(QWidget* parent = nullptr, const char* name = nullptr,
           Qt::WindowFlags flags = Qt::WindowFlags());

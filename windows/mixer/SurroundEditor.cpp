@@ -1,6 +1,8 @@
 #include "windows/mixer/SurroundEditor.h"
 
 #include <QBuffer>
+#include <QPainter>
+#include <QStyle>
 
 #include "controls/BoundControl.h"
 #include "documents/UndoStore.h"
@@ -35,15 +37,50 @@ void colours(QWidget& w, const QColor& fg, const QColor& bg, bool fill = false) 
   if (fill) w.setAutoFillBackground(true);
 }
 
-// The speakers' bus labels are set left in their black boxes: three clear
-// columns of the box before the text, so that the first letter does not read
-// as cut by the box's edge, where that leaves two after it; a text that
-// leaves fewer ("Ls (BUS 8)" in its 55 columns) keeps two on either side.
+// The speakers' bus labels stand centred by their ink in their black boxes, across and
+// down, with two clear pixels of the box on every side; a text too wide for that takes the
+// face's narrow form. The ink is measured as the label draws it, set at the box's top left.
 void insetBusLabel(QLabel& label) {
-  int inkRight = -1;
-  for (const EditorFonts::TGlyphInk& g : EditorFonts::glyphInks(label.font(), label.text()))
-    if (g.inked) inkRight = qMax(inkRight, g.right);
-  label.setIndent(label.width() - 1 - (3 + inkRight) >= 2 ? 3 : 2);
+  const auto inkOf = [&label](const QFont& face) {
+    QImage img(label.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setFont(face);
+    QPalette pal = label.palette();
+    pal.setColor(label.foregroundRole(), Qt::black);
+    label.style()->drawItemText(&p, img.rect(), Qt::AlignLeft | Qt::AlignTop, pal, true,
+                                label.text(), label.foregroundRole());
+    p.end();
+    QRect ink;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (qAlpha(img.pixel(x, y)) >= 64) ink |= QRect(x, y, 1, 1);
+    return ink;
+  };
+  // The label's face, back from a narrow form an earlier text took.
+  QFont face = label.font();
+  const QString narrowSuffix = QStringLiteral(" Narrow");
+  if (face.family().endsWith(narrowSuffix))
+    face.setFamily(face.family().chopped(narrowSuffix.size()));
+  QRect ink = inkOf(face);
+  if (ink.width() > label.width() - 4) {
+    const QFont narrow = EditorFonts::narrowFace(face);
+    const QRect narrowInk = narrow.family().isEmpty() ? ink : inkOf(narrow);
+    if (narrowInk.width() < ink.width()) {
+      face = narrow;
+      ink = narrowInk;
+    }
+  }
+  // A change of face comes back here through the label's filter and finds it set.
+  if (face != label.font()) label.setFont(face);
+  label.setIndent(0);
+  label.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  if (ink.isEmpty()) {
+    label.setContentsMargins(0, 0, 0, 0);
+    return;
+  }
+  label.setContentsMargins(qMax(0, (label.width() - ink.width() + 1) / 2 - ink.left()),
+                           qMax(0, (label.height() - ink.height() + 1) / 2 - ink.top()), 0, 0);
 }
 
 // Insets a bus label again when its face changes (the window manager raises

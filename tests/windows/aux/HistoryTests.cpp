@@ -145,13 +145,36 @@ TEST_F(HistoryWindow, DoneRowsRedUndoneRowsBlue) {
   // Redone, the row is red again.
   window.doRedo();
   EXPECT_EQ(QColor(255, 0, 0), undone->foreground().color());
-  // Both read on the list's face in the editor's palette: blue at 4.5:1 or
-  // more, red at the most any face gives it (white's 4:1).
+  // Both read on the list's dark face in the editor's palette: blue at the most any dark face
+  // gives it (black's 2.4:1), red at 5:1 or more.
   History fresh(nullptr, "History");
   for (const History* w : {&window, &fresh}) {
     const QColor face = w->historyList->viewport()->palette().color(QPalette::Base);
-    EXPECT_GE(contrastRatio(QColor(0, 0, 255), face), 4.5) << qPrintable(face.name());
-    EXPECT_GE(contrastRatio(QColor(255, 0, 0), face), 3.99) << qPrintable(face.name());
+    EXPECT_LT(face.lightness(), 40) << qPrintable(face.name());
+    EXPECT_GE(contrastRatio(QColor(0, 0, 255), face), 2.4) << qPrintable(face.name());
+    EXPECT_GE(contrastRatio(QColor(255, 0, 0), face), 5.0) << qPrintable(face.name());
+  }
+  // The selected row keeps its own colour (the current done row red, an undone one blue) on a
+  // ground that stands out from the face.
+  window.resize(300, 360);
+  window.doUndo();
+  for (int row : {1, 2}) {
+    select(row);
+    const QColor own = row == 1 ? QColor(255, 0, 0) : QColor(0, 0, 255);
+    const QRect r = window.historyList->visualItemRect(window.historyList->item(row));
+    const QImage list = window.historyList->viewport()->grab().toImage();
+    int inOwn = 0, inHighlight = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x <= r.right(); ++x) {
+        const QColor c = list.pixelColor(x, y);
+        inOwn += c == own;
+        inHighlight += c == window.historyList->palette().color(QPalette::HighlightedText);
+      }
+    EXPECT_GT(inOwn, 20) << "row " << row;
+    EXPECT_EQ(0, inHighlight) << "row " << row;
+    EXPECT_NE(list.pixelColor(r.center().x(), r.top()),
+              window.historyList->palette().color(QPalette::Base))
+        << "row " << row;
   }
   // The face lies in a bevelled well of the editor's edges, not a stock frame: dark above
   // and left, light below and right, two pixels each.

@@ -388,9 +388,9 @@ TEST_F(StripPictures, TheSceneNumberAndItsNameStandApartInsideTheDisplay) {
   EXPECT_GE(nameRows, 5);
 }
 
-// The surround editor's bus labels, set left in their black boxes, keep three
-// clear columns of the box before their text where that leaves two after it,
-// else two on either side, in every mode.
+// The surround editor's bus labels stand centred by their ink in their black
+// boxes, across and down, with at least two clear pixels on every side, in
+// every mode.
 TEST_F(StripPictures, TheSurroundBusLabelsStandInsetInTheirBoxes) {
   for (int layout = 0; layout < 3; ++layout)
     for (int bus = 0; bus < 8; ++bus)
@@ -415,9 +415,18 @@ TEST_F(StripPictures, TheSurroundBusLabelsStandInsetInTheirBoxes) {
       const QRgb ink = l->palette().color(l->foregroundRole()).rgb();
       const QPair<int, int> cols = inkColumns(img, img.rect(), ink);
       ASSERT_GE(cols.second, 0);
-      const int inkWidth = cols.second - cols.first + 1;
-      EXPECT_GE(cols.first, inkWidth + 5 <= img.width() ? 3 : 2);
-      EXPECT_LE(cols.second, img.width() - 3);
+      const int left = cols.first, right = img.width() - 1 - cols.second;
+      int top = -1, bottom = -1;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+          if (img.pixel(x, y) == ink) {
+            if (top < 0) top = y;
+            bottom = img.height() - 1 - y;
+          }
+      EXPECT_GE(qMin(left, right), 2) << left << " " << right;
+      EXPECT_LE(std::abs(left - right), 1) << left << " " << right;
+      EXPECT_GE(qMin(top, bottom), 2) << top << " " << bottom;
+      EXPECT_LE(std::abs(top - bottom), 1) << top << " " << bottom;
     }
   }
   EXPECT_EQ(shown, 4 + 5 + 6);

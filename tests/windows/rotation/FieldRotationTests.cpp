@@ -677,3 +677,23 @@ TEST_F(FieldRotationTest, KeysClippedByTheirGroupsShowTheirWholeBevel) {
   }
   EXPECT_EQ(4, clipped);
 }
+
+// The transport keys light the one that stands for the transport state, as the console sets it
+// and as a click sets it; the others stay at rest.
+TEST_F(FieldRotationTest, TransportKeysLightTheRunningState) {
+  ASSERT_TRUE(openWindow());
+  CRadioButtonImages* const keys[3] = {w->cRadioButtonImages16, w->cRadioButtonImages17,
+                                       w->cRadioButtonImages18};
+  const struct {
+    int value;
+    int lit;
+  } cases[] = {{1, 2}, {2, 0}, {0, 1}, {1, 2}};
+  for (const auto& c : cases) {
+    setFx(24, c.value);
+    settle();
+    for (int k = 0; k < 3; ++k) {
+      EXPECT_EQ(k == c.lit, keys[k]->isChecked()) << c.value << " key " << k;
+      EXPECT_EQ(k == c.lit, keys[k]->imageIndex() != 0) << c.value << " key " << k;
+    }
+  }
+}
