@@ -3021,7 +3021,7 @@ TEST(KeyPictures, KeysOfOneParameterLightAlikeInEveryWindow) {
 
 // The channel keys of the strips and the Selected Channel light by one rule: every key that
 // switches a processing block on or off in one colour, every key that selects (the channel,
-// its stereo and bus assignments) in another.
+// its stereo and bus assignments) in the amber of the other selecting keys.
 TEST(KeyPictures, ChannelKeysLightOneColourForProcessingAndOneForSelection) {
   const auto litColour = [](const char* name) { return commonestLitColour(picture(name)); };
   const auto hueApart = [](const QColor& a, const QColor& b) {
@@ -3038,4 +3038,11 @@ TEST(KeyPictures, ChannelKeysLightOneColourForProcessingAndOneForSelection) {
   EXPECT_GE(hueApart(on, selected), 40);
   for (const char* name : processing) EXPECT_LE(hueApart(litColour(name), on), 20) << name;
   for (const char* name : selection) EXPECT_LE(hueApart(litColour(name), selected), 20) << name;
+  // The selecting keys light in the one amber of every other amber key (FOLLOW, the layer,
+  // sound mode and meter keys), not in a tone of their own.
+  const char* const amber[] = {"4232_CH_17-3.png", "MS_1_16On.png", "1312_Tmm_10-3_2.png",
+                               "MeterLevelOn.png", "EE_OutMeter-3.png"};
+  for (const char* name : selection)
+    for (const char* other : amber)
+      EXPECT_LE(hueApart(litColour(name), litColour(other)), 3) << name << " vs " << other;
 }
