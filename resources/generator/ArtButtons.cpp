@@ -31,8 +31,8 @@ Face faceFor(const ArtRow& row, const Theme& th) {
   if (low.startsWith(QLatin1String("reverb"))) f.lit = pal::amber();
   // The channel keys of the strips and the Selected Channel light by one rule: a key that
   // switches a processing block on or off lights green, as the channel's ON key does; a key
-  // that selects (the channel, its stereo, bus and surround assignments) lights the selection
-  // orange.
+  // that selects (the channel, its stereo, bus and surround assignments) lights in the amber
+  // every other selecting key lights in.
   static const QRegularExpression channelKey(QStringLiteral("^(cs_|4\\d{3}_ch(de|gt|eq)?_|ly_r)"));
   if (channelKey.match(low).hasMatch()) {
     static const QStringList processing = {QStringLiteral("GATE"),  QStringLiteral("COMP"),
@@ -42,7 +42,7 @@ Face faceFor(const ArtRow& row, const Theme& th) {
     static const QRegularExpression selection(QStringLiteral("^(SEL|ST|[1-8])$"));
     if (processing.contains(row.label)) f.lit = pal::green();
     if (selection.match(row.label).hasMatch() || low.startsWith(QLatin1String("ly_r")))
-      f.lit = pal::orange();
+      f.lit = pal::amber();
   }
   if (QRegularExpression(QStringLiteral("psw_tc[s12e](_|$)")).match(low).hasMatch()) {
     // Capture buttons light in their mode's colour.

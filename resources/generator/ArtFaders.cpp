@@ -144,7 +144,15 @@ void drawFaders(const ArtRow& row, QImage& img, const Art& art) {
   const Theme th = themeFor(row.name);
   if (row.role == QLatin1String("fader-cap")) {
     eachFrame(row, img, [&](QPainter& p, const QRect& r, int) {
-      faderCap(p, QRectF(r), r.height() >= r.width() || r.height() <= 12,
+      // A channel fader's cap travels the whole fader, whose ends meet the name field above and
+      // the level field below: its body leaves three clear rows at either end, so the slot's
+      // panel shows between the cap and a field at the end of the travel. The index line stays
+      // on the picture's middle row. The strips' cap leaves three clear columns at either side
+      // too: the strip's levels run into the fader's first columns, and the cap at a level
+      // beside them covers none.
+      QRect body = r.height() >= 39 ? r.adjusted(0, 3, 0, -3) : r;
+      if (stem == QLatin1String("12071_Tmc_45-2")) body.adjust(3, 0, -3, 0);
+      faderCap(p, QRectF(body), r.height() >= r.width() || r.height() <= 12,
                low.startsWith(QLatin1String("reverb")) ? th.accent : pal::white());
     });
     return;

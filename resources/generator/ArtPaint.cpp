@@ -151,7 +151,7 @@ QColor litColourFor(const QString& name, const QString& label, const QColor& fal
   if (l == QLatin1String("EQ") || l == QLatin1String("COMP")) return pal::green();
   if (l == QLatin1String("SOLO")) return pal::yellow();
   if (l == QLatin1String("REC") || l == QLatin1String("MUTE")) return pal::red();
-  if (l == QLatin1String("SEL")) return pal::orange();
+  if (l == QLatin1String("SEL")) return pal::amber();
   if (l.contains(QLatin1String("LINK"))) return pal::cyan();
   return fallback;
 }

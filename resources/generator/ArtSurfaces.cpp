@@ -372,11 +372,13 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       // The strip's fader is 20 x 186 at (11, 96) with a 39-pixel cap: the slot and its ticks
       // run along the cap centre's travel only, clear of the pan, the keys and the name field
       // above the fader and of the level field below it. A tick stands at each level mark of
-      // the strip's fader; the remote strip's fader has no levels: even ticks. The ticks stand
-      // left of the cap's path, a column clear of it, so the cap hides none: at -inf its index
-      // line meets the -inf tick with -60 and -40 in sight above it. The ten columns before the
-      // cap's path hold one label two columns clear of the seam and of its tick: 0 dB's "0" (a
-      // level with its minus or two digits would run into the seam or the tick).
+      // the strip's fader, on either side of the slot, two columns clear of it; the remote
+      // strip's fader has no levels: even ticks. The ten columns before the cap's path hold no
+      // level of two digits two columns clear of the seam, so the levels start two columns
+      // clear of the seam and the widest run into the cap's path, up to two columns clear of the
+      // left tick, as on a console's panel: the cap covers the level it stands on and its index
+      // line shows it; "0" and the single digits stay clear of it. Off, 0 dB and the tens the
+      // scale must name come first, a level that would crowd them is a tick only.
       // The bare remote strip is the one a remote layer shows without a fader (a DAW target):
       // plain panel, no empty slot or scale.
       constexpr int kFaderX = 11, kFaderY = 96, kFaderW = 20, kFaderH = 186, kCapH = 39;
@@ -385,21 +387,34 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       if (type.startsWith(QLatin1String("RemoteBare"))) return;
       const QRect slotRect(kFaderX + kFaderW / 2 - 1, top - 3, 4, bottom - top + 7);
       well(p, slotRect, QColor(0x05, 0x06, 0x07));
-      auto tick = [&](int y) { p.fillRect(QRect(kFaderX - 3, y, 2, 1), th.inkDim); };
+      const int slotX = slotRect.left();
+      auto tick = [&](int y) {
+        p.fillRect(QRect(slotX - 4, y, 2, 1), th.inkDim);
+        p.fillRect(QRect(slotX + slotRect.width() + 2, y, 2, 1), th.inkDim);
+      };
       if (type.startsWith(QLatin1String("Remote"))) {
         // No level to mark: the other strips' ticks, evenly at every eighth of the travel, and
-        // no 0 dB label.
+        // no label.
         for (int k = 0; k <= 8; ++k) tick(top + k * (bottom - top) / 8);
       } else {
         const bool toTen =
             !type.startsWith(QLatin1String("AUX")) && !type.startsWith(QLatin1String("Bus"));
         const TextStyle micro = art.text.microStyle();
-        for (const FaderMark& m : faderMarks(toTen)) {
-          const int y = faderIndexRow(kFaderY, kFaderH, kCapH, m.step);
-          tick(y);
-          if (QLatin1String(m.text) == "0")
-            art.text.draw(p, kFaderX - 8, y - art.text.capHeight(micro) / 2, QStringLiteral("0"),
-                          th.ink, micro);
+        const QVector<FaderMark>& marks = faderMarks(toTen);
+        for (const FaderMark& m : marks) tick(faderIndexRow(kFaderY, kFaderH, kCapH, m.step));
+        LabelRow labels(art.text);
+        static const char* const kFirst[] = {"-\u221e", "0", "+10", "-10", "-20", "-40"};
+        QVector<const FaderMark*> order;
+        for (const char* t : kFirst)
+          for (const FaderMark& m : marks)
+            if (qstrcmp(m.text, t) == 0) order.append(&m);
+        for (auto m = marks.crbegin(); m != marks.crend(); ++m)
+          if (!order.contains(&*m)) order.append(&*m);
+        for (const FaderMark* m : order) {
+          const QString t = QString::fromUtf8(m->text);
+          const int y = faderIndexRow(kFaderY, kFaderH, kCapH, m->step);
+          labels.draw(p, kFaderX - 8, y - art.text.capHeight(micro) / 2, t,
+                      t == QLatin1String("0") ? th.ink : th.inkDim, micro);
         }
       }
       drawFaderMeterBeds(p, stem);

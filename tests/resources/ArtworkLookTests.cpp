@@ -1360,58 +1360,92 @@ TEST(SurroundPictures, TheStereoSpeakersFaceEachOther) {
   EXPECT_LT(repeated, all - all / 10);
 }
 
-// The mixer strips' fader slots are one family: ticks two columns long left of the cap's path,
-// and on the strips with levels a "0" level with the 0 dB tick, two columns clear of the tick
-// and of the seam; the remote (DAW) strip's fader has no levels, so nothing labels its ticks.
-// The cap (20 columns from x 11) hides no tick at any level: at -inf its index line meets the
-// -inf tick, with -60 and -40 in sight above the cap.
-TEST(FaderStripPictures, EveryStripsTicksStandClearOfTheCapWithZeroDecibelsLabelled) {
+// The mixer strips' fader slots are one family: ticks two columns long on either side of the
+// slot, two columns clear of it, and on the strips with levels the levels right-aligned two
+// columns clear of the left tick, each level with its tick, two rows clear of the next; the
+// remote (DAW) strip's fader has no levels, so nothing labels its ticks. Off, 0 dB and the
+// tens the scale names first all stand. The caps of the channel faders leave three clear rows
+// at either end, so at the end of its travel a cap meets neither the name nor the level field;
+// the strips' cap covers no level beside it.
+TEST(FaderStripPictures, EveryStripsTicksCarryTheirLevelsClearOfEachOther) {
+  const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
+  const QString off = QStringLiteral("-\u221e");
+  const QStringList toTen = {QStringLiteral("+10"), QStringLiteral("0"),   QStringLiteral("-10"),
+                             QStringLiteral("-20"), QStringLiteral("-40"), off};
+  const QStringList toZero = toTen.mid(1);
   const struct {
     const char* name;
-    int labels;
-  } strips[] = {{"FaderInput_vireo_2.png", 1},     {"FaderBus_vireo_2.png", 1},
-                {"FaderAUX_vireo_2.png", 1},       {"FaderStIn_vireo_2.png", 1},
-                {"FaderMasterGroup_vireo.png", 1}, {"FaderRemote_vireo.png", 0}};
+    QStringList labels;
+  } strips[] = {{"FaderInput_vireo_2.png", toTen},      {"FaderBus_vireo_2.png", toZero},
+                {"FaderAUX_vireo_2.png", toZero},       {"FaderStIn_vireo_2.png", toTen},
+                {"FaderMasterGroup_vireo.png", toZero}, {"FaderRemote_vireo.png", {}}};
   // The strip's fader: 20 x 186 at (11, 96), its cap 39 rows; the slot's well at x 20-23.
-  const int capLeft = 11, capH = 39;
+  const int capH = 39;
   for (const auto& strip : strips) {
     SCOPED_TRACE(strip.name);
     const QImage img = picture(strip.name);
     ASSERT_EQ(img.size(), QSize(38, 291));
-    // A tick covers x 8-9, a clear column before the cap's path; columns 6 and 7 stay clear
-    // before it, and a label's dots stand in columns 3-5, columns 1 and 2 clear of the seam.
-    int ticks = 0, labelRows = 0;
+    // Ticks cover x 16-17 and 26-27; columns 14-15, 18-19 and 24-25 stay clear, and the
+    // levels' dots stand in columns 3-13, columns 1 and 2 clear of the seam.
     QVector<int> rows, labelled;
     for (int y = 0; y < img.height(); ++y) {
       const int face = qGray(img.pixel(2, y));
       const auto inked = [&](int x) { return qGray(img.pixel(x, y)) > face + 40; };
-      const bool near = inked(9);
-      EXPECT_FALSE(inked(1) || inked(6) || inked(7)) << y;
-      const bool label = inked(3) || inked(4) || inked(5);
-      labelRows += label;
-      if (label) labelled << y;
-      ticks += near;
-      if (near) rows << y;
+      EXPECT_FALSE(inked(1) || inked(14) || inked(15) || inked(18) || inked(19) || inked(24) ||
+                   inked(25))
+          << y;
+      EXPECT_EQ(inked(16), inked(26)) << y;
+      if (inked(16)) rows << y;
+      for (int x = 3; x <= 13; ++x)
+        if (inked(x)) {
+          labelled << y;
+          break;
+        }
     }
-    // One label of five rows, centred on the tick it names.
-    EXPECT_EQ(labelRows, 5 * strip.labels);
-    if (strip.labels) {
-      ASSERT_EQ(labelled.size(), 5);
-      EXPECT_TRUE(rows.contains(labelled[2]));
-      EXPECT_EQ(labelled.last() - labelled.first(), 4);
+    // Each level within five rows, two clear rows from the next level; the levels that must
+    // stand are there, each centred on its tick.
+    int runStart = labelled.isEmpty() ? -1 : labelled.first(), runs = 0;
+    for (int k = 0; k < labelled.size(); ++k) {
+      const bool ends = k + 1 == labelled.size() || labelled[k + 1] != labelled[k] + 1;
+      if (!ends) continue;
+      ++runs;
+      EXPECT_LE(labelled[k] - runStart, 4) << "rows " << runStart << "-" << labelled[k];
+      if (k + 1 < labelled.size()) {
+        EXPECT_GE(labelled[k + 1] - labelled[k] - 1, 2) << "rows " << labelled[k];
+        runStart = labelled[k + 1];
+      }
+    }
+    EXPECT_GE(runs, strip.labels.size());
+    for (const QString& level : strip.labels) {
+      restest::FoundText t;
+      EXPECT_TRUE(restest::findText(img, level, micro, &t, QRect(3, 96, 11, 186)))
+          << level.toStdString();
+      EXPECT_TRUE(rows.contains(t.box.center().y())) << level.toStdString();
     }
     // Every level of the scale (+10 or 0 dB down to -inf) or the remote fader's ninths.
-    EXPECT_GE(ticks, 7);
+    EXPECT_GE(rows.size(), 7);
     ASSERT_FALSE(rows.isEmpty());
-    // A clear column before the cap's path, and under the path, left of the slot, only the
-    // panel's face.
-    for (int y = rows.first() - 2; y <= rows.last() + 2; ++y)
-      for (int x = capLeft - 1; x < 20; ++x)
-        EXPECT_LE(qGray(img.pixel(x, y)), qGray(img.pixel(2, y)) + 10) << x << ", " << y;
     // The lowest tick stands where the cap's index line stands at the bottom of its travel
     // (-inf, or the remote fader's end): the fader's top, its travel and half the cap.
     EXPECT_EQ(rows.last(), 96 + (186 - capH) + capH / 2);
   }
+  for (const char* name : {"12071_Tmc_45-2.png", "4320_CH_23-2.png"}) {
+    SCOPED_TRACE(name);
+    const QImage cap = picture(name).convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(cap.height(), capH);
+    const auto shown = [&](int y) {
+      for (int x = 0; x < cap.width(); ++x)
+        if (qAlpha(cap.pixel(x, y)) > 0) return true;
+      return false;
+    };
+    for (int y : {0, 1, 2, capH - 3, capH - 2, capH - 1}) EXPECT_FALSE(shown(y)) << y;
+    EXPECT_TRUE(shown(3) && shown(capH - 4));
+  }
+  // The strips' cap keeps three columns clear at either side, over the levels' last columns.
+  const QImage cap = picture("12071_Tmc_45-2.png").convertToFormat(QImage::Format_ARGB32);
+  for (int y = 0; y < capH; ++y)
+    for (int x : {0, 1, 2, cap.width() - 3, cap.width() - 2, cap.width() - 1})
+      EXPECT_EQ(qAlpha(cap.pixel(x, y)), 0) << x << ", " << y;
 }
 
 TEST(FaderStripPictures, TheTuneFadersCentreMarkStandsUnderTheCentreValuesIndexLine) {
@@ -2987,7 +3021,7 @@ TEST(KeyPictures, KeysOfOneParameterLightAlikeInEveryWindow) {
 
 // The channel keys of the strips and the Selected Channel light by one rule: every key that
 // switches a processing block on or off in one colour, every key that selects (the channel,
-// its stereo and bus assignments) in another.
+// its stereo and bus assignments) in the amber of the other selecting keys.
 TEST(KeyPictures, ChannelKeysLightOneColourForProcessingAndOneForSelection) {
   const auto litColour = [](const char* name) { return commonestLitColour(picture(name)); };
   const auto hueApart = [](const QColor& a, const QColor& b) {
@@ -3004,4 +3038,11 @@ TEST(KeyPictures, ChannelKeysLightOneColourForProcessingAndOneForSelection) {
   EXPECT_GE(hueApart(on, selected), 40);
   for (const char* name : processing) EXPECT_LE(hueApart(litColour(name), on), 20) << name;
   for (const char* name : selection) EXPECT_LE(hueApart(litColour(name), selected), 20) << name;
+  // The selecting keys light in the one amber of every other amber key (FOLLOW, the layer,
+  // sound mode and meter keys), not in a tone of their own.
+  const char* const amber[] = {"4232_CH_17-3.png", "MS_1_16On.png", "1312_Tmm_10-3_2.png",
+                               "MeterLevelOn.png", "EE_OutMeter-3.png"};
+  for (const char* name : selection)
+    for (const char* other : amber)
+      EXPECT_LE(hueApart(litColour(name), litColour(other)), 3) << name << " vs " << other;
 }

@@ -161,8 +161,8 @@ TEST_F(StripPictures, RemoteStripsWithoutAFaderShowNoSlotOrScale) {
 }
 
 // The strips' scales mark their faders' levels where the caps show them: inputs and stereo
-// inputs to +10 dB, AUX and buses to 0 dB. The ticks stand left of the slot, across the column
-// four left of the fader's middle.
+// inputs to +10 dB, AUX and buses to 0 dB. The ticks stand on either side of the slot, the left
+// ones across the column four left of the slot.
 TEST_F(StripPictures, TheStripScalesMarkEveryLevelWhereTheCapShowsIt) {
   auto w = open();
   const struct {
@@ -178,9 +178,9 @@ TEST_F(StripPictures, TheStripScalesMarkEveryLevelWhereTheCapShowsIt) {
     setLayer(*w, c.layer);
     ChannelStrip* s = strip(*w, c.position);
     CFader& fader = *s->fader;
-    // Every tick, long or short, ends two columns left of the cap's path.
+    // Every tick crosses the column four left of the slot, under the cap's path.
     fader_scale::expectIndexLineOnEveryTick(fader, s->Fader->lookupPixmapInCache().toImage(),
-                                            fader.pos(), fader.x() - 2, c.scale, *s->fader_display);
+                                            fader.pos(), fader.x() + 5, c.scale, *s->fader_display);
   }
 }
 
