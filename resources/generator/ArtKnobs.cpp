@@ -79,9 +79,10 @@ void typeLegends(QPainter& p, const QRect& r, bool high, const QColor& ink) {
                      ink);
 }
 
-// The Vuze276 RATIO knob (47 x 49 frames) stands 40 wide at the foot of its frame: the legend
-// of its top position fits in the rows above it, under the knob's caption.
-const QRectF kVuzeRatioKnob(3.5, 9, 40, 40);
+// The Vuze276 RATIO knob (47 x 49 frames) stands 38 wide at the foot of its frame: the legend
+// of its top position fits in the rows above it, five clear rows under the knob's caption (two
+// or three read as the caption's value).
+const QRectF kVuzeRatioKnob(4.5, 11, 38, 38);
 // The ratio texts of the knob's positions: the effect's value texts of its ratio parameter.
 constexpr int kVuzeRatioTexts = 47;
 

@@ -864,6 +864,24 @@ TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
           << "OVR at " << over.x() << "," << over.y() << " stands above no 0";
   }
   EXPECT_EQ(pages, 4);
+  // The stereo page's two long scales run across: each names 0 and OVR, and labels side by side
+  // stand five clear columns apart, more than a word space, so that "0 OVR" is not read as one.
+  QVector<TableText> stereo;
+  for (const TableText& t : texts)
+    if (t.picture == QLatin1String("Meter_Stereo.png") && t.box.top() > 60) stereo.append(t);
+  EXPECT_EQ(std::count_if(stereo.begin(), stereo.end(),
+                          [](const TableText& t) { return t.text == QLatin1String("OVR"); }),
+            2);
+  EXPECT_EQ(std::count_if(stereo.begin(), stereo.end(),
+                          [](const TableText& t) { return t.text == QLatin1String("0"); }),
+            2);
+  for (const TableText& a : stereo)
+    for (const TableText& b : stereo)
+      if (&a != &b && a.box.top() <= b.box.bottom() && b.box.top() <= a.box.bottom() &&
+          a.box.right() < b.box.left()) {
+        EXPECT_GE(b.box.left() - a.box.right() - 1, 5)
+            << "'" << a.text.toStdString() << "' and '" << b.text.toStdString() << "'";
+      }
 }
 
 TEST(MasterSectionPictures, StackedLayerKeysLeaveTheirLastRowClear) {
@@ -1310,7 +1328,8 @@ TEST(SurroundPictures, EachSurroundPanelFrameNamesTheModesThatShowIt) {
 
 TEST(AddOnPictures, TheVuzeRatioKnobsPositionsCarryTheEffectsRatios) {
   // Both Vuze276 panels print the ratio knob's five ratios (the effect's ratio texts) in the
-  // micro face round the knob (126, 46, 47 x 49), left to right in the knob's order.
+  // micro face round the knob (126, 46, 47 x 49), left to right in the knob's order; the top
+  // one five clear rows under the knob's caption, so that it does not read as the caption's value.
   const artgen::DotText text(restest::glyphTable());
   const fx::FxTextTable& ratios = fx::TextTableOf(47);
   ASSERT_EQ(ratios.count, 5);
@@ -1321,6 +1340,9 @@ TEST(AddOnPictures, TheVuzeRatioKnobsPositionsCarryTheEffectsRatios) {
     // "12:1" too).
     const QRect round(96, 40, 107, 60);
     const QRect lower(96, 40, 54, 60), higher(150, 40, 53, 60);
+    restest::FoundText caption;
+    ASSERT_TRUE(restest::findText(img, QStringLiteral("RATIO"), text.mainStyle(), &caption,
+                                  QRect(126, 20, 47, 30)));
     int left = 0;
     for (int i = 0; i < ratios.count; ++i) {
       const QString ratio = QString::fromLatin1(ratios.texts[i]).trimmed();
@@ -1331,6 +1353,7 @@ TEST(AddOnPictures, TheVuzeRatioKnobsPositionsCarryTheEffectsRatios) {
       ASSERT_TRUE(restest::findText(img, ratio, text.microStyle(), &t, within))
           << ratio.toStdString();
       EXPECT_GT(t.box.left(), left) << ratio.toStdString();
+      EXPECT_GE(t.box.top() - caption.box.bottom() - 1, 5) << ratio.toStdString();
       left = t.box.left();
     }
   }
