@@ -18,7 +18,9 @@
 #include "resources/data/GeqGraphRange.h"
 #include "resources/generator/ArtCaptions.h"
 #include "resources/generator/KeyLabels.h"
+#include "resources/generator/KnobRings.h"
 #include "rules/fx/EffectFormatTables.h"
+#include "rules/fx/EffectTables.h"
 #include "server/Utilities.h"
 #include "tests/resources/ResourceFixture.h"
 
@@ -1356,6 +1358,55 @@ TEST(AddOnPictures, TheVuzeRatioKnobsPositionsCarryTheEffectsRatios) {
       EXPECT_GE(t.box.top() - caption.box.bottom() - 1, 5) << ratio.toStdString();
       left = t.box.left();
     }
+  }
+}
+
+TEST(AddOnPictures, TheZud100ModeKnobsPositionsCarryTheConsolesModeTexts) {
+  // The mode knob (26, 23, 65 x 66) turns counter-clockwise over its lower arc: its four
+  // legends stand under the knob, left to right, each the console's text of its value.
+  const fx::FxCtlRow* row = fx::CtlRowOf(65, 0);
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(fx::FormatKind(row->format), fx::kDispNumber);
+  ASSERT_FALSE(fx::FormatTable(row->format));
+  const QStringList texts = artgen::zudModeTexts();
+  ASSERT_EQ(texts.size(), row->max + 1);
+  const artgen::DotText text(restest::glyphTable());
+  const QImage img = picture("Zud100/mx1_Back.png");
+  int left = 0;
+  for (int v = 0; v <= row->max; ++v) {
+    EXPECT_EQ(texts[v], QString::number(v + row->offset));
+    restest::FoundText t;
+    ASSERT_TRUE(restest::findText(img, texts[v], text.microStyle(), &t, QRect(26, 60, 65, 28)))
+        << texts[v].toStdString();
+    EXPECT_GT(t.box.left(), left) << texts[v].toStdString();
+    left = t.box.left();
+  }
+}
+
+TEST(KnobPictures, EverySpeedSwitchKnobMarksItsOffPositionWithATick) {
+  // A 52-frame speed knob's off position (-156 degrees, before its arc from -132) carries a tick
+  // as the arc's positions do, in every frame: its pointer stood between two ticks.
+  for (const char* name : {"Zud100/mx1_Vo_Speed.png", "VintagePhaser/vph_Vo_Speed.png"}) {
+    SCOPED_TRACE(name);
+    const artgen::ArtRow* row = rowNamed(QString::fromLatin1(name));
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->frames, 52);
+    const QImage strip = picture(name);
+    const QRect f = row->frameRect(row->frames - 1);  // the pointer at the arc's far end
+    const double size = qMin(f.width(), f.height());
+    const QPointF c = QRectF(f).center();
+    const auto inked = [&](double deg) {
+      const double a = qDegreesToRadians(deg);
+      const double r = size / 2.0 - 2.5;
+      const QPoint at(qFloor(c.x() + r * std::sin(a)), qFloor(c.y() - r * std::cos(a)));
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (qAlpha(strip.pixel(at + QPoint(dx, dy))) > 128) return true;
+      return false;
+    };
+    EXPECT_TRUE(inked(-132));
+    EXPECT_TRUE(inked(-156));
+    EXPECT_FALSE(inked(-144));
   }
 }
 
