@@ -310,11 +310,13 @@ void drawMeterWindowTabs(QPainter& p, const QRect& r, const QString& stem, const
     const bool on = i == active;
     QRect tab = meterWindowTabRect(i).adjusted(1, 0, -1, 0);
     if (!on) tab.setBottom(baseY - 1);
-    // The editor's other tabs' shape: an outline with its top corners cut, the shown tab
-    // lighter; the caption keeps two clear rows from the outline above and the line below.
+    // The editor's other tabs' shape: an outline with its top corners cut; the caption keeps
+    // two clear rows from the outline above and the line below. The shown tab reads as shown at
+    // a glance: a clearly lighter ground, its top in the accent, open into the page; the others
+    // sink back.
     fillVertical(p, QRect(tab.left() + 1, tab.top() + 1, tab.width() - 2, tab.height() - 1),
-                 on ? th.raised.lighter(135) : th.raised,
-                 on ? th.surface.lighter(106) : th.surface.darker(112));
+                 on ? th.raised.lighter(175) : th.raised.darker(108),
+                 on ? th.surface.lighter(135) : th.surface.darker(125));
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(th.edgeHi);
@@ -322,6 +324,10 @@ void drawMeterWindowTabs(QPainter& p, const QRect& r, const QString& stem, const
                               {tab.left() + 2, tab.top()},  {tab.right() - 2, tab.top()},
                               {tab.right(), tab.top() + 2}, {tab.right(), tab.bottom()}};
     p.drawPolyline(outline, 6);
+    if (on) {
+      p.setPen(th.accent);
+      p.drawLine(tab.left() + 2, tab.top(), tab.right() - 2, tab.top());
+    }
     p.restore();
     // A lower tab's caption in the captions' ink (dim ink reads as a disabled tab); the shown
     // tab's in white.

@@ -771,6 +771,19 @@ TEST(MeterWindowPictures, EachTabPictureLightsItsOwnTabInsideTheTabArea) {
     }
     EXPECT_EQ(bestX0, area.left() + i * area.width() / 5);
     EXPECT_EQ(bestX1, area.left() + (i + 1) * area.width() / 5);
+    // The lit tab reads as lit at a glance: its ground clearly lighter than every other tab's
+    // (beside the caption), its top drawn in a colour none of theirs has.
+    const auto ground = [&](int k) {
+      return img.pixel(area.left() + k * area.width() / 5 + 4, area.top() + 6);
+    };
+    const auto top = [&](int k) {
+      return img.pixel(area.left() + k * area.width() / 5 + area.width() / 10, area.top());
+    };
+    for (int k = 0; k < 5; ++k) {
+      if (k == i) continue;
+      EXPECT_GE(restest::contrast(ground(i), ground(k)), 1.5) << "tab " << k;
+      EXPECT_NE(top(i), top(k)) << "tab " << k;
+    }
     // Every lower tab's caption is written in the captions' light ink, not a dim grey that
     // reads as a disabled tab.
     for (int k = 0; k < 5; ++k) {
