@@ -277,8 +277,10 @@ void labelsPage(gallery::GalleryContext& context) {
       "TwSwiss70_nr_right.png;TwSwiss78_nr_right.png;TwSwiss85_nr_right.png;"
       "TwAmerica70_nr_right.png;TwSwiss70_r_right.png;TwSwiss78_r_right.png;"
       "TwSwiss85_r_right.png;TwAmerica70_r_right.png");
+  // The record pictures are wider (317 against 164): the switcher takes the shown picture's
+  // size, and the cell is as wide as that.
   for (bool record : {false, true})
-    switcher(deck, {176, 189},
+    switcher(deck, {record ? 329 : 176, 189},
              record ? QStringLiteral("recording") : QStringLiteral("right deck: Swiss 78"),
              [record](CPixmapSwitcher* sw) {
                sw->setImageGroup(record);
