@@ -277,8 +277,10 @@ void labelsPage(gallery::GalleryContext& context) {
       "TwSwiss70_nr_right.png;TwSwiss78_nr_right.png;TwSwiss85_nr_right.png;"
       "TwAmerica70_nr_right.png;TwSwiss70_r_right.png;TwSwiss78_r_right.png;"
       "TwSwiss85_r_right.png;TwAmerica70_r_right.png");
+  // The record pictures are wider (317 against 164): the switcher takes the shown picture's
+  // size, and the cell is as wide as that.
   for (bool record : {false, true})
-    switcher(deck, {176, 189},
+    switcher(deck, {record ? 329 : 176, 189},
              record ? QStringLiteral("recording") : QStringLiteral("right deck: Swiss 78"),
              [record](CPixmapSwitcher* sw) {
                sw->setImageGroup(record);
@@ -574,10 +576,22 @@ void framesPage(gallery::GalleryContext& context) {
   page.save(context, QStringLiteral("controls2-frames.png"));
 }
 
-// The surround editor's background in each surround mode, with its form's four pictures.
+// The surround editor's background in each surround mode, with its form's four pictures and
+// the six preset keys the window shows on it in that mode (their pictures carry the speakers:
+// 3-1 one rear speaker, 5.1 two, the other rear places a key without one).
 void surroundPanelPage(gallery::GalleryContext& context) {
   Page page;
   const char* captions[] = {"stereo", "3-1", "5.1", "6.1"};
+  struct Key {
+    int x, y;
+    const char* image;
+  };
+  const Key front[3] = {{44, 81, "speaker"}, {170, 81, "speaker"}, {296, 81, "speaker"}};
+  const Key rear[4][3] = {
+      {},
+      {{43, 401, "NoSpeaker"}, {170, 401, "speaker_rear"}, {297, 401, "NoSpeaker"}},
+      {{44, 401, "speaker_rear"}, {170, 401, "NoSpeaker"}, {296, 401, "speaker_rear"}},
+      {{44, 401, "speaker_rear"}, {170, 401, "speaker_rear"}, {296, 401, "speaker_rear"}}};
   for (int mode = 0; mode < 4; ++mode) {
     CSurroundPanel panel(nullptr, "se_surroundPanel");
     panel.setImageSt(QPixmap(QStringLiteral(":/images/13201_St.png")));
@@ -585,6 +599,12 @@ void surroundPanelPage(gallery::GalleryContext& context) {
     panel.setImage51(QPixmap(QStringLiteral(":/images/13203_51.png")));
     panel.setImage61(QPixmap(QStringLiteral(":/images/13204_61.png")));
     panel.changeSurroundMode(mode);
+    for (int k = 0; mode > 0 && k < 6; ++k) {
+      const Key& at = k < 3 ? front[k] : rear[mode][k - 3];
+      auto* key = new COnOffButton(&panel, "preset");
+      key->setOffState(QPixmap(QStringLiteral(":/images/%1.png").arg(QLatin1String(at.image))));
+      key->setGeometry(at.x, at.y, 20, 13);
+    }
     page.add(&panel, QLatin1String(captions[mode]));
   }
   page.save(context, QStringLiteral("controls2-surround-panel.png"));

@@ -247,7 +247,8 @@ void knobs(ContactSheet& sheet) {
 }
 
 bool kiloLookup(QString& text, int) {
-  text = QStringLiteral("1.5k");
+  // Five cells, as the speed texts fill them: the k stands against the unit ("1.5kHz").
+  text = QStringLiteral(" 1.5k");
   return true;
 }
 

@@ -69,6 +69,8 @@ void drawKnobs(const ArtRow& row, QImage& img, const Art& art);
 // The Vuze276 RATIO knobs' position legends, the effect's ratio texts, printed on a panel
 // picture round each knob its RATIO caption names.
 void vuzeRatioLegends(QPainter& p, const QString& picture, const QColor& ink, const Art& art);
+// The legends round the Zud100 mode knob, on the picture whose MODE caption names it.
+void zudModeLegends(QPainter& p, const QString& picture, const QColor& ink, const Art& art);
 void drawMeters(const ArtRow& row, QImage& img, const Art& art);
 void drawFaders(const ArtRow& row, QImage& img, const Art& art);
 void drawSurfaces(const ArtRow& row, QImage& img, const Art& art);  // panels, backgrounds, tabs

@@ -79,9 +79,10 @@ void typeLegends(QPainter& p, const QRect& r, bool high, const QColor& ink) {
                      ink);
 }
 
-// The Vuze276 RATIO knob (47 x 49 frames) stands 40 wide at the foot of its frame: the legend
-// of its top position fits in the rows above it, under the knob's caption.
-const QRectF kVuzeRatioKnob(3.5, 9, 40, 40);
+// The Vuze276 RATIO knob (47 x 49 frames) stands 38 wide at the foot of its frame: the legend
+// of its top position fits in the rows above it, five clear rows under the knob's caption (two
+// or three read as the caption's value).
+const QRectF kVuzeRatioKnob(4.5, 11, 38, 38);
 // The ratio texts of the knob's positions: the effect's value texts of its ratio parameter.
 constexpr int kVuzeRatioTexts = 47;
 
@@ -277,7 +278,32 @@ void vuzeRatioLegendsAt(QPainter& p, const QRect& dial, const QColor& ink, const
   }
 }
 
+// The Zud100 mode knob's legends: the console's text of each value of the knob's parameter,
+// beyond each position's tick along its line, three clear pixels from the tick's end.
+void zudModeLegendsAt(QPainter& p, const QRect& dial, const QColor& ink, const Art& art) {
+  const ScopedKnob* s = scopedKnob(QStringLiteral("mx1_Vo_Mode"));
+  const QStringList texts = zudModeTexts();
+  const TextStyle micro = art.text.microStyle();
+  const int h = art.text.capHeight(micro);
+  const QPointF hub = QPointF(dial.topLeft()) + s->hub + QPointF(0.5, 0.5);
+  const double outer = s->size / 2 - 0.5;
+  for (int i = 0; i < texts.size() && i < 4; ++i) {
+    const int w = art.text.width(texts[i], micro);
+    const double a = qDegreesToRadians(s->angles[i]);
+    // The box's reach along the line, from its middle to its edge.
+    const double reach = qAbs(std::sin(a)) * w / 2.0 + qAbs(std::cos(a)) * h / 2.0;
+    const QPointF mid = polar(hub, outer + 3 + reach, s->angles[i]);
+    art.text.draw(p, qRound(mid.x() - w / 2.0), qRound(mid.y() - h / 2.0), texts[i], ink, micro);
+  }
+}
+
 }  // namespace
+
+void zudModeLegends(QPainter& p, const QString& picture, const QColor& ink, const Art& art) {
+  if (!art.captions) return;
+  for (const PlacedCaption& c : art.captions->value(picture))
+    if (c.text == QLatin1String("MODE")) zudModeLegendsAt(p, c.control, ink, art);
+}
 
 void drawKnobs(const ArtRow& row, QImage& img, const Art&) {
   const QString stem = stemOf(row.name);
@@ -322,6 +348,17 @@ void drawKnobs(const ArtRow& row, QImage& img, const Art&) {
       box = QRectF(hub.x() - s->size / 2, hub.y() - s->size / 2, s->size, s->size);
     }
     drawKnob(p, box, a, first, last, k, n <= 6 ? n : 0);
+    if (n == 52 && first != frameAngle(row, 0, n)) {
+      // A switch knob's off position has its tick, where its pointer stands, as the arc's ends.
+      const double size = qMin(box.width(), box.height());
+      const double outer = size / 2.0 - 0.5;
+      const double off = frameAngle(row, 0, n);
+      p.save();
+      p.setRenderHint(QPainter::Antialiasing, true);
+      p.setPen(QPen(k.ticks, qMax(1.0, size * 0.03)));
+      p.drawLine(polar(box.center(), outer - size * 0.11, off), polar(box.center(), outer, off));
+      p.restore();
+    }
     if (stem == QLatin1String("VEQVo_LC") || stem == QLatin1String("VEQVo_HC"))
       typeLegends(p, r, stem.endsWith(QLatin1String("HC")), k.ticks);
   });

@@ -234,20 +234,27 @@ void stereoPage(QPainter& p, const Theme& th, const Art& art) {
     // Ticks 3 rows long, the labels two clear rows beyond them.
     const int tickY = side == 0 ? yl - 4 : yr + h + 1;
     const int textY = side == 0 ? tickY - 2 - 5 : tickY + 3 + 2;
-    for (const MeterMark& m : marks) {
-      const int cx = x + m.segment * 10 + 5;
+    // Labels side by side stand more than a word space (four columns) apart, so that two read
+    // as two: from 0 down, a label that cannot is left out, its tick kept.
+    LabelRow labels(art.text, 5);
+    for (auto m = std::crbegin(marks); m != std::crend(marks); ++m) {
+      const int cx = x + m->segment * 10 + 5;
       p.fillRect(QRect(cx, tickY, 1, 3), th.inkDim);
-      const QString t = QString::fromLatin1(m.text);
+      const QString t = QString::fromLatin1(m->text);
       const int tw = art.text.width(t, micro);
-      art.text.draw(p, cx - tw / 2, textY, t, th.inkDim, micro);
+      labels.draw(p, cx - tw / 2, textY, t, th.inkDim, micro);
     }
+    // OVR moves right, away from 0, a pixel at a time while its tick still stands under it.
     const int ox = x + 31 * 10;
     p.fillRect(QRect(ox + 5, tickY, 1, 3), pal::meterRed().darker(115));
     TextStyle overFace = micro;
     overFace.narrow = true;
     const QString over = QString::fromLatin1(kOverText);
-    art.text.draw(p, ox + 5 - art.text.width(over, overFace) / 2, textY, over,
-                  pal::meterRed().darker(115), overFace);
+    const int overW = art.text.width(over, overFace);
+    for (int shift = 0; shift <= overW / 2; ++shift)
+      if (labels.draw(p, ox + 5 - overW / 2 + shift, textY, over, pal::meterRed().darker(115),
+                      overFace))
+        break;
   }
 }
 
@@ -303,11 +310,13 @@ void drawMeterWindowTabs(QPainter& p, const QRect& r, const QString& stem, const
     const bool on = i == active;
     QRect tab = meterWindowTabRect(i).adjusted(1, 0, -1, 0);
     if (!on) tab.setBottom(baseY - 1);
-    // The editor's other tabs' shape: an outline with its top corners cut, the shown tab
-    // lighter; the caption keeps two clear rows from the outline above and the line below.
+    // The editor's other tabs' shape: an outline with its top corners cut; the caption keeps
+    // two clear rows from the outline above and the line below. The shown tab reads as shown at
+    // a glance: a clearly lighter ground, its top in the accent, open into the page; the others
+    // sink back.
     fillVertical(p, QRect(tab.left() + 1, tab.top() + 1, tab.width() - 2, tab.height() - 1),
-                 on ? th.raised.lighter(135) : th.raised,
-                 on ? th.surface.lighter(106) : th.surface.darker(112));
+                 on ? th.raised.lighter(175) : th.raised.darker(108),
+                 on ? th.surface.lighter(135) : th.surface.darker(125));
     p.save();
     p.setRenderHint(QPainter::Antialiasing, false);
     p.setPen(th.edgeHi);
@@ -315,6 +324,10 @@ void drawMeterWindowTabs(QPainter& p, const QRect& r, const QString& stem, const
                               {tab.left() + 2, tab.top()},  {tab.right() - 2, tab.top()},
                               {tab.right(), tab.top() + 2}, {tab.right(), tab.bottom()}};
     p.drawPolyline(outline, 6);
+    if (on) {
+      p.setPen(th.accent);
+      p.drawLine(tab.left() + 2, tab.top(), tab.right() - 2, tab.top());
+    }
     p.restore();
     // A lower tab's caption in the captions' ink (dim ink reads as a disabled tab); the shown
     // tab's in white.

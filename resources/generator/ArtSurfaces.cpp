@@ -276,6 +276,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       }
       if (stem.startsWith(QLatin1String("SSCompback_")))
         vuzeRatioLegends(p, row.name, th.inkDim, art);
+      if (stem == QLatin1String("mx1_Back")) zudModeLegends(p, row.name, th.inkDim, art);
       // The Selected Channel's sections ("SC_CompBG", "SC_GateBG_2", "SC_PairsBGAux") carry
       // their name in a header band. The pair sections' band stands over the group keys
       // alone (the pair indicator's cover takes its left end), so it names them; the

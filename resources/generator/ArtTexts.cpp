@@ -5,6 +5,7 @@
 #include <QtMath>
 
 #include "resources/generator/ArtDraw.h"
+#include "resources/generator/KnobRings.h"
 
 namespace artgen {
 
@@ -144,8 +145,9 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
         row.role == QLatin1String("popup-picture")) {
       ledBackdrop(p, r);
       if (row.role == QLatin1String("popup-picture")) {
-        const QString text =
-            low.contains(QLatin1String("mode")) ? QStringLiteral("MODE %1").arg(i + 1) : label;
+        const QString text = low.contains(QLatin1String("mode"))
+                                 ? QStringLiteral("MODE %1").arg(zudModeTexts().value(i))
+                                 : label;
         const QRect box = r.adjusted(1, 1, -1, -1);
         const TextStyle st = art.text.fit(text, box.width(), box.height());
         ledWord(p, r, box.x() + (box.width() - art.text.width(text, st) + 1) / 2,

@@ -5,6 +5,7 @@
 // strip named by dials of both kinds is lit from the minimum, and its signed dials show the
 // knob of the same look lit from the centre (CDial::stripForValues).
 #include <QString>
+#include <QStringList>
 
 namespace artgen {
 
@@ -13,5 +14,11 @@ enum class KnobRing { FromMinimum, FromCentre, PointerOnly, Undecided };
 // The ring of a strip of ring knobs by its stem ("SC_gaindial"); Undecided for a strip not in
 // the table (the add-on editors' hardware knobs carry a tick scale instead).
 KnobRing knobStripRing(const QString& stem);
+
+// The Zud100 mode knob's position texts, one a value of its MODE parameter (0 to 3), as the
+// console writes them (the plain value): the legends round the knob and its pop-up's pictures.
+inline QStringList zudModeTexts() {
+  return {QStringLiteral("0"), QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")};
+}
 
 }  // namespace artgen

@@ -18,7 +18,9 @@
 #include "resources/data/GeqGraphRange.h"
 #include "resources/generator/ArtCaptions.h"
 #include "resources/generator/KeyLabels.h"
+#include "resources/generator/KnobRings.h"
 #include "rules/fx/EffectFormatTables.h"
+#include "rules/fx/EffectTables.h"
 #include "server/Utilities.h"
 #include "tests/resources/ResourceFixture.h"
 
@@ -769,6 +771,19 @@ TEST(MeterWindowPictures, EachTabPictureLightsItsOwnTabInsideTheTabArea) {
     }
     EXPECT_EQ(bestX0, area.left() + i * area.width() / 5);
     EXPECT_EQ(bestX1, area.left() + (i + 1) * area.width() / 5);
+    // The lit tab reads as lit at a glance: its ground clearly lighter than every other tab's
+    // (beside the caption), its top drawn in a colour none of theirs has.
+    const auto ground = [&](int k) {
+      return img.pixel(area.left() + k * area.width() / 5 + 4, area.top() + 6);
+    };
+    const auto top = [&](int k) {
+      return img.pixel(area.left() + k * area.width() / 5 + area.width() / 10, area.top());
+    };
+    for (int k = 0; k < 5; ++k) {
+      if (k == i) continue;
+      EXPECT_GE(restest::contrast(ground(i), ground(k)), 1.5) << "tab " << k;
+      EXPECT_NE(top(i), top(k)) << "tab " << k;
+    }
     // Every lower tab's caption is written in the captions' light ink, not a dim grey that
     // reads as a disabled tab.
     for (int k = 0; k < 5; ++k) {
@@ -864,6 +879,24 @@ TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
           << "OVR at " << over.x() << "," << over.y() << " stands above no 0";
   }
   EXPECT_EQ(pages, 4);
+  // The stereo page's two long scales run across: each names 0 and OVR, and labels side by side
+  // stand five clear columns apart, more than a word space, so that "0 OVR" is not read as one.
+  QVector<TableText> stereo;
+  for (const TableText& t : texts)
+    if (t.picture == QLatin1String("Meter_Stereo.png") && t.box.top() > 60) stereo.append(t);
+  EXPECT_EQ(std::count_if(stereo.begin(), stereo.end(),
+                          [](const TableText& t) { return t.text == QLatin1String("OVR"); }),
+            2);
+  EXPECT_EQ(std::count_if(stereo.begin(), stereo.end(),
+                          [](const TableText& t) { return t.text == QLatin1String("0"); }),
+            2);
+  for (const TableText& a : stereo)
+    for (const TableText& b : stereo)
+      if (&a != &b && a.box.top() <= b.box.bottom() && b.box.top() <= a.box.bottom() &&
+          a.box.right() < b.box.left()) {
+        EXPECT_GE(b.box.left() - a.box.right() - 1, 5)
+            << "'" << a.text.toStdString() << "' and '" << b.text.toStdString() << "'";
+      }
 }
 
 TEST(MasterSectionPictures, StackedLayerKeysLeaveTheirLastRowClear) {
@@ -1310,7 +1343,8 @@ TEST(SurroundPictures, EachSurroundPanelFrameNamesTheModesThatShowIt) {
 
 TEST(AddOnPictures, TheVuzeRatioKnobsPositionsCarryTheEffectsRatios) {
   // Both Vuze276 panels print the ratio knob's five ratios (the effect's ratio texts) in the
-  // micro face round the knob (126, 46, 47 x 49), left to right in the knob's order.
+  // micro face round the knob (126, 46, 47 x 49), left to right in the knob's order; the top
+  // one five clear rows under the knob's caption, so that it does not read as the caption's value.
   const artgen::DotText text(restest::glyphTable());
   const fx::FxTextTable& ratios = fx::TextTableOf(47);
   ASSERT_EQ(ratios.count, 5);
@@ -1321,6 +1355,9 @@ TEST(AddOnPictures, TheVuzeRatioKnobsPositionsCarryTheEffectsRatios) {
     // "12:1" too).
     const QRect round(96, 40, 107, 60);
     const QRect lower(96, 40, 54, 60), higher(150, 40, 53, 60);
+    restest::FoundText caption;
+    ASSERT_TRUE(restest::findText(img, QStringLiteral("RATIO"), text.mainStyle(), &caption,
+                                  QRect(126, 20, 47, 30)));
     int left = 0;
     for (int i = 0; i < ratios.count; ++i) {
       const QString ratio = QString::fromLatin1(ratios.texts[i]).trimmed();
@@ -1331,8 +1368,58 @@ TEST(AddOnPictures, TheVuzeRatioKnobsPositionsCarryTheEffectsRatios) {
       ASSERT_TRUE(restest::findText(img, ratio, text.microStyle(), &t, within))
           << ratio.toStdString();
       EXPECT_GT(t.box.left(), left) << ratio.toStdString();
+      EXPECT_GE(t.box.top() - caption.box.bottom() - 1, 5) << ratio.toStdString();
       left = t.box.left();
     }
+  }
+}
+
+TEST(AddOnPictures, TheZud100ModeKnobsPositionsCarryTheConsolesModeTexts) {
+  // The mode knob (26, 23, 65 x 66) turns counter-clockwise over its lower arc: its four
+  // legends stand under the knob, left to right, each the console's text of its value.
+  const fx::FxCtlRow* row = fx::CtlRowOf(65, 0);
+  ASSERT_NE(row, nullptr);
+  ASSERT_EQ(fx::FormatKind(row->format), fx::kDispNumber);
+  ASSERT_FALSE(fx::FormatTable(row->format));
+  const QStringList texts = artgen::zudModeTexts();
+  ASSERT_EQ(texts.size(), row->max + 1);
+  const artgen::DotText text(restest::glyphTable());
+  const QImage img = picture("Zud100/mx1_Back.png");
+  int left = 0;
+  for (int v = 0; v <= row->max; ++v) {
+    EXPECT_EQ(texts[v], QString::number(v + row->offset));
+    restest::FoundText t;
+    ASSERT_TRUE(restest::findText(img, texts[v], text.microStyle(), &t, QRect(26, 60, 65, 28)))
+        << texts[v].toStdString();
+    EXPECT_GT(t.box.left(), left) << texts[v].toStdString();
+    left = t.box.left();
+  }
+}
+
+TEST(KnobPictures, EverySpeedSwitchKnobMarksItsOffPositionWithATick) {
+  // A 52-frame speed knob's off position (-156 degrees, before its arc from -132) carries a tick
+  // as the arc's positions do, in every frame: its pointer stood between two ticks.
+  for (const char* name : {"Zud100/mx1_Vo_Speed.png", "VintagePhaser/vph_Vo_Speed.png"}) {
+    SCOPED_TRACE(name);
+    const artgen::ArtRow* row = rowNamed(QString::fromLatin1(name));
+    ASSERT_NE(row, nullptr);
+    ASSERT_EQ(row->frames, 52);
+    const QImage strip = picture(name);
+    const QRect f = row->frameRect(row->frames - 1);  // the pointer at the arc's far end
+    const double size = qMin(f.width(), f.height());
+    const QPointF c = QRectF(f).center();
+    const auto inked = [&](double deg) {
+      const double a = qDegreesToRadians(deg);
+      const double r = size / 2.0 - 2.5;
+      const QPoint at(qFloor(c.x() + r * std::sin(a)), qFloor(c.y() - r * std::cos(a)));
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+          if (qAlpha(strip.pixel(at + QPoint(dx, dy))) > 128) return true;
+      return false;
+    };
+    EXPECT_TRUE(inked(-132));
+    EXPECT_TRUE(inked(-156));
+    EXPECT_FALSE(inked(-144));
   }
 }
 

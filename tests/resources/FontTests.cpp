@@ -313,6 +313,30 @@ TEST_F(Fonts, AnNDrawsItsDiagonalAcrossThreeRowsInEveryTable) {
   }
 }
 
+TEST_F(Fonts, AMicroBowlIsClosedSoPAndRNeverReadAsFAndK) {
+  // Three columns wide, a bowl cut at its corners reads as an F's arms at one pixel a dot
+  // ("INPUT" read "INFUT", "HPF" read "HFF"): the bowl's hole has a dot on all eight sides.
+  const artgen::GlyphSet& micro = restest::glyphTable().micro();
+  for (char letter : {'P', 'R'}) {
+    const Dots d = micro.glyphs.value(uint(letter)).rows;
+    bool closed = false;
+    for (int r = 1; r + 1 < d.size(); ++r)
+      for (int x = 1; x + 1 < d[r].size(); ++x) {
+        bool ring = !dotAt(d, r, x);
+        for (int dr = -1; dr <= 1; ++dr)
+          for (int dx = -1; dx <= 1; ++dx)
+            if (dr || dx) ring = ring && dotAt(d, r + dr, x + dx);
+        closed = closed || ring;
+      }
+    EXPECT_TRUE(closed) << "micro '" << letter << "'\n" << shown(d);
+  }
+  for (const char* pair : {"PF", "RK", "NH", "PR", "B8"})
+    EXPECT_GE(
+        dotDistance(micro.glyphs.value(uint(pair[0])).rows, micro.glyphs.value(uint(pair[1])).rows),
+        2)
+        << "micro '" << pair[0] << "' and '" << pair[1] << "'";
+}
+
 // The rows of a glyph that hold a dot, top to bottom.
 QVector<int> inkedRows(const Dots& d) {
   QVector<int> rows;
