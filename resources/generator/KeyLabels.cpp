@@ -42,8 +42,11 @@ bool flatKey(const QString& stem) {
   // eighth stands among them: every key of the router is drawn alike.
   // The master section's 33 x 11 sound-mode keys: a bevel leaves one clear row above and below
   // their words, flat they keep two.
+  // The Library window's 40 x 14 file keys: a bevel leaves 32 columns two clear of it, and "SAVE
+  // AS" needs 33 in the four-column capitals the window's other keys are labelled in.
   static const QRegularExpression flat(QStringLiteral(
-      "^(LY_R.*_big|41[2-9][0-2]_CH_([6-9]|1[0-3])-[1-3]|13[12][0-2]_Tmm_1[01]-[1-3]_2)$"));
+      "^(LY_R.*_big|41[2-9][0-2]_CH_([6-9]|1[0-3])-[1-3]|13[12][0-2]_Tmm_1[01]-[1-3]_2|"
+      "lib_btn_(open|close|save|saveas)-[1-3])$"));
   return flat.match(stem).hasMatch();
 }
 
@@ -164,6 +167,9 @@ QString keyFamily(const ArtRow& row) {
   // face for all their labels, whatever series their pictures belong to (a key's off and on
   // pictures may come from two series, the Selected Channel's on keys from three).
   const QString folder = row.name.contains('/') ? row.name.section('/', 0, -2) : QString();
+  // The Library window's keys, of three sizes, are one family: one face for every legend of the
+  // window.
+  if (folder == QLatin1String("Library")) return folder;
   const QString family =
       QStringLiteral("%1@%2x%3").arg(folder).arg(row.frameWidth()).arg(row.frameHeight());
   // Keys that stand in one row with keys of another size take their face, so that the row

@@ -1872,10 +1872,10 @@ TEST(SelectedChannelPictures, ThePanRoutingKeySaysWhatItSwitchesNotThePanHeading
 
 TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
   // Keys side by side set their labels in one face, and every label keeps two clear columns
-  // between itself and the bevel on either side: the library's 40 x 14 file keys hold "SAVE
-  // AS", its words a space apart, only in the micro capitals (5 rows high), its side keys
-  // "RECALL" in the four-column capitals (7 rows) and its 53 x 21 protect key "PROTECT" in the
-  // main ones, as tall. The 38 x 14 keys hold "DIRECT" only in the four-column capitals (7 rows),
+  // between itself and the bevel on either side. The library's keys, of three sizes, set every
+  // legend in the four-column capitals (7 rows), the face its side keys hold "RECALL" in: its 40 x
+  // 14 file keys are flat to hold "SAVE AS", its words a space apart, two clear columns inside
+  // their rim. The 38 x 14 keys hold "DIRECT" only in the four-column capitals (7 rows),
   // as the effect editor's 36 x 14 BYPASS key holds its word (with the three-column Y), and
   // "LIBRARY" in none but the micro: it says "LIB" in them; so do the patch editor's auto-setup and
   // all-clear keys, in one row with its LIBRARY key, and the AUX sends' PRE keys beside the
@@ -1890,8 +1890,10 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
     int edge = 4;     // the columns from the key's edge to the label
     int wordGap = 0;  // the clear columns between two words' ink, where given
   } cases[] = {
-      {"Library/lib_btn_open-1.png", "OPEN", 5},
-      {"Library/lib_btn_saveas-1.png", "SAVE AS", 5},
+      {"Library/lib_btn_open-1.png", "OPEN", 7, 3},
+      {"Library/lib_btn_close-1.png", "CLOSE", 7, 3},
+      {"Library/lib_btn_saveas-1.png", "SAVE AS", 7, 3},
+      {"Library/lib_btn_saveas-3.png", "SAVE AS", 7, 3},
       {"Library/lib_btn_store-1.png", "STORE", 7},
       {"Library/lib_btn_recall-1.png", "RECALL", 7},
       {"Library/lib_btn_recall-3.png", "RECALL", 7},
@@ -1919,6 +1921,7 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
       {"TwoldNewOff.png", "OLD TAPE", 7},
       {"TwoldNewOn.png", "NEW TAPE", 7},
   };
+  QSet<const artgen::GlyphSet*> libraryFaces;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QImage img = picture(c.name);
@@ -1938,7 +1941,9 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
     }
     EXPECT_GE(box.left(), c.edge);
     EXPECT_LE(box.right(), img.width() - 1 - c.edge);
+    if (QByteArray(c.name).startsWith("Library/")) libraryFaces.insert(st.set);
   }
+  EXPECT_EQ(libraryFaces.size(), 1) << "the library's keys are labelled in one face";
 }
 
 TEST(RouterPictures, LegendsKeepTheirGlyphsApartAndClearOfTheKeysEdges) {
