@@ -2187,20 +2187,27 @@ TEST(FieldRotationPictures, EachFramePairMarksItsOwnLoudspeakers) {
     }
 }
 
-TEST(LibraryPictures, TheProtectKeyFillsItsPictureAsTheOtherSideKeysFillTheirs) {
-  // The protect key is drawn at its picture's size, 53 x 21, with the rim and bevel of the
-  // store key at its corners (not a store-sized key inside a frame of its own).
+TEST(LibraryPictures, TheProtectKeyStandsInASlotAsTheOtherSideKeysStandInTheirs) {
+  // The protect key stands below the side column's slots: its 53 x 21 picture is a slot of its
+  // own (a black rim with the slot's cheeks at either side) holding a key of the store key's
+  // height, two rows under the slot's top, with the store key's rim and bevel at its corners
+  // (it was a bare key filling its picture). Its legend keeps two clear columns inside the bevel
+  // (the key table's case).
   const QImage store = picture("Library/lib_btn_store-1.png");
   for (const char* name : {"Library/lib_btn_protect-1.png", "Library/lib_btn_protect-2.png",
                            "Library/lib_btn_protect-3.png"}) {
     SCOPED_TRACE(name);
     const QImage protect = picture(name);
     ASSERT_EQ(protect.size(), QSize(53, 21));
+    EXPECT_EQ(QColor(protect.pixel(0, 0)), QColor(Qt::black));
+    EXPECT_EQ(QColor(protect.pixel(52, 10)), QColor(Qt::black));
+    // The cheeks: the slot's well, not the key, at either side of the key.
+    EXPECT_EQ(protect.pixel(3, 10), protect.pixel(49, 10));
     if (QByteArray(name).endsWith("-1.png"))
       for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) {
-          EXPECT_EQ(protect.pixel(x, y), store.pixel(x, y)) << x << "," << y;
-          EXPECT_EQ(protect.pixel(52 - x, 20 - y), store.pixel(37 - x, 17 - y)) << x << "," << y;
+          EXPECT_EQ(protect.pixel(6 + x, 2 + y), store.pixel(x, y)) << x << "," << y;
+          EXPECT_EQ(protect.pixel(46 - x, 19 - y), store.pixel(37 - x, 17 - y)) << x << "," << y;
         }
   }
 }
