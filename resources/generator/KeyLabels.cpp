@@ -42,8 +42,11 @@ bool flatKey(const QString& stem) {
   // eighth stands among them: every key of the router is drawn alike.
   // The master section's 33 x 11 sound-mode keys: a bevel leaves one clear row above and below
   // their words, flat they keep two.
+  // The Library window's 40 x 14 file keys: a bevel leaves 32 columns two clear of it, and "SAVE
+  // AS" needs 33 in the four-column capitals the window's other keys are labelled in.
   static const QRegularExpression flat(QStringLiteral(
-      "^(LY_R.*_big|41[2-9][0-2]_CH_([6-9]|1[0-3])-[1-3]|13[12][0-2]_Tmm_1[01]-[1-3]_2)$"));
+      "^(LY_R.*_big|41[2-9][0-2]_CH_([6-9]|1[0-3])-[1-3]|13[12][0-2]_Tmm_1[01]-[1-3]_2|"
+      "lib_btn_(open|close|save|saveas)-[1-3])$"));
   return flat.match(stem).hasMatch();
 }
 
@@ -111,10 +114,21 @@ bool drawnAsKey(const ArtRow& row) {
   return !direction;
 }
 
-QRect keySlot(const ArtRow&, const QRect&) { return QRect(); }
+namespace {
+// The Library window's protect key stands below the side column's slots and brings its own: its
+// 53 x 21 picture is a slot as the column's, with a key in it where the store key stands in its
+// slot (two rows under the slot's top, 18 rows high), widened to hold "PROTECT" two clear columns
+// inside its bevel, the slot's cheeks alike at either side.
+bool slottedKey(const ArtRow& row) {
+  return stemOf(row.name).startsWith(QLatin1String("lib_btn_protect-"));
+}
+}  // namespace
+
+QRect keySlot(const ArtRow& row, const QRect& frame) { return slottedKey(row) ? frame : QRect(); }
 
 QRect keyRect(const ArtRow& row, const QRect& frame) {
   const QString s = stemOf(row.name);
+  if (slottedKey(row)) return QRect(frame.x() + 6, frame.y() + 2, frame.width() - 12, 18);
   // The master section's layer keys stand one above the other 10 pixels apart in 11-pixel
   // pictures: the face takes the top 10 rows, so a key never covers the one below.
   if (row.role != QLatin1String("button-strip") &&
@@ -164,6 +178,9 @@ QString keyFamily(const ArtRow& row) {
   // face for all their labels, whatever series their pictures belong to (a key's off and on
   // pictures may come from two series, the Selected Channel's on keys from three).
   const QString folder = row.name.contains('/') ? row.name.section('/', 0, -2) : QString();
+  // The Library window's keys, of three sizes, are one family: one face for every legend of the
+  // window.
+  if (folder == QLatin1String("Library")) return folder;
   const QString family =
       QStringLiteral("%1@%2x%3").arg(folder).arg(row.frameWidth()).arg(row.frameHeight());
   // Keys that stand in one row with keys of another size take their face, so that the row

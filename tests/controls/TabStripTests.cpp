@@ -277,6 +277,44 @@ TEST_F(TabStrip, EveryCaptionsInkStandsCentredInItsSpace) {
   }
 }
 
+// On the Library window's 78-pixel tabs every caption, selected and as a
+// lower tab, is centred by its ink between the outline's inner edges (x o + 4
+// and o + w - 4) with two clear columns at either side ("Output Patch" stood
+// 2 columns from the left and 7 from the right, "Compressor" 1 from its edge).
+TEST_F(TabStrip, EveryCaptionIsCentredInItsTabTwoColumnsClearOfTheOutline) {
+  const QString titles =
+      QStringLiteral("Scene;Channel;Gate;Compressor;Equalizer;Input Patch;Output Patch;Effect");
+  const int w = 78;
+  COrrTabWidget tabs(&parent, "tabs");
+  libraryFace(tabs, titles, w);
+  tabs.setGeometry(0, 0, 700, 100);
+  const QStringList names = titles.split(QLatin1Char(';'));
+  for (int selected : {0, 3}) {
+    tabs.changeTab(selected);
+    const QImage image = tabs.tabBar()->grab().toImage();
+    for (int i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(QStringLiteral("%1 %2")
+                       .arg(names[i])
+                       .arg(i == selected ? "selected" : "lower")
+                       .toStdString());
+      const QColor ink = i == selected ? tabs.enblFontColor() : tabs.disablFontColor();
+      const int inner = i * w + 4, innerRight = (i + 1) * w - 4;
+      int first = innerRight, last = inner;
+      for (int y = 0; y < 18; ++y)
+        for (int x = inner; x <= innerRight; ++x)
+          if (image.pixelColor(x, y) == ink) {
+            first = qMin(first, x);
+            last = qMax(last, x);
+          }
+      ASSERT_LT(first, last);
+      const int before = first - inner, after = innerRight - last;
+      EXPECT_GE(before, 2) << before << " columns before";
+      EXPECT_GE(after, 2) << after << " columns after";
+      EXPECT_LE(std::abs(before - after), 1) << before << " columns before, " << after << " after";
+    }
+  }
+}
+
 // The letters of every caption stand two clear columns apart ("UT" of OUTPUT
 // and "CT" of DIRECT stood one apart and read as one shape) and the words of
 // "DIRECT OUT" a gap wider than two letter gaps apart, on the patch editor's

@@ -1993,10 +1993,10 @@ TEST(SelectedChannelPictures, ThePanRoutingKeySaysWhatItSwitchesNotThePanHeading
 
 TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
   // Keys side by side set their labels in one face, and every label keeps two clear columns
-  // between itself and the bevel on either side: the library's 40 x 14 file keys hold "SAVE
-  // AS", its words a space apart, only in the micro capitals (5 rows high), its side keys
-  // "RECALL" in the four-column capitals (7 rows) and its 53 x 21 protect key "PROTECT" in the
-  // main ones, as tall. The 38 x 14 keys hold "DIRECT" only in the four-column capitals (7 rows),
+  // between itself and the bevel on either side. The library's keys, of three sizes, set every
+  // legend in the four-column capitals (7 rows), the face its side keys hold "RECALL" in: its 40 x
+  // 14 file keys are flat to hold "SAVE AS", its words a space apart, two clear columns inside
+  // their rim. The 38 x 14 keys hold "DIRECT" only in the four-column capitals (7 rows),
   // as the effect editor's 36 x 14 BYPASS key holds its word (with the three-column Y), and
   // "LIBRARY" in none but the micro: it says "LIB" in them; so do the patch editor's auto-setup and
   // all-clear keys, in one row with its LIBRARY key, and the AUX sends' PRE keys beside the
@@ -2011,8 +2011,10 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
     int edge = 4;     // the columns from the key's edge to the label
     int wordGap = 0;  // the clear columns between two words' ink, where given
   } cases[] = {
-      {"Library/lib_btn_open-1.png", "OPEN", 5},
-      {"Library/lib_btn_saveas-1.png", "SAVE AS", 5},
+      {"Library/lib_btn_open-1.png", "OPEN", 7, 3},
+      {"Library/lib_btn_close-1.png", "CLOSE", 7, 3},
+      {"Library/lib_btn_saveas-1.png", "SAVE AS", 7, 3},
+      {"Library/lib_btn_saveas-3.png", "SAVE AS", 7, 3},
       {"Library/lib_btn_store-1.png", "STORE", 7},
       {"Library/lib_btn_recall-1.png", "RECALL", 7},
       {"Library/lib_btn_recall-3.png", "RECALL", 7},
@@ -2040,6 +2042,7 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
       {"TwoldNewOff.png", "OLD TAPE", 7},
       {"TwoldNewOn.png", "NEW TAPE", 7},
   };
+  QSet<const artgen::GlyphSet*> libraryFaces;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const QImage img = picture(c.name);
@@ -2059,7 +2062,9 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
     }
     EXPECT_GE(box.left(), c.edge);
     EXPECT_LE(box.right(), img.width() - 1 - c.edge);
+    if (QByteArray(c.name).startsWith("Library/")) libraryFaces.insert(st.set);
   }
+  EXPECT_EQ(libraryFaces.size(), 1) << "the library's keys are labelled in one face";
 }
 
 TEST(RouterPictures, LegendsKeepTheirGlyphsApartAndClearOfTheKeysEdges) {
@@ -2303,20 +2308,27 @@ TEST(FieldRotationPictures, EachFramePairMarksItsOwnLoudspeakers) {
     }
 }
 
-TEST(LibraryPictures, TheProtectKeyFillsItsPictureAsTheOtherSideKeysFillTheirs) {
-  // The protect key is drawn at its picture's size, 53 x 21, with the rim and bevel of the
-  // store key at its corners (not a store-sized key inside a frame of its own).
+TEST(LibraryPictures, TheProtectKeyStandsInASlotAsTheOtherSideKeysStandInTheirs) {
+  // The protect key stands below the side column's slots: its 53 x 21 picture is a slot of its
+  // own (a black rim with the slot's cheeks at either side) holding a key of the store key's
+  // height, two rows under the slot's top, with the store key's rim and bevel at its corners
+  // (it was a bare key filling its picture). Its legend keeps two clear columns inside the bevel
+  // (the key table's case).
   const QImage store = picture("Library/lib_btn_store-1.png");
   for (const char* name : {"Library/lib_btn_protect-1.png", "Library/lib_btn_protect-2.png",
                            "Library/lib_btn_protect-3.png"}) {
     SCOPED_TRACE(name);
     const QImage protect = picture(name);
     ASSERT_EQ(protect.size(), QSize(53, 21));
+    EXPECT_EQ(QColor(protect.pixel(0, 0)), QColor(Qt::black));
+    EXPECT_EQ(QColor(protect.pixel(52, 10)), QColor(Qt::black));
+    // The cheeks: the slot's well, not the key, at either side of the key.
+    EXPECT_EQ(protect.pixel(3, 10), protect.pixel(49, 10));
     if (QByteArray(name).endsWith("-1.png"))
       for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) {
-          EXPECT_EQ(protect.pixel(x, y), store.pixel(x, y)) << x << "," << y;
-          EXPECT_EQ(protect.pixel(52 - x, 20 - y), store.pixel(37 - x, 17 - y)) << x << "," << y;
+          EXPECT_EQ(protect.pixel(6 + x, 2 + y), store.pixel(x, y)) << x << "," << y;
+          EXPECT_EQ(protect.pixel(46 - x, 19 - y), store.pixel(37 - x, 17 - y)) << x << "," << y;
         }
   }
 }

@@ -10,6 +10,9 @@
 #include <QFileDialog>
 #include <QTimer>
 #include <QFontDatabase>
+#include <QGroupBox>
+#include <QStyle>
+#include <QStyleOptionGroupBox>
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
@@ -130,6 +133,39 @@ TEST(SetupDialogs, FontsAreSetInPixels) {
   }
   delete setup;
   delete console;
+}
+
+// Every check box and radio button of a group stands 11 pixels or more inside
+// its group's frame and under its title, as the group layouts' margins give,
+// in the dialog's fixed size ("Store Confirmation" and the three Enable rows
+// stood 2 pixels under their frames' lines).
+TEST(SystemSetup, EveryGroupsBoxesStandTheMarginClearOfItsFrameAndTitle) {
+  SetupFixture f;
+  QPointer<SystemSetup> d = f.manager.createSystemSetup();
+  ASSERT_NE(d, nullptr);
+  d->show();
+  QApplication::processEvents();
+  ASSERT_EQ(d->size(), QSize(501, 460));
+  const QList<QGroupBox*> groups = d->findChildren<QGroupBox*>();
+  ASSERT_EQ(groups.size(), 7);
+  for (QGroupBox* group : groups) {
+    // The group's contents as the style lays them out: inside its frame, under its title.
+    QStyleOptionGroupBox option;
+    option.initFrom(group);
+    option.text = group->title();
+    option.lineWidth = 1;
+    option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
+    const QRect contents = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
+                                                          QStyle::SC_GroupBoxContents, group);
+    const QRect inside = contents.adjusted(11, 11, -11, -11);
+    for (QAbstractButton* box : group->findChildren<QAbstractButton*>()) {
+      SCOPED_TRACE((group->title() + QStringLiteral(": ") + box->text()).toStdString());
+      EXPECT_TRUE(inside.contains(box->geometry()))
+          << "box at " << box->y() << " to " << box->geometry().bottom() << ", room from "
+          << inside.top() << " to " << inside.bottom();
+    }
+  }
+  delete d;
 }
 
 TEST(SystemSetup, DeviceNumberButtonsAndOutOfRangeNumbers) {

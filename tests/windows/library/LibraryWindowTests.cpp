@@ -4,6 +4,7 @@
 // the window through the window manager (identifiers 1-10, closing all but
 // the Library, the file question of the shell, the main window's close).
 #include <gtest/gtest.h>
+#include <algorithm>
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -115,6 +116,27 @@ TEST(LibraryWindow, SideKeysStandInLineWithTheColumnsSlots) {
     EXPECT_EQ(key->mapTo(panel, QPoint(0, 0)).x(), slotLeft + 7) << key->objectName().toStdString();
   EXPECT_EQ(window.protect_button->mapTo(panel, QPoint(0, 0)).x(), slotLeft);
   EXPECT_EQ(window.protect_button->size(), QSize(53, 21));
+  // At every height each of the four keys stands on its slot, its rows within the slot's 21: the
+  // column's gaps are fixed, and its bottom gap gives way at the minimum height (the keys under
+  // Recall stood 3 and 4 rows above their slots there).
+  for (int height : {627, 310}) {
+    SCOPED_TRACE(height);
+    window.resize(874, height);
+    settleWindows(*s.server);
+    ASSERT_EQ(panel->height(), height);
+    QList<int> rows = panel->slotRows();
+    std::sort(rows.begin(), rows.end());
+    ASSERT_EQ(rows.size(), 4);
+    int i = 0;
+    for (QWidget* key :
+         {static_cast<QWidget*>(window.store_button), static_cast<QWidget*>(window.recall_button),
+          static_cast<QWidget*>(window.clear_button), static_cast<QWidget*>(window.undo_button)}) {
+      const QRect slot(slotLeft, rows[i++], 53, 21);
+      const QRect at(key->mapTo(panel, QPoint(0, 0)), key->size());
+      EXPECT_TRUE(slot.contains(at))
+          << key->objectName().toStdString() << " at " << at.y() << ", its slot at " << slot.y();
+    }
+  }
 }
 
 // ---------------------------------------------------------- tab change
