@@ -169,11 +169,14 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
         return;
       }
       if (low.startsWith(QLatin1String("chax_3"))) {
-        // The pair mark under an even AUX send's dial: a cyan bar while the pair shares the
-        // pan; unpaired it leaves the panel's face showing (an empty bar read as a field).
+        // The pair mark under an even AUX send's dial, while the pair shares the pan: a pan
+        // scale, a hairline with its ends and centre marked, in the pair's cyan (a filled bar
+        // wider than the dial read as a slider). Unpaired it leaves the panel's face showing.
         if (label != QLatin1String("paired")) return;
-        p.fillRect(r, pal::edgeLo());
-        p.fillRect(r.adjusted(1, 1, -1, -1), pal::cyan());
+        const int mid = r.height() / 2, left = 3, right = r.width() - 4, centre = r.width() / 2;
+        p.fillRect(QRect(left, mid, right - left + 1, 1), pal::cyan().darker(150));
+        for (int x : {left, right}) p.fillRect(QRect(x, mid - 1, 1, 3), pal::cyan());
+        p.fillRect(QRect(centre, 0, 1, r.height()), pal::cyan());
         return;
       }
       if (label == QLatin1String("paired") || label == QLatin1String("not paired")) {

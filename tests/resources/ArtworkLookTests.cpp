@@ -2854,8 +2854,9 @@ TEST(KnobPictures, EverySingleKnobFrameShowsItsPointer) {
   EXPECT_GT(checked, 0);
 }
 
-// The pair mark under an even AUX send's dial shows only while the pair shares the pan: the
-// unpaired mark leaves the fader panel's face showing, no empty bar over the PRE key.
+// The pair mark under an even AUX send's dial shows only while the pair shares the pan, as a
+// pan scale: the unpaired mark leaves the fader panel's face showing, no empty bar over the PRE
+// key.
 TEST(SelectedChannelPictures, ThePairMarkShowsOnlyWhilePaired) {
   const QImage unpaired = picture("CHax_3-1.png");
   const QImage paired = picture("CHax_3-2.png");
@@ -2866,6 +2867,14 @@ TEST(SelectedChannelPictures, ThePairMarkShowsOnlyWhilePaired) {
     for (int x = 0; x < unpaired.width(); ++x) opaque += qAlpha(unpaired.pixel(x, y)) > 0;
   EXPECT_EQ(opaque, 0);
   EXPECT_EQ(qAlpha(paired.pixel(paired.width() / 2, paired.height() / 2)), 255);
+  // Paired it is a pan scale, no bar: a hairline with marks at its ends and centre, the rows
+  // above and below the line clear but for the marks.
+  int marked = 0;
+  for (int y : {0, paired.height() - 1})
+    for (int x = 0; x < paired.width(); ++x) marked += qAlpha(paired.pixel(x, y)) > 0;
+  EXPECT_LE(marked, 2);
+  EXPECT_EQ(qAlpha(paired.pixel(3, paired.height() / 2 - 1)), 255);
+  EXPECT_EQ(qAlpha(paired.pixel(paired.width() - 4, paired.height() / 2 - 1)), 255);
 }
 
 // The selectors, key blocks and indicator that carry no word of their own are named in their
