@@ -148,16 +148,29 @@ TEST(SystemSetup, EveryGroupsBoxesStandTheMarginClearOfItsFrameAndTitle) {
   ASSERT_EQ(d->size(), QSize(501, 460));
   const QList<QGroupBox*> groups = d->findChildren<QGroupBox*>();
   ASSERT_EQ(groups.size(), 7);
-  for (QGroupBox* group : groups) {
-    // The group's contents as the style lays them out: inside its frame, under its title.
+  // The group's contents as the style lays them out: inside its frame, under its title.
+  const auto room = [](QGroupBox* group) {
     QStyleOptionGroupBox option;
     option.initFrom(group);
     option.text = group->title();
     option.lineWidth = 1;
     option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-    const QRect contents = group->style()->subControlRect(QStyle::CC_GroupBox, &option,
-                                                          QStyle::SC_GroupBoxContents, group);
-    const QRect inside = contents.adjusted(11, 11, -11, -11);
+    return group->style()
+        ->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxContents, group)
+        .adjusted(11, 11, -11, -11);
+  };
+  // The layouts run from posted events, later on a loaded machine: wait for them to place
+  // every box, then name the ones that stand outside their room.
+  waitFor(
+      [&] {
+        for (QGroupBox* group : groups)
+          for (QAbstractButton* box : group->findChildren<QAbstractButton*>())
+            if (!room(group).contains(box->geometry())) return false;
+        return true;
+      },
+      10000);
+  for (QGroupBox* group : groups) {
+    const QRect inside = room(group);
     for (QAbstractButton* box : group->findChildren<QAbstractButton*>()) {
       SCOPED_TRACE((group->title() + QStringLiteral(": ") + box->text()).toStdString());
       EXPECT_TRUE(inside.contains(box->geometry()))
