@@ -2083,6 +2083,17 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
   EXPECT_EQ(libraryFaces.size(), 1) << "the library's keys are labelled in one face";
 }
 
+TEST(AboutPicture, TheNamesTwoWordsShareOneStyleOfDots) {
+  // "TAMARIN" and "EDITOR" are one name: both in the same round dots, at one size.
+  const QImage img = picture("About_Tamarin.png");
+  const artgen::DotText dots(restest::glyphTable());
+  const artgen::TextStyle style = dots.mainStyle(5, artgen::DotShape::Round);
+  for (const char* word : {"TAMARIN", "EDITOR"}) {
+    restest::FoundText t;
+    EXPECT_TRUE(restest::findText(img, QLatin1String(word), style, &t)) << word;
+  }
+}
+
 TEST(RouterPictures, LegendsKeepTheirGlyphsApartAndClearOfTheKeysEdges) {
   // Both routers name the LFE bus "LF", which the 9 x 8 keys hold with its glyphs apart, and set
   // "Ls", "Rs", "Bs" as a capital and a small s, whose top stands below the capital's. The 9 x 8
