@@ -172,11 +172,11 @@ void aboutPicture(QPainter& p, const QRect& r, const Art& art) {
     }
   }
   p.restore();
-  // Name in round dots, the family line and the edition.
+  // The name's two words in one style of round dots (a smaller scale draws them as squares),
+  // the family line and the edition.
   const TextStyle big = art.text.mainStyle(5, DotShape::Round);
   art.text.draw(p, 262, 34, QStringLiteral("TAMARIN"), pal::white(), big);
-  const TextStyle mid = art.text.mainStyle(3, DotShape::Round);
-  art.text.draw(p, 264, 86, QStringLiteral("EDITOR"), pal::amber(), mid);
+  art.text.draw(p, 262, 80, QStringLiteral("EDITOR"), pal::amber(), big);
   const TextStyle small = art.text.mainStyle(2, DotShape::Square);
   art.text.draw(p, 264, 128, QStringLiteral("VIREO CONSOLE FAMILY"), QColor(192, 160, 85), small);
   p.fillRect(QRect(262, 152, 380, 1), th.edgeHi);

@@ -201,7 +201,8 @@ QStringList keyWordForms(const QString& word) {
 KeyLabelFaces::KeyLabelFaces(const QVector<ArtRow>& rows, const DotText& text) : m_text(text) {
   // A family keeps the main face when every one of its words (or a shorter form) fits it, else
   // the main capitals' four-column forms (as tall, so a family in them stands beside one in
-  // the main face at one size), else the micro capitals.
+  // the main face at one size). A word neither holds takes the micro capitals on its own key:
+  // the family's other keys keep the face of the regular height they hold.
   const GlyphSet* const faces[] = {text.mainStyle().set, text.condensedStyle().set,
                                    text.microStyle().set};
   QHash<QString, int> face;  // the smallest face each family needs so far
@@ -218,7 +219,7 @@ KeyLabelFaces::KeyLabelFaces(const QVector<ArtRow>& rows, const DotText& text) :
             .adjusted(roomier, 0, -roomier, 0);
     int k = 0;
     while (k < 2 && !fitsSpaced(faces[k], f.text, area.size())) ++k;
-    face[family] = qMax(face.value(family, 0), k);
+    if (k < 2) face[family] = qMax(face.value(family, 0), k);
   }
   for (auto it = face.constBegin(); it != face.constEnd(); ++it)
     m_faces.insert(it.key(), faces[it.value()]);
@@ -270,6 +271,11 @@ KeyLabelFaces::Label KeyLabelFaces::label(const ArtRow& row, const QString& word
     for (const TextStyle& s : spacedStyles(set, form))
       if (fits(form, s, clear)) return Label{form, s, true};
   }
+  // A word the family's face does not hold spaced takes the micro capitals.
+  if (set != m_text.microStyle().set)
+    for (const QString& form : keyWordForms(word))
+      for (const TextStyle& s : spacedStyles(m_text.microStyle().set, form))
+        if (fits(form, s, clear)) return Label{form, s, true};
   if (rimless)
     for (const QString& form : keyWordForms(word)) {
       Label best;

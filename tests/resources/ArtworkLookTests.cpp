@@ -1992,18 +1992,19 @@ TEST(SelectedChannelPictures, ThePanRoutingKeySaysWhatItSwitchesNotThePanHeading
 }
 
 TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
-  // Keys side by side set their labels in one face, and every label keeps two clear columns
-  // between itself and the bevel on either side. The library's keys, of three sizes, set every
-  // legend in the four-column capitals (7 rows), the face its side keys hold "RECALL" in: its 40 x
-  // 14 file keys are flat to hold "SAVE AS", its words a space apart, two clear columns inside
-  // their rim. The 38 x 14 keys hold "DIRECT" only in the four-column capitals (7 rows),
-  // as the effect editor's 36 x 14 BYPASS key holds its word (with the three-column Y), and
-  // "LIBRARY" in none but the micro: it says "LIB" in them; so do the patch editor's auto-setup and
-  // all-clear keys, in one row with its LIBRARY key, and the AUX sends' PRE keys beside the
-  // routing keys. The meter window's keys hold their two words (and LEVEL and PEAK HOLD beside
-  // them) in the four-column capitals, six columns from the keys' edges. "MIDI CLK" fills its
-  // 49 x 14 key with its words the main face's space apart (five clear columns) and keeps two
-  // clear columns inside the bevel.
+  // Keys side by side set their labels in one face of the regular height (a word neither the
+  // main face nor its four-column forms hold takes the micro capitals on its own key), and every
+  // label keeps two clear columns between itself and the bevel on either side. The library's keys,
+  // of three sizes, set every legend in the four-column capitals (7 rows), the face its side keys
+  // hold "RECALL" in: its 40 x 14 file keys are flat to hold "SAVE AS", its words a space apart,
+  // two clear columns inside their rim. The 38 x 14 keys hold "DIRECT" only in the four-column
+  // capitals (7 rows), as the effect editor's 36 x 14 BYPASS key holds its word (with the
+  // three-column Y), and "LIBRARY" in none but the micro: it says "LIB" in them; so do the patch
+  // editor's auto-setup and all-clear keys, in one row with its LIBRARY key, and the AUX sends' PRE
+  // keys beside the routing keys. The meter window's keys hold their two words (and LEVEL and PEAK
+  // HOLD beside them) in the four-column capitals, six columns from the keys' edges. "MIDI CLK"
+  // fills its 49 x 14 key with its words the main face's space apart (five clear columns) and keeps
+  // two clear columns inside the bevel.
   const struct {
     const char* name;
     const char* label;
@@ -2014,12 +2015,17 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
       {"Library/lib_btn_open-1.png", "OPEN", 7, 3},
       {"Library/lib_btn_close-1.png", "CLOSE", 7, 3},
       {"Library/lib_btn_saveas-1.png", "SAVE AS", 7, 3},
+      {"Library/lib_btn_saveas-2.png", "SAVE AS", 7, 3},
       {"Library/lib_btn_saveas-3.png", "SAVE AS", 7, 3},
       {"Library/lib_btn_store-1.png", "STORE", 7},
       {"Library/lib_btn_recall-1.png", "RECALL", 7},
+      {"Library/lib_btn_recall-2.png", "RECALL", 7},
       {"Library/lib_btn_recall-3.png", "RECALL", 7},
-      {"Library/lib_btn_protect-1.png", "PROTECT", 7},
-      {"Library/lib_btn_protect-3.png", "PROTECT", 7},
+      // The protect key stands six columns inside its slot's picture, its bevel a column inside
+      // its rim: two clear columns inside the bevel, pressed too.
+      {"Library/lib_btn_protect-1.png", "PROTECT", 7, 10},
+      {"Library/lib_btn_protect-2.png", "PROTECT", 7, 10},
+      {"Library/lib_btn_protect-3.png", "PROTECT", 7, 10},
       {"PM_AutoSetupOff.png", "AUTO SETUP", 7},
       {"PM_AutoSetupOn.png", "AUTO SETUP", 7},
       {"PM_AllClearOff.png", "ALL CLEAR", 7},
@@ -2041,6 +2047,16 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
       {"TwspeedOn.png", "FULL SPEED", 7},
       {"TwoldNewOff.png", "OLD TAPE", 7},
       {"TwoldNewOn.png", "NEW TAPE", 7},
+      // The surround editor's 30 x 15 channel keys and the EQ's 25 x 14 band keys hold their
+      // words in the main face; "Ls/Rs" and "HIGH", which neither face of that height holds two
+      // clear columns inside the bevel, alone take the micro capitals.
+      {"7350_EE_24-1.png", "L/R", 7},
+      {"7370_EE_26-1.png", "C", 7},
+      {"7381_EE_27-2.png", "LFE", 7},
+      {"7362_EE_25-3.png", "Ls/Rs", 5},
+      {"7410_EE_28-1.png", "LOW", 7},
+      {"7422_EE_29-3.png", "MID", 7},
+      {"7431_EE_30-2.png", "HIGH", 5},
   };
   QSet<const artgen::GlyphSet*> libraryFaces;
   for (const auto& c : cases) {
@@ -2065,6 +2081,17 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
     if (QByteArray(c.name).startsWith("Library/")) libraryFaces.insert(st.set);
   }
   EXPECT_EQ(libraryFaces.size(), 1) << "the library's keys are labelled in one face";
+}
+
+TEST(AboutPicture, TheNamesTwoWordsShareOneStyleOfDots) {
+  // "TAMARIN" and "EDITOR" are one name: both in the same round dots, at one size.
+  const QImage img = picture("About_Tamarin.png");
+  const artgen::DotText dots(restest::glyphTable());
+  const artgen::TextStyle style = dots.mainStyle(5, artgen::DotShape::Round);
+  for (const char* word : {"TAMARIN", "EDITOR"}) {
+    restest::FoundText t;
+    EXPECT_TRUE(restest::findText(img, QLatin1String(word), style, &t)) << word;
+  }
 }
 
 TEST(RouterPictures, LegendsKeepTheirGlyphsApartAndClearOfTheKeysEdges) {
@@ -2506,7 +2533,8 @@ TEST(GraphScalePictures, TheGraphicEqScalesPrintTheCurvesRange) {
 }
 
 // Every key that shows a word: the word (or its shorter form) stands whole in a spaced face, a
-// clear column between its glyphs; keys of one family set their words in one face; every
+// clear column between its glyphs; keys of one family set their words in one face (or, a word
+// no face of the regular height holds, in the micro capitals); every
 // label keeps a clear column and row of face from the key's bevel, rim and edge (two columns
 // from a bevel); and it reads at a contrast of at least 4.5:1 against every pixel of the face
 // beside its dots (a disabled key's label stays dim: it reads as unavailable).
@@ -2534,15 +2562,18 @@ TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
       EXPECT_TRUE(found) << "no spaced label " << face.text.toStdString();
       if (!found) continue;
       ++checked;
-      const QString family = artgen::keyFamily(row);
-      EXPECT_EQ(familyFace.value(family, style.set), style.set) << family.toStdString();
-      familyFace.insert(family, style.set);
-      const QString size = QStringLiteral("%1@%2x%3")
-                               .arg(row.name.section('/', 0, -2))
-                               .arg(row.frameWidth())
-                               .arg(row.frameHeight());
-      EXPECT_EQ(sizeFace.value(size, style.set), style.set) << size.toStdString();
-      sizeFace.insert(size, style.set);
+      // A word no face of the regular height holds takes the micro capitals on its own key.
+      if (style.set != &restest::glyphTable().micro()) {
+        const QString family = artgen::keyFamily(row);
+        EXPECT_EQ(familyFace.value(family, style.set), style.set) << family.toStdString();
+        familyFace.insert(family, style.set);
+        const QString size = QStringLiteral("%1@%2x%3")
+                                 .arg(row.name.section('/', 0, -2))
+                                 .arg(row.frameWidth())
+                                 .arg(row.frameHeight());
+        EXPECT_EQ(sizeFace.value(size, style.set), style.set) << size.toStdString();
+        sizeFace.insert(size, style.set);
+      }
       // A clear column and row of face between the label and the key's bevel or rim; on a
       // round key (whose face is shaded round its middle), a clear pixel inside its disc (the
       // key's rectangle less its rim and the disc's blended edge).

@@ -128,9 +128,16 @@ QVector<TDrawnText> CLibListItem::drawnTexts(int slot) const {
       QRect(QPoint(iw, a), QPoint(width(list) - 1, a + h - 1)).adjusted(1, 1, -1, -1);
   const int entry = op ? op->libraryRowToNumber(row) : 0;
   const QString shown = op ? NS_Library::displayTitle(op->getTitle(entry)) : QString();
+  // The cell is as high as the font's line, whose top row (accents alone) stays blank in a
+  // title: centred by its ink, the title stands a row higher, so its descenders keep a clear
+  // row above the row's bottom line, where the drop marker's line runs.
   QVector<TDrawnText> texts{
       {QString::number(row + list->m_indexOrigin), font, number, Qt::AlignCenter, {}},
-      {QLatin1Char(' ') + shown, font, title, Qt::AlignLeft | Qt::AlignVCenter, {}}};
+      {QLatin1Char(' ') + shown,
+       font,
+       title.translated(0, -1),
+       Qt::AlignLeft | Qt::AlignVCenter,
+       {}}};
   if (list->m_patchLinkShow) {
     auto linkText = [](int k) { return k == 0 ? QStringLiteral("-") : QString::number(k - 1); };
     const int in = op ? op->getPatchLinkIn(entry) : 0;

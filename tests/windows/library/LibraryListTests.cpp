@@ -161,12 +161,13 @@ TEST(LibraryList, RowsMatchPaintingAndRowsOutsideDoNothing) {
 }
 
 // The read-only and protect marks stand inside their row: the lines between the rows run
-// unbroken under a column of them.
+// unbroken under a column of them. A title's descenders keep clear of its row's last row, along
+// which the drop marker's line runs.
 TEST(LibraryList, TheRowMarksLeaveEveryRowSeparatorVisible) {
   LibFixture f;
   f.setTab(kEQ);
   for (int r : {45, 46}) {
-    f.storeConsole(r, QStringLiteral("E%1").arg(r));
+    f.storeConsole(r, QStringLiteral("Bridge %1").arg(r));
     f.console->libOperator()->setProtect(f.console->libOperator()->libraryRowToNumber(r), true);
   }
   // The Library window's face, whose rows are 12 pixels high.
@@ -197,6 +198,14 @@ TEST(LibraryList, TheRowMarksLeaveEveryRowSeparatorVisible) {
         for (int x = 214; x < 214 + 11; ++x)
           lit += QColor(shot.pixel(x, y)) == QColor(165, 207, 211);
       EXPECT_GT(lit, 12) << "no mark in slot " << slot;
+      if (first != 45) continue;
+      int titleInk = 0, lastRowInk = 0;
+      const QColor base = f.console->palette().color(QPalette::Base);
+      for (int y = a + 1; y < a + h - 1; ++y)
+        for (int x = f.console->indexWidth() + 1; x < 214; ++x)
+          if (QColor(shot.pixel(x, y)) != base) (y == a + h - 2 ? lastRowInk : titleInk) += 1;
+      EXPECT_GT(titleInk, 20) << "no title in slot " << slot;
+      EXPECT_EQ(lastRowInk, 0) << "a descender on the last row of slot " << slot;
     }
   }
 }
