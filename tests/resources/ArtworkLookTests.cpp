@@ -982,8 +982,8 @@ TEST(MeterPictures, EveryMeterColoursItsSegmentsByOneLaw) {
       // table steps one dB a frame.
       {"LumenMeter.png", 50, [](int s) { return QPoint(4 + 3 * s, 2 + 250); }, 49, 43, false},
       // The vintage EQ's 12-frame strip (its last frame, at y 825) reaches its top segment at
-      // the full-scale step, where the segment meters light OVER.
-      {"VEQLevelMeter_L.png", 11, [](int s) { return QPoint(5, 825 + 66 - 6 * s); }, 9, 7, true},
+      // its table's full scale (4095, 0 dBFS): its table has no over step, so no red.
+      {"VEQLevelMeter_L.png", 11, [](int s) { return QPoint(5, 825 + 66 - 6 * s); }, 10, 7, false},
   };
   for (const auto& m : meters) {
     SCOPED_TRACE(m.picture);
