@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QRegion>
 #include <QVector>
+#include <functional>
 
 #include "resources/generator/ArtManifest.h"
 #include "resources/generator/ArtPaint.h"
@@ -62,6 +63,19 @@ const QVector<FaderMark>& faderMarks(bool toTen);
 // `top` in the picture, `length` long, with a cap capHeight high: the fader spreads its 1024
 // linear positions over the length less the cap, top at the top.
 int faderIndexRow(int top, int length, int capHeight, int step);
+// A fader scale's figures and ticks, one rule for every scale. The marks come in the order the
+// scale names them (the levels it must name first): each gets its figure in the micro capitals,
+// right-aligned to end before column `end` (its advance ends there) and centred on
+// its row, where the figure stands two clear pixels from those drawn; a mark without its figure
+// keeps its bare tick only six rows or more from every labelled mark (a bare tick crowded
+// against a figure reads as a fault).
+struct ScaleMark {
+  QString text;
+  int y;
+  QColor ink;
+};
+void drawScaleMarks(QPainter& p, const Art& art, const QVector<ScaleMark>& marks, int end,
+                    const std::function<void(int y, const QColor& ink)>& tick);
 
 void drawButtons(const ArtRow& row, QImage& img, const Art& art);   // button-* single states
 void drawSwitches(const ArtRow& row, QImage& img, const Art& art);  // strips of button states

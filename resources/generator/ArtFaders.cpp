@@ -65,41 +65,18 @@ void scale(QPainter& p, bool toTen, const Art& art, const QColor& ink) {
   const int top = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, 255);
   const int bottom = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, 0);
   well(p, QRect(cx - 2, top - 3, 4, bottom - top + 7), QColor(0x03, 0x04, 0x05));
-  const TextStyle st = art.text.microStyle();
-  // The two Selected Channel scales label the same levels: a level is labelled on both when,
-  // on both laws, its label stands a label's height clear of the labels below it (levels
-  // stacked in a column read apart only with that much between them: "-60" a few rows over
-  // "-\u221e" on the +10 dB law reads as one block), else it is a tick only on both. Off is
-  // labelled whatever its neighbour, from the bottom; a level one law does not reach (+10 dB on
-  // the 0 dB law) takes no part.
-  const QStringList bare = [&] {
-    QStringList out;
-    QImage scratch(1, 1, QImage::Format_ARGB32);
-    QPainter dry(&scratch);
-    for (const bool ten : {false, true}) {
-      LabelRow rows(art.text, art.text.capHeight(st));
-      const QVector<FaderMark>& marks = faderMarks(ten);
-      for (auto m = marks.crbegin(); m != marks.crend(); ++m) {
-        const QString text = QString::fromUtf8(m->text);
-        const int y = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, m->step);
-        if (!rows.draw(dry, kScaleFaderX - 6 - art.text.width(text, st), y - 2, text,
-                       Qt::transparent, st))
-          out.append(text);
-      }
-    }
-    return out;
-  }();
-  LabelRow labels(art.text);
-  const QVector<FaderMark>& marks = faderMarks(toTen);
-  for (auto m = marks.crbegin(); m != marks.crend(); ++m) {
-    const int y = faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, m->step);
+  // From the bottom, so off is marked and a crowding neighbour gives way.
+  QVector<ScaleMark> marks;
+  const QVector<FaderMark>& levels = faderMarks(toTen);
+  for (auto m = levels.crbegin(); m != levels.crend(); ++m) {
     const QString text = QString::fromUtf8(m->text);
-    const QColor c = text == QLatin1String("0") ? pal::white() : ink;
+    marks.append({text, faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, m->step),
+                  text == QLatin1String("0") ? pal::white() : ink});
+  }
+  drawScaleMarks(p, art, marks, kScaleFaderX - 6, [&](int y, const QColor& c) {
     p.fillRect(QRect(kScaleFaderX - 4, y, 3, 1), c);
     p.fillRect(QRect(kScaleFaderX + kScaleFaderW + 1, y, 4, 1), c);
-    if (!bare.contains(text))
-      labels.draw(p, kScaleFaderX - 6 - art.text.width(text, st), y - 2, text, c, st);
-  }
+  });
 }
 
 }  // namespace
@@ -138,6 +115,25 @@ int faderIndexRow(int top, int length, int capHeight, int step) {
   return top + offset + capHeight / 2;
 }
 
+void drawScaleMarks(QPainter& p, const Art& art, const QVector<ScaleMark>& marks, int end,
+                    const std::function<void(int y, const QColor& ink)>& tick) {
+  const TextStyle st = art.text.microStyle();
+  LabelRow labels(art.text);
+  QVector<int> labelled;
+  QVector<bool> named(marks.size());
+  for (int k = 0; k < marks.size(); ++k) {
+    const ScaleMark& m = marks[k];
+    named[k] = labels.draw(p, end - art.text.width(m.text, st), m.y - art.text.capHeight(st) / 2,
+                           m.text, m.ink, st);
+    if (named[k]) labelled.append(m.y);
+  }
+  for (int k = 0; k < marks.size(); ++k) {
+    bool crowded = false;
+    for (int y : labelled) crowded = crowded || (!named[k] && qAbs(y - marks[k].y) < 6);
+    if (!crowded) tick(marks[k].y, marks[k].ink);
+  }
+}
+
 void drawFaders(const ArtRow& row, QImage& img, const Art& art) {
   const QString stem = stemOf(row.name);
   const QString low = stem.toLower();
@@ -147,11 +143,11 @@ void drawFaders(const ArtRow& row, QImage& img, const Art& art) {
       // A channel fader's cap travels the whole fader, whose ends meet the name field above and
       // the level field below: its body leaves three clear rows at either end, so the slot's
       // panel shows between the cap and a field at the end of the travel. The index line stays
-      // on the picture's middle row. The strips' cap leaves three clear columns at either side
-      // too: the strip's levels run into the fader's first columns, and the cap at a level
-      // beside them covers none.
+      // on the picture's middle row. The strips' cap is 12 columns wide, centred on the strip's
+      // slot (five clear columns at the left, three at the right): the strip's levels end in
+      // the fader's third column, and the cap at any position stands two columns clear of them.
       QRect body = r.height() >= 39 ? r.adjusted(0, 3, 0, -3) : r;
-      if (stem == QLatin1String("12071_Tmc_45-2")) body.adjust(3, 0, -3, 0);
+      if (stem == QLatin1String("12071_Tmc_45-2")) body.adjust(5, 0, -3, 0);
       faderCap(p, QRectF(body), r.height() >= r.width() || r.height() <= 12,
                low.startsWith(QLatin1String("reverb")) ? th.accent : pal::white());
     });

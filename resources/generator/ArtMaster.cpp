@@ -39,16 +39,17 @@ void masterBackground(QPainter& p, const QRect& r, const Theme& th, const Art& a
   const int top = kFaderY + kCapH / 2, bottom = kFaderY + kFaderH - 1 - kCapH / 2;
   well(p, QRect(cx - 2, top - 3, 4, bottom - top + 7), QColor(0x03, 0x04, 0x05));
   // From the bottom, so off is marked and a crowding neighbour gives way.
-  LabelRow labels(art.text);
+  QVector<ScaleMark> scale;
   const QVector<FaderMark>& marks = faderMarks(false);
   for (auto m = marks.crbegin(); m != marks.crend(); ++m) {
-    const int y = faderIndexRow(kFaderY, kFaderH, kCapH, m->step);
     const QString t = QString::fromUtf8(m->text);
-    const QColor ink = t == QLatin1String("0") ? th.ink : th.inkDim;
+    scale.append({t, faderIndexRow(kFaderY, kFaderH, kCapH, m->step),
+                  t == QLatin1String("0") ? th.ink : th.inkDim});
+  }
+  drawScaleMarks(p, art, scale, kFaderX - 7, [&](int y, const QColor& ink) {
     p.fillRect(QRect(kFaderX - 5, y, 4, 1), ink);
     p.fillRect(QRect(kFaderX + kFaderW + 1, y, 4, 1), ink);
-    labels.draw(p, kFaderX - 7 - art.text.width(t, micro), y - 2, t, ink, micro);
-  }
+  });
   // The level display under the fader.
   well(p, QRect(5, 637, 67, 12), QColor(0x06, 0x07, 0x09));
 }

@@ -19,11 +19,11 @@ namespace {
 // tables; an image strip's top segment (lit in its last frame, the top of the level range) is
 // 0 dB, and the long strips' tables step one dB a frame.
 QColor levelColour(int s, int n, bool strip) {
-  // An image strip of a short bar (12 or 20 frames) reaches its last frame at the level the
-  // segment meters light OVER at (its table's full-scale step): that segment is red and 0 dB
-  // the one below, as on the segment meters. The long reverb strip ends at 0 dB.
+  // An image strip's last frame is its table's full scale (4095, 0 dBFS): the bar strips'
+  // tables have no over step, so their top segment is yellow, as the segment meters show full
+  // scale, and red stays the segment meters' OVER.
   if (strip && n >= 40) return pal::meterSegment(s, n - 1, n - 7);
-  if (strip) return pal::meterSegment(s, n - 2, qRound(n * 0.7) - 1);
+  if (strip) return pal::meterSegment(s, n - 1, qRound(n * 0.7) - 1);
   if (n == 32) return pal::meterSegment(s, kLevel32ZeroSegment, kLevel32Minus6Segment);
   return pal::meterSegment(s, kLevelZeroSegment, kLevelMinus6Segment);
 }

@@ -374,12 +374,10 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       // run along the cap centre's travel only, clear of the pan, the keys and the name field
       // above the fader and of the level field below it. A tick stands at each level mark of
       // the strip's fader, on either side of the slot, two columns clear of it; the remote
-      // strip's fader has no levels: even ticks. The ten columns before the cap's path hold no
-      // level of two digits two columns clear of the seam, so the levels start two columns
-      // clear of the seam and the widest run into the cap's path, up to two columns clear of the
-      // left tick, as on a console's panel: the cap covers the level it stands on and its index
-      // line shows it; "0" and the single digits stay clear of it. Off, 0 dB and the tens the
-      // scale must name come first, a level that would crowd them is a tick only.
+      // strip's fader has no levels: even ticks. The cap's body spans x 16-27 (see the cap):
+      // the levels stand right-aligned in columns 3-13, two clear columns from the seam, from
+      // the cap at any position and from the left tick. Off, 0 dB and the tens the scale must
+      // name come first, a level that would crowd them is a tick only.
       // The bare remote strip is the one a remote layer shows without a fader (a DAW target):
       // plain panel, no empty slot or scale.
       constexpr int kFaderX = 11, kFaderY = 96, kFaderW = 20, kFaderH = 186, kCapH = 39;
@@ -400,10 +398,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       } else {
         const bool toTen =
             !type.startsWith(QLatin1String("AUX")) && !type.startsWith(QLatin1String("Bus"));
-        const TextStyle micro = art.text.microStyle();
         const QVector<FaderMark>& marks = faderMarks(toTen);
-        for (const FaderMark& m : marks) tick(faderIndexRow(kFaderY, kFaderH, kCapH, m.step));
-        LabelRow labels(art.text);
         static const char* const kFirst[] = {"-\u221e", "0", "+10", "-10", "-20", "-40"};
         QVector<const FaderMark*> order;
         for (const char* t : kFirst)
@@ -411,12 +406,13 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
             if (qstrcmp(m.text, t) == 0) order.append(&m);
         for (auto m = marks.crbegin(); m != marks.crend(); ++m)
           if (!order.contains(&*m)) order.append(&*m);
+        QVector<ScaleMark> scale;
         for (const FaderMark* m : order) {
           const QString t = QString::fromUtf8(m->text);
-          const int y = faderIndexRow(kFaderY, kFaderH, kCapH, m->step);
-          labels.draw(p, kFaderX - 8, y - art.text.capHeight(micro) / 2, t,
-                      t == QLatin1String("0") ? th.ink : th.inkDim, micro);
+          scale.append({t, faderIndexRow(kFaderY, kFaderH, kCapH, m->step),
+                        t == QLatin1String("0") ? th.ink : th.inkDim});
         }
+        drawScaleMarks(p, art, scale, kFaderX + 3, [&](int y, const QColor&) { tick(y); });
       }
       drawFaderMeterBeds(p, stem);
       return;

@@ -982,8 +982,8 @@ TEST(MeterPictures, EveryMeterColoursItsSegmentsByOneLaw) {
       // table steps one dB a frame.
       {"LumenMeter.png", 50, [](int s) { return QPoint(4 + 3 * s, 2 + 250); }, 49, 43, false},
       // The vintage EQ's 12-frame strip (its last frame, at y 825) reaches its top segment at
-      // the full-scale step, where the segment meters light OVER.
-      {"VEQLevelMeter_L.png", 11, [](int s) { return QPoint(5, 825 + 66 - 6 * s); }, 9, 7, true},
+      // its table's full scale (4095, 0 dBFS): its table has no over step, so no red.
+      {"VEQLevelMeter_L.png", 11, [](int s) { return QPoint(5, 825 + 66 - 6 * s); }, 10, 7, false},
   };
   for (const auto& m : meters) {
     SCOPED_TRACE(m.picture);
@@ -1508,6 +1508,9 @@ TEST(FaderStripPictures, EveryStripsTicksCarryTheirLevelsClearOfEachOther) {
       EXPECT_TRUE(restest::findText(img, level, micro, &t, QRect(3, 96, 11, 186)))
           << level.toStdString();
       EXPECT_TRUE(rows.contains(t.box.center().y())) << level.toStdString();
+      // Right-aligned: every level ends in column 13, two clear columns from the cap's body
+      // (x 16 on) at any position and from the left tick.
+      EXPECT_EQ(t.box.right(), 13) << level.toStdString();
     }
     // Every level of the scale (+10 or 0 dB down to -inf) or the remote fader's ninths.
     EXPECT_GE(rows.size(), 7);
@@ -1528,11 +1531,14 @@ TEST(FaderStripPictures, EveryStripsTicksCarryTheirLevelsClearOfEachOther) {
     for (int y : {0, 1, 2, capH - 3, capH - 2, capH - 1}) EXPECT_FALSE(shown(y)) << y;
     EXPECT_TRUE(shown(3) && shown(capH - 4));
   }
-  // The strips' cap keeps three columns clear at either side, over the levels' last columns.
+  // The strips' cap (at x 11 of the strip) keeps five columns clear at the left, two clear of
+  // the levels' last column, and three at the right: centred on the slot.
   const QImage cap = picture("12071_Tmc_45-2.png").convertToFormat(QImage::Format_ARGB32);
   for (int y = 0; y < capH; ++y)
-    for (int x : {0, 1, 2, cap.width() - 3, cap.width() - 2, cap.width() - 1})
+    for (int x : {0, 1, 2, 3, 4, cap.width() - 3, cap.width() - 2, cap.width() - 1})
       EXPECT_EQ(qAlpha(cap.pixel(x, y)), 0) << x << ", " << y;
+  EXPECT_GT(qAlpha(cap.pixel(5, capH / 2)), 0);
+  EXPECT_GT(qAlpha(cap.pixel(cap.width() - 4, capH / 2)), 0);
 }
 
 TEST(FaderStripPictures, TheTuneFadersCentreMarkStandsUnderTheCentreValuesIndexLine) {
@@ -2451,17 +2457,16 @@ TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
   }
 }
 
-TEST(FaderScalePictures, TheSelectedChannelScalesLabelTheSameLevelsALabelsHeightApart) {
-  // The levels stand in a column left of the fader's ticks (x 0-12, the fader at x 19): each
-  // run of rows with ink there is one level, a label's height (five rows) at least from the
-  // next ("-60" three rows over "-\u221e" on the +10 dB law read as one block). Both scales
-  // label the same levels, so -60 is a tick only on both; every mark keeps its tick right of
-  // the fader (x 42-45).
+TEST(FaderScalePictures, TheSelectedChannelScalesLabelEveryLevelWhoseFigureFits) {
+  // The levels stand right-aligned in a column left of the fader's ticks (x 0-12, the fader at
+  // x 19), each ending in column 12, two clear columns from its tick; each run of rows with
+  // ink there is one level, two clear rows at least from the next. A level whose figure fits
+  // is labelled (-60 on both laws); every mark keeps its tick right of the fader (x 42-45).
   const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
   const struct {
     const char* name;
     int ticks, labels;
-  } scales[] = {{"SC_faderScale0.png", 8, 7}, {"SC_faderScale10.png", 10, 9}};
+  } scales[] = {{"SC_faderScale0.png", 8, 8}, {"SC_faderScale10.png", 10, 10}};
   for (const auto& c : scales) {
     SCOPED_TRACE(c.name);
     const QImage img = picture(c.name);
@@ -2478,12 +2483,15 @@ TEST(FaderScalePictures, TheSelectedChannelScalesLabelTheSameLevelsALabelsHeight
     for (int k = 1; k < inked.size(); ++k) {
       if (inked[k] == inked[k - 1] + 1) continue;
       ++runs;
-      EXPECT_GE(inked[k] - inked[k - 1] - 1, 5) << "rows " << inked[k - 1] << ", " << inked[k];
+      EXPECT_GE(inked[k] - inked[k - 1] - 1, 2) << "rows " << inked[k - 1] << ", " << inked[k];
     }
     EXPECT_EQ(runs, c.labels);
-    restest::FoundText t;
-    EXPECT_FALSE(restest::findText(img, QStringLiteral("-60"), micro, &t, QRect(0, 0, 13, 242)));
-    EXPECT_TRUE(restest::findText(img, QStringLiteral("-40"), micro, &t, QRect(0, 0, 13, 242)));
+    for (const char* level : {"0", "-5", "-10", "-40", "-60"}) {
+      restest::FoundText t;
+      EXPECT_TRUE(restest::findText(img, QString::fromUtf8(level), micro, &t, QRect(0, 0, 13, 242)))
+          << level;
+      EXPECT_EQ(t.box.right(), 12) << level;
+    }
     int ticks = 0;
     for (int y = 0; y < img.height(); ++y)
       if (img.pixel(43, y) != face && (y == 0 || img.pixel(43, y - 1) == face)) ++ticks;

@@ -9,6 +9,7 @@
 #include <QLabel>
 #include <QPair>
 #include <QSet>
+#include <algorithm>
 #include <climits>
 #include <memory>
 
@@ -165,12 +166,18 @@ TEST_F(StripPictures, RemoteStripsWithoutAFaderShowNoSlotOrScale) {
 // ones across the column four left of the slot.
 TEST_F(StripPictures, TheStripScalesMarkEveryLevelWhereTheCapShowsIt) {
   auto w = open();
+  // On the +10 dB strips -60 stands five rows over off: its figure does not fit, and a bare tick
+  // so near off's figure would read as a fault, so it has none.
+  fader_scale::Scale toTen = fader_scale::toTen();
+  toTen.marks.erase(std::remove_if(toTen.marks.begin(), toTen.marks.end(),
+                                   [](const fader_scale::Mark& m) { return m.level == -6000; }),
+                    toTen.marks.end());
   const struct {
     int layer, position;
     const char* kind;
     fader_scale::Scale scale;
-  } strips[] = {{0, 0, "input", fader_scale::toTen()},
-                {0, 16, "stereo input", fader_scale::toTen()},
+  } strips[] = {{0, 0, "input", toTen},
+                {0, 16, "stereo input", toTen},
                 {2, 0, "AUX", fader_scale::toZero()},
                 {2, 8, "bus", fader_scale::toZero()}};
   for (const auto& c : strips) {
