@@ -16,6 +16,10 @@ ComboPopup::ComboPopup(QWidget* parent, int current)
     : QFrame(parent, Qt::Popup), m_current(current) {
   setMouseTracking(true);
   setFrameStyle(QFrame::WinPanel | QFrame::Raised);
+  QPalette own = palette();
+  for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    own.setColor(g, QPalette::BrightText, QColor(kCurrentText));
+  setPalette(own);
 }
 
 ComboPopup::~ComboPopup() = default;

@@ -16,6 +16,10 @@
 class ComboPopup : public QFrame {
   Q_OBJECT
  public:
+  // The current row's text: the lit cyan of the pull-down's pressed faces, not the palette's
+  // red bright text, which reads as a warning.
+  static constexpr QRgb kCurrentText = 0xff5fd4ff;
+
   explicit ComboPopup(QWidget* parent = nullptr, int current = 0);
   ~ComboPopup() override;
   void setItemStrip(const QPixmap& strip) { m_strip = strip; }

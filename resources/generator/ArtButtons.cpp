@@ -312,7 +312,10 @@ void drawSwitches(const ArtRow& row, QImage& img, const Art& art) {
     }
     if (row.role == QLatin1String("switch-strip")) {
       if (r.width() > r.height() * 2) {
-        slideToggle(p, r.adjusted(2, 2, -2, -2), i == 1, false, th, th.accent);
+        // The Vintage Phaser's speed read-out covers the switch's top three rows: the slide
+        // starts two clear rows below it.
+        const int top = stem == QLatin1String("vph_Sw_Mode") ? 3 : 2;
+        slideToggle(p, r.adjusted(2, top, -2, -2), i == 1, false, th, th.accent);
       } else {
         lever(p, r, leverPosition(stem, i, row.frames), th);
       }

@@ -269,10 +269,16 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       }
       if (stem == QLatin1String("atdp_bak_all")) {
         // The pitch graph (103 x 78 at 536, 66) draws its dark magenta curve and its pale
-        // transit line straight on the picture, over rows 0-64: a mid-grey well under those
-        // rows on which the curve stands out over 3:1 and the line still reads; the transit
-        // mark below it stays on the panel.
-        well(p, QRect(536, 66, 103, 65), QColor(136, 140, 148));
+        // transit line straight on the picture, over rows 0-64: a grey well, tinted toward the
+        // field's blue grid, under those rows on which the curve stands out over 3:1 and the
+        // line still reads; the transit mark below it stays on the panel. The curve puts no
+        // change of pitch on row 32 and an octave down or up on rows 0 and 64, the well's
+        // edges: a faint line marks row 32, lighter than the face so that the curve keeps 3:1
+        // on it.
+        const QRect graph(536, 66, 103, 65);
+        well(p, graph, QColor(132, 140, 156));
+        p.fillRect(QRect(graph.left() + 1, graph.top() + 32, graph.width() - 2, 1),
+                   QColor(156, 166, 184));
       }
       if (stem.startsWith(QLatin1String("SSCompback_")))
         vuzeRatioLegends(p, row.name, th.inkDim, art);

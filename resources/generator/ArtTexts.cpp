@@ -143,7 +143,24 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
     }
     if (row.role == QLatin1String("popup-background") ||
         row.role == QLatin1String("popup-picture")) {
-      ledBackdrop(p, r);
+      // The Vintage Phaser's speed read-out reaches three rows into its MODE switch below: its
+      // box ends a row under the digits (font offset 3, nine rows), the last two rows the
+      // panel's face, so that the box stands apart from the switch's slide and caption.
+      if (stem == QLatin1String("vph_Fontback_hz") || stem == QLatin1String("vph_Fontback_Sync")) {
+        p.fillRect(r.adjusted(0, r.height() - 2, 0, 0), th.surface);
+        ledBackdrop(p, r.adjusted(0, 0, 0, -2));
+        if (row.role == QLatin1String("popup-picture")) {
+          const QRect box = r.adjusted(1, 1, -1, -3);
+          const TextStyle st = art.text.fit(label, box.width(), box.height());
+          ledWord(p, r.adjusted(0, 0, 0, -2),
+                  box.x() + (box.width() - art.text.width(label, st) + 1) / 2,
+                  box.y() + (box.height() - art.text.capHeight(st) + 1) / 2, label, kLed, st,
+                  art.text);
+          return;
+        }
+      } else {
+        ledBackdrop(p, r);
+      }
       if (row.role == QLatin1String("popup-picture")) {
         const QString text = low.contains(QLatin1String("mode"))
                                  ? QStringLiteral("MODE %1").arg(zudModeTexts().value(i))

@@ -459,6 +459,12 @@ TEST_F(StripButtons, ComboListTextsAreWholeDots) {
       // The row's ground inside its marks, and the text's dots.
       const QRect r = ComboPopup::itemRect(row, combo.size()).adjusted(1, 2, -2, -3);
       EXPECT_EQ(WholeDots::tones(image, r), 2) << ComboPopup::itemTexts()[row].toStdString();
+      // The current row's text in the pull-down's lit cyan.
+      int lit = 0;
+      for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+          lit += image.pixel(x, y) == qRgb(0x5f, 0xd4, 0xff);
+      EXPECT_EQ(row == combo.currentItem(), lit > 0) << row;
     }
     list->hide();
   }

@@ -1797,6 +1797,27 @@ TEST(AutoDopplerPictures, ThePitchCurveReadsOnTheGraphsGround) {
   EXPECT_LT(qGray(img.pixel(536, 90)), qGray(img.pixel(560, 90))) << "no edge round the well";
 }
 
+TEST(PedalPictures, TheSpeedReadOutStandsClearOfTheModeSwitch) {
+  // The Vintage Phaser's speed read-out (26, 95, 46 x 16) reaches rows 108-110 of its MODE
+  // switch (53, 108, 49 x 15): the read-out's box and the switch's slide keep two clear rows.
+  const QImage back = picture("VintagePhaser/vph_Back.png");
+  const QImage slide = picture("VintagePhaser/vph_Sw_Mode.png");
+  for (const char* name :
+       {"VintagePhaser/vph_Fontback_hz.png", "VintagePhaser/vph_Fontback_Sync.png"}) {
+    SCOPED_TRACE(name);
+    const QImage box = picture(name);
+    ASSERT_EQ(box.size(), QSize(46, 16));
+    int boxBottom = -1;
+    for (int y = 0; y < box.height(); ++y)
+      if (std::abs(qGray(box.pixel(23, y)) - qGray(back.pixel(26 + 23, 95 + y))) > 4) boxBottom = y;
+    int slideTop = slide.height();
+    for (int y = 0; y < 15 && slideTop == slide.height(); ++y)
+      for (int x = 0; x < 72 - 53; ++x)
+        if (qAlpha(slide.pixel(x, y)) > 0) slideTop = y;
+    EXPECT_GE((108 + slideTop) - (95 + boxBottom) - 1, 2) << boxBottom << " " << slideTop;
+  }
+}
+
 TEST(AutoDopplerPictures, EveryScaleLabelStandsWholeWithItsGlyphsApart) {
   // Each label in the main capitals, their four-column forms or the micro capitals, a clear
   // column between glyphs.

@@ -102,14 +102,13 @@ History::History(QWidget* parent, const char* name, Qt::WindowFlags flags)
   QFont face = font();
   EditorFonts::setFormSize(face, kFontPixels);
   setFont(face);
-  // The rows' red and blue on the black of the console's displays; the
-  // plain row in the windows' ink.
+  // The rows' red and blue on a pale display face; the plain row in dark ink.
   QPalette list = historyList->palette();
   for (QPalette::ColorGroup g : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
     list.setColor(g, QPalette::Base, kListFace);
     list.setColor(g, QPalette::AlternateBase, kListFace);
     list.setColor(g, QPalette::Text,
-                  g == QPalette::Disabled ? QColor(0x6b, 0x74, 0x7f) : QColor(0xc8, 0xd0, 0xd8));
+                  g == QPalette::Disabled ? QColor(0x6b, 0x74, 0x7f) : QColor(0x1e, 0x23, 0x29));
   }
   historyList->setPalette(list);
   historyList->setItemDelegate(new SelectionFrameDelegate(historyList));

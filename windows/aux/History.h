@@ -34,12 +34,13 @@ class History : public QWidget, public Ui::History {
  public:
   // The size of the window's font, in pixels.
   static constexpr int kFontPixels = 12;
-  // The list's face, behind the red and blue rows: the black of the console's displays, on
-  // which the blue reads best of any dark face.
-  static constexpr QRgb kListFace = 0xff000000;
-  // The selected row's ground and frame: the row keeps its own colour.
-  static constexpr QRgb kSelectedGround = 0xff1e2329;
-  static constexpr QRgb kSelectedFrame = 0xff7d8893;
+  // The list's face, behind the red and blue rows: a pale display grey on which both read
+  // (red 3.2:1, blue 6.9:1); no dark face gives the blue more than 2.4:1.
+  static constexpr QRgb kListFace = 0xffe4e6e8;
+  // The selected row's ground and frame: white under a dark frame, the row keeping its own
+  // colour (red 4.0:1, blue 8.6:1 on the white).
+  static constexpr QRgb kSelectedGround = 0xffffffff;
+  static constexpr QRgb kSelectedFrame = 0xff1e2329;
 
   History(QWidget* parent = nullptr, const char* name = nullptr,
           Qt::WindowFlags flags = Qt::WindowFlags());

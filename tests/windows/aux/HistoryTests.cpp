@@ -145,14 +145,17 @@ TEST_F(HistoryWindow, DoneRowsRedUndoneRowsBlue) {
   // Redone, the row is red again.
   window.doRedo();
   EXPECT_EQ(QColor(255, 0, 0), undone->foreground().color());
-  // Both read on the list's dark face in the editor's palette: blue at the most any dark face
-  // gives it (black's 2.4:1), red at 5:1 or more.
+  // Both read at 3:1 or more on the list's pale face in the editor's palette (no dark face
+  // gives the blue more than 2.4:1), and on the selected row's ground.
   History fresh(nullptr, "History");
   for (const History* w : {&window, &fresh}) {
     const QColor face = w->historyList->viewport()->palette().color(QPalette::Base);
-    EXPECT_LT(face.lightness(), 40) << qPrintable(face.name());
-    EXPECT_GE(contrastRatio(QColor(0, 0, 255), face), 2.4) << qPrintable(face.name());
-    EXPECT_GE(contrastRatio(QColor(255, 0, 0), face), 5.0) << qPrintable(face.name());
+    for (const QColor& ground : {face, QColor(History::kSelectedGround)}) {
+      EXPECT_GE(contrastRatio(QColor(0, 0, 255), ground), 3.0) << qPrintable(ground.name());
+      EXPECT_GE(contrastRatio(QColor(255, 0, 0), ground), 3.0) << qPrintable(ground.name());
+    }
+    // The plain row's ink reads on the face too.
+    EXPECT_GE(contrastRatio(w->historyList->palette().color(QPalette::Text), face), 4.5);
   }
   // The selected row keeps its own colour (the current done row red, an undone one blue) on a
   // ground that stands out from the face.

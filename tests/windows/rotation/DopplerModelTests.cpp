@@ -11,6 +11,7 @@
 #include "windows/rotation/AutoDoppler.h"
 #include "windows/rotation/AutoDopplerField.h"
 #include "windows/rotation/AutoDopplerHelpers.h"
+#include "server/Utilities.h"
 #include "windows/rotation/PitchGraph.h"
 
 using AutoDopplerHelpers::Point;
@@ -284,6 +285,15 @@ TEST_F(DopplerModel, PitchOfAnApproachingSource) {
   setFx(17, 0);
   w->callPitchGraph();
   EXPECT_EQ(32, g->row(50));
+  // The window's picture marks that row with a line across the graph's face.
+  const QImage face =
+      NS_Utilities::loadPixmap(QStringLiteral(":/images/AutoDoppler/atdp_bak_all.png")).toImage();
+  ASSERT_FALSE(face.isNull());
+  for (int x : {2, 50, 100}) {
+    const QPoint at = g->geometry().topLeft() + QPoint(x, g->row(50));
+    EXPECT_NE(face.pixel(at), face.pixel(at - QPoint(0, 1))) << x;
+    EXPECT_EQ(face.pixel(at - QPoint(0, 1)), face.pixel(at + QPoint(0, 1))) << x;
+  }
   setTime(36, 6000);
   w->callPitchGraph();
   EXPECT_EQ(51, g->transitColumn());
