@@ -307,12 +307,14 @@ void labelsPage(gallery::GalleryContext& context) {
   page.save(context, QStringLiteral("controls2-labels.png"));
 }
 
-// The large hall editor's parameter drawer with its form's pictures (a closed cover and the
-// moving one; open, the drawer shows what lies beneath), at set steps of its animation.
+// The large hall editor's parameter drawer with its pictures (the closed cover, the moving one
+// and the open drawer, which the window's parameter frame shows beneath it), at set steps of its
+// animation.
 void drawerPage(gallery::GalleryContext& context) {
   Page page;
   const QPixmap closed(QStringLiteral(":/images/ReverbHallParamsClose.png"));
   const QPixmap moving(QStringLiteral(":/images/ReverbParamsMoveHall.png"));
+  const QPixmap open(QStringLiteral(":/images/ReverbHallParamsOpen.png"));
   struct State {
     const char* caption;
     int openingSteps;  // -1 closed, 99 open
@@ -326,6 +328,7 @@ void drawerPage(gallery::GalleryContext& context) {
     auto* d = new CAnimMenu(cell.widget.get(), "drawer");
     d->setCloseImage(closed);
     d->setMoveImage(moving);
+    d->setOpenImage(open);
     d->setGeometry(4, 4, 298, 92);
     if (s.openingSteps >= 0) {
       d->startAnimation();
@@ -605,7 +608,10 @@ void surroundPanelPage(gallery::GalleryContext& context) {
       key->setOffState(QPixmap(QStringLiteral(":/images/%1.png").arg(QLatin1String(at.image))));
       key->setGeometry(at.x, at.y, 20, 13);
     }
-    page.add(&panel, QLatin1String(captions[mode]));
+    // Only the picture the window's controls sit on: the pad, the knobs and their read-outs
+    // are the window's own (the surround editor's sheet shows them in place).
+    page.add(&panel, QStringLiteral("%1: the background the window's pad and knobs sit on")
+                         .arg(QLatin1String(captions[mode])));
   }
   page.save(context, QStringLiteral("controls2-surround-panel.png"));
 }
