@@ -3,6 +3,7 @@
 #include <QLinearGradient>
 #include <QtMath>
 
+#include "resources/generator/ArtCaptions.h"
 #include "resources/generator/ArtDraw.h"
 
 namespace artgen {
@@ -40,6 +41,23 @@ const QColor kReadoutPlate(0x0c, 0x0c, 0x0c);
 int deckOffset(bool left, bool record) {
   if (left) return 24;
   return record ? 189 : 342;
+}
+
+// The sunken socket a knob stands in, centred in the knob's place and a little wider than its
+// cap: dark on the upper left, lit on the lower right. The knob covers all but its rim.
+void knobSocket(QPainter& p, const QRect& dial, const TapeSkin& s) {
+  const QRectF place(dial);
+  const QPointF c = place.center();
+  const double radius = (qMin(place.width(), place.height()) / 2.0 - 0.5) * 0.74 + 1.5;
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, true);
+  QLinearGradient rim(c - QPointF(radius, radius), c + QPointF(radius, radius));
+  rim.setColorAt(0.3, s.plateLo.darker(260));
+  rim.setColorAt(0.7, s.plate.lighter(165));
+  p.setPen(QPen(QBrush(rim), 1.5));
+  p.setBrush(s.plateLo.darker(160));
+  p.drawEllipse(c, radius, radius);
+  p.restore();
 }
 
 void deckFace(QPainter& p, const QRect& r, const QString& name, const Art& art) {
@@ -86,7 +104,15 @@ void deckFace(QPainter& p, const QRect& r, const QString& name, const Art& art) 
   // Swiss faces and white on the others, and both read on the plate whatever the face.
   static const QRect readouts[] = {{124, 100, 29, 8}, {124, 172, 29, 8}, {60, 136, 29, 8},
                                    {378, 172, 24, 8}, {375, 100, 29, 8}, {441, 136, 29, 8}};
-  for (const QRect& box : readouts) p.fillRect(box.adjusted(-1, -1, 1, 1), kReadoutPlate);
+  for (const QRect& box : readouts) {
+    p.fillRect(box.adjusted(-1, -1, 1, 1), kReadoutPlate);
+    bevel(p, box.adjusted(-2, -2, 2, 2), s.plateLo.darker(260), s.plate.lighter(165));
+  }
+  // A socket in each knob's place: every caption of the face names a knob, and its control
+  // rect is the knob's place in the form (picture coordinates, moved here to the editor's).
+  if (art.captions)
+    for (const PlacedCaption& c : art.captions->value(name))
+      knobSocket(p, c.control.translated(corner - r.topLeft()), s);
   lamp(p, h.lamp, 4, pal::red(), record);
   art.text.draw(p, recBox.x(), recBox.y(), rec, s.engraving, st);
   art.text.draw(p, nameBox.x(), nameBox.y(), s.name, s.engraving, st);

@@ -2820,6 +2820,50 @@ TEST(TapeDeckPictures, TheLowerFaceHasNoReadOutPlateAndBothFacesShowOneScale) {
   }
 }
 
+// Every knob of the tape deck's faces stands in a socket of its own, centred in the knob's place
+// of the form (where its caption stands centred over it): darker than the plate round it in its
+// middle, its rim dark on the upper left and lit on the lower right, on every tape type's face
+// with record and without.
+TEST(TapeDeckPictures, EveryKnobStandsInABevelledSocketAtItsPlace) {
+  QHash<QString, QRect> rects;
+  QString error;
+  ASSERT_TRUE(
+      artgen::formRects(restest::readSourceFile(QStringLiteral("windows/addons/TapeTwin.ui")),
+                        QStringLiteral("Background"), &rects, &error))
+      << error.toStdString();
+  const struct {
+    const char* suffix;
+    QRect place;  // the picture's place in the window
+  } halves[] = {{"_nr_left", {24, 23, 318, 177}},
+                {"_nr_right", {342, 23, 164, 177}},
+                {"_r_left", {24, 23, 165, 177}},
+                {"_r_right", {189, 23, 317, 177}}};
+  for (const char* type : {"Swiss70", "Swiss78", "Swiss85", "America70"}) {
+    for (const auto& half : halves) {
+      const QString name =
+          QStringLiteral("Tw%1%2.png").arg(QLatin1String(type), QLatin1String(half.suffix));
+      SCOPED_TRACE(name.toStdString());
+      const QImage img = picture(name.toLatin1().constData());
+      ASSERT_EQ(img.size(), half.place.size());
+      int knobs = 0;
+      for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
+        if (!it.key().endsWith(QLatin1String("Dial")) || !half.place.contains(it.value())) continue;
+        SCOPED_TRACE(it.key().toStdString());
+        ++knobs;
+        const QRect dial = it.value().translated(-half.place.topLeft());
+        const QPoint c = dial.center();
+        const int radius = qRound((qMin(dial.width(), dial.height()) / 2.0 - 0.5) * 0.74 + 1.5);
+        // The rim on the diagonal through the centre, and the plate just beyond the lit rim.
+        const int d = qRound(radius / std::sqrt(2.0));
+        const QRgb upper = img.pixel(c - QPoint(d, d)), lower = img.pixel(c + QPoint(d, d));
+        EXPECT_LT(brightness(upper) + 30, brightness(lower));
+        EXPECT_LT(brightness(img.pixel(c)), brightness(lower));
+      }
+      EXPECT_GE(knobs, 3);
+    }
+  }
+}
+
 // The pan fields' centre pictures read CENTER whole, its six glyphs a column apart: the
 // 24-pixel one in the narrow forms of the small capitals, never set solid.
 TEST(CaptionPictures, TheCentrePicturesKeepTheirGlyphsApart) {
