@@ -184,29 +184,33 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
       }
       return;
     }
-    if (row.role == QLatin1String("menu-face")) {
+    // A pull-down's face: the name stands two clear pixels inside the well's edge lines and
+    // three clear columns, more than a letter's gap, before the arrow (whose edge dots reach
+    // x r.right() - 9): in the largest face that leaves those rows and columns (a well of 12
+    // rows holds the small capitals).
+    auto menuFace = [&](const QString& text) {
       well(p, r, pal::display());
-      // The name stands two clear pixels inside the well's edge lines and three clear columns,
-      // more than a letter's gap, before the arrow (whose edge dots reach x r.right() - 9): in
-      // the largest face that leaves those rows and columns (a well of 12 rows holds the small
-      // capitals).
-      const QString text = row.label.toUpper();
-      const QRect box(3, 3, r.width() - 16, r.height() - 6);
+      const QRect box(r.left() + 3, r.top() + 3, r.width() - 16, r.height() - 6);
       const TextStyle st = art.text.fit(text, box.width(), box.height());
       art.text.drawCentred(p, box, text, pal::displayInk(), st);
+      p.save();
       p.setRenderHint(QPainter::Antialiasing, true);
       p.setPen(Qt::NoPen);
       p.setBrush(pal::displayInk());
       const double cx = r.right() - 5.5, cy = r.center().y() + 0.5;
       p.drawPolygon(
           QPolygonF({QPointF(cx - 3, cy - 1.5), QPointF(cx + 3, cy - 1.5), QPointF(cx, cy + 2)}));
+      p.restore();
+    };
+    if (row.role == QLatin1String("menu-face")) {
+      menuFace(row.label.toUpper());
       return;
     }
     if (row.role == QLatin1String("menu-strip")) {
       if (low.contains(QLatin1String("zoomtext"))) {
+        // The reverb graphs' time span menus: one face per item, as the other pull-downs.
         static const char* spans[] = {"500ms", "1s", "2s", "3s", "4s", "5s", "10s", "25s", "50s"};
-        well(p, r, QColor(0x08, 0x0e, 0x14));
-        art.text.label(p, r.adjusted(1, 1, -1, -1), QString::fromLatin1(spans[i % 9]), th.accent);
+        menuFace(QString::fromLatin1(spans[i % 9]));
         return;
       }
       // Pull-down items: the odd frames are the faces shown, the even ones their pressed look.

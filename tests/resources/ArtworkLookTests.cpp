@@ -1722,7 +1722,8 @@ TEST(SelectedChannelPictures, TheOrderCoverIsAnEvenTranslucentVeil) {
 TEST(MenuPictures, EveryPullDownFaceStopsItsNameBeforeTheArrow) {
   // A pull-down's face: the name, then more clear columns than a letter's gap, then the arrow
   // (the last run of inked columns, no wider than the arrow). The tape deck's menus, and the
-  // auto-doppler's speed-unit faces (frames 1, 3 and 5 of its strip) inside their key's face.
+  // auto-doppler's speed-unit faces (frames 1, 3 and 5 of its strip) inside their key's face,
+  // the reverb graphs' time span menus (the widest and narrowest items).
   const struct {
     const char* name;
     QRect frame, scan;  // the frame in the strip; the columns and rows looked at in it
@@ -1734,6 +1735,9 @@ TEST(MenuPictures, EveryPullDownFaceStopsItsNameBeforeTheArrow) {
       {"AutoDoppler/atdp_pdm_kmh.png", {0, 18, 42, 18}, {2, 3, 38, 12}},
       {"AutoDoppler/atdp_pdm_kmh.png", {0, 54, 42, 18}, {2, 3, 38, 12}},
       {"AutoDoppler/atdp_pdm_kmh.png", {0, 90, 42, 18}, {2, 3, 38, 12}},
+      {"ReverbHallZoomText.png", {0, 0, 50, 15}, {1, 2, 48, 11}},
+      {"ReverbHallZoomText.png", {0, 30, 50, 15}, {1, 2, 48, 11}},
+      {"ReverbPlateZoomText.png", {0, 120, 50, 15}, {1, 2, 48, 11}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
