@@ -131,7 +131,8 @@ void knobPage(TMemAPI& server, gallery::GalleryContext& context) {
     QObject::connect(knob, SIGNAL(textualValueChange(QString)), label, SLOT(setText(QString)));
     bindValue(server, cell, knob, QStringLiteral("FEkInputChannelPan"), kPan, 0, s.value, channel);
     if (s.pressed) press(knob, QPoint(13, 13));
-    knob->setEnabled(!s.disabled);
+    // Disabled as the fader's cell is: the knob with its read-out, which greys.
+    cell.widget->setEnabled(!s.disabled);
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
   }
   page.save(context, QStringLiteral("controls-knob.png"));
