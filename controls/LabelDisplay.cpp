@@ -1,5 +1,7 @@
 #include "controls/LabelDisplay.h"
 
+#include <climits>
+
 #include <QPainter>
 #include <QStyle>
 #include <QTextDocument>
@@ -11,6 +13,17 @@
 
 namespace {
 int g_holdMs = CLabelDisplay::kAltDisplayHoldMs;
+
+// The columns a text's ink spans in f.
+int inkWidth(const QFont& f, const QString& text) {
+  int left = INT_MAX, right = -1;
+  for (const EditorFonts::TGlyphInk& g : EditorFonts::glyphInks(f, text))
+    if (g.inked) {
+      left = qMin(left, g.left);
+      right = qMax(right, g.right);
+    }
+  return right < 0 ? 0 : right - left + 1;
+}
 }  // namespace
 
 void CLabelDisplay::setAltDisplayHoldForTesting(int ms) {
@@ -120,7 +133,14 @@ void CLabelDisplay::fit() const {
     m_fittedText = t;
     return;
   }
-  const EditorFonts::TFittedText fitted = EditorFonts::fitValueText(font(), t, width);
+  EditorFonts::TFittedText fitted = EditorFonts::fitValueText(font(), t, width);
+  // A text of words and numbers that is no single value ("L30 F40", a surround position) has
+  // no shorter form of a value: one that does not fit is set as a name is (without its
+  // spaces first), rather than cut at both edges of the field.
+  if (fitted.text == t && inkWidth(fitted.font, t) > width) {
+    const EditorFonts::TFittedText name = EditorFonts::fitNameText(font(), t, width);
+    if (inkWidth(name.font, name.text) <= width) fitted = name;
+  }
   m_fitted = fitted.font;
   m_fittedText = fitted.text;
 }

@@ -59,9 +59,17 @@ void dress(TMemAPI& server) {
     const int gainParams[4] = {3, 7, 10, 13};  // kEQLowG, kEQLowMidG, kEQHiMidG, kEQHiG
     for (int band = 0; band < 4; ++band)
       write(server, elem::kInputEQ, gainParams[band], ch, eq[ch][band]);
-    // The LFE sends of the low instruments (kick, toms, bass, keys), the rest left off.
-    const int lfe[16] = {200, 0, 0, 150, 160, 0, 0, 210, 0, 0, 120, 0, 0, 0, 0, 0};
+    // The LFE sends of the low instruments (kick, toms, bass, keys), the rest left off; the
+    // kick's at its lowest step, the level's widest text (-96.00dB).
+    const int lfe[16] = {2, 0, 0, 150, 160, 0, 0, 210, 0, 0, 120, 0, 0, 0, 0, 0};
     write(server, elem::kInputSurround, 3, ch, lfe[ch]);  // kSurroundLFE
+    // Bus assignments (kRoutingBus1-8, a bit a bus): the kit to a group on buses 1-2, bass,
+    // guitars and keys to 3-4, the voices to 5-6 and the lead vocal to bus 8 as well; the pad
+    // and the talkback go to the stereo mix alone.
+    const unsigned buses[16] = {0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x03, 0x0C,
+                                0x0C, 0x0C, 0x0C, 0x00, 0xB0, 0x30, 0x30, 0x00};
+    for (int bus = 0; bus < 8; ++bus)
+      write(server, elem::kInputRouting, 3 + bus, ch, (buses[ch] >> bus) & 1);
     // Monitor and effect sends between -20 dB and unity by the input law (0 dB at 823, 0.05 dB
     // a step above -20 dB at 423): 0, -3, -6, -10, -15 and -20 dB in turn.
     const int sends[] = {823, 763, 703, 623, 523, 423};
@@ -70,6 +78,10 @@ void dress(TMemAPI& server) {
       write(server, elem::kInputAUX, 3 * aux + 2, ch, sends[(ch * 5 + aux * 7) % 6]);  // kAUXnLevel
     }
   }
+  // The kick's surround pan, left of centre and towards the front: the strips and the
+  // surround editor show the one position.
+  write(server, elem::kInputSurround, 5, 0, -30);  // kSurroundX
+  write(server, elem::kInputSurround, 6, 0, 40);   // kSurroundY
 }
 
 QImage grabbed(QWidget* w) { return w->grab().toImage(); }
@@ -173,9 +185,6 @@ void surroundPage(ContactSheet& sheet, TMemAPI& server) {
   const char* modes[] = {"Stereo", "3-1", "5.1", "6.1"};
   for (int m = 0; m < 4; ++m) {
     write(server, elem::kSceneSurroundMode, 0, 0, m);
-    write(server, elem::kInputSurround, 5, 0, -30);
-    write(server, elem::kInputSurround, 6, 0, 40);
-    write(server, elem::kInputSurround, 3, 0, 2);  // the LFE level's widest text, -96.00dB
     auto editor = openWindow<SurroundEditor>(server, eEditorSurround);
     if (!editor) continue;
     drain();

@@ -899,9 +899,10 @@ TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
       }
 }
 
-TEST(MasterSectionPictures, StackedLayerKeysLeaveTheirLastRowClear) {
-  // The layer keys stand 10 pixels apart in 11-pixel pictures: the face is 10 rows high, the
-  // last row clear, so no key covers the top edge of the one below.
+TEST(MasterSectionPictures, StackedLayerKeysLeaveTheirLastRowsClear) {
+  // The layer keys stand 10 pixels apart in 11-pixel pictures: the face is 9 rows high, the
+  // last two rows clear, so no key covers the top edge of the one below and a row of the panel
+  // stands between the two faces.
   for (const char* name :
        {"MS_1_16Off.png", "MS_1_16On.png", "MS_1_16Down.png", "MS_17_32Off.png", "MS_17_32On.png",
         "MS_17_32Down.png", "MS_MasterOff.png", "MS_MasterOn.png", "MS_MasterDown.png"}) {
@@ -910,7 +911,8 @@ TEST(MasterSectionPictures, StackedLayerKeysLeaveTheirLastRowClear) {
     ASSERT_EQ(img.size(), QSize(33, 11));
     for (int x = 0; x < img.width(); ++x) {
       EXPECT_EQ(qAlpha(img.pixel(x, 10)), 0) << x;
-      EXPECT_EQ(qAlpha(img.pixel(x, 9)), 255) << x;
+      EXPECT_EQ(qAlpha(img.pixel(x, 9)), 0) << x;
+      EXPECT_EQ(qAlpha(img.pixel(x, 8)), 255) << x;
     }
   }
 }

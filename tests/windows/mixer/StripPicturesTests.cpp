@@ -350,6 +350,23 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
     }
   }
   EXPECT_GE(checked, 7 * 16);
+  // The widest texts the two filled read-outs show keep two clear columns of their cell as
+  // well: levels and the surround pad's position, a word and numbers that is no single value.
+  ChannelStrip* s = strip(*w, 1);
+  const char* const widest[] = {"-26.0dB", "-1.00dB", "-96.00dB", "-108.90dB",
+                                "L30 F40", "R63 R63", "L63 F63",  "Center"};
+  for (CLabelDisplay* field : {s->display_common, s->fader_display}) {
+    const QRect cell(field->mapTo(group, QPoint(0, 0)), field->size());
+    const QRgb ink = field->palette().color(field->foregroundRole()).rgb();
+    for (const char* text : widest) {
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(field->objectName(), text).toStdString());
+      field->setText(QLatin1String(text));
+      const QPair<int, int> cols = inkColumns(group->grab().toImage(), cell, ink);
+      ASSERT_GE(cols.second, 0);
+      EXPECT_GE(cols.first, cell.left() + 2);
+      EXPECT_LE(cols.second, cell.right() - 2);
+    }
+  }
 }
 
 // The master section's scene display keeps a clear row from the sound mode
