@@ -119,6 +119,12 @@ void matrices(PatchMatrix& editor, GalleryContext& context) {
                       .arg(s.table));
     sheet.tile(withRowTitles(m), QLatin1String(s.title),
                QStringLiteral("line cursor at column 6, row 4; grey cells are blanks"));
+    // The insert outputs have no vertical bar of their own: the insert inputs beside them
+    // carry it and scroll the rows of both.
+    CPatchMatrix* partner = m->partner();
+    if (m->vScrollBarSw() == CPatchMatrix::AlwaysOff && partner && partner->isVisible())
+      sheet.tile(grabInWindow(m->parentWidget()), QStringLiteral("With the insert inputs"),
+                 QStringLiteral("the INSERT page: one vertical bar scrolls the rows of both"));
   }
 }
 
