@@ -376,19 +376,15 @@ void CRowTitleCanvas::openTitleDialog(const QPoint& global) {
   const TTitleGroup* g = groupOf(m_groups, row, j);
   if (!g || !g->hasName()) return;
   // The dialog is a window of its own: it takes the titles' font, and its editor reads as the
-  // name it edits: the names' colours, centred, the selection in the row cursor's colour.
+  // name it edits: the names' colours, centred; the selection is the names' colours reversed,
+  // which keeps the contrast of the names themselves.
   m_dialog->setFont(font());
   CNameEditor* editor = m_dialog->editor();
   QPalette look = editor->palette();
   look.setColor(QPalette::Base, m_colors[3]);
   look.setColor(QPalette::Text, m_colors[2]);
-  const QColor cursor = highlightOf(m_colors[3]);
-  const qreal a = cursor.alphaF();
-  look.setColor(QPalette::Highlight,
-                QColor::fromRgbF(m_colors[3].redF() * (1 - a) + cursor.redF() * a,
-                                 m_colors[3].greenF() * (1 - a) + cursor.greenF() * a,
-                                 m_colors[3].blueF() * (1 - a) + cursor.blueF() * a));
-  look.setColor(QPalette::HighlightedText, m_colors[2]);
+  look.setColor(QPalette::Highlight, m_colors[2]);
+  look.setColor(QPalette::HighlightedText, m_colors[3]);
   editor->setPalette(look);
   editor->setFrame(false);
   editor->setAlignment(Qt::AlignCenter);

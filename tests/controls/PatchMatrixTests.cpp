@@ -20,6 +20,7 @@
 #include "controls/PatchMatrix.h"
 #include "controls/PatchTitles.h"
 #include "shell/MessageBox.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/ControlsTestSupport.h"
 
 namespace {
@@ -446,7 +447,13 @@ TEST_F(Matrix, TitleDialogEditsARowName) {
   // The editor reads as the names round it: their colours, centred, without a frame.
   EXPECT_EQ(rows->color(2), editor->palette().color(QPalette::Text));
   EXPECT_EQ(rows->color(3), editor->palette().color(QPalette::Base));
-  EXPECT_EQ(rows->color(2), editor->palette().color(QPalette::HighlightedText));
+  // The name arrives selected: the selection reads as clearly as the names do.
+  EXPECT_GE(contrastRatio(editor->palette().color(QPalette::HighlightedText),
+                          editor->palette().color(QPalette::Highlight)),
+            contrastRatio(rows->color(2), rows->color(3)));
+  EXPECT_GE(contrastRatio(editor->palette().color(QPalette::HighlightedText),
+                          editor->palette().color(QPalette::Highlight)),
+            4.5);
   EXPECT_EQ(Qt::Alignment(Qt::AlignCenter), editor->alignment());
   EXPECT_FALSE(editor->hasFrame());
   // It stands a pixel inside a frame in the line cursor's colour, which tells the field being
