@@ -260,7 +260,11 @@ TDrawnText CColTitleCanvas::nameText(int column) const {
   QTransform upwards;
   upwards.translate(c.cellLeft(column), H + 2 * cell + 5);
   upwards.rotate(270);
-  return {GetColTitle(unsigned(column)), font(), QRect(0, 0, H, cell), Qt::AlignCenter, upwards};
+  // The name stands two clear pixels inside the band's lines; a name too long for that (sixteen
+  // W's) takes the narrow face.
+  const QString name = GetColTitle(unsigned(column));
+  return {name, faceCentredToFit(font(), name, H - 4), QRect(0, 0, H, cell), Qt::AlignCenter,
+          upwards};
 }
 
 QVector<TDrawnText> CColTitleCanvas::drawnTexts() const {
@@ -431,8 +435,10 @@ TDrawnText CRowTitleCanvas::labelTextOf(const TTitleGroup& g, int j, int i) cons
 TDrawnText CRowTitleCanvas::nameTextOf(int i) const {
   const CPatchCommon& c = *m_common;
   const int t = c.cellTop(i), w1 = c.rowTitle1Width;
-  return {GetRowTitle(unsigned(i)),
-          font(),
+  // Two clear pixels inside the field, as the column names; a longer name takes the narrow face.
+  const QString name = GetRowTitle(unsigned(i));
+  return {name,
+          faceCentredToFit(font(), name, c.rowTitle2Width - 4),
           QRect(QPoint(w1 + 2, t), QPoint(w1 + c.rowTitle2Width + 1, t + c.cellSize - 1)),
           Qt::AlignCenter,
           {}};
