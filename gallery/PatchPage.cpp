@@ -122,9 +122,13 @@ void matrices(PatchMatrix& editor, GalleryContext& context) {
     // The insert outputs have no vertical bar of their own: the insert inputs beside them
     // carry it and scroll the rows of both.
     CPatchMatrix* partner = m->partner();
-    if (m->vScrollBarSw() == CPatchMatrix::AlwaysOff && partner && partner->isVisible())
+    if (m->vScrollBarSw() == CPatchMatrix::AlwaysOff && partner && partner->isVisible()) {
+      // The cursor row is shared, as a move of the cursor makes it.
+      partner->canvas()->moveOnlyVerticalCursor(m->common()->cursorRow);
+      settle(2);
       sheet.tile(grabInWindow(m->parentWidget()), QStringLiteral("With the insert inputs"),
                  QStringLiteral("the INSERT page: one vertical bar scrolls the rows of both"));
+    }
   }
 }
 
