@@ -75,7 +75,18 @@ EditorFonts::TFittedText COrrTabBar::fittedCaption(int i, bool selected) const {
   QFont own = spaced;
   own.setLetterSpacing(QFont::AbsoluteSpacing, 0);
   own.setWordSpacing(0);
-  return EditorFonts::fitNameText(own, title, room);
+  // So too the faces: where one title is held whole only in the narrow face, every title that
+  // it holds whole takes it, rather than a strip of wide and narrow letters.
+  const EditorFonts::TFittedText fitted = EditorFonts::fitNameText(own, title, room);
+  for (const QString& t : m_titles) {
+    const EditorFonts::TFittedText other = EditorFonts::fitNameText(own, t, room);
+    if (other.font.family() == own.family() || other.font.family() == fitted.font.family())
+      continue;
+    const EditorFonts::TFittedText narrow = EditorFonts::fitNameText(other.font, title, room);
+    if (narrow.text == title && inkWidth(narrow.font, title) <= room) return narrow;
+    break;
+  }
+  return fitted;
 }
 
 int COrrTabBar::inkWidth(const QFont& f, const QString& text) {

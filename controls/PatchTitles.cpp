@@ -260,7 +260,11 @@ TDrawnText CColTitleCanvas::nameText(int column) const {
   QTransform upwards;
   upwards.translate(c.cellLeft(column), H + 2 * cell + 5);
   upwards.rotate(270);
-  return {GetColTitle(unsigned(column)), font(), QRect(0, 0, H, cell), Qt::AlignCenter, upwards};
+  // The name stands two clear pixels inside the band's lines; a name too long for that (sixteen
+  // W's) takes the narrow face.
+  const QString name = GetColTitle(unsigned(column));
+  return {name, faceCentredToFit(font(), name, H - 4), QRect(0, 0, H, cell), Qt::AlignCenter,
+          upwards};
 }
 
 QVector<TDrawnText> CColTitleCanvas::drawnTexts() const {
@@ -376,19 +380,15 @@ void CRowTitleCanvas::openTitleDialog(const QPoint& global) {
   const TTitleGroup* g = groupOf(m_groups, row, j);
   if (!g || !g->hasName()) return;
   // The dialog is a window of its own: it takes the titles' font, and its editor reads as the
-  // name it edits: the names' colours, centred, the selection in the row cursor's colour.
+  // name it edits: the names' colours, centred; the selection is the names' colours reversed,
+  // which keeps the contrast of the names themselves.
   m_dialog->setFont(font());
   CNameEditor* editor = m_dialog->editor();
   QPalette look = editor->palette();
   look.setColor(QPalette::Base, m_colors[3]);
   look.setColor(QPalette::Text, m_colors[2]);
-  const QColor cursor = highlightOf(m_colors[3]);
-  const qreal a = cursor.alphaF();
-  look.setColor(QPalette::Highlight,
-                QColor::fromRgbF(m_colors[3].redF() * (1 - a) + cursor.redF() * a,
-                                 m_colors[3].greenF() * (1 - a) + cursor.greenF() * a,
-                                 m_colors[3].blueF() * (1 - a) + cursor.blueF() * a));
-  look.setColor(QPalette::HighlightedText, m_colors[2]);
+  look.setColor(QPalette::Highlight, m_colors[2]);
+  look.setColor(QPalette::HighlightedText, m_colors[3]);
   editor->setPalette(look);
   editor->setFrame(false);
   editor->setAlignment(Qt::AlignCenter);
@@ -435,8 +435,10 @@ TDrawnText CRowTitleCanvas::labelTextOf(const TTitleGroup& g, int j, int i) cons
 TDrawnText CRowTitleCanvas::nameTextOf(int i) const {
   const CPatchCommon& c = *m_common;
   const int t = c.cellTop(i), w1 = c.rowTitle1Width;
-  return {GetRowTitle(unsigned(i)),
-          font(),
+  // Two clear pixels inside the field, as the column names; a longer name takes the narrow face.
+  const QString name = GetRowTitle(unsigned(i));
+  return {name,
+          faceCentredToFit(font(), name, c.rowTitle2Width - 4),
           QRect(QPoint(w1 + 2, t), QPoint(w1 + c.rowTitle2Width + 1, t + c.cellSize - 1)),
           Qt::AlignCenter,
           {}};

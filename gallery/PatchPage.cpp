@@ -119,6 +119,16 @@ void matrices(PatchMatrix& editor, GalleryContext& context) {
                       .arg(s.table));
     sheet.tile(withRowTitles(m), QLatin1String(s.title),
                QStringLiteral("line cursor at column 6, row 4; grey cells are blanks"));
+    // The insert outputs have no vertical bar of their own: the insert inputs beside them
+    // carry it and scroll the rows of both.
+    CPatchMatrix* partner = m->partner();
+    if (m->vScrollBarSw() == CPatchMatrix::AlwaysOff && partner && partner->isVisible()) {
+      // The cursor row is shared, as a move of the cursor makes it.
+      partner->canvas()->moveOnlyVerticalCursor(m->common()->cursorRow);
+      settle(2);
+      sheet.tile(grabInWindow(m->parentWidget()), QStringLiteral("With the insert inputs"),
+                 QStringLiteral("the INSERT page: one vertical bar scrolls the rows of both"));
+    }
   }
 }
 

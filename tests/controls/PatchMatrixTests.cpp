@@ -19,8 +19,11 @@
 #include "controls/NameEditor.h"
 #include "controls/PatchMatrix.h"
 #include "controls/PatchTitles.h"
+#include "resources/Resources.h"
 #include "shell/MessageBox.h"
+#include "tests/support/Contrast.h"
 #include "tests/support/ControlsTestSupport.h"
+#include "tests/support/TextFit.h"
 
 namespace {
 
@@ -287,6 +290,26 @@ TEST_F(Matrix, TitleCanvasesListTheirTexts) {
       EXPECT_EQ(c.cellSize, t.transform.mapRect(t.field).width()) << t.text.toStdString();
     }
   EXPECT_TRUE(upwards);
+  // The longest names, in the widest letter, stand two clear pixels inside their fields (the
+  // column names inside the band's lines).
+  const QString widest(16, QLatin1Char('W'));
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  QFont dots(QString::fromLatin1(NS_Resources::kWindowFontFamily));
+  dots.setPixelSize(CPatchMatrix::kTitlePixelSize);
+  m->setFont(dots);  // the patch editor's
+  rows->SetRowTitle(0, widest);
+  m->colTitleCanvas()->SetColTitle(0, widest);
+  ASSERT_EQ(widest, rows->GetRowTitle(0));
+  ASSERT_EQ(widest, m->colTitleCanvas()->GetColTitle(0));
+  int longest = 0;
+  for (const QVector<TDrawnText>& list : {rows->drawnTexts(), m->colTitleCanvas()->drawnTexts()})
+    for (const TDrawnText& t : list)
+      if (t.text == widest) {
+        ++longest;
+        EXPECT_TRUE(inkFits(t.font, t.field.adjusted(2, 0, -2, 0), t.align, t.text))
+            << t.font.family().toStdString();
+      }
+  EXPECT_EQ(2, longest);
   m->setRowTitle1Width(0);
   m->setRowTitle2Width(0);
   EXPECT_TRUE(rows->drawnTexts().isEmpty());
@@ -446,7 +469,13 @@ TEST_F(Matrix, TitleDialogEditsARowName) {
   // The editor reads as the names round it: their colours, centred, without a frame.
   EXPECT_EQ(rows->color(2), editor->palette().color(QPalette::Text));
   EXPECT_EQ(rows->color(3), editor->palette().color(QPalette::Base));
-  EXPECT_EQ(rows->color(2), editor->palette().color(QPalette::HighlightedText));
+  // The name arrives selected: the selection reads as clearly as the names do.
+  EXPECT_GE(contrastRatio(editor->palette().color(QPalette::HighlightedText),
+                          editor->palette().color(QPalette::Highlight)),
+            contrastRatio(rows->color(2), rows->color(3)));
+  EXPECT_GE(contrastRatio(editor->palette().color(QPalette::HighlightedText),
+                          editor->palette().color(QPalette::Highlight)),
+            4.5);
   EXPECT_EQ(Qt::Alignment(Qt::AlignCenter), editor->alignment());
   EXPECT_FALSE(editor->hasFrame());
   // It stands a pixel inside a frame in the line cursor's colour, which tells the field being

@@ -361,17 +361,21 @@ TEST_F(TabStrip, CaptionLettersStandTwoColumnsApartAndWordsFurther) {
   }
 }
 
-// A strip is spaced alike: where one title is held whole by its tab only at
-// the face's own spacing (the Library window's "Output Patch" on 78 pixels),
-// every caption of the strip is set so, not some spaced and some not.
+// A strip is spaced alike and set in one face: where one title is held whole
+// by its tab only at the face's own spacing in its narrow face (the Library
+// window's "Output Patch" on 78 pixels), every caption of the strip is set
+// so, not some spaced and some not, nor some wide and some narrow.
 TEST_F(TabStrip, OneStripsCaptionsAreSpacedAlike) {
   COrrTabWidget tabs(&parent, "tabs");
   libraryFace(tabs, QStringLiteral("Scene;Channel;Gate;Input Patch;Output Patch"), 78);
   COrrTabBar* bar = tabs.tabBar();
+  const QString face = bar->fittedCaption(4, false).font.family();
   for (int i = 0; i < bar->titles().size(); ++i) {
     const EditorFonts::TFittedText caption = bar->fittedCaption(i, i == 0);
     EXPECT_EQ(caption.text, bar->titles()[i]);
     EXPECT_EQ(caption.font.letterSpacing(), 0) << bar->titles()[i].toStdString();
+    EXPECT_EQ(caption.font.family().toStdString(), face.toStdString())
+        << bar->titles()[i].toStdString();
   }
 }
 

@@ -267,6 +267,23 @@ TEST_F(Fonts, AOneDotMarkStandsTwoColumnsClearOfTheGlyphBeforeIt) {
   }
 }
 
+TEST_F(Fonts, AWStandsTwoColumnsClearOfTheGlyphAfterIt) {
+  // Its stems stand a column apart: with one blank after it "WWWW" reads as an even comb. The
+  // narrow faces keep the letter without the column, for a text that must fit.
+  for (const Face& face : kFaces) {
+    const QFont font = wholeDots(face.family, face.bold);
+    const bool narrow = QFontInfo(font).family().endsWith(QLatin1String("Narrow"));
+    const Dots w = drawnDots(font, 'W');
+    for (uint next : {uint('W'), uint('M'), uint('N'), uint('I')}) {
+      const Dots g = drawnDots(font, next);
+      EXPECT_EQ(narrow ? 1 : 2, clearBefore(w, g))
+          << face.family << (face.bold ? " bold" : "") << ": 'W" << char(next) << "'\n"
+          << shown(w) << "\n\n"
+          << shown(g);
+    }
+  }
+}
+
 TEST_F(Fonts, AMnemonicsUnderlineKeepsAClearRowUnderTheLetters) {
   // Menus and buttons underline their shortcut letter: on the baseline the line joins the
   // letters' stems and "F" reads "E", "O" reads "Q".
