@@ -1782,19 +1782,37 @@ TEST(AutoDopplerPictures, TheScaleLabelsKeepTheSmallMetre) {
   }
 }
 
-TEST(AutoDopplerPictures, ThePitchCurveReadsOnTheGraphsGround) {
-  // The pitch graph (103 x 78 at 536, 66 of the window) draws its curve in (108, 13, 107)
-  // straight on the window's picture, over the graph's rows 0-64: every pixel it can land on
-  // stands at least 3:1 from it, inside a recessed edge.
-  const QImage img = picture("AutoDoppler/atdp_bak_all.png");
-  ASSERT_EQ(img.size(), QSize(828, 334));
-  const QRgb curve = qRgb(108, 13, 107);
-  double worst = 21;
-  for (int y = 66 + 1; y <= 66 + 63; ++y)
-    for (int x = 536 + 1; x <= 536 + 101; ++x)
-      worst = std::min(worst, restest::contrast(curve, img.pixel(x, y)));
-  EXPECT_GE(worst, 3.0);
-  EXPECT_LT(qGray(img.pixel(536, 90)), qGray(img.pixel(560, 90))) << "no edge round the well";
+TEST(SurroundEditorPictures, TheMagentaGraphLinesReadOnTheirSlateWells) {
+  // The pitch graph (rows 0-64 of 103 x 78 at 536, 66 of its window) and the wall graph
+  // (116 x 114 at 532, 63) draw their lines in (108, 13, 107) straight on the window's picture:
+  // every pixel they can land on stands at least 3:1 from it, inside a recessed edge, on a
+  // ground of the field's slate blue (hue near the field's 208 degrees, not lavender).
+  struct Graph {
+    const char* picture;
+    QSize size;
+    QRect well;
+  };
+  const Graph graphs[] = {
+      {"AutoDoppler/atdp_bak_all.png", QSize(828, 334), QRect(536, 66, 103, 65)},
+      {"RoomER/rmer_bak_all.png", QSize(867, 387), QRect(532, 63, 116, 114)}};
+  const QRgb line = qRgb(108, 13, 107);
+  for (const Graph& g : graphs) {
+    SCOPED_TRACE(g.picture);
+    const QImage img = picture(g.picture);
+    ASSERT_EQ(img.size(), g.size);
+    const QRect inner = g.well.adjusted(1, 1, -1, -1);
+    double worst = 21;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+      for (int x = inner.left(); x <= inner.right(); ++x)
+        worst = std::min(worst, restest::contrast(line, img.pixel(x, y)));
+    EXPECT_GE(worst, 3.0);
+    const int y = g.well.center().y();
+    EXPECT_LT(qGray(img.pixel(g.well.left(), y)), qGray(img.pixel(inner.left() + 3, y)))
+        << "no edge round the well";
+    const int hue = QColor(img.pixel(inner.left() + 3, inner.top() + 3)).hsvHue();
+    EXPECT_GE(hue, 200);
+    EXPECT_LE(hue, 215);
+  }
 }
 
 TEST(PedalPictures, TheSpeedReadOutStandsClearOfTheModeSwitch) {
