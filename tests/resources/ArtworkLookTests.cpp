@@ -473,7 +473,8 @@ TEST(Captions, ScaleLabelsStandTwoPixelsInsideTheirLabels) {
 }
 
 // The round direction buttons of one size carry their legends in one face (RADIUS stood in
-// the main capitals, R-RATIO, OFFSET and DEGREE in the small ones), inside their discs.
+// the main capitals, R-RATIO, OFFSET and DEGREE in the small ones), inside their discs, and
+// in every frame (at rest too) the legend reads on its disc at 4.5:1.
 TEST(Captions, RoundDirectionButtonsOfOneSizeShareTheirLegendsFace) {
   QHash<QString, QSet<int>> heights;  // by button size, the legends' heights
   QHash<QString, QStringList> names;
@@ -481,6 +482,11 @@ TEST(Captions, RoundDirectionButtonsOfOneSizeShareTheirLegendsFace) {
     const artgen::ArtRow* row = rowNamed(t.picture);
     if (!row || !t.picture.contains(QLatin1String("/frot_psw_")) || row->frameWidth() < 60)
       continue;
+    const QImage img = picture(t.picture.toLatin1());
+    const QRgb disc =
+        img.pixel(t.box.left() - 1, t.frame * row->frameHeight() + t.box.center().y());
+    EXPECT_GE(restest::contrast(t.ink.rgb(), disc), 4.5)
+        << t.picture.toStdString() << " frame " << t.frame << " " << t.text.toStdString();
     const QString size = QStringLiteral("%1x%2").arg(row->frameWidth()).arg(row->frameHeight());
     heights[size].insert(t.box.height());
     names[size] << t.text;
