@@ -497,6 +497,36 @@ TEST(Captions, RoundDirectionButtonsOfOneSizeShareTheirLegendsFace) {
         << it.key().toStdString() << ": " << names[it.key()].join(' ').toStdString();
 }
 
+// The Vuze276 read-outs show their knobs' value texts without the unit: the panel prints that
+// unit (the format table's) right of each read-out.
+TEST(Captions, ReadOutsWithoutUnitHaveTheirUnitBeside) {
+  QVector<artgen::CaptionRow> rows;
+  QString error;
+  ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
+  const struct {
+    const char* picture;
+    int type;
+    const char* suffix;
+  } panels[] = {{"SSCompback_mono.png", 52, "_1"}, {"SSCompback_stereo.png", 53, ""}};
+  // By display position: input 0, output 1, attack 2, release 3.
+  const char* const readouts[] = {"input", "output", "attack", "release"};
+  for (const auto& panel : panels)
+    for (int pos = 0; pos < 4; ++pos) {
+      const QString control =
+          QStringLiteral("sscmp_%1Label%2").arg(QLatin1String(readouts[pos]), panel.suffix);
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(panel.picture, control).toStdString());
+      const fx::FxCtlRow* row = fx::CtlRowOf(panel.type, fx::DispToAdrOfs(panel.type, pos));
+      ASSERT_TRUE(row);
+      const QString unit = QString::fromLatin1(row->unit).trimmed();
+      ASSERT_FALSE(unit.isEmpty());
+      const bool beside = std::any_of(rows.cbegin(), rows.cend(), [&](const artgen::CaptionRow& c) {
+        return c.picture == QLatin1String(panel.picture) && c.control == control &&
+               c.side == artgen::CaptionSide::Right && c.text == unit;
+      });
+      EXPECT_TRUE(beside) << unit.toStdString();
+    }
+}
+
 // The captions beside a column of controls, as drawn, stand as the controls stand: on one
 // centre line where the controls share a centre line but not their near edge (the vintage EQ's
 // FREQ, GAIN and ON beside the last band's knobs and key), flush on one edge where the
