@@ -527,6 +527,47 @@ TEST(Captions, ReadOutsWithoutUnitHaveTheirUnitBeside) {
     }
 }
 
+// The lever switches of the Dual Phaser and Vuze276 panels name their two positions beside
+// their ends with their parameters' value texts: the end that writes 1 (the window tests find
+// which) carries the text of 1.
+TEST(Captions, LeverSwitchesNameTheirPositionsBesideTheirEnds) {
+  QVector<artgen::CaptionRow> rows;
+  QString error;
+  ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
+  const struct {
+    const char* picture;
+    const char* control;
+    int type, offset;
+    int top;  // the value the upper end writes
+  } levers[] = {{"DualPhaser/dph_Back.png", "Phaser_A_ON_OFF", 67, 6, 1},
+                {"DualPhaser/dph_Back.png", "Phaser_B_ON_OFF", 67, 9, 1},
+                {"DualPhaser/dph_Back.png", "Phaser_B_SWEEP_LFO_LFO2", 67, 10, 0},
+                {"DualPhaser/dph_Back.png", "Phaser_B_SWEEP_NORM_REV", 67, 11, 0},
+                {"SSCompback_mono.png", "sscmp_autoToggle_1", 52, 5, 1},
+                {"SSCompback_mono.png", "sscmp_sideToggle_1", 52, 6, 1},
+                {"SSCompback_stereo.png", "sscmp_autoToggle", 53, 5, 1},
+                {"SSCompback_stereo.png", "sscmp_sideToggle", 53, 6, 1}};
+  for (const auto& l : levers) {
+    SCOPED_TRACE(l.control);
+    const fx::FxCtlRow* row = fx::CtlRowOf(l.type, l.offset);
+    ASSERT_TRUE(row);
+    const fx::FxTextTable& texts = fx::TextTableOf(row->func);
+    ASSERT_EQ(texts.count, 2);
+    // By end (0 upper, 1 lower), the caption beside it: the control's part nearer that end.
+    QString beside[2];
+    const QString prefix = QLatin1String(l.control) + QLatin1Char('[');
+    for (const artgen::CaptionRow& c : rows) {
+      if (c.picture != QLatin1String(l.picture) || !c.control.startsWith(prefix)) continue;
+      const int y = c.control.section(QLatin1Char(','), 1, 1).toInt();
+      beside[y < 20 ? 0 : 1] = c.text;
+    }
+    for (int end : {0, 1}) {
+      const int value = end == 0 ? l.top : 1 - l.top;
+      EXPECT_EQ(beside[end], QString::fromLatin1(texts.texts[value]).trimmed()) << "end " << end;
+    }
+  }
+}
+
 // The captions beside a column of controls, as drawn, stand as the controls stand: on one
 // centre line where the controls share a centre line but not their near edge (the vintage EQ's
 // FREQ, GAIN and ON beside the last band's knobs and key), flush on one edge where the
