@@ -3,6 +3,7 @@
 // and the offset held, in surround modes 1 and 3, the speed pop-ups at both ends, and the
 // preview on its path.
 #include <QApplication>
+#include <algorithm>
 #include <memory>
 
 #include "controls/strip/FaderImages.h"
@@ -64,26 +65,32 @@ void renderFieldRotationPages(GalleryContext& context) {
         {w->rratioSpSlider, w->rratioSpIndicator},
         {w->offsetSpSlider, w->offsetSpIndicator},
         {w->degreeSpSlider, w->degreeSpIndicator}};
-    // Every speed at its end, and the pop-up of the one under the pointer (a
-    // user hovers one handle at a time): the first at its lowest, the last at
-    // its highest.
+    // The speed column whole: every key, value and caption right of the preview and the
+    // surround panel, from the EDIT/KEY row's foot to the transport keys.
+    const int columnLeft =
+        std::max(w->prevScope->geometry().right(), w->surroundPanel->geometry().right()) + 4;
+    const int columnTop = w->btnGrpEditKey_Frame->geometry().bottom() + 1;
+    const QRect column(columnLeft, columnTop, w->width() - columnLeft,
+                       w->btnGrpPlay_Frame->geometry().bottom() + 6 - columnTop);
+    // Every speed at its end, and the pop-up of the one under the pointer (a user hovers one
+    // handle at a time). The window puts each pop-up over the foot of the row above its
+    // slider; the staged ones hide no value: at the lowest end the degree speed's reaches
+    // only a key's corner (the others' would cover a KEY 1 value), at the highest the offset
+    // speed's stands between the mode keys and the KEY 2 value.
     for (bool high : {false, true}) {
       for (const auto& s : speeds)
         s.first->setValue(high ? s.first->maximum() : s.first->minimum());
-      CIndicator* hovered = high ? speeds[3].second : speeds[0].second;
+      CIndicator* hovered = high ? speeds[2].second : speeds[3].second;
       hovered->absDisplayBegin();
       // The pop-ups follow their handles; the others' display time after the change has passed.
       QApplication::processEvents();
       for (const auto& s : speeds)
         if (s.second != hovered) s.second->hide();
-      QRect shown;
-      for (const auto& s : speeds)
-        shown |= QRect(s.first->mapTo(w.get(), QPoint()), s.first->size()) |
-                 QRect(s.second->mapTo(w.get(), QPoint()), s.second->size());
-      sheet.tile(grabbed(w.get()).copy(shown.adjusted(-8, -8, 8, 8)),
+      sheet.tile(grabbed(w.get()).copy(column),
                  high ? QStringLiteral("speeds at their highest")
                       : QStringLiteral("speeds at their lowest"),
-                 QStringLiteral("one pop-up shown as on hover"));
+                 high ? QStringLiteral("offset pop-up shown as on hover")
+                      : QStringLiteral("degree pop-up shown as on hover"));
       hovered->absDisplayEnd();
     }
   }

@@ -190,7 +190,8 @@ void circleButton(QPainter& p, const QRect& r, int frame, int frames, const QStr
   const double capHalf = art.text.capHeight(art.text.mainStyle()) / 2.0;
   const int chord = 2 * int(std::floor(std::sqrt(clearRadius * clearRadius - capHalf * capHalf)));
   const QRect box(qRound(c.x()) - chord / 2, qRound(c.y() - 5), chord, 10);
-  art.text.drawCentred(p, box, label, frame > 0 ? th.ink : th.inkDim,
+  // At rest the legend is dimmer than on a lit frame, but still reads on the disc at 4.5:1.
+  art.text.drawCentred(p, box, label, readableInk(frame > 0 ? th.ink : th.inkDim, {th.surface}),
                        art.text.fit(label, chord, box.height()));
 }
 

@@ -253,32 +253,34 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       faceplate(p, r, th, th.hardware, captionHalos(row.name, art));
       drawFaderMeterBeds(p, stem);
       if (stem.startsWith(QLatin1String("ReverbBack_"))) reverbBack(p, th, art);
+      // The wall-character and pitch graphs draw their dark magenta lines straight on the
+      // picture. Their wells take the auto-doppler field's slate blue, lightened only as far
+      // as the magenta needs to read at 3:1 (on any darker ground it cannot); their faint
+      // lines are lighter still, so the magenta keeps 3:1 where it crosses them.
+      const QColor graphWell(116, 138, 158), graphLine(128, 150, 170);
       if (stem == QLatin1String("rmer_bak_all")) {
-        // The wall-character graph draws its dark purple lines straight on the picture: a well
-        // in the room view's lavender, no lighter than it needs for the purple to read at 3:1
-        // (on any darker ground it cannot), with a faint grid, no larger than the graph, so
-        // that the WALL caption above keeps its gap from the well's edge.
+        // The wall graph's well is no larger than the graph, so that the WALL caption above
+        // keeps its gap from the well's edge.
         const QRect graph(532, 63, 116, 114);
-        well(p, graph, QColor(0x86, 0x8a, 0xa8));
+        well(p, graph, graphWell);
         for (int k = 1; k < 4; ++k) {
-          p.fillRect(QRect(graph.left() + k * graph.width() / 4, graph.top(), 1, graph.height()),
-                     QColor(0x7a, 0x7e, 0x9c));
-          p.fillRect(QRect(graph.left(), graph.top() + k * graph.height() / 4, graph.width(), 1),
-                     QColor(0x7a, 0x7e, 0x9c));
+          p.fillRect(
+              QRect(graph.left() + k * graph.width() / 4, graph.top() + 1, 1, graph.height() - 2),
+              graphLine);
+          p.fillRect(
+              QRect(graph.left() + 1, graph.top() + k * graph.height() / 4, graph.width() - 2, 1),
+              graphLine);
         }
       }
       if (stem == QLatin1String("atdp_bak_all")) {
-        // The pitch graph (103 x 78 at 536, 66) draws its dark magenta curve and its pale
-        // transit line straight on the picture, over rows 0-64: a grey well, tinted toward the
-        // field's blue grid, under those rows on which the curve stands out over 3:1 and the
-        // line still reads; the transit mark below it stays on the panel. The curve puts no
-        // change of pitch on row 32 and an octave down or up on rows 0 and 64, the well's
-        // edges: a faint line marks row 32, lighter than the face so that the curve keeps 3:1
-        // on it.
+        // The pitch graph (103 x 78 at 536, 66) draws its curve and its pale transit line over
+        // rows 0-64: the well lies under those rows, where the curve stands out over 3:1 and
+        // the line still reads; the transit mark below it stays on the panel. The curve puts
+        // no change of pitch on row 32 and an octave down or up on rows 0 and 64, the well's
+        // edges: a faint line marks row 32.
         const QRect graph(536, 66, 103, 65);
-        well(p, graph, QColor(132, 140, 156));
-        p.fillRect(QRect(graph.left() + 1, graph.top() + 32, graph.width() - 2, 1),
-                   QColor(156, 166, 184));
+        well(p, graph, graphWell);
+        p.fillRect(QRect(graph.left() + 1, graph.top() + 32, graph.width() - 2, 1), graphLine);
       }
       if (stem.startsWith(QLatin1String("SSCompback_")))
         vuzeRatioLegends(p, row.name, th.inkDim, art);

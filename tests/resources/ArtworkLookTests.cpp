@@ -473,7 +473,8 @@ TEST(Captions, ScaleLabelsStandTwoPixelsInsideTheirLabels) {
 }
 
 // The round direction buttons of one size carry their legends in one face (RADIUS stood in
-// the main capitals, R-RATIO, OFFSET and DEGREE in the small ones), inside their discs.
+// the main capitals, R-RATIO, OFFSET and DEGREE in the small ones), inside their discs, and
+// in every frame (at rest too) the legend reads on its disc at 4.5:1.
 TEST(Captions, RoundDirectionButtonsOfOneSizeShareTheirLegendsFace) {
   QHash<QString, QSet<int>> heights;  // by button size, the legends' heights
   QHash<QString, QStringList> names;
@@ -481,6 +482,11 @@ TEST(Captions, RoundDirectionButtonsOfOneSizeShareTheirLegendsFace) {
     const artgen::ArtRow* row = rowNamed(t.picture);
     if (!row || !t.picture.contains(QLatin1String("/frot_psw_")) || row->frameWidth() < 60)
       continue;
+    const QImage img = picture(t.picture.toLatin1());
+    const QRgb disc =
+        img.pixel(t.box.left() - 1, t.frame * row->frameHeight() + t.box.center().y());
+    EXPECT_GE(restest::contrast(t.ink.rgb(), disc), 4.5)
+        << t.picture.toStdString() << " frame " << t.frame << " " << t.text.toStdString();
     const QString size = QStringLiteral("%1x%2").arg(row->frameWidth()).arg(row->frameHeight());
     heights[size].insert(t.box.height());
     names[size] << t.text;
@@ -489,6 +495,77 @@ TEST(Captions, RoundDirectionButtonsOfOneSizeShareTheirLegendsFace) {
   for (auto it = heights.cbegin(); it != heights.cend(); ++it)
     EXPECT_EQ(it.value().size(), 1)
         << it.key().toStdString() << ": " << names[it.key()].join(' ').toStdString();
+}
+
+// The Vuze276 read-outs show their knobs' value texts without the unit: the panel prints that
+// unit (the format table's) right of each read-out.
+TEST(Captions, ReadOutsWithoutUnitHaveTheirUnitBeside) {
+  QVector<artgen::CaptionRow> rows;
+  QString error;
+  ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
+  const struct {
+    const char* picture;
+    int type;
+    const char* suffix;
+  } panels[] = {{"SSCompback_mono.png", 52, "_1"}, {"SSCompback_stereo.png", 53, ""}};
+  // By display position: input 0, output 1, attack 2, release 3.
+  const char* const readouts[] = {"input", "output", "attack", "release"};
+  for (const auto& panel : panels)
+    for (int pos = 0; pos < 4; ++pos) {
+      const QString control =
+          QStringLiteral("sscmp_%1Label%2").arg(QLatin1String(readouts[pos]), panel.suffix);
+      SCOPED_TRACE(QStringLiteral("%1 %2").arg(panel.picture, control).toStdString());
+      const fx::FxCtlRow* row = fx::CtlRowOf(panel.type, fx::DispToAdrOfs(panel.type, pos));
+      ASSERT_TRUE(row);
+      const QString unit = QString::fromLatin1(row->unit).trimmed();
+      ASSERT_FALSE(unit.isEmpty());
+      const bool beside = std::any_of(rows.cbegin(), rows.cend(), [&](const artgen::CaptionRow& c) {
+        return c.picture == QLatin1String(panel.picture) && c.control == control &&
+               c.side == artgen::CaptionSide::Right && c.text == unit;
+      });
+      EXPECT_TRUE(beside) << unit.toStdString();
+    }
+}
+
+// The lever switches of the Dual Phaser and Vuze276 panels name their two positions beside
+// their ends with their parameters' value texts: the end that writes 1 (the window tests find
+// which) carries the text of 1.
+TEST(Captions, LeverSwitchesNameTheirPositionsBesideTheirEnds) {
+  QVector<artgen::CaptionRow> rows;
+  QString error;
+  ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
+  const struct {
+    const char* picture;
+    const char* control;
+    int type, offset;
+    int top;  // the value the upper end writes
+  } levers[] = {{"DualPhaser/dph_Back.png", "Phaser_A_ON_OFF", 67, 6, 1},
+                {"DualPhaser/dph_Back.png", "Phaser_B_ON_OFF", 67, 9, 1},
+                {"DualPhaser/dph_Back.png", "Phaser_B_SWEEP_LFO_LFO2", 67, 10, 0},
+                {"DualPhaser/dph_Back.png", "Phaser_B_SWEEP_NORM_REV", 67, 11, 0},
+                {"SSCompback_mono.png", "sscmp_autoToggle_1", 52, 5, 1},
+                {"SSCompback_mono.png", "sscmp_sideToggle_1", 52, 6, 1},
+                {"SSCompback_stereo.png", "sscmp_autoToggle", 53, 5, 1},
+                {"SSCompback_stereo.png", "sscmp_sideToggle", 53, 6, 1}};
+  for (const auto& l : levers) {
+    SCOPED_TRACE(l.control);
+    const fx::FxCtlRow* row = fx::CtlRowOf(l.type, l.offset);
+    ASSERT_TRUE(row);
+    const fx::FxTextTable& texts = fx::TextTableOf(row->func);
+    ASSERT_EQ(texts.count, 2);
+    // By end (0 upper, 1 lower), the caption beside it: the control's part nearer that end.
+    QString beside[2];
+    const QString prefix = QLatin1String(l.control) + QLatin1Char('[');
+    for (const artgen::CaptionRow& c : rows) {
+      if (c.picture != QLatin1String(l.picture) || !c.control.startsWith(prefix)) continue;
+      const int y = c.control.section(QLatin1Char(','), 1, 1).toInt();
+      beside[y < 20 ? 0 : 1] = c.text;
+    }
+    for (int end : {0, 1}) {
+      const int value = end == 0 ? l.top : 1 - l.top;
+      EXPECT_EQ(beside[end], QString::fromLatin1(texts.texts[value]).trimmed()) << "end " << end;
+    }
+  }
 }
 
 // The captions beside a column of controls, as drawn, stand as the controls stand: on one
@@ -1788,19 +1865,37 @@ TEST(AutoDopplerPictures, TheScaleLabelsKeepTheSmallMetre) {
   }
 }
 
-TEST(AutoDopplerPictures, ThePitchCurveReadsOnTheGraphsGround) {
-  // The pitch graph (103 x 78 at 536, 66 of the window) draws its curve in (108, 13, 107)
-  // straight on the window's picture, over the graph's rows 0-64: every pixel it can land on
-  // stands at least 3:1 from it, inside a recessed edge.
-  const QImage img = picture("AutoDoppler/atdp_bak_all.png");
-  ASSERT_EQ(img.size(), QSize(828, 334));
-  const QRgb curve = qRgb(108, 13, 107);
-  double worst = 21;
-  for (int y = 66 + 1; y <= 66 + 63; ++y)
-    for (int x = 536 + 1; x <= 536 + 101; ++x)
-      worst = std::min(worst, restest::contrast(curve, img.pixel(x, y)));
-  EXPECT_GE(worst, 3.0);
-  EXPECT_LT(qGray(img.pixel(536, 90)), qGray(img.pixel(560, 90))) << "no edge round the well";
+TEST(SurroundEditorPictures, TheMagentaGraphLinesReadOnTheirSlateWells) {
+  // The pitch graph (rows 0-64 of 103 x 78 at 536, 66 of its window) and the wall graph
+  // (116 x 114 at 532, 63) draw their lines in (108, 13, 107) straight on the window's picture:
+  // every pixel they can land on stands at least 3:1 from it, inside a recessed edge, on a
+  // ground of the field's slate blue (hue near the field's 208 degrees, not lavender).
+  struct Graph {
+    const char* picture;
+    QSize size;
+    QRect well;
+  };
+  const Graph graphs[] = {
+      {"AutoDoppler/atdp_bak_all.png", QSize(828, 334), QRect(536, 66, 103, 65)},
+      {"RoomER/rmer_bak_all.png", QSize(867, 387), QRect(532, 63, 116, 114)}};
+  const QRgb line = qRgb(108, 13, 107);
+  for (const Graph& g : graphs) {
+    SCOPED_TRACE(g.picture);
+    const QImage img = picture(g.picture);
+    ASSERT_EQ(img.size(), g.size);
+    const QRect inner = g.well.adjusted(1, 1, -1, -1);
+    double worst = 21;
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+      for (int x = inner.left(); x <= inner.right(); ++x)
+        worst = std::min(worst, restest::contrast(line, img.pixel(x, y)));
+    EXPECT_GE(worst, 3.0);
+    const int y = g.well.center().y();
+    EXPECT_LT(qGray(img.pixel(g.well.left(), y)), qGray(img.pixel(inner.left() + 3, y)))
+        << "no edge round the well";
+    const int hue = QColor(img.pixel(inner.left() + 3, inner.top() + 3)).hsvHue();
+    EXPECT_GE(hue, 200);
+    EXPECT_LE(hue, 215);
+  }
 }
 
 TEST(PedalPictures, TheSpeedReadOutStandsClearOfTheModeSwitch) {

@@ -35,7 +35,8 @@ class BulkUpdate {
 
 // The selected row is marked by a lighter ground and a frame, not the palette's highlight: its
 // text keeps the row's red or blue. Each row is four pixels taller than its text, so that the
-// frame stands clear of it.
+// frame stands clear of it, and its text stands a further History::kTextInset pixels in from the
+// face's left edge, as a display's does from its glass.
 class SelectionFrameDelegate : public QStyledItemDelegate {
  public:
   using QStyledItemDelegate::QStyledItemDelegate;
@@ -47,13 +48,15 @@ class SelectionFrameDelegate : public QStyledItemDelegate {
     QStyleOptionViewItem own(option);
     const bool selected = own.state & QStyle::State_Selected;
     own.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
-    if (selected) p->fillRect(own.rect, QColor(History::kSelectedGround));
+    const QRect row = own.rect;
+    if (selected) p->fillRect(row, QColor(History::kSelectedGround));
+    own.rect.setLeft(row.left() + History::kTextInset);
     QStyledItemDelegate::paint(p, own, index);
     if (!selected) return;
     p->save();
     p->setPen(QColor(History::kSelectedFrame));
     p->setBrush(Qt::NoBrush);
-    p->drawRect(own.rect.adjusted(0, 0, -1, -1));
+    p->drawRect(row.adjusted(0, 0, -1, -1));
     p->restore();
   }
 };

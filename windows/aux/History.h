@@ -41,6 +41,8 @@ class History : public QWidget, public Ui::History {
   // colour (red 4.0:1, blue 8.6:1 on the white).
   static constexpr QRgb kSelectedGround = 0xffffffff;
   static constexpr QRgb kSelectedFrame = 0xff1e2329;
+  // How far each row's text stands in from the face's left edge beyond the style's own margin.
+  static constexpr int kTextInset = 4;
 
   History(QWidget* parent = nullptr, const char* name = nullptr,
           Qt::WindowFlags flags = Qt::WindowFlags());

@@ -179,6 +179,18 @@ TEST_F(HistoryWindow, DoneRowsRedUndoneRowsBlue) {
               window.historyList->palette().color(QPalette::Base))
         << "row " << row;
   }
+  // Row text stands clear of the face's left edge, as on a display, not at a stock list's
+  // margin.
+  {
+    const QRect r = window.historyList->visualItemRect(window.historyList->item(0));
+    const QImage list = window.historyList->viewport()->grab().toImage();
+    const QColor face = window.historyList->palette().color(QPalette::Base);
+    int firstInk = r.right();
+    for (int y = r.top(); y <= r.bottom(); ++y)
+      for (int x = r.left(); x < firstInk; ++x)
+        if (list.pixelColor(x, y) != face) firstInk = x;
+    EXPECT_GE(firstInk - r.left(), 6);
+  }
   // The face lies in a bevelled well of the editor's edges, not a stock frame: dark above
   // and left, light below and right, two pixels each.
   fresh.resize(300, 360);
