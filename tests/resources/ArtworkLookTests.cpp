@@ -527,10 +527,10 @@ TEST(Captions, ReadOutsWithoutUnitHaveTheirUnitBeside) {
     }
 }
 
-// The lever switches of the Dual Phaser and Vuze276 panels name their two positions beside
-// their ends with their parameters' value texts: the end that writes 1 (the window tests find
-// which) carries the text of 1.
-TEST(Captions, LeverSwitchesNameTheirPositionsBesideTheirEnds) {
+// The lever switches of the Dual Phaser and Vuze276 panels name their parameter above them and
+// their two positions beside their ends with the parameter's value texts: the end that writes 1
+// (the window tests find which) carries the text of 1.
+TEST(Captions, LeverSwitchesNameTheirParameterAndTheirPositions) {
   QVector<artgen::CaptionRow> rows;
   QString error;
   ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
@@ -565,6 +565,18 @@ TEST(Captions, LeverSwitchesNameTheirPositionsBesideTheirEnds) {
       const int value = end == 0 ? l.top : 1 - l.top;
       EXPECT_EQ(beside[end], QString::fromLatin1(texts.texts[value]).trimmed()) << "end " << end;
     }
+    // The caption above names the switch's parameter (its name, or the name without the
+    // row's letter where the row says which phaser it is).
+    const QString name = QString::fromLatin1(row->name).trimmed();
+    int above = 0;
+    for (const artgen::CaptionRow& c : rows)
+      if (c.picture == QLatin1String(l.picture) && c.control == QLatin1String(l.control) &&
+          c.side == artgen::CaptionSide::Above) {
+        ++above;
+        EXPECT_TRUE(name.startsWith(c.text))
+            << c.text.toStdString() << " names " << name.toStdString();
+      }
+    EXPECT_LE(above, 1);
   }
 }
 
@@ -689,7 +701,7 @@ TEST(Captions, EachRowSharesOneBaselineAndEachColumnOneLeftEdge) {
     ADD_FAILURE() << picture << " has no caption " << caption;
     return QRect();
   };
-  for (const char* c : {"SHAPE", "DEPTH A", "FEEDBACK", "ON"})
+  for (const char* c : {"SHAPE", "DEPTH A", "FEEDBACK", "SW A"})
     EXPECT_EQ(box("DualPhaser/dph_Back.png", c).bottom(),
               box("DualPhaser/dph_Back.png", "RATE 1").bottom())
         << c;
