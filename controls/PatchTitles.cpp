@@ -1,5 +1,6 @@
 #include "controls/PatchTitles.h"
 
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QTimer>
@@ -126,6 +127,19 @@ namespace {
 int groupNameChannel(const TTitleGroup& g, int j) {
   const int c = g.firstChannel + j;
   return g.nameElement == 121 || g.nameElement == 122 || g.nameElement == 127 ? c / 2 : c;
+}
+
+// A name stands across its plate by its ink, not by the face's line: one with a descender
+// ("Keys") stands as clear of the plate's bottom as of its top (two rows each side of a 13-row
+// plate, where a name of capitals only has three). Set from the top, so that no half row of
+// the line's centring moves it.
+TDrawnText inkCentred(TDrawnText t) {
+  const QFontMetrics fm(t.font);
+  const QRect ink = fm.tightBoundingRect(t.text);
+  if (ink.isEmpty()) return t;
+  t.field.moveTop(t.field.top() + (t.field.height() - ink.height()) / 2 - fm.ascent() - ink.top());
+  t.align = (t.align & Qt::AlignHorizontal_Mask) | Qt::AlignTop;
+  return t;
 }
 }  // namespace
 
@@ -263,8 +277,8 @@ TDrawnText CColTitleCanvas::nameText(int column) const {
   // The name stands two clear pixels inside the band's lines; a name too long for that (sixteen
   // W's) takes the narrow face.
   const QString name = GetColTitle(unsigned(column));
-  return {name, faceCentredToFit(font(), name, H - 4), QRect(0, 0, H, cell), Qt::AlignCenter,
-          upwards};
+  return inkCentred({name, faceCentredToFit(font(), name, H - 4), QRect(0, 0, H, cell),
+                     Qt::AlignCenter, upwards});
 }
 
 QVector<TDrawnText> CColTitleCanvas::drawnTexts() const {
@@ -437,11 +451,12 @@ TDrawnText CRowTitleCanvas::nameTextOf(int i) const {
   const int t = c.cellTop(i), w1 = c.rowTitle1Width;
   // Two clear pixels inside the field, as the column names; a longer name takes the narrow face.
   const QString name = GetRowTitle(unsigned(i));
-  return {name,
-          faceCentredToFit(font(), name, c.rowTitle2Width - 4),
-          QRect(QPoint(w1 + 2, t), QPoint(w1 + c.rowTitle2Width + 1, t + c.cellSize - 1)),
-          Qt::AlignCenter,
-          {}};
+  return inkCentred(
+      {name,
+       faceCentredToFit(font(), name, c.rowTitle2Width - 4),
+       QRect(QPoint(w1 + 2, t), QPoint(w1 + c.rowTitle2Width + 1, t + c.cellSize - 1)),
+       Qt::AlignCenter,
+       {}});
 }
 
 QVector<TDrawnText> CRowTitleCanvas::drawnTexts() const {

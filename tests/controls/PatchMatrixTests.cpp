@@ -310,6 +310,29 @@ TEST_F(Matrix, TitleCanvasesListTheirTexts) {
             << t.font.family().toStdString();
       }
   EXPECT_EQ(2, longest);
+  // A name stands across its plate by its ink, a descender's included: as clear of the plate's
+  // bottom as of its top (two rows or more each side; an odd row left over goes below).
+  for (const QString& name :
+       {QStringLiteral("Keys"), QStringLiteral("Pad"), QStringLiteral("gjpqy")}) {
+    rows->SetRowTitle(1, name);
+    m->colTitleCanvas()->SetColTitle(1, name);
+    const QRect rowPlate(QPoint(c.rowTitle1Width + 2, c.cellTop(1)),
+                         QPoint(c.rowTitle1Width + c.rowTitle2Width + 1, c.cellBottom(1) - 1));
+    const QRect colPlate(0, 0, c.colTitleHeight, c.cellSize);
+    int placed = 0;
+    for (const QVector<TDrawnText>& list : {rows->drawnTexts(), m->colTitleCanvas()->drawnTexts()})
+      for (const TDrawnText& t : list) {
+        if (t.text != name) continue;
+        ++placed;
+        const QRect plate = t.transform.isIdentity() ? rowPlate : colPlate;
+        const QRect ink = inkOfDrawnText(t.font, t.field, t.align, t.text);
+        const int above = ink.top() - plate.top(), below = plate.bottom() - ink.bottom();
+        EXPECT_TRUE(above >= 2 && (below == above || below == above + 1))
+            << name.toStdString() << (t.transform.isIdentity() ? " row" : " column") << ": "
+            << above << " rows above, " << below << " below";
+      }
+    EXPECT_EQ(2, placed) << name.toStdString();
+  }
   m->setRowTitle1Width(0);
   m->setRowTitle2Width(0);
   EXPECT_TRUE(rows->drawnTexts().isEmpty());

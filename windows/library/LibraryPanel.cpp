@@ -13,6 +13,12 @@
 #include "windows/library/LibraryHost.h"
 #include "windows/library/LibraryList.h"
 
+namespace {
+// The file keys' slot separators: dark grey cheeks round a grey line.
+const QColor kSeparatorShade(58, 58, 58);
+const QColor kSeparatorLine(104, 104, 104);
+}  // namespace
+
 // ============================================================ title editor
 
 CLibTitleEdit::CLibTitleEdit(QWidget* parent, const char* name) : CNameEditor(parent, name) {
@@ -184,10 +190,12 @@ void CLibraryPanel::paintEvent(QPaintEvent*) {
     p.drawPoint(4, 45);
     p.drawPoint(205, 45);
     p.fillRect(box(8, 9, 200, 22), Qt::white);
-    // The grey separators that frame the four button slots.
+    // The grey separators that frame the four button slots: a groove sunk into the area, a
+    // grey line between two dark ones, quieter than the keys beside it (a light bar at either
+    // side of a key reads as a handle of its own).
     for (int x : {8, 51, 57, 100, 106, 149, 155, 198}) {
-      p.fillRect(x, 28, 3, 12, QColor(140, 140, 140));
-      p.fillRect(x + 1, 28, 1, 12, QColor(200, 200, 200));
+      p.fillRect(x, 28, 3, 12, kSeparatorShade);
+      p.fillRect(x + 1, 28, 1, 12, kSeparatorLine);
     }
   }
   p.setPen(Qt::white);

@@ -7,6 +7,7 @@
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDataStream>
+#include <QImage>
 #include <QKeyEvent>
 #include <QSaveFile>
 #include <QScrollBar>
@@ -861,6 +862,14 @@ TEST(LibraryPanel, AnchoringHeadingsAndProtectReporting) {
   // Link columns follow the panel's heading switch.
   panel.setPatchLinkShow(true);
   EXPECT_TRUE(panel.list()->patchLinkShow());
+  // The file keys' slot separators are grooves sunk into the file area, no lighter than mid
+  // grey: a light bar beside a key reads as part of it.
+  panel.setFileInfoShow(true);
+  const QImage shot = panel.grab().toImage();
+  for (int x : {8, 51, 57, 100, 106, 149, 155, 198})
+    for (int dx = 0; dx < 3; ++dx)
+      for (int y = 28; y < 40; ++y)
+        EXPECT_LE(qGray(shot.pixel(x + dx, y)), 128) << x + dx << "," << y;
 
   // Protect: a protected entry followed by a plain one clears both.
   for (int r : {45, 46}) f.storeConsole(r, QStringLiteral("E%1").arg(r));
