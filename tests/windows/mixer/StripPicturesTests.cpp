@@ -336,8 +336,18 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
         auto* first = strip(*w, 0)->findChild<CTextSlider*>(QLatin1String(name));
         EXPECT_EQ(slider->drawingFont(), first->drawingFont());
       }
+      // The values (gate, delay, pan and level) stand on a plate of the read-outs' ground,
+      // the sliders' as the labels'.
+      const bool value = field == s->routingTextSlider || field == s->delayTextSlider ||
+                         field == s->display_common || field == s->fader_display;
+      if (value) {
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+          EXPECT_EQ(QColor(img.pixel(cell.left(), y)), QColor(49, 50, 119))
+              << cell.left() << "," << y;
+      }
       if (p == 0) continue;
-      // The seam: the strip's first column, against the ground on either side.
+      // The seam: the strip's first column, against the ground on either side; between two
+      // values' plates a light rule, as a dark one reads as part of the dark ground.
       const int seam = s->x();
       for (int y = cell.top(); y <= cell.bottom(); ++y) {
         const int line = qGray(img.pixel(seam, y));
@@ -345,6 +355,9 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
           // A text's dot, or a section's edge line running into the seam.
           if (img.pixel(x, y) == ink || img.pixel(x, y) == img.pixel(seam, y)) continue;
           EXPECT_GE(qAbs(line - qGray(img.pixel(x, y))), 24) << x << "," << y;
+          if (value) {
+            EXPECT_GE(line - qGray(img.pixel(x, y)), 48) << x << "," << y;
+          }
         }
       }
     }
