@@ -406,6 +406,14 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       constexpr int kFaderX = 11, kFaderY = 96, kFaderW = 20, kFaderH = 186, kCapH = 39;
       const int top = kFaderY + kCapH / 2, bottom = kFaderY + kFaderH - 1 - kCapH / 2;
       const QString type = stem.mid(5);
+      // The name field (2, 85, 35 x 11, shown on every strip) is sunk into the panel: a dark
+      // edge above and left of it, a light one under it and right of it (the neighbour's
+      // seam), so a strip without a name still shows an empty field.
+      p.fillRect(QRect(r.left() + 1, r.top() + 84, r.width() - 2, 1), th.edgeLo);
+      p.fillRect(QRect(r.left() + 1, r.top() + 84, 1, 13), th.edgeLo);
+      p.fillRect(QRect(r.left() + 2, r.top() + kFaderY, r.width() - 2, 1), th.inkDim);
+      p.fillRect(QRect(r.right(), r.top() + 85, 1, 12), th.inkDim);
+      readoutSeam(p, r, 85, 12, th, false);
       if (type.startsWith(QLatin1String("RemoteBare"))) return;
       // The filled read-outs: the pan value (1, 1, 36 x 11) of the strips with a pan, and the
       // level (1, 281, 36 x 10).

@@ -363,6 +363,21 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
     }
   }
   EXPECT_GE(checked, 7 * 16);
+  // The name field, empty or not, is sunk into the panel: a dark edge above it, a light one
+  // under it (beside the fader) and right of it, where the next strip's seam runs.
+  const int plate = qGray(QColor(49, 50, 119).rgb());
+  for (int p = 0; p + 1 < n; ++p) {
+    ChannelStrip* s = strip(*w, p);
+    const QRect name(s->chName_display->mapTo(group, QPoint(0, 0)), s->chName_display->size());
+    const int faderLeft = s->fader->mapTo(group, QPoint(0, 0)).x();
+    SCOPED_TRACE(p);
+    for (int x = name.left(); x < faderLeft; ++x) {
+      EXPECT_LE(qGray(img.pixel(x, name.top() - 1)), plate - 24) << x;
+      EXPECT_GE(qGray(img.pixel(x, name.bottom() + 1)), plate + 48) << x;
+    }
+    for (int y = name.top(); y <= name.bottom(); ++y)
+      EXPECT_GE(qGray(img.pixel(strip(*w, p + 1)->x(), y)), plate + 48) << y;
+  }
   // The widest texts the two filled read-outs show keep two clear columns of their cell as
   // well: levels and the surround pad's position, a word and numbers that is no single value.
   ChannelStrip* s = strip(*w, 1);
