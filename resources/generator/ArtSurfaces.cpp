@@ -68,6 +68,16 @@ void stripSeam(QPainter& p, const QRect& r, const QString& stem, const Theme& th
              stem.endsWith(QLatin1String("CHID")) ? th.edgeHi : th.edgeLo);
 }
 
+// A read-out's rows (from top, height rows) of a strip picture: beside the filled read-outs,
+// whose ground is as dark as the dark seam, the seam is drawn light, so that neighbouring
+// values read as two and not as one run. With `plate`, the read-out's own field (the second
+// column to the last but one) is filled in the read-outs' ground: a value slider draws no
+// ground of its own and would otherwise float on the panel.
+void readoutSeam(QPainter& p, const QRect& r, int top, int height, const Theme& th, bool plate) {
+  if (plate) p.fillRect(QRect(r.left() + 1, r.top() + top, r.width() - 2, height), pal::display());
+  p.fillRect(QRect(r.left(), r.top() + top, 1, height), th.inkDim);
+}
+
 // The surround editor's mode pictures. The pad (268 x 268 at 47, 114) sits in a recessed frame;
 // each preset key of the mode (20 x 13, with its speaker drawn on it) gets a socket, so every
 // speaker shows once, on its key. The bus labels' boxes (55 x 16 at y 95 above the pad and at
@@ -344,6 +354,13 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       stripSeam(p, r, stem, th);
       if (stem.endsWith(QLatin1String("CHID")))
         well(p, r.adjusted(2, 1, -2, -1), QColor(0x0c, 0x0e, 0x12));
+      // The gate threshold (1, 20, 36 x 10) and delay time (1, 10, 36 x 10) read-outs of the
+      // strips that show them stand on a plate like the level's.
+      if (stem == QLatin1String("InputGate") && r.height() == 30)
+        readoutSeam(p, r, 20, 10, th, true);
+      if (QRegularExpression(QStringLiteral("^(Input|Bus|AUX)Delay$")).match(stem).hasMatch() &&
+          r.height() == 21)
+        readoutSeam(p, r, 10, 10, th, true);
       // The EQ thumbnail's curve (33 x 25 at 2, 11) draws over a box as the compressor's does;
       // a remote strip has no EQ.
       if (stem.endsWith(QLatin1String("Eq")) && !stem.startsWith(QLatin1String("Remote")) &&
@@ -391,7 +408,20 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       constexpr int kFaderX = 11, kFaderY = 96, kFaderW = 20, kFaderH = 186, kCapH = 39;
       const int top = kFaderY + kCapH / 2, bottom = kFaderY + kFaderH - 1 - kCapH / 2;
       const QString type = stem.mid(5);
+      // The name field (2, 85, 35 x 11, shown on every strip) is sunk into the panel: a dark
+      // edge above and left of it, a light one under it and right of it (the neighbour's
+      // seam), so a strip without a name still shows an empty field.
+      p.fillRect(QRect(r.left() + 1, r.top() + 84, r.width() - 2, 1), th.edgeLo);
+      p.fillRect(QRect(r.left() + 1, r.top() + 84, 1, 13), th.edgeLo);
+      p.fillRect(QRect(r.left() + 2, r.top() + kFaderY, r.width() - 2, 1), th.inkDim);
+      p.fillRect(QRect(r.right(), r.top() + 85, 1, 12), th.inkDim);
+      readoutSeam(p, r, 85, 12, th, false);
       if (type.startsWith(QLatin1String("RemoteBare"))) return;
+      // The filled read-outs: the pan value (1, 1, 36 x 11) of the strips with a pan, and the
+      // level (1, 281, 36 x 10).
+      if (type.startsWith(QLatin1String("Input")) || type.startsWith(QLatin1String("StIn")))
+        readoutSeam(p, r, 1, 11, th, false);
+      readoutSeam(p, r, 281, 10, th, false);
       const QRect slotRect(kFaderX + kFaderW / 2 - 1, top - 3, 4, bottom - top + 7);
       well(p, slotRect, QColor(0x05, 0x06, 0x07));
       const int slotX = slotRect.left();

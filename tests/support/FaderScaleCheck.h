@@ -70,11 +70,15 @@ inline void expectIndexLineOnEveryTick(CFader& fader, const QImage& picture,
                                        const QPoint& faderInPicture, int tickColumn,
                                        const Scale& scale, const QLabel& readOut) {
   const QImage image = picture.convertToFormat(QImage::Format_ARGB32);
+  // The ticks along the index line's travel (a row either side): the picture's other lines
+  // across the fader's rows (an edge of the field above it) are no ticks.
+  const QImage cap = fader.thumbImage().toImage();
+  const int line = indexLineOf(cap);
   const QVector<int> ticks =
-      tickRows(image, tickColumn, faderInPicture.y(), faderInPicture.y() + fader.height() - 1);
+      tickRows(image, tickColumn, faderInPicture.y() + line - 1,
+               faderInPicture.y() + fader.height() - cap.height() + line + 1);
   const QVector<Mark>& marks = scale.marks;
   ASSERT_EQ(ticks.size(), marks.size()) << "ticks at rows " << ticks.size();
-  const int line = indexLineOf(fader.thumbImage().toImage());
   QVector<int> met(marks.size());
   const int lowest = NS_Bound::readMinimum(fader), highest = NS_Bound::readMaximum(fader);
   ASSERT_EQ(0, lowest);

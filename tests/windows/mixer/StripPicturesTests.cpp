@@ -336,8 +336,18 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
         auto* first = strip(*w, 0)->findChild<CTextSlider*>(QLatin1String(name));
         EXPECT_EQ(slider->drawingFont(), first->drawingFont());
       }
+      // The values (gate, delay, pan and level) stand on a plate of the read-outs' ground,
+      // the sliders' as the labels'.
+      const bool value = field == s->routingTextSlider || field == s->delayTextSlider ||
+                         field == s->display_common || field == s->fader_display;
+      if (value) {
+        for (int y = cell.top(); y <= cell.bottom(); ++y)
+          EXPECT_EQ(QColor(img.pixel(cell.left(), y)), QColor(49, 50, 119))
+              << cell.left() << "," << y;
+      }
       if (p == 0) continue;
-      // The seam: the strip's first column, against the ground on either side.
+      // The seam: the strip's first column, against the ground on either side; between two
+      // values' plates a light rule, as a dark one reads as part of the dark ground.
       const int seam = s->x();
       for (int y = cell.top(); y <= cell.bottom(); ++y) {
         const int line = qGray(img.pixel(seam, y));
@@ -345,11 +355,29 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
           // A text's dot, or a section's edge line running into the seam.
           if (img.pixel(x, y) == ink || img.pixel(x, y) == img.pixel(seam, y)) continue;
           EXPECT_GE(qAbs(line - qGray(img.pixel(x, y))), 24) << x << "," << y;
+          if (value) {
+            EXPECT_GE(line - qGray(img.pixel(x, y)), 48) << x << "," << y;
+          }
         }
       }
     }
   }
   EXPECT_GE(checked, 7 * 16);
+  // The name field, empty or not, is sunk into the panel: a dark edge above it, a light one
+  // under it (beside the fader) and right of it, where the next strip's seam runs.
+  const int plate = qGray(QColor(49, 50, 119).rgb());
+  for (int p = 0; p + 1 < n; ++p) {
+    ChannelStrip* s = strip(*w, p);
+    const QRect name(s->chName_display->mapTo(group, QPoint(0, 0)), s->chName_display->size());
+    const int faderLeft = s->fader->mapTo(group, QPoint(0, 0)).x();
+    SCOPED_TRACE(p);
+    for (int x = name.left(); x < faderLeft; ++x) {
+      EXPECT_LE(qGray(img.pixel(x, name.top() - 1)), plate - 24) << x;
+      EXPECT_GE(qGray(img.pixel(x, name.bottom() + 1)), plate + 48) << x;
+    }
+    for (int y = name.top(); y <= name.bottom(); ++y)
+      EXPECT_GE(qGray(img.pixel(strip(*w, p + 1)->x(), y)), plate + 48) << y;
+  }
   // The widest texts the two filled read-outs show keep two clear columns of their cell as
   // well: levels and the surround pad's position, a word and numbers that is no single value.
   ChannelStrip* s = strip(*w, 1);
