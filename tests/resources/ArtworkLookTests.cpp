@@ -586,7 +586,8 @@ TEST(Captions, LeverSwitchesNameTheirParameterAndTheirPositions) {
 // ("FEkEffect/kEffectParamN", offset N-1 of the type's parameter set; a field drawn inside a
 // container counts for the container's part it lies in) tells the truth about it: a caption in
 // the micro face (a switch end, a knob detent) is one of the parameter's value texts, one over
-// a radio key the text of the value the key writes, any other names the parameter.
+// a radio key the text of the value the key writes, any other names the parameter and no other
+// of its set.
 TEST(Captions, BoundCaptionsNameTheirParameterOrItsValues) {
   QVector<artgen::CaptionRow> rows;
   QString error;
@@ -725,10 +726,20 @@ TEST(Captions, BoundCaptionsNameTheirParameterOrItsValues) {
       EXPECT_TRUE(c.text == values.value(bound.onValue) ||
                   wordings.contains(c.text + QLatin1Char('=') + values.value(bound.onValue)))
           << "value " << values.value(bound.onValue).toStdString();
-    else
+    else {
       EXPECT_TRUE(names(c.text, name) || wordings.contains(c.text + QLatin1Char('=') + name) ||
                   (values.size() == 2 && values[1] == c.text && values[0] == QLatin1String("OFF")))
           << "parameter " << name.toStdString();
+      // Nor is it the name of another parameter of the set (the field-rotation speed sliders
+      // captioned RADIUS and DEGREE).
+      const fx::FxTypeRow* t = fx::TypeRow(type);
+      for (int a = 0; t && a < t->numParams; ++a) {
+        const fx::FxCtlRow* other = fx::CtlRowOf(type, a);
+        if (other && other != row) {
+          EXPECT_NE(words(c.text), words(QString::fromLatin1(other->name))) << "names offset " << a;
+        }
+      }
+    }
   }
   EXPECT_GT(checked, 0);
 }
