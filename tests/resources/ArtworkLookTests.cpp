@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QSet>
+#include <QXmlStreamReader>
 #include <QtMath>
 #include <algorithm>
 #include <climits>
@@ -19,6 +20,7 @@
 #include "resources/generator/ArtCaptions.h"
 #include "resources/generator/KeyLabels.h"
 #include "resources/generator/KnobRings.h"
+#include "rules/fx/EffectFormat.h"
 #include "rules/fx/EffectFormatTables.h"
 #include "rules/fx/EffectTables.h"
 #include "server/Utilities.h"
@@ -578,6 +580,168 @@ TEST(Captions, LeverSwitchesNameTheirParameterAndTheirPositions) {
       }
     EXPECT_LE(above, 1);
   }
+}
+
+// Every caption of the effect panels whose control the form binds to an effect parameter
+// ("FEkEffect/kEffectParamN", offset N-1 of the type's parameter set; a field drawn inside a
+// container counts for the container's part it lies in) tells the truth about it: a caption in
+// the micro face (a switch end, a knob detent) is one of the parameter's value texts, one over
+// a radio key the text of the value the key writes, any other names the parameter and no other
+// of its set.
+TEST(Captions, BoundCaptionsNameTheirParameterOrItsValues) {
+  QVector<artgen::CaptionRow> rows;
+  QString error;
+  ASSERT_TRUE(readCaptionTable(&rows, &error)) << error.toStdString();
+  const QHash<QString, int> types = {{QStringLiteral("windows/addons/SSComp.ui"), 52},
+                                     {QStringLiteral("windows/addons/SSCompSingle.ui"), 53},
+                                     {QStringLiteral("windows/addons/Rede260.ui"), 54},
+                                     {QStringLiteral("windows/addons/Rede260s.ui"), 55},
+                                     {QStringLiteral("windows/addons/VeQ.ui"), 56},
+                                     {QStringLiteral("windows/addons/TapeTwin.ui"), 57},
+                                     {QStringLiteral("windows/addons/reverbEffect.ui"), 58},
+                                     {QStringLiteral("windows/addons/reverbRoomEffect.ui"), 59},
+                                     {QStringLiteral("windows/addons/reverbPlateEffect.ui"), 60},
+                                     {QStringLiteral("windows/room/RoomER.ui"), 62},
+                                     {QStringLiteral("windows/rotation/AutoDoppler.ui"), 63},
+                                     {QStringLiteral("windows/rotation/FieldRotation.ui"), 64},
+                                     {QStringLiteral("windows/addons/Zud100.ui"), 65},
+                                     {QStringLiteral("windows/addons/VintagePhaser.ui"), 66},
+                                     {QStringLiteral("windows/addons/DualPhaser.ui"), 67}};
+  // Console wordings of a parameter or a value that share no word with its name or text.
+  const QSet<QString> wordings = {QStringLiteral("INPUT=REC LVL"),
+                                  QStringLiteral("OUTPUT=REPR LVL"), QStringLiteral("BACK=GO&REV")};
+  // The words of a name without the marks inside them ("L/R", "INI.DLY", "R-RATIO").
+  const auto words = [](const QString& s) {
+    QStringList out;
+    for (const QString& w : s.split(QLatin1Char(' '), Qt::SkipEmptyParts)) {
+      // Letters and digits apart: "KY1" is "KY" of row 1.
+      QString bare;
+      for (QChar c : w) {
+        if (!c.isLetterOrNumber()) continue;
+        if (!bare.isEmpty() && bare.back().isDigit() != c.isDigit()) {
+          out << bare;
+          bare.clear();
+        }
+        bare += c;
+      }
+      if (!bare.isEmpty()) out << bare;
+    }
+    return out;
+  };
+  const auto within = [](const QString& few, const QString& many) {
+    int i = 0;
+    for (QChar c : many)
+      if (i < few.size() && c == few[i]) ++i;
+    return i == few.size();
+  };
+  // A caption names a parameter when each of its words is part of a word of the name or an
+  // abbreviation of one ("FB" of "FEEDBACK", "SRC" of "SOURCE"): the same first letter, the
+  // shorter's letters in the longer's order.
+  const auto names = [&](const QString& caption, const QString& name) {
+    const QStringList nameWords = words(name);
+    for (const QString& c : words(caption)) {
+      const bool found = std::any_of(nameWords.cbegin(), nameWords.cend(), [&](const QString& n) {
+        return n.contains(c) || (c.size() > 1 && c[0] == n[0] && (within(c, n) || within(n, c)));
+      });
+      if (!found) return false;
+    }
+    return true;
+  };
+  struct Binding {
+    QString address;
+    int onValue = -1;  // a radio key's value, 0 unless the form gives one; -1 other controls
+  };
+  QHash<QString, QHash<QString, Binding>> bindings;  // by form, by widget
+  QHash<QString, QHash<QString, QRect>> formRectsByOrigin;
+  int checked = 0;
+  for (const artgen::CaptionRow& c : rows) {
+    if (!types.contains(c.form)) continue;
+    if (!bindings.contains(c.form)) {
+      QHash<QString, Binding>& b = bindings[c.form];
+      QXmlStreamReader xml(restest::readSourceFile(c.form));
+      QStringList widgets;
+      QString property;
+      while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() && xml.name() == QLatin1String("widget")) {
+          widgets << xml.attributes().value(QLatin1String("name")).toString();
+          if (xml.attributes().value(QLatin1String("class")) == QLatin1String("CRadioButtonImages"))
+            b[widgets.last()].onValue = 0;
+        } else if (xml.isEndElement() && xml.name() == QLatin1String("widget") &&
+                   !widgets.isEmpty())
+          widgets.removeLast();
+        else if (xml.isStartElement() && xml.name() == QLatin1String("property"))
+          property = xml.attributes().value(QLatin1String("name")).toString();
+        else if (xml.isCharacters() && !widgets.isEmpty() && !xml.isWhitespace()) {
+          if (property == QLatin1String("namedAddress"))
+            b[widgets.last()].address = xml.text().toString();
+          else if (property == QLatin1String("onValue"))
+            b[widgets.last()].onValue = xml.text().toInt();
+        }
+      }
+      ASSERT_FALSE(xml.hasError()) << c.form.toStdString();
+    }
+    const QHash<QString, Binding>& b = bindings[c.form];
+    const QString key = c.form + QLatin1Char(' ') + c.origin;
+    if (!formRectsByOrigin.contains(key)) {
+      ASSERT_TRUE(artgen::formRects(restest::readSourceFile(c.form), c.origin,
+                                    &formRectsByOrigin[key], &error))
+          << error.toStdString();
+    }
+    const QHash<QString, QRect>& rects = formRectsByOrigin[key];
+    SCOPED_TRACE(
+        (c.picture + QLatin1Char(' ') + c.control + QLatin1Char(' ') + c.text).toStdString());
+    // The bound widget: the control itself, or the one field bound inside the part it names.
+    Binding bound = b.value(c.control.section(QLatin1Char('['), 0, 0));
+    if (bound.address.isEmpty()) {
+      QRect part;
+      ASSERT_TRUE(artgen::controlRect(rects, c.control, &part, &error)) << error.toStdString();
+      int inside = 0;
+      for (auto w = b.cbegin(); w != b.cend(); ++w)
+        if (!w->address.isEmpty() && rects.contains(w.key()) && part.contains(rects[w.key()])) {
+          bound = *w;
+          ++inside;
+        }
+      if (inside != 1) continue;
+    }
+    const QString prefix = QStringLiteral("FEkEffect/kEffectParam");
+    if (!bound.address.startsWith(prefix)) continue;
+    const int type = types[c.form];
+    const fx::FxCtlRow* row = fx::CtlRowOf(type, bound.address.mid(prefix.size()).toInt() - 1);
+    ASSERT_TRUE(row);
+    const QString name = QString::fromLatin1(row->name).trimmed();
+    // The parameter's value texts (value + display offset through its formatter) where it has
+    // few values.
+    QStringList values;
+    for (int v = 0; v <= row->max && row->max < 64; ++v) {
+      char text[9] = "        ";
+      fxPrmFunc(v + row->offset, text, row, nullptr);
+      values << QString::fromLatin1(text, 6).trimmed();
+    }
+    ++checked;
+    if (c.micro)
+      EXPECT_TRUE(values.contains(c.text))
+          << "values: " << values.join(QLatin1Char('|')).toStdString();
+    else if (bound.onValue >= 0)
+      EXPECT_TRUE(c.text == values.value(bound.onValue) ||
+                  wordings.contains(c.text + QLatin1Char('=') + values.value(bound.onValue)))
+          << "value " << values.value(bound.onValue).toStdString();
+    else {
+      EXPECT_TRUE(names(c.text, name) || wordings.contains(c.text + QLatin1Char('=') + name) ||
+                  (values.size() == 2 && values[1] == c.text && values[0] == QLatin1String("OFF")))
+          << "parameter " << name.toStdString();
+      // Nor is it the name of another parameter of the set (the field-rotation speed sliders
+      // captioned RADIUS and DEGREE).
+      const fx::FxTypeRow* t = fx::TypeRow(type);
+      for (int a = 0; t && a < t->numParams; ++a) {
+        const fx::FxCtlRow* other = fx::CtlRowOf(type, a);
+        if (other && other != row) {
+          EXPECT_NE(words(c.text), words(QString::fromLatin1(other->name))) << "names offset " << a;
+        }
+      }
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 // The captions beside a column of controls, as drawn, stand as the controls stand: on one
