@@ -2931,7 +2931,7 @@ TEST(LampPictures, TheVintageEqTypeSwitchLightsTheLampOfTheValueItShows) {
   }
 }
 
-// The vintage EQ's LO CUT and HI CUT knobs select one of four filter types: each frame carries
+// The vintage EQ's LO TYPE and HI TYPE knobs select one of four filter types: each frame carries
 // a legend for every type in the corner its position points to (clockwise from the lower left),
 // four different legends, the high band's the low band's mirrored, and the pointer of frame i
 // turns towards legend i.
