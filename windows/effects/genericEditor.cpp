@@ -4,6 +4,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFont>
+#include <QFontMetrics>
+#include <QHash>
 #include <QPalette>
 #include <QRegularExpression>
 #include <QSet>
@@ -520,6 +523,20 @@ namespace {
 const char* const kFullName = "fullName";
 const char* const kFittedSize = "fittedSize";
 const char* const kOwnFamily = "ownFamily";
+
+// A text's advance in a face, remembered: a knob's read-out measures every text of
+// its parameter on each build, and a face draws a text the same width every time (the
+// editor's fonts are all loaded at start).
+int rememberedAdvance(const QFont& face, const QFontMetrics& metrics, const QString& text) {
+  static QHash<QFont, QHash<QString, int>> known;
+  QHash<QString, int>& widths = known[face];
+  auto it = widths.constFind(text);
+  if (it != widths.constEnd()) return *it;
+  if (widths.size() > 20000) widths.clear();
+  const int advance = metrics.horizontalAdvance(text);
+  widths.insert(text, advance);
+  return advance;
+}
 }  // namespace
 
 void genericEditor::showName(QLabel* label, const QString& name) {
@@ -587,7 +604,7 @@ void genericEditor::showValueFace(QLabel* label, int unit, int type, int offset)
   const int width = label->contentsRect().width() - 2;
   QList<QPair<int, QString>> widest;
   const QFontMetrics metrics(face);
-  for (const QString& t : texts) widest.append({metrics.horizontalAdvance(t), t});
+  for (const QString& t : texts) widest.append({rememberedAdvance(face, metrics, t), t});
   std::sort(widest.begin(), widest.end(),
             [](const QPair<int, QString>& a, const QPair<int, QString>& b) { return a > b; });
   for (int i = 0; i < qMin(4, widest.size()); ++i) {

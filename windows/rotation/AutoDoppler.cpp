@@ -182,7 +182,6 @@ void AutoDoppler::callAutodopplerField() {
 }
 
 void AutoDoppler::callSetSpeed() {
-  cAutoDopplerField1->calcPoints();
   cAutoDopplerField1->setSpeed();
   PitchGraph->calculatePitch();
 }

@@ -128,10 +128,20 @@ double CAutoDopplerField::deviceLengthToLogicalLength(int d) const {
   return (12800.0 * (d + 123) / kDW - 6400) / m_scale;
 }
 
+namespace {
+
+// The parabola's point at abscissa x, its frame turned by the angle whose
+// cosine and sine are c and s (callers placing many points turn once).
+AutoDopplerHelpers::Point turnedParabola(double x, double c, double s, double a,
+                                         const AutoDopplerHelpers::Point& o) {
+  return AutoDopplerHelpers::Point(o.x + x * c + a * x * x * s, o.y + a * x * x * c - x * s);
+}
+
+}  // namespace
+
 CAutoDopplerField::Point CAutoDopplerField::parabolaFunc(double x, double angle, double a,
                                                          const Point& o) {
-  const double c = std::cos(angle), s = std::sin(angle);
-  return Point(o.x + x * c + a * x * x * s, o.y + a * x * x * c - x * s);
+  return turnedParabola(x, std::cos(angle), std::sin(angle), a, o);
 }
 
 int CAutoDopplerField::sigma() const { return getCurve() >= 64 ? 1 : -1; }
@@ -260,7 +270,7 @@ void CAutoDopplerField::calcPoints() {
   const double c = std::cos(theta), s = std::sin(theta);
   const double xT = (T.x - o.x) * c - (T.y - o.y) * s;
   const double yT = a * xT * xT;
-  auto P = [&](double x) { return parabolaFunc(x, theta, a, o); };
+  auto P = [&](double x) { return turnedParabola(x, c, s, a, o); };
   std::deque<Point>& buffer = AutoDopplerHelpers::getSoundSourcePosBuffer(getMemAPIunitNumber());
   buffer.clear();
   const qint64 ts = getStartTime() & NS_EffectTime::kTickMask;
@@ -375,7 +385,7 @@ void CAutoDopplerField::calcParabolaPos() {
   int count = 0;
   double x = AreaPQRect.left;
   while (count < n) {
-    m_parabolaPolyline[count++] = logicalToDevice(parabolaFunc(x, theta, a, o));
+    m_parabolaPolyline[count++] = logicalToDevice(turnedParabola(x, c, s, a, o));
     const double next = x + step;
     if (x < xs && xs < next && count < n + 2) m_parabolaPolyline[count++] = logicalToDevice(start);
     if (x < xe && xe < next && count < n + 2) m_parabolaPolyline[count++] = logicalToDevice(end);
