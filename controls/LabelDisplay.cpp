@@ -2,6 +2,7 @@
 
 #include <climits>
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
 #include <QTextDocument>
@@ -13,6 +14,8 @@
 
 namespace {
 int g_holdMs = CLabelDisplay::kAltDisplayHoldMs;
+// The advance of a space between the words of a text that does not fit with full ones.
+constexpr qreal kNarrowSpace = 2;
 
 // The columns a text's ink spans in f.
 int inkWidth(const QFont& f, const QString& text) {
@@ -135,9 +138,24 @@ void CLabelDisplay::fit() const {
   }
   EditorFonts::TFittedText fitted = EditorFonts::fitValueText(font(), t, width);
   // A text of words and numbers that is no single value ("L30 F40", a surround position) has
-  // no shorter form of a value: one that does not fit is set as a name is (without its
-  // spaces first), rather than cut at both edges of the field.
+  // no shorter form of a value: one that does not fit keeps its words apart by a narrower
+  // space (two pixels) in the face the text without spaces fits, and only a text that does
+  // not fit even so is set as a name is (without its spaces), rather than cut at both edges
+  // of the field.
   if (fitted.text == t && inkWidth(fitted.font, t) > width) {
+    if (t.contains(QLatin1Char(' '))) {
+      const QString joined = QString(t).remove(QLatin1Char(' '));
+      const int spaces = t.count(QLatin1Char(' '));
+      for (QFont face :
+           {fitted.font, EditorFonts::fitValueText(font(), joined, width - 2 * spaces).font}) {
+        face.setWordSpacing(kNarrowSpace - QFontMetricsF(face).horizontalAdvance(QLatin1Char(' ')));
+        if (inkWidth(face, t) <= width) {
+          m_fitted = face;
+          m_fittedText = t;
+          return;
+        }
+      }
+    }
     const EditorFonts::TFittedText name = EditorFonts::fitNameText(font(), t, width);
     if (inkWidth(name.font, name.text) <= width) fitted = name;
   }

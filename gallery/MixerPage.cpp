@@ -60,7 +60,7 @@ void dress(TMemAPI& server) {
     for (int band = 0; band < 4; ++band)
       write(server, elem::kInputEQ, gainParams[band], ch, eq[ch][band]);
     // The LFE sends of the low instruments (kick, toms, bass, keys), the rest left off; the
-    // kick's at its lowest step, the level's widest text (-96.00dB).
+    // kick's at its lowest step above "-INF" (steps 0 and 1), the level's widest text (-96.00dB).
     const int lfe[16] = {2, 0, 0, 150, 160, 0, 0, 210, 0, 0, 120, 0, 0, 0, 0, 0};
     write(server, elem::kInputSurround, 3, ch, lfe[ch]);  // kSurroundLFE
     // Bus assignments (kRoutingBus1-8, a bit a bus): the kit to a group on buses 1-2, bass,

@@ -393,6 +393,17 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
       ASSERT_GE(cols.second, 0);
       EXPECT_GE(cols.first, cell.left() + 2);
       EXPECT_LE(cols.second, cell.right() - 2);
+      // A position keeps both its words, two clear columns or more apart (a narrower space
+      // where a full one does not fit), as the surround editor writes it.
+      if (!QByteArray(text).contains(' ')) continue;
+      EXPECT_EQ(field->drawnText(), QLatin1String(text));
+      const QImage img = group->grab().toImage();
+      int widestGap = 0;
+      for (int x = cols.first, gap = 0; x <= cols.second; ++x) {
+        gap = inkColumns(img, QRect(x, cell.top(), 1, cell.height()), ink).second < 0 ? gap + 1 : 0;
+        widestGap = qMax(widestGap, gap);
+      }
+      EXPECT_GE(widestGap, 2);
     }
   }
 }
