@@ -2483,6 +2483,14 @@ TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
     }
     EXPECT_GE(t.box.left(), 5);
     EXPECT_LE(t.box.right(), strip.width() - 6);
+    // Two pixels of body round every dot of the name, the round ends' cut corners included.
+    for (const QPoint& d : t.dots)
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+          const QPoint q = d + QPoint(dx, dy);
+          EXPECT_TRUE(frame.contains(q) && qAlpha(strip.pixel(q)) == 255)
+              << "the pill's outline " << q.x() << "," << q.y();
+        }
   }
 }
 
