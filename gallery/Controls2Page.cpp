@@ -354,6 +354,10 @@ void pullDownPage(TMemAPI& server, gallery::GalleryContext& context) {
       "TwPDMenuAmerica70.png");
   const QString tapeNames = QStringLiteral("Swiss 70;Swiss 78;Swiss 85;America 70");
   auto tapeMenu = [&](QWidget* parent) {
+    // The tape machine's window font (8 form points, 10 as the window opens): the label and its
+    // open menu take it from the window.
+    parent->setFont(
+        EditorFonts::formFont(QString::fromLatin1(NS_Resources::kWindowFontFamily), 10));
     auto* m = new CPullDownMenu(parent, "leftPullDownMenu");
     m->setGeometry(8, 6, 68, 12);  // the form's size
     m->setImageList(tapes);
@@ -651,10 +655,15 @@ void textPage(TMemAPI& server, gallery::GalleryContext& context) {
     server.assignServerChannel(cell.widget.get(), channel++);
     page.add(cell.widget.get(), QString::fromLatin1(s.caption));
   }
+  // The name fields' font, as the surround editor's form gives it: the display face, 8 form points
+  // (10 as the window opens), bold.
+  QFont nameFont = EditorFonts::formFont(QString::fromLatin1(NS_Resources::kDisplayFontFamily), 10);
+  nameFont.setWeight(QFont::Bold);
   {
     Cell cell(130, 26);
     auto* name = new CNameEditor(cell.widget.get(), "name");
     name->setGeometry(8, 4, 114, 18);
+    name->setFont(nameFont);
     colours(name, kText);
     name->setMaxLength(16);
     name->setText(QStringLiteral("Lead Vocal    "));
@@ -664,6 +673,7 @@ void textPage(TMemAPI& server, gallery::GalleryContext& context) {
     Cell cell(60, 26);
     auto* name = new CNameEditor(cell.widget.get(), "short");
     name->setGeometry(8, 4, 44, 18);
+    name->setFont(nameFont);
     colours(name, kText);
     name->setMaxLength(4);
     name->setText(QStringLiteral("KICK DRUM"));

@@ -202,8 +202,8 @@ QStringList keyWordForms(const QString& word) {
 KeyLabelFaces::KeyLabelFaces(const QVector<ArtRow>& rows, const DotText& text) : m_text(text) {
   // A family keeps the main face when every one of its words (or a shorter form) fits it, else
   // the main capitals' four-column forms (as tall, so a family in them stands beside one in
-  // the main face at one size). A word neither holds takes the micro capitals on its own key:
-  // the family's other keys keep the face of the regular height they hold.
+  // the main face at one size), else the micro capitals: keys side by side read in one face, so
+  // a word that needs the micro capitals takes the whole family into them.
   const GlyphSet* const faces[] = {text.mainStyle().set, text.condensedStyle().set,
                                    text.microStyle().set};
   QHash<QString, int> face;  // the smallest face each family needs so far
@@ -219,8 +219,8 @@ KeyLabelFaces::KeyLabelFaces(const QVector<ArtRow>& rows, const DotText& text) :
         keyLabelArea(keyRect(row, QRect(0, 0, row.frameWidth(), row.frameHeight())), f)
             .adjusted(roomier, 0, -roomier, 0);
     int k = 0;
-    while (k < 2 && !fitsSpaced(faces[k], f.text, area.size())) ++k;
-    if (k < 2) face[family] = qMax(face.value(family, 0), k);
+    while (k < 3 && !fitsSpaced(faces[k], f.text, area.size())) ++k;
+    if (k < 3) face[family] = qMax(face.value(family, 0), k);
   }
   for (auto it = face.constBegin(); it != face.constEnd(); ++it)
     m_faces.insert(it.key(), faces[it.value()]);

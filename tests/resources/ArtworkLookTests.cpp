@@ -2296,8 +2296,8 @@ TEST(SelectedChannelPictures, ThePanRoutingKeySaysWhatItSwitchesNotThePanHeading
 }
 
 TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
-  // Keys side by side set their labels in one face of the regular height (a word neither the
-  // main face nor its four-column forms hold takes the micro capitals on its own key), and every
+  // Keys side by side set their labels in one face (a word neither the main face nor its
+  // four-column forms hold takes its family into the micro capitals), and every
   // label keeps two clear columns between itself and the bevel on either side. The library's keys,
   // of three sizes, set every legend in the four-column capitals (7 rows), the face its side keys
   // hold "RECALL" in: its 40 x 14 file keys are flat to hold "SAVE AS", its words a space apart,
@@ -2351,15 +2351,16 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
       {"TwspeedOn.png", "FULL SPEED", 7},
       {"TwoldNewOff.png", "OLD TAPE", 7},
       {"TwoldNewOn.png", "NEW TAPE", 7},
-      // The surround editor's 30 x 15 channel keys and the EQ's 25 x 14 band keys hold their
-      // words in the main face; "Ls/Rs" and "HIGH", which neither face of that height holds two
-      // clear columns inside the bevel, alone take the micro capitals.
-      {"7350_EE_24-1.png", "L/R", 7},
-      {"7370_EE_26-1.png", "C", 7},
-      {"7381_EE_27-2.png", "LFE", 7},
+      // The surround editor's 30 x 15 channel keys and the multiband's 25 x 14 band keys: "Ls/Rs"
+      // and "HIGH", which neither face of the regular height holds two clear columns inside the
+      // bevel, take their rows into the micro capitals (LOW and MID in the main face beside HIGH
+      // read as two faces).
+      {"7350_EE_24-1.png", "L/R", 5},
+      {"7370_EE_26-1.png", "C", 5},
+      {"7381_EE_27-2.png", "LFE", 5},
       {"7362_EE_25-3.png", "Ls/Rs", 5},
-      {"7410_EE_28-1.png", "LOW", 7},
-      {"7422_EE_29-3.png", "MID", 7},
+      {"7410_EE_28-1.png", "LOW", 5},
+      {"7422_EE_29-3.png", "MID", 5},
       {"7431_EE_30-2.png", "HIGH", 5},
   };
   QSet<const artgen::GlyphSet*> libraryFaces;
@@ -2482,6 +2483,14 @@ TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
     }
     EXPECT_GE(t.box.left(), 5);
     EXPECT_LE(t.box.right(), strip.width() - 6);
+    // Two pixels of body round every dot of the name, the round ends' cut corners included.
+    for (const QPoint& d : t.dots)
+      for (int dy = -2; dy <= 2; ++dy)
+        for (int dx = -2; dx <= 2; ++dx) {
+          const QPoint q = d + QPoint(dx, dy);
+          EXPECT_TRUE(frame.contains(q) && qAlpha(strip.pixel(q)) == 255)
+              << "the pill's outline " << q.x() << "," << q.y();
+        }
   }
 }
 
@@ -2839,8 +2848,8 @@ TEST(GraphScalePictures, TheGraphicEqScalesPrintTheCurvesRange) {
 }
 
 // Every key that shows a word: the word (or its shorter form) stands whole in a spaced face, a
-// clear column between its glyphs; keys of one family set their words in one face (or, a word
-// no face of the regular height holds, in the micro capitals); every
+// clear column between its glyphs; keys of one family set their words in one face (the micro
+// capitals where a word of the family needs them); every
 // label keeps a clear column and row of face from the key's bevel, rim and edge (two columns
 // from a bevel); and it reads at a contrast of at least 4.5:1 against every pixel of the face
 // beside its dots (a disabled key's label stays dim: it reads as unavailable).
@@ -2868,8 +2877,9 @@ TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
       EXPECT_TRUE(found) << "no spaced label " << face.text.toStdString();
       if (!found) continue;
       ++checked;
-      // A word no face of the regular height holds takes the micro capitals on its own key.
-      if (style.set != &restest::glyphTable().micro()) {
+      // A word no face of the regular height holds takes its whole family into the micro
+      // capitals.
+      {
         const QString family = artgen::keyFamily(row);
         EXPECT_EQ(familyFace.value(family, style.set), style.set) << family.toStdString();
         familyFace.insert(family, style.set);
