@@ -384,8 +384,25 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
           const QRect track(10, 1 + 7 * k, 25, 4);
           p.fillRect(track, QColor(0x08, 0x09, 0x0b));
           p.fillRect(track.adjusted(1, 1, -1, -1), mix(QColor(0x08, 0x09, 0x0b), tone, 0.35));
-          art.text.drawCentred(p, QRect(0, track.top(), 10, 4), QString::number(first + k),
-                               th.inkDim, micro);
+          const int n = first + k;
+          if (n < 10) {
+            art.text.drawCentred(p, QRect(0, track.top(), 10, 4), QString::number(n), th.inkDim,
+                                 micro);
+            continue;
+          }
+          // Two digits in micro are seven columns, wider than the five the zone keeps two
+          // clear of the seam and the bar: the tens' one is a bare stem, a column before the
+          // units, and the pair is logged as the one number it reads as.
+          TextLog* log = TextLog::on(p.device());
+          const int logged = log ? log->texts.size() : 0;
+          const int cap = art.text.capHeight(micro);
+          const QRect box(3, track.top(), 5, cap);
+          p.fillRect(QRect(box.left(), box.top(), 1, cap), th.inkDim);
+          art.text.draw(p, box.left() + 2, box.top(), QString::number(n % 10), th.inkDim, micro);
+          if (log) {
+            log->texts.resize(logged);
+            log->texts.append({QString::number(n), box, th.inkDim});
+          }
         }
       }
       return;
