@@ -1104,12 +1104,20 @@ TEST(HardwarePanelPictures, EachCompressorPanelCarriesItsEffectsName) {
 
 // Every level scale of the meter window's pages names its top segment OVR, above its 0 (the
 // walk over every text holds them two pixels apart); no meter picture spells it otherwise (the
-// master frames' scale column holds OVR, not OVER).
+// master frames' scale column holds OVR, not OVER). The mode keys are the window's own
+// controls: no page names one, so a place where the window hides its key shows no key.
 TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
   const QVector<TableText> texts = drawnTexts();
   ASSERT_FALSE(texts.isEmpty());
-  for (const TableText& t : texts)
+  for (const TableText& t : texts) {
     EXPECT_NE(t.text, QLatin1String("OVER")) << t.picture.toStdString();
+    static const QRegularExpression page(QStringLiteral("^Meter(Vireo|ShrikeMaster|_Stereo)"));
+    if (page.match(t.picture).hasMatch()) {
+      for (const char* mode : {"GATE GR", "COMP GR", "LEVEL"}) {
+        EXPECT_NE(t.text, QLatin1String(mode)) << t.picture.toStdString();
+      }
+    }
+  }
   int pages = 0;
   for (const char* page : {"MeterVireoInputCH.png", "MeterVireoST_IN.png",
                            "MeterShrikeMaster_2.png", "MeterVireoEffect1-4.png"}) {
