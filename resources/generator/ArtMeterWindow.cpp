@@ -92,7 +92,6 @@ void bankBox(QPainter& p, const QRect& box, const QString& title, const Bank& ba
 // The rows of mode keys and the position menu along the top of a page.
 constexpr int kKeyY = 27;
 const int kModeKeyX[3] = {20, 73, 126};
-const char* const kModeNames[3] = {"GATE GR", "COMP GR", "LEVEL"};
 
 // The pages with mode keys and a position menu carry METER MODE and POSITION from the caption
 // table; a page without them draws both greyed, where the table puts them on the others.
@@ -113,11 +112,10 @@ void controlCaptions(QPainter& p, bool present, const Theme& th, const Art& art)
   well(p, QRect(181, kKeyY, 56, 14), mix(th.base, th.surface, 0.5));
 }
 
-// A greyed drawing of a mode key the page lacks.
-void greyKey(QPainter& p, int which, const Theme& th, const Art& art) {
-  const QRect r(kModeKeyX[which], kKeyY, 46, 14);
-  const QRect box = key(p, r, KeyState::Disabled, th, th.accent);
-  art.text.label(p, box, QString::fromLatin1(kModeNames[which]), mix(th.surface, th.inkDim, 0.4));
+// The place of a mode key the page lacks (the window hides the key there): an empty slot like
+// the position menu's, with no legend, so that nothing reads as a key where none stands.
+void keySlot(QPainter& p, int which, const Theme& th) {
+  well(p, QRect(kModeKeyX[which], kKeyY, 46, 14), mix(th.base, th.surface, 0.5));
 }
 
 QStringList numbered(int first, int count) {
@@ -159,8 +157,8 @@ void inputPage(QPainter& p, bool reduction, const Theme& th, const Art& art) {
 
 void stInPage(QPainter& p, const Theme& th, const Art& art) {
   controlCaptions(p, true, th, art);
-  greyKey(p, 0, th, art);
-  greyKey(p, 1, th, art);
+  keySlot(p, 0, th);
+  keySlot(p, 1, th);
   Bank b;
   b.y = 57;
   for (int i = 0; i < 8; ++i) {
@@ -172,7 +170,7 @@ void stInPage(QPainter& p, const Theme& th, const Art& art) {
 
 void masterPage(QPainter& p, bool reduction, const Theme& th, const Art& art) {
   controlCaptions(p, true, th, art);
-  greyKey(p, 0, th, art);
+  keySlot(p, 0, th);
   const Bank bus = masterBank(58), aux = masterBank(181);
   bankBox(p, boxAround(bus), QStringLiteral("BUS 1-8"), bus, reduction, th, art);
   bankBox(p, boxAround(aux), QStringLiteral("AUX 1-8"), aux, reduction, th, art);
@@ -185,7 +183,7 @@ void masterPage(QPainter& p, bool reduction, const Theme& th, const Art& art) {
 
 void effectPage(QPainter& p, const Theme& th, const Art& art) {
   controlCaptions(p, false, th, art);
-  for (int k = 0; k < 3; ++k) greyKey(p, k, th, art);
+  for (int k = 0; k < 3; ++k) keySlot(p, k, th);
   for (int row = 0; row < 2; ++row) {
     Bank b;
     b.y = row == 0 ? 58 : 182;
@@ -208,7 +206,7 @@ void effectPage(QPainter& p, const Theme& th, const Art& art) {
 // The two long stereo bars: 32 segments of 10 pixels from -72 dB to over.
 void stereoPage(QPainter& p, const Theme& th, const Art& art) {
   controlCaptions(p, false, th, art);
-  for (int k = 0; k < 3; ++k) greyKey(p, k, th, art);
+  for (int k = 0; k < 3; ++k) keySlot(p, k, th);
   const int x = 41, w = 320;
   const int yl = 101, yr = 114, h = 7;
   const QRect box(x - 27, yl - 30, w + 27 + 36, yr + h + 26 - (yl - 30));

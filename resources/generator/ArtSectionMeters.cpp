@@ -189,22 +189,21 @@ void drawFaderMeterBeds(QPainter& p, const QString& stem) {
 void drawChannelSectionHeader(QPainter& p, const QRect& r, const QString& stem,
                               const QString& caption, const Theme& th, const Art& art) {
   // Sections that the window covers leave a 5-pixel margin uncovered: the band reaches into
-  // it, its caption starts below and right of it, so a cover hides the caption whole. The
-  // pair sections' pair indicator has a cover of its own (38 x 46 at 7, 8; 39 x 47 in the aux
-  // pair section) that reaches into the band, and the six rows above it hold no caption with
-  // a clear row round it: their band starts past that cover. Every title stands 4 columns
-  // into its band.
-  const int start = stem == QLatin1String("SC_PairsBG")      ? 45
-                    : stem == QLatin1String("SC_PairsBGAux") ? 46
-                                                             : 2;
+  // it, its caption starts below and right of it, so a cover hides the caption whole. Every
+  // band spans its section and every title stands 4 columns into it, except in the pair
+  // sections: their pair indicator's cover (38 x 46 at 7, 8; 39 x 47 in the aux pair section)
+  // reaches into the band, so their title stands 4 columns past it, over the group keys.
+  const int titleAt = stem == QLatin1String("SC_PairsBG")      ? 49
+                      : stem == QLatin1String("SC_PairsBGAux") ? 50
+                                                               : 6;
   // The gate's and the compressor's bands hold their type caption's box (12 rows from row 8)
   // whole, with a clear row under it before the band's rule, and their title stands on the
   // line of the box's text (the box centres a 10-pixel line: capitals from row 10).
   const bool typeBox = stem == QLatin1String("SC_GateBG_2") || stem == QLatin1String("SC_CompBG");
-  const QRect band(r.left() + start, r.top() + 2, r.width() - start - 2, typeBox ? 19 : 12);
+  const QRect band(r.left() + 2, r.top() + 2, r.width() - 4, typeBox ? 19 : 12);
   fillVertical(p, band, th.raised.lighter(110), th.raised);
   p.fillRect(QRect(band.left(), band.bottom() + 1, band.width(), 1), th.edgeLo);
-  art.text.draw(p, band.left() + 4, r.top() + (typeBox ? 10 : 5), caption, th.ink,
+  art.text.draw(p, r.left() + titleAt, r.top() + (typeBox ? 10 : 5), caption, th.ink,
                 art.text.mainStyle());
 }
 

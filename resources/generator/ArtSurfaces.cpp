@@ -296,9 +296,9 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
         vuzeRatioLegends(p, row.name, th.inkDim, art);
       if (stem == QLatin1String("mx1_Back")) zudModeLegends(p, row.name, th.inkDim, art);
       // The Selected Channel's sections ("SC_CompBG", "SC_GateBG_2", "SC_PairsBGAux") carry
-      // their name in a header band. The pair sections' band stands over the group keys
-      // alone (the pair indicator's cover takes its left end), so it names them; the
-      // indicator's caption stands under its cover (the caption table).
+      // their name in a header band. The pair sections' title stands over the group keys
+      // (the pair indicator reaches into the band's left end), so it names them; the
+      // indicator's caption stands under it (the caption table).
       static const QRegularExpression section(QStringLiteral("^SC_(\\w+?)BG(Aux|_\\d)?$"));
       const QRegularExpressionMatch m = section.match(stem);
       if (m.hasMatch()) {

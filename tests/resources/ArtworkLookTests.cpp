@@ -1104,12 +1104,20 @@ TEST(HardwarePanelPictures, EachCompressorPanelCarriesItsEffectsName) {
 
 // Every level scale of the meter window's pages names its top segment OVR, above its 0 (the
 // walk over every text holds them two pixels apart); no meter picture spells it otherwise (the
-// master frames' scale column holds OVR, not OVER).
+// master frames' scale column holds OVR, not OVER). The mode keys are the window's own
+// controls: no page names one, so a place where the window hides its key shows no key.
 TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
   const QVector<TableText> texts = drawnTexts();
   ASSERT_FALSE(texts.isEmpty());
-  for (const TableText& t : texts)
+  for (const TableText& t : texts) {
     EXPECT_NE(t.text, QLatin1String("OVER")) << t.picture.toStdString();
+    static const QRegularExpression page(QStringLiteral("^Meter(Vireo|ShrikeMaster|_Stereo)"));
+    if (page.match(t.picture).hasMatch()) {
+      for (const char* mode : {"GATE GR", "COMP GR", "LEVEL"}) {
+        EXPECT_NE(t.text, QLatin1String(mode)) << t.picture.toStdString();
+      }
+    }
+  }
   int pages = 0;
   for (const char* page : {"MeterVireoInputCH.png", "MeterVireoST_IN.png",
                            "MeterShrikeMaster_2.png", "MeterVireoEffect1-4.png"}) {
@@ -1508,10 +1516,10 @@ TEST(ChannelSectionPictures, ACoverHidesTheSectionCaptionWholeOrLeavesItWhole) {
   }
 }
 
-// Every section of the Selected Channel names itself alike: its title stands four columns
-// into its header band, under no control of the form (the pair sections' band starts past the
-// pair indicator's cover, which reaches into the band; a cover over a whole section holds the
-// title whole).
+// Every section of the Selected Channel names itself alike: its header band spans the section
+// from column 2, and its title stands four columns into the band, under no control of the form
+// (in the pair sections four columns past the pair indicator, which reaches into the band; a
+// band; a cover over a whole section holds the title whole).
 TEST(ChannelSectionPictures, EveryTitleStandsAtTheStartOfItsBandUnderNoControl) {
   static const QRegularExpression background(QStringLiteral(
       "(\\w+)->setPaletteBackgroundPixmap\\(pic\\(\":/images/(SC_\\w+BG\\w*\\.png)\"\\)\\)"));
@@ -1533,11 +1541,16 @@ TEST(ChannelSectionPictures, EveryTitleStandsAtTheStartOfItsBandUnderNoControl) 
       for (int x = bandLeft; x < img.width() - 5; ++x)
         if (img.pixel(x, y) != img.pixel(img.width() - 5, y)) ink |= QRect(x, y, 1, 1);
     ASSERT_FALSE(ink.isEmpty()) << "no title";
-    EXPECT_EQ(ink.left() - bandLeft, 4);
+    EXPECT_EQ(bandLeft, 2);
     QHash<QString, QRect> rects;
     QSet<QString> bare;
     QString error;
     ASSERT_TRUE(artgen::formRects(form, origin, &rects, &error, &bare)) << error.toStdString();
+    const QString cover = name == QLatin1String("SC_PairsBG.png")      ? "pairBlank01"
+                          : name == QLatin1String("SC_PairsBGAux.png") ? "pairBlank"
+                                                                       : QString();
+    const int titleStart = cover.isEmpty() ? bandLeft : rects.value(cover).right() + 1;
+    EXPECT_EQ(ink.left() - titleStart, 4);
     for (auto it = rects.cbegin(); it != rects.cend(); ++it) {
       if (it.key() == origin || bare.contains(it.key())) continue;
       EXPECT_TRUE(it.value().contains(ink) || !it.value().intersects(ink))
