@@ -94,10 +94,10 @@ constexpr int kKeyY = 27;
 const int kModeKeyX[3] = {20, 73, 126};
 
 // The pages with mode keys and a position menu carry METER MODE and POSITION from the caption
-// table; a page without them draws both greyed, where the table puts them on the others.
+// table; a page without them draws both where the table puts them on the others, in the
+// captions' light ink (the empty slots below show that the controls are absent).
 void controlCaptions(QPainter& p, bool present, const Theme& th, const Art& art) {
   if (present) return;
-  const QColor off = mix(th.surface, th.inkDim, 0.35);
   const struct {
     QRect control;
     const char* text;
@@ -106,7 +106,7 @@ void controlCaptions(QPainter& p, bool present, const Theme& th, const Art& art)
   for (const auto& c : captions) {
     const PlacedCaption placed =
         placeCaption(art.text, QString::fromLatin1(c.text), c.control, CaptionSide::Above);
-    art.text.draw(p, placed.box.left(), placed.box.top(), placed.text, off, placed.style);
+    art.text.draw(p, placed.box.left(), placed.box.top(), placed.text, th.ink, placed.style);
   }
   // The position menu's place, empty.
   well(p, QRect(181, kKeyY, 56, 14), mix(th.base, th.surface, 0.5));

@@ -1140,6 +1140,19 @@ TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
           << "OVR at " << over.x() << "," << over.y() << " stands above no 0";
   }
   EXPECT_EQ(pages, 4);
+  // Every page names METER MODE and POSITION legibly, in the captions' ink, also where the
+  // page lacks the controls (the stereo page's captions stood dim grey on the panel).
+  int stereoNamed = 0;
+  for (const TableText& t : texts) {
+    if (!t.picture.startsWith(QLatin1String("Meter")) ||
+        (t.text != QLatin1String("METER MODE") && t.text != QLatin1String("POSITION")))
+      continue;
+    if (t.picture == QLatin1String("Meter_Stereo.png")) ++stereoNamed;
+    const QImage img = picture(t.picture.toLatin1().constData());
+    EXPECT_GE(restest::contrast(t.ink.rgb(), img.pixel(t.box.left() - 2, t.box.center().y())), 4.5)
+        << t.picture.toStdString() << " " << t.text.toStdString();
+  }
+  EXPECT_EQ(stereoNamed, 2);
   // The stereo page's two long scales run across: each names 0 and OVR, and labels side by side
   // stand five clear columns apart, more than a word space, so that "0 OVR" is not read as one.
   QVector<TableText> stereo;
