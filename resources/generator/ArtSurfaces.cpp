@@ -517,7 +517,8 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
     if (stem == QLatin1String("ambio_bak_srr")) {
       panel(p, r, th);
       const TextStyle micro = art.text.microStyle();
-      art.text.draw(p, 6, 5, QStringLiteral("SURROUND"), th.inkDim, micro);
+      // The panel's name in the captions' ink: dim ink in the micro face does not read.
+      art.text.draw(p, 6, 5, QStringLiteral("SURROUND"), th.ink, micro);
       // The panel shows frame 0 in 3-1, frame 2 in 6.1 and frame 1 both in stereo and in 5.1:
       // each frame names its modes as the console spells them, lit, level with the name and as
       // far from the right edge.

@@ -1606,7 +1606,8 @@ TEST(SurroundEditorPictures, TheSpeakerLabelsStandClearOfEveryDrawnEdge) {
 
 TEST(SurroundPictures, EachSurroundPanelFrameNamesTheModesThatShowIt) {
   // The panel shows frame 0 in 3-1, frame 1 in stereo and in 5.1, frame 2 in 6.1: each frame
-  // names its own modes, as the console spells them, and no other's.
+  // names its own modes, as the console spells them, and no other's. The panel's name reads
+  // as well as the captions (4.5:1 against the panel beside it).
   const artgen::DotText text(restest::glyphTable());
   const QImage strip = picture("Ambio/ambio_bak_srr.png");
   ASSERT_EQ(strip.size(), QSize(118, 375));
@@ -1614,6 +1615,10 @@ TEST(SurroundPictures, EachSurroundPanelFrameNamesTheModesThatShowIt) {
   for (int f = 0; f < 3; ++f) {
     SCOPED_TRACE(f);
     const QImage frame = strip.copy(0, 125 * f, 118, 125);
+    restest::FoundText name;
+    ASSERT_TRUE(restest::findText(frame, QStringLiteral("SURROUND"), text.microStyle(), &name));
+    EXPECT_GE(restest::contrast(name.ink, frame.pixel(name.box.left() - 2, name.box.center().y())),
+              4.5);
     for (int k = 0; k < 3; ++k) {
       restest::FoundText t;
       EXPECT_EQ(restest::findText(frame, QLatin1String(modes[k]), text.microStyle(), &t), k == f)
