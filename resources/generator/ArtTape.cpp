@@ -53,7 +53,11 @@ void knobSocket(QPainter& p, const QRect& dial, const TapeSkin& s) {
   p.setRenderHint(QPainter::Antialiasing, true);
   QLinearGradient rim(c - QPointF(radius, radius), c + QPointF(radius, radius));
   rim.setColorAt(0.3, s.plateLo.darker(260));
-  rim.setColorAt(0.7, s.plate.lighter(165));
+  // Lightening a near-black plate leaves it near black: on such a plate the lit side takes a
+  // light grey, so that the socket shows round its black knob.
+  const bool darkPlate = s.plate.lightness() < 48;
+  rim.setColorAt(0.7,
+                 darkPlate ? mix(s.plate, QColor(0xc0, 0xc4, 0xc8), 0.5) : s.plate.lighter(165));
   p.setPen(QPen(QBrush(rim), 1.5));
   p.setBrush(s.plateLo.darker(160));
   p.drawEllipse(c, radius, radius);

@@ -3140,8 +3140,8 @@ TEST(TapeDeckPictures, TheLowerFaceHasNoReadOutPlateAndBothFacesShowOneScale) {
 
 // Every knob of the tape deck's faces stands in a socket of its own, centred in the knob's place
 // of the form (where its caption stands centred over it): darker than the plate round it in its
-// middle, its rim dark on the upper left and lit on the lower right, on every tape type's face
-// with record and without.
+// middle, its rim dark on the upper left and lit on the lower right, clearly lighter than the
+// plate, on every tape type's face with record and without.
 TEST(TapeDeckPictures, EveryKnobStandsInABevelledSocketAtItsPlace) {
   QHash<QString, QRect> rects;
   QString error;
@@ -3176,6 +3176,14 @@ TEST(TapeDeckPictures, EveryKnobStandsInABevelledSocketAtItsPlace) {
         const QRgb upper = img.pixel(c - QPoint(d, d)), lower = img.pixel(c + QPoint(d, d));
         EXPECT_LT(brightness(upper) + 30, brightness(lower));
         EXPECT_LT(brightness(img.pixel(c)), brightness(lower));
+        // The lit rim shows against the plate beside the socket; clearly on the near-black
+        // plate of the Swiss 85, where a lightened plate colour stays near black.
+        QRgb lit = img.pixel(c);
+        for (int k = 0; k <= radius; ++k)
+          if (brightness(img.pixel(c + QPoint(k, k))) > brightness(lit))
+            lit = img.pixel(c + QPoint(k, k));
+        EXPECT_GE(restest::contrast(lit, img.pixel(c + QPoint(radius + 4, 0))),
+                  QLatin1String(type) == QLatin1String("Swiss85") ? 2.0 : 1.5);
       }
       EXPECT_GE(knobs, 3);
     }
