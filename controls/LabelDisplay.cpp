@@ -1,7 +1,5 @@
 #include "controls/LabelDisplay.h"
 
-#include <climits>
-
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QStyle>
@@ -16,17 +14,6 @@ namespace {
 int g_holdMs = CLabelDisplay::kAltDisplayHoldMs;
 // The advance of a space between the words of a text that does not fit with full ones.
 constexpr qreal kNarrowSpace = 2;
-
-// The columns a text's ink spans in f.
-int inkWidth(const QFont& f, const QString& text) {
-  int left = INT_MAX, right = -1;
-  for (const EditorFonts::TGlyphInk& g : EditorFonts::glyphInks(f, text))
-    if (g.inked) {
-      left = qMin(left, g.left);
-      right = qMax(right, g.right);
-    }
-  return right < 0 ? 0 : right - left + 1;
-}
 }  // namespace
 
 void CLabelDisplay::setAltDisplayHoldForTesting(int ms) {
@@ -142,14 +129,14 @@ void CLabelDisplay::fit() const {
   // space (two pixels) in the face the text without spaces fits, and only a text that does
   // not fit even so is set as a name is (without its spaces), rather than cut at both edges
   // of the field.
-  if (fitted.text == t && inkWidth(fitted.font, t) > width) {
+  if (fitted.text == t && EditorFonts::inkWidth(fitted.font, t) > width) {
     if (t.contains(QLatin1Char(' '))) {
       const QString joined = QString(t).remove(QLatin1Char(' '));
       const int spaces = t.count(QLatin1Char(' '));
       for (QFont face :
            {fitted.font, EditorFonts::fitValueText(font(), joined, width - 2 * spaces).font}) {
         face.setWordSpacing(kNarrowSpace - QFontMetricsF(face).horizontalAdvance(QLatin1Char(' ')));
-        if (inkWidth(face, t) <= width) {
+        if (EditorFonts::inkWidth(face, t) <= width) {
           m_fitted = face;
           m_fittedText = t;
           return;
@@ -157,7 +144,7 @@ void CLabelDisplay::fit() const {
       }
     }
     const EditorFonts::TFittedText name = EditorFonts::fitNameText(font(), t, width);
-    if (inkWidth(name.font, name.text) <= width) fitted = name;
+    if (EditorFonts::inkWidth(name.font, name.text) <= width) fitted = name;
   }
   m_fitted = fitted.font;
   m_fittedText = fitted.text;

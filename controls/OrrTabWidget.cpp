@@ -90,15 +90,7 @@ EditorFonts::TFittedText COrrTabBar::fittedCaption(int i, bool selected) const {
 }
 
 int COrrTabBar::inkWidth(const QFont& f, const QString& text) {
-  int left = 0, right = -1;
-  bool inked = false;
-  for (const EditorFonts::TGlyphInk& g : EditorFonts::glyphInks(f, text))
-    if (g.inked) {
-      left = inked ? qMin(left, g.left) : g.left;
-      right = inked ? qMax(right, g.right) : g.right;
-      inked = true;
-    }
-  return inked ? right - left + 1 : 0;
+  return EditorFonts::inkWidth(f, text);
 }
 
 QRect COrrTabBar::captionRect(int i, bool selected) const {

@@ -337,6 +337,18 @@ std::vector<TGlyphInk> glyphInks(const QFont& f, const QString& text, int* advan
   return glyphs;
 }
 
+int inkWidth(const QFont& f, const QString& text) {
+  int left = 0, right = -1;
+  bool inked = false;
+  for (const TGlyphInk& g : glyphInks(f, text))
+    if (g.inked) {
+      left = inked ? qMin(left, g.left) : g.left;
+      right = inked ? qMax(right, g.right) : g.right;
+      inked = true;
+    }
+  return inked ? right - left + 1 : 0;
+}
+
 namespace {
 
 int ownStretch(const QFont& f) { return f.stretch() > 0 ? qMin(f.stretch(), 100) : 100; }

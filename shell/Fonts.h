@@ -146,6 +146,8 @@ struct TGlyphInk {
 // Every glyph of text in f, in line order, its columns counted from the
 // line's start; advance (when given) receives the line's width rounded up.
 std::vector<TGlyphInk> glyphInks(const QFont& f, const QString& text, int* advance = nullptr);
+// The columns the ink of text spans in f, from its first inked column to its last (0 for none).
+int inkWidth(const QFont& f, const QString& text);
 
 // The shorter forms of a value text, each shorter than the one before, that
 // show the same value: without its unit ("-108.90dB" gives "-108.90"; a
