@@ -53,11 +53,15 @@ void knobSocket(QPainter& p, const QRect& dial, const TapeSkin& s) {
   p.setRenderHint(QPainter::Antialiasing, true);
   QLinearGradient rim(c - QPointF(radius, radius), c + QPointF(radius, radius));
   rim.setColorAt(0.3, s.plateLo.darker(260));
-  // Lightening a near-black plate leaves it near black: on such a plate the lit side takes a
-  // light grey, so that the socket shows round its black knob.
-  const bool darkPlate = s.plate.lightness() < 48;
-  rim.setColorAt(0.7,
-                 darkPlate ? mix(s.plate, QColor(0xc0, 0xc4, 0xc8), 0.5) : s.plate.lighter(165));
+  // The lit side is the plate lightened, drawn towards the light lettering (or white on a plate
+  // with dark lettering) until it stands at 3:1 against the plate: lightening a dark or brown
+  // plate alone leaves the rim too faint to show round its black knob.
+  const QColor lifted = s.plate.lighter(165);
+  const QColor toward = s.engraving.lightness() > s.plate.lightness() ? s.engraving : Qt::white;
+  QColor lit = lifted;
+  for (int step = 1; step <= 10 && contrastRatio(lit, s.plate) < 3.0; ++step)
+    lit = mix(lifted, toward, step / 10.0);
+  rim.setColorAt(0.7, lit);
   p.setPen(QPen(QBrush(rim), 1.5));
   p.setBrush(s.plateLo.darker(160));
   p.drawEllipse(c, radius, radius);

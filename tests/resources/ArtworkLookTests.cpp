@@ -3176,14 +3176,13 @@ TEST(TapeDeckPictures, EveryKnobStandsInABevelledSocketAtItsPlace) {
         const QRgb upper = img.pixel(c - QPoint(d, d)), lower = img.pixel(c + QPoint(d, d));
         EXPECT_LT(brightness(upper) + 30, brightness(lower));
         EXPECT_LT(brightness(img.pixel(c)), brightness(lower));
-        // The lit rim shows against the plate beside the socket; clearly on the near-black
-        // plate of the Swiss 85, where a lightened plate colour stays near black.
+        // The lit rim shows clearly against the plate beside the socket, also on the near-black
+        // and the brown plates, where a lightened plate colour stays dark.
         QRgb lit = img.pixel(c);
         for (int k = 0; k <= radius; ++k)
           if (brightness(img.pixel(c + QPoint(k, k))) > brightness(lit))
             lit = img.pixel(c + QPoint(k, k));
-        EXPECT_GE(restest::contrast(lit, img.pixel(c + QPoint(radius + 4, 0))),
-                  QLatin1String(type) == QLatin1String("Swiss85") ? 2.0 : 1.5);
+        EXPECT_GE(restest::contrast(lit, img.pixel(c + QPoint(radius + 4, 0))), 2.0);
       }
       EXPECT_GE(knobs, 3);
     }
