@@ -477,7 +477,7 @@ void radioPage(TMemAPI& server, gallery::GalleryContext& context) {
     int value;
     int pressed;  // -1 none
   } states[] = {
-      {"value 0", 0, -1}, {"value 1", 1, -1}, {"pressed SURROUND", 0, 1}, {"no match: 7", 7, -1}};
+      {"value 0", 0, -1}, {"value 1", 1, -1}, {"pressed SURROUND", 0, 1}, {"value 7: last key stays", 7, -1}};
   int channel = 30;
   for (const State& s : states) {
     Cell cell(80, 24);

@@ -86,7 +86,7 @@ void dynamics(TMemAPI& server, ContactSheet& sheet) {
   } gates[] = {{-400, -30, 0, "GATE", "-40 dB, range -30"},
                {-400, -30, 1, "DUCKING", "-40 dB, range -30"},
                {-200, 0, 0, "GATE", "range 0"},
-               {-600, -70, 0, "GATE", "-60 dB, range -70"}};
+               {-540, -70, 0, "GATE", "-54 dB, range -70"}};
   channel = 0;
   for (const auto& g : gates) {
     CGateCurve curve(nullptr, "gate");

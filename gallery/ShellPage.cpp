@@ -153,7 +153,7 @@ void renderShellPages(GalleryContext& context) {
     server.setOnline(true);
     if (QMenu* view = shell.viewMenu())
       sheet.tile(menuAlone(view), QStringLiteral("View"),
-                 QStringLiteral("no mixer in front: nine disabled entries"));
+                 QStringLiteral("no mixer: all disabled"));
 
     sheet.finish();
   }
