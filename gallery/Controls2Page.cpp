@@ -476,8 +476,10 @@ void radioPage(TMemAPI& server, gallery::GalleryContext& context) {
     const char* caption;
     int value;
     int pressed;  // -1 none
-  } states[] = {
-      {"value 0", 0, -1}, {"value 1", 1, -1}, {"pressed SURROUND", 0, 1}, {"value 7: last key stays", 7, -1}};
+  } states[] = {{"value 0", 0, -1},
+                {"value 1", 1, -1},
+                {"pressed SURROUND", 0, 1},
+                {"value 7: last key stays", 7, -1}};
   int channel = 30;
   for (const State& s : states) {
     Cell cell(80, 24);

@@ -104,12 +104,15 @@ QImage withRowTitles(CPatchMatrix* m) {
 
 // Each matrix as the patch editor shows it: its own size, fonts and scroll bars.
 void matrices(PatchMatrix& editor, GalleryContext& context) {
+  // Every matrix is patched before any is shown, so that a page showing two matrices shows
+  // both as their own sheets do.
+  for (const TMatrixSetup& s : kSetups)
+    if (CPatchMatrix* m = showMatrix(editor, s.table)) patch(m, 5, 3);
   int i = 0;
   for (const TMatrixSetup& s : kSetups) {
     ++i;
     CPatchMatrix* m = showMatrix(editor, s.table);
     if (!m) continue;
-    patch(m, 5, 3);
     ContactSheet sheet(context, QStringLiteral("patch-matrix-%1").arg(i),
                        QStringLiteral("Patch matrix: %1").arg(QLatin1String(s.title)), 1400);
     sheet.section(QStringLiteral("%1 (tables %2, %3, %4), in the patch editor")

@@ -152,8 +152,7 @@ void renderShellPages(GalleryContext& context) {
                  QStringLiteral("Offline Edit ticked"));
     server.setOnline(true);
     if (QMenu* view = shell.viewMenu())
-      sheet.tile(menuAlone(view), QStringLiteral("View"),
-                 QStringLiteral("no mixer: all disabled"));
+      sheet.tile(menuAlone(view), QStringLiteral("View"), QStringLiteral("no mixer: all disabled"));
 
     sheet.finish();
   }
