@@ -124,12 +124,16 @@ namespace {
 
 // The surround pads: a square field, centre cross, distance rings. No loudspeakers: a pad shows
 // the same picture in every surround mode, and the window around it shows the mode's speakers.
+// The outer ring is the marker centre's reach along the axes: the pad's half side less half the
+// marker that travels on it (13, 9 and 7 pixels on the 268, 65 and 27 pixel pads), so it marks
+// full scale and stands clear of the pad's frame.
 void padGrid(QPainter& p, const QRect& r) {
   screen(p, r);
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
   const QPointF c = QRectF(r).center();
-  const double rad = r.width() / 2.0 - 2;
+  const int marker = r.width() >= 200 ? 13 : r.width() >= 60 ? 9 : 7;
+  const double rad = (r.width() - marker) / 2.0;
   p.setPen(QPen(kGrid, 1));
   for (int k = 1; k <= 3; ++k) p.drawEllipse(c, rad * k / 3.0, rad * k / 3.0);
   p.setPen(QPen(kGridMajor, 1));

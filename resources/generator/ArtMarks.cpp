@@ -33,7 +33,8 @@ void point(QPainter& p, const QRectF& r, const QColor& fill, const QColor& ring,
   g.setColorAt(1, fill.darker(125));
   p.setPen(QPen(ring, 1));
   p.setBrush(g);
-  const double inner = glow ? rad * 0.6 : rad - 0.5;
+  // A glowing dot of the large pad keeps a puck that reads at a glance (9 of its 13 pixels).
+  const double inner = !glow ? rad - 0.5 : r.width() >= 13 ? rad * 0.75 : rad * 0.6;
   p.drawEllipse(c, inner, inner);
   p.restore();
 }

@@ -1733,6 +1733,44 @@ TEST(SurroundPictures, TheStereoSpeakersFaceEachOther) {
   EXPECT_LT(repeated, all - all / 10);
 }
 
+// A surround pad's outer ring marks the marker centre's reach along the axes (the pad's half
+// side less half its marker), clear of the pad's frame; the large pad's marker shows a puck of
+// at least nine columns, not a speck in its glow.
+TEST(SurroundPictures, ThePadsOuterRingMarksTheMarkersReachClearOfTheFrame) {
+  const struct {
+    const char* pad;
+    const char* marker;
+  } pads[] = {{"6710_SE_5-1.png", "6711_SE_5-2.png"},
+              {"15060_EE_17-1.png", "7310_EE_17-2.png"},
+              {"12062_Tmc_102.png", "12063_Tmc_102-2.png"}};
+  for (const auto& pad : pads) {
+    SCOPED_TRACE(pad.pad);
+    const QImage img = picture(pad.pad), marker = picture(pad.marker);
+    ASSERT_FALSE(img.isNull());
+    ASSERT_FALSE(marker.isNull());
+    const int w = img.width(), reach = (w - marker.width()) / 2;
+    // Down the column a quarter of the side from the left edge (clear of the cross), the
+    // outer ring is the first ink below the frame; it lies where a circle of the reach does.
+    const int x = w / 4;
+    const QRgb ground = img.pixel(x, w / 2 - 2 > 0 ? 1 : 0);
+    int first = -1;
+    for (int y = 1; y < w / 2 && first < 0; ++y)
+      if (brightness(img.pixel(x, y)) > brightness(ground) + 24) first = y;
+    const double dx = w / 2.0 - (x + 0.5);
+    const double expected = w / 2.0 - std::sqrt(double(reach) * reach - dx * dx);
+    EXPECT_NEAR(first, expected, 1.5);
+    EXPECT_GE(first, 2);
+  }
+  const QImage big = picture("6711_SE_5-2.png");
+  int widest = 0;
+  for (int y = 0; y < big.height(); ++y) {
+    int n = 0;
+    for (int x = 0; x < big.width(); ++x) n += qAlpha(big.pixel(x, y)) > 200;
+    widest = qMax(widest, n);
+  }
+  EXPECT_GE(widest, 9);
+}
+
 // The mixer strips' fader slots are one family: ticks two columns long on either side of the
 // slot, two columns clear of it, and on the strips with levels the levels right-aligned two
 // columns clear of the left tick, each level with its tick, two rows clear of the next; the
