@@ -3631,3 +3631,28 @@ TEST(KeyPictures, ChannelKeysLightOneColourForProcessingAndOneForSelection) {
     for (const char* other : amber)
       EXPECT_LE(hueApart(litColour(name), litColour(other)), 3) << name << " vs " << other;
 }
+
+// The room editor's mark keys draw a stored mark's places as white dots on the 15 x 15 square
+// from (4, 4), a row lower while pressed: in every frame that square lies in a dark map well
+// where a white dot stands out (7:1 or more) on every pixel but the key's number, on which it
+// still reads apart (2.5:1 or more).
+TEST(RoomMarkKeyPictures, TheDotSquareIsADarkWellInEveryFrame) {
+  for (const char* name : {"RoomER/rmer_psw_mk1.png", "RoomER/rmer_psw_mkx.png"}) {
+    SCOPED_TRACE(name);
+    const QImage strip = picture(name);
+    ASSERT_EQ(strip.size(), QSize(25, 100));
+    for (int frame = 0; frame < 4; ++frame) {
+      const int top = 25 * frame + 4 + (frame == 1 || frame == 3 ? 1 : 0);
+      int number = 0;
+      for (int y = top; y < top + 15; ++y)
+        for (int x = 4; x < 19; ++x) {
+          const double c = restest::contrast(qRgb(255, 255, 255), strip.pixel(x, y));
+          if (c < 7) ++number;
+          EXPECT_GE(c, 2.5) << frame << ": " << x << "," << y;
+        }
+      // The number's strokes, and nothing else, are lighter than the well.
+      EXPECT_GT(number, 5) << frame;
+      EXPECT_LT(number, 40) << frame;
+    }
+  }
+}
