@@ -293,6 +293,22 @@ void drawButtons(const ArtRow& row, QImage& img, const Art& art) {
   });
 }
 
+// A position-mark key of the room editor (frames off, on and pressed, on, off and pressed). The
+// button sets a stored mark's positions as white dots on the 15 x 15 square from (4, 4), a row
+// lower while pressed: the face holds a dark map well round that square, with the key's number
+// set dimly in it, so the dots read as places on the map, never as stray pixels of the number.
+void markKey(QPainter& p, const QRect& r, int frame, const QString& number, const Face& f,
+             const Theme& th, const Art& art) {
+  const bool on = frame == 1 || frame == 2;
+  const bool pressed = frame == 1 || frame == 3;
+  key(p, r, pressed ? KeyState::Down : on ? KeyState::On : KeyState::Off, th, f.lit, f.flat);
+  const QRect well(r.x() + 3, r.y() + 3 + (pressed ? 1 : 0), 17, 17);
+  p.fillRect(well, on ? QColor(0x0c, 0x26, 0x36) : QColor(0x10, 0x16, 0x1c));
+  // The number at 4.5:1 or more on the well, and a white dot still apart from it on its strokes.
+  art.text.drawCentred(p, well, number, on ? QColor(0x4c, 0xa4, 0xcc) : QColor(0x74, 0x8c, 0x9c),
+                       art.text.mainStyle());
+}
+
 void drawSwitches(const ArtRow& row, QImage& img, const Art& art) {
   const Theme th = themeFor(row.name);
   const QString stem = stemOf(row.name);
@@ -328,6 +344,10 @@ void drawSwitches(const ArtRow& row, QImage& img, const Art& art) {
     }
     if (r.width() >= 60 && r.height() >= 60 && (row.frames == 3 || row.frames == 5)) {
       circleButton(p, r, i, row.frames, plainLabel(row.label), th, art);
+      return;
+    }
+    if (low.startsWith(QLatin1String("rmer_psw_mk"))) {
+      markKey(p, keyRect(row, r), i, plainLabel(row.label), f, th, art);
       return;
     }
     // Key strips: 2 frames off and pressed; 3 off, pressed, on; 4 adds pressed while on.

@@ -18,6 +18,7 @@ const QColor kScreen(0x0b, 0x12, 0x18);
 const QColor kGrid(0x1f, 0x33, 0x40);
 const QColor kGridMajor(0x33, 0x52, 0x64);
 const QColor kGridText(0x6a, 0x8c, 0xa0);
+const QColor kPlaneEdge(0x4a, 0x70, 0x88);
 
 void screen(QPainter& p, const QRect& r) {
   QRadialGradient g(QRectF(r).center(), qMax(r.width(), r.height()) * 0.75);
@@ -174,14 +175,10 @@ void reverbGrid(QPainter& p, const QRect& r, int step, const Art& art) {
   p.fillRect(r, g);
   p.save();
   p.setRenderHint(QPainter::Antialiasing, true);
-  // Planes.
-  QPolygonF floorPlane({QPointF(39, 293), QPointF(319, 293), QPointF(409, 203), QPointF(129, 203)});
-  QPolygonF wall({QPointF(39, 293), QPointF(39, 209), QPointF(129, 119), QPointF(129, 203)});
-  p.setPen(Qt::NoPen);
-  p.setBrush(QColor(0x10, 0x1d, 0x2a));
-  p.drawPolygon(floorPlane);
-  p.setBrush(QColor(0x0e, 0x18, 0x24));
-  p.drawPolygon(wall);
+  // Planes, pixel by pixel: the floor's row 293 - i from x 39 + i to 319 + i (i 0-90), the
+  // wall's column 39 + i from y 209 - i to 293 - i (i 0-89), every pixel a point can take.
+  for (int i = 0; i <= 90; ++i) p.fillRect(39 + i, 293 - i, 281, 1, QColor(0x10, 0x1d, 0x2a));
+  for (int i = 0; i < 90; ++i) p.fillRect(39 + i, 209 - i, 1, 85, QColor(0x0e, 0x18, 0x24));
   // Time lines on the floor, the labelled ones brighter.
   for (int ms = 0; ms <= span; ms += zoom.line) {
     const int x = timeX(ms);
@@ -202,10 +199,17 @@ void reverbGrid(QPainter& p, const QRect& r, int step, const Art& art) {
     p.setPen(QPen(k % 6 == 0 ? kGridMajor : kGrid, 1));
     p.drawLine(QPointF(39.5, 209 + 7 * k + 0.5), QPointF(129.5, 119 + 7 * k + 0.5));
   }
-  p.setPen(QPen(QColor(0x4a, 0x70, 0x88), 1));
+  // The planes' outer edges stand one whole pixel outside every point the graph plots (the
+  // floor's rows 203-293 from x 39 + i to 319 + i, the wall's columns 39-128 from y 209 - i),
+  // through pixel centres so that they are crisp: a curve at the end of the span or the top of
+  // the level runs just inside its edge, never on or past it. The floor's left edge is the
+  // wall's foot, the -60 dB line the wall's curve stands on.
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.setPen(QPen(kPlaneEdge, 1));
   p.setBrush(Qt::NoBrush);
-  p.drawPolygon(floorPlane);
-  p.drawPolygon(wall);
+  p.drawPolyline(QPolygon({QPoint(129, 202), QPoint(411, 202), QPoint(319, 294), QPoint(38, 294),
+                           QPoint(38, 209), QPoint(129, 118), QPoint(129, 202)}));
+  p.drawLine(QPoint(39, 293), QPoint(129, 203));
   p.restore();
   // Labels: time under the front edge, frequency along the wall's top, level on its left. The
   // knobs slide over the picture: the low-shelf knob up the floor's right edge from (320, 294),
@@ -223,16 +227,18 @@ void reverbGrid(QPainter& p, const QRect& r, int step, const Art& art) {
   const TextStyle st = art.text.microStyle();
   // Frequencies above the wall's top edge, which rises one row a column: the label's last
   // column keeps clear rows above it.
-  const QPair<double, QString> fl[] = {{100, "100"}, {1000, "1K"}, {10000, "10K"}};
+  // The first names the unit (the micro face has the small letters of "Hz", "k" and "dB"); the
+  // band left between the wall and the high-pass knob's value is too narrow for "10kHz".
+  const QPair<double, QString> fl[] = {{100, "100Hz"}, {1000, "1k"}, {10000, "10k"}};
   for (const auto& f : fl) {
     const int q = int(std::log(f.first / 20.0) / 0.076752834);
     art.text.draw(p, 39 + q - 1 - art.text.width(f.second, st), 209 - q - 9, f.second, kGridText,
                   st);
   }
-  art.text.draw(p, 39 - 4 - art.text.width(QStringLiteral("0"), st), 207, QStringLiteral("0"),
-                kGridText, st);
-  art.text.draw(p, 39 - 4 - art.text.width(QStringLiteral("-60"), st), 291, QStringLiteral("-60"),
-                kGridText, st);
+  for (const QPair<int, QString>& level :
+       {qMakePair(207, QStringLiteral("0dB")), qMakePair(291, QStringLiteral("-60dB"))})
+    art.text.draw(p, 39 - 4 - art.text.width(level.second, st), level.first, level.second,
+                  kGridText, st);
   // Above the floor's back corner, clear of the low-shelf knob at the top of its path (y 204).
   art.text.draw(p, 414, 195, QStringLiteral("TIME"), kGridText, st);
 }

@@ -223,7 +223,10 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
         const QColor body = i == 1   ? QColor(0x3a, 0x48, 0x10)
                             : i == 2 ? QColor(0x1c, 0x24, 0x2a)
                                      : QColor(0x2a, 0x40, 0x54);
-        const QRect tab(r.left(), r.top(), r.width(), r.height() - 1);
+        // The low-shelf knob slides up the floor's right edge with its corner on it: its pill
+        // starts two columns in, so that it keeps clear of the edge and of the floor's corners.
+        const int lead = low.startsWith(QLatin1String("reverblowfreq")) ? 2 : 0;
+        const QRect tab(r.left() + lead, r.top(), r.width() - lead, r.height() - 1);
         // The round ends cut in whole pixels (a circle's nine rows): no shaded edge pixel comes
         // within two of the caption.
         static const int kCapInset[] = {3, 1, 1, 0};  // from the top or bottom row in
@@ -236,13 +239,12 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
         const int rows = art.text.microStyle().set->capHeight;
         const int capTop = (tab.height() - rows) / 2;
         const bool hotRight = low.startsWith(QLatin1String("reverblpf"));
-        const int hot = hotRight ? r.width() - 6 : 3;
+        const int hot = hotRight ? r.width() - 6 : lead + 3;
         p.fillRect(QRect(hot, capTop, 1, rows), mark);
         // The caption keeps three clear columns from the hot column and from the round ends.
         const int end = 2;
-        const QRect caption = hotRight
-                                  ? QRect(end + 3, 0, hot - end - 6, tab.height())
-                                  : QRect(hot + 4, 0, tab.width() - end - hot - 7, tab.height());
+        const QRect caption = hotRight ? QRect(end + 3, 0, hot - end - 6, tab.height())
+                                       : QRect(hot + 4, 0, r.width() - end - hot - 7, tab.height());
         art.text.drawCentred(p, caption, label,
                              i == 1   ? QColor(204, 255, 0)
                              : i == 2 ? QColor(106, 116, 121)

@@ -2202,7 +2202,7 @@ TEST(ReverbGridPictures, NoScaleLabelLiesWhereAKnobCanStand) {
       {"diffusion", {126, 122}, {406, 122}, {69, 10}, {71, 0}, 12},
       {"room size", {36, 359}, {316, 359}, {73, 10}, {75, 0}, 12},
       {"decay", {36, 345}, {316, 345}, {52, 10}, {54, 0}, 12},
-      {"low-shelf frequency", {320, 294}, {410, 204}, {36, 10}, {30, 10}, 36},
+      {"low-shelf frequency", {320, 294}, {410, 204}, {42, 10}, {30, 10}, 36},
       {"high pass", {36, 125}, {126, 35}, {24, 10}, {4, 10}, 36},
       {"low pass", {0, 90}, {90, 0}, {46, 10}, {4, 10}, 36},
   };
@@ -2523,7 +2523,7 @@ TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
       {"ReverbDiffusionWithAlpha.png", "DIFFUSION", 3},
       {"ReverbRoomSizeWithAlpha.png", "ROOM SIZE", 3},
       {"ReverbDelayWithAlpha.png", "DECAY", 3},
-      {"ReverbLowFreqWithAlpha.png", "LO FREQ", 3},
+      {"ReverbLowFreqWithAlpha.png", "LO FREQ", 5},  // its pill two columns in
       {"ReverbHPFWithAlpha.png", "HPF", 3},
       {"ReverbLPFWithAlpha.png", "LPF", -6},
   };
@@ -2784,13 +2784,60 @@ TEST(ReverbGridPictures, TimesReadExactlyAndFrequenciesStandClearOfTheWall) {
       }
       EXPECT_GT(t.box.top(), 293);
     }
-    for (const char* f : {"100", "1K", "10K"}) {
+    // The scales name their units: the frequencies' first, both levels.
+    for (const char* f : {"100Hz", "1k", "10k"}) {
       SCOPED_TRACE(f);
       restest::FoundText t;
       ASSERT_TRUE(restest::findText(img, QLatin1String(f), micro, &t));
-      // The wall's top edge runs from (39, 209) to (129, 119).
-      for (const QPoint& d : t.dots) EXPECT_LT(d.y(), 209 - (d.x() - 39) - 1) << d.x();
+      // The wall's top edge runs from (38, 209) to (129, 118).
+      for (const QPoint& d : t.dots) EXPECT_LT(d.y(), 208 - (d.x() - 39) - 2) << d.x();
     }
+    for (const char* level : {"0dB", "-60dB"}) {
+      restest::FoundText t;
+      ASSERT_TRUE(restest::findText(img, QLatin1String(level), micro, &t, QRect(0, 200, 38, 100)))
+          << level;
+      EXPECT_LE(t.box.right(), 35) << level;  // two clear columns before the wall's edge
+    }
+  }
+}
+
+// The planes' outer edges stand one pixel outside every point the graph plots, so a curve at
+// the span's end or the top of the level runs inside them, never on or past them; and the
+// low-shelf knob, whose corner slides on the floor's right edge, keeps two clear pixels from
+// every line of the grid at every place of its path.
+TEST(ReverbGridPictures, PlaneEdgesEncloseThePlotAndTheLowShelfKnobStandsClear) {
+  const QRgb edge = qRgb(0x4a, 0x70, 0x88);
+  const QImage knob = picture("ReverbLowFreqWithAlpha.png");
+  for (int zoom = 1; zoom <= 9; zoom += 4) {
+    const QString name = QStringLiteral("ReverbGrid%1.png").arg(zoom);
+    SCOPED_TRACE(name.toStdString());
+    const QImage img = picture(name.toLatin1().constData());
+    for (int i = 0; i <= 90; ++i) {
+      // The floor's row 293 - i holds points from x 39 + i (the wall's foot) to 319 + i.
+      for (int x = 40 + i; x <= 319 + i; ++x)
+        ASSERT_NE(img.pixel(x, 293 - i), edge) << x << "," << 293 - i;
+      EXPECT_EQ(img.pixel(320 + i, 293 - i), edge) << i;
+      if (i == 90) continue;
+      // The wall's column 39 + i holds points from 0 dB at y 209 - i down.
+      for (int y = 209 - i; y < 293 - i; ++y)
+        ASSERT_NE(img.pixel(39 + i, y), edge) << 39 + i << "," << y;
+      EXPECT_EQ(img.pixel(39 + i, 208 - i), edge) << i;
+    }
+    for (int x = 39; x <= 319; ++x) EXPECT_EQ(img.pixel(x, 294), edge) << x;
+    if (zoom > 1) continue;  // the knob's surroundings are alike at every zoom
+    // Every line of the grid is lighter than the planes' fill and the ground around them.
+    const auto line = [&](int x, int y) {
+      return img.rect().contains(x, y) && qGray(img.pixel(x, y)) >= 40;
+    };
+    for (int s = 0; s <= 90; ++s)
+      for (int y = 0; y < 10; ++y)
+        for (int x = 0; x < knob.width(); ++x) {
+          if (qAlpha(knob.pixel(x, y)) < 128) continue;
+          for (int dy = -2; dy <= 2; ++dy)
+            for (int dx = -2; dx <= 2; ++dx)
+              ASSERT_FALSE(line(320 + s + x + dx, 294 - s + y + dy))
+                  << "step " << s << ", the knob's pixel " << x << "," << y;
+        }
   }
 }
 
@@ -3620,4 +3667,29 @@ TEST(KeyPictures, ChannelKeysLightOneColourForProcessingAndOneForSelection) {
   for (const char* name : selection)
     for (const char* other : amber)
       EXPECT_LE(hueApart(litColour(name), litColour(other)), 3) << name << " vs " << other;
+}
+
+// The room editor's mark keys draw a stored mark's places as white dots on the 15 x 15 square
+// from (4, 4), a row lower while pressed: in every frame that square lies in a dark map well
+// where a white dot stands out (7:1 or more) on every pixel but the key's number, on which it
+// still reads apart (2.5:1 or more).
+TEST(RoomMarkKeyPictures, TheDotSquareIsADarkWellInEveryFrame) {
+  for (const char* name : {"RoomER/rmer_psw_mk1.png", "RoomER/rmer_psw_mkx.png"}) {
+    SCOPED_TRACE(name);
+    const QImage strip = picture(name);
+    ASSERT_EQ(strip.size(), QSize(25, 100));
+    for (int frame = 0; frame < 4; ++frame) {
+      const int top = 25 * frame + 4 + (frame == 1 || frame == 3 ? 1 : 0);
+      int number = 0;
+      for (int y = top; y < top + 15; ++y)
+        for (int x = 4; x < 19; ++x) {
+          const double c = restest::contrast(qRgb(255, 255, 255), strip.pixel(x, y));
+          if (c < 7) ++number;
+          EXPECT_GE(c, 2.5) << frame << ": " << x << "," << y;
+        }
+      // The number's strokes, and nothing else, are lighter than the well.
+      EXPECT_GT(number, 5) << frame;
+      EXPECT_LT(number, 40) << frame;
+    }
+  }
 }

@@ -121,8 +121,9 @@ TEST(GlyphTable, RefusesAMalformedGlyphNamingItsLine) {
 }
 
 TEST(DotText, TheMicroSetKeepsSmallLettersOnlyWhenItHasEveryOne) {
-  // The surround channels' names keep their small s in the tiny router keys; a word with a
-  // small letter the set lacks is set all in capitals, never half.
+  // The surround channels' names keep their small s in the tiny router keys, the reverb graph's
+  // units their small d, k and z; a word with a small letter the set lacks is set all in
+  // capitals, never half.
   const artgen::DotText text(restest::glyphTable());
   const artgen::TextStyle micro = text.microStyle();
   const auto ink = [&](const QString& t) {
@@ -138,11 +139,8 @@ TEST(DotText, TheMicroSetKeepsSmallLettersOnlyWhenItHasEveryOne) {
     const char* text;
     const char* capitals;
     bool same;
-  } cases[] = {{"Ls", "LS", false},
-               {"Rs", "RS", false},
-               {"Bs", "BS", false},
-               {"Bass", "BASS", true},
-               {"dB", "DB", true}};
+  } cases[] = {{"Ls", "LS", false},    {"Rs", "RS", false}, {"Bs", "BS", false},
+               {"Bass", "BASS", true}, {"dB", "DB", false}, {"10kHz", "10KHZ", false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.text);
     EXPECT_EQ(ink(QLatin1String(c.text)) == ink(QLatin1String(c.capitals)), c.same);
