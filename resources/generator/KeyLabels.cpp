@@ -157,8 +157,9 @@ QRect keyLabelArea(const QRect& key, const KeyFace& face) {
   // A round key's face lies 1.7 pixels inside its rectangle.
   if (face.round) return key.adjusted(2, 2, -2, -2);
   if (openKey(key)) return key.adjusted(1, 2, -1, -1);
-  // Rim and a clear column and row inside it: the flat keys are flat to hold their words so.
-  if (face.flat) return key.adjusted(2, 2, -2, -2);
+  // Rim, two clear columns and a clear row inside it: the flat keys are flat to hold their
+  // words so.
+  if (face.flat) return key.adjusted(3, 2, -3, -2);
   // Rim, two clear columns and a clear row inside it.
   if (tinyKey(key)) return key.adjusted(3, 2, -3, -2);
   // Rim, bevel, and two clear columns inside the bevel (the row above and below the label

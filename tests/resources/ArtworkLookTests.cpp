@@ -3018,9 +3018,9 @@ TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
         QString why;
         EXPECT_TRUE(clearRing(frame, t.box, t.ink, &why)) << why.toStdString();
         // A label keeps two clear columns from the bevel or rim on either side (GATE GR and
-        // INSERT ran to one); an open key's face reaches its sides, and a flat key is flat to
-        // hold its word a column from its rim.
-        if (!face.flat && !artgen::openKey(key)) {
+        // INSERT ran to one, the flat keys' words were held a column from their rim); an open
+        // key's face reaches its sides.
+        if (!artgen::openKey(key)) {
           EXPECT_TRUE(clearRing(frame, t.box.adjusted(-1, 0, 1, 0), t.ink, &why))
               << "two columns: " << why.toStdString();
         }

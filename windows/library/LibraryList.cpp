@@ -202,8 +202,12 @@ void CLibListItem::paint(QPainter* painter, int slot) {
       }
     } else if (row == list->m_dropIndex) {
       const QPixmap& mark = list->m_swapMode ? list->m_crossMark : list->m_triMark;
-      if (!mark.isNull())
+      if (!mark.isNull()) {
+        // The mark stands in the number's cell, in the number's colour: the cell is wiped inside
+        // its lines first, else the number's strokes beside the mark merge with it into a blot.
+        painter->fillRect(number.adjusted(1, 1, -1, -1), pal.color(QPalette::Base));
         painter->drawPixmap(iw - mark.width() - 1, a + (h - 2 - mark.height()) / 2 + 1, mark);
+      }
     }
   }
 }

@@ -31,6 +31,7 @@
 #include "tests/windows/library/LibraryFixture.h"
 #include "tests/windows/library/LibraryMessages.h"
 #include "windows/library/LibUndoObjects.h"
+#include "windows/library/LibraryMarks.h"
 
 namespace {
 
@@ -208,6 +209,66 @@ TEST(LibraryList, TheRowMarksLeaveEveryRowSeparatorVisible) {
       EXPECT_GT(titleInk, 20) << "no title in slot " << slot;
       EXPECT_EQ(lastRowInk, 0) << "a descender on the last row of slot " << slot;
     }
+  }
+}
+
+// The copy and swap marks stand in the drop row's number cell on clear ground: the cell shows
+// the mark's own dots and nothing of the number under it.
+TEST(LibraryList, TheDropMarkStandsAloneInTheNumberCell) {
+  LibFixture f;
+  f.setTab(kEQ);
+  for (int r : {40, 46}) f.storeConsole(r, QStringLiteral("Bridge %1").arg(r));
+  NS_Resources::initEditorArtwork();
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  QFont face = f.console->font();
+  face.setFamily(QStringLiteral("Orrery Dot Font 3"));
+  EditorFonts::setFormSize(face, 10);
+  f.console->setFont(face);
+  f.console->resize(400, 200);
+  f.console->setTriMarkImg(NS_Library::triangleMark());
+  f.console->setCrossMarkImg(NS_Library::crossMark());
+  f.console->verticalScrollBar()->setValue(40);
+  const int h = f.console->rowHeight();
+  const int iw = f.console->indexWidth();
+  const QColor text = f.console->palette().color(QPalette::Text);
+  const QColor base = f.console->palette().color(QPalette::Base);
+  for (bool swap : {false, true}) {
+    SCOPED_TRACE(swap);
+    const QPixmap mark = swap ? f.console->crossMarkImg() : f.console->triMarkImg();
+    const QImage own = mark.toImage().convertToFormat(QImage::Format_ARGB32);
+    int markDots = 0;
+    for (int y = 0; y < own.height(); ++y)
+      for (int x = 0; x < own.width(); ++x) markDots += qAlpha(own.pixel(x, y)) > 0;
+    ASSERT_GT(markDots, 10);
+    LibFixture::select(f.console, {40});
+    f.mods = swap ? Qt::ShiftModifier : Qt::NoModifier;
+    CLibraryList::setDragging(true);
+    const QPoint p = f.rowMiddle(f.console, 46);
+    f.console->dragEnterFrom(f.console, p);
+    f.console->dragMoveFrom(f.console, p);
+    f.console->timerTick(f.console->viewport()->mapTo(f.console, p));
+    ASSERT_TRUE(f.console->markerShown());
+    ASSERT_FALSE(f.console->insertMode());
+    ASSERT_EQ(f.console->dropIndex(), 46);
+    const QImage shot = f.console->viewport()->grab().toImage();
+    CLibraryList::setDragging(false);
+    f.console->eraseInsMark();
+    f.mods = Qt::NoModifier;
+    const int a = 6 * h;
+    int inked = 0, other = 0;
+    for (int y = a + 1; y < a + h - 1; ++y)
+      for (int x = 1; x < iw - 1; ++x) {
+        const QColor c(shot.pixel(x, y));
+        inked += c == text;
+        other += c != text && c != base;
+      }
+    EXPECT_EQ(inked, markDots) << "the number shows beside the mark";
+    EXPECT_EQ(other, 0);
+    // The row below keeps its number.
+    int below = 0;
+    for (int y = a + h + 1; y < a + 2 * h - 1; ++y)
+      for (int x = 1; x < iw - 1; ++x) below += QColor(shot.pixel(x, y)) == text;
+    EXPECT_GT(below, 5);
   }
 }
 
