@@ -1,6 +1,7 @@
 #include "controls/NameEditor.h"
 
 #include <QKeyEvent>
+#include <QPainter>
 #include <QRegExpValidator>
 
 // Only the ASCII space among the white space: channel and effect names hold
@@ -58,4 +59,23 @@ void CNameEditor::keyPressEvent(QKeyEvent* e) {
 void CNameEditor::focusOutEvent(QFocusEvent* e) {
   emit acceptEdit();
   QLineEdit::focusOutEvent(e);
+}
+
+void CNameEditor::paintEvent(QPaintEvent* e) {
+  QLineEdit::paintEvent(e);
+  if (!hasSelectedText()) return;
+  // The selection as the line edit fills it: from the cursor's x (five columns into its
+  // rectangle) over the selected text's advance, the line's height from the rectangle's top.
+  const QFontMetrics metrics(font());
+  const QRect cursor = cursorRect();
+  const int cursorX = cursor.left() + 5;
+  const int advance = metrics.horizontalAdvance(selectedText());
+  const int left = cursorPosition() == selectionStart() ? cursorX : cursorX - advance;
+  const QRect selection(left, cursor.top(), advance, metrics.height());
+  // Two plain columns before the first glyph (the blank after the last gives one already, so
+  // one more there) and a row above and below: inside the field.
+  const QRect widened = selection.adjusted(-2, -1, 1, 1) & contentsRect();
+  QPainter p(this);
+  p.setClipRegion(QRegion(widened).subtracted(QRegion(selection)));
+  p.fillRect(widened, palette().brush(QPalette::Highlight));
 }

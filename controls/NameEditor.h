@@ -43,6 +43,9 @@ class CNameEditor : public QLineEdit {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  // The line edit's selection spans only the selected glyphs' advances over the line's height;
+  // it is widened so that the selected text stands inside it, not on its edges.
+  void paintEvent(QPaintEvent* e) override;
 
  private:
   TrancateMode m_mode = TrancateRightSpaces;

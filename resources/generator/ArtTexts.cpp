@@ -88,6 +88,18 @@ void ledWord(QPainter& p, const QRect& r, int x, int y, const QString& text, con
   dots.draw(p, x, y, text, colour, st);
 }
 
+// A pull-down's arrow: a triangle of whole dots, five over three over one, its right column at
+// `right` and its middle row at `midY`. No blended edge column that would read as part of the
+// text beside it.
+constexpr int kArrowWidth = 5;
+void pullDownArrow(QPainter& p, int right, int midY, const QColor& c) {
+  for (int row = 0; row < 3; ++row)
+    p.fillRect(right - kArrowWidth + 1 + row, midY - 1 + row, kArrowWidth - 2 * row, 1, c);
+}
+
+// The columns a pull-down's text may take before its arrow: four clear columns between them.
+int textRightBeforeArrow(int arrowRight) { return arrowRight - kArrowWidth - 4; }
+
 }  // namespace
 
 void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
@@ -185,22 +197,16 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
       return;
     }
     // A pull-down's face: the name stands two clear pixels inside the well's edge lines and
-    // three clear columns, more than a letter's gap, before the arrow (whose edge dots reach
-    // x r.right() - 9): in the largest face that leaves those rows and columns (a well of 12
-    // rows holds the small capitals).
+    // four clear columns, twice a letter's gap, before the arrow: in the largest face that
+    // leaves those rows and columns (a well of 12 rows holds the small capitals).
     auto menuFace = [&](const QString& text) {
       well(p, r, pal::display());
-      const QRect box(r.left() + 3, r.top() + 3, r.width() - 16, r.height() - 6);
+      const int arrowRight = r.right() - 4;
+      const QRect box(QPoint(r.left() + 3, r.top() + 3),
+                      QPoint(textRightBeforeArrow(arrowRight), r.bottom() - 3));
       const TextStyle st = art.text.fit(text, box.width(), box.height());
       art.text.drawCentred(p, box, text, pal::displayInk(), st);
-      p.save();
-      p.setRenderHint(QPainter::Antialiasing, true);
-      p.setPen(Qt::NoPen);
-      p.setBrush(pal::displayInk());
-      const double cx = r.right() - 5.5, cy = r.center().y() + 0.5;
-      p.drawPolygon(
-          QPolygonF({QPointF(cx - 3, cy - 1.5), QPointF(cx + 3, cy - 1.5), QPointF(cx, cy + 2)}));
-      p.restore();
+      pullDownArrow(p, arrowRight, r.center().y(), pal::displayInk());
     };
     if (row.role == QLatin1String("menu-face")) {
       menuFace(row.label.toUpper());
@@ -219,21 +225,15 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
       const QRect box = key(p, r, face ? KeyState::Off : KeyState::Down, th, th.accent);
       const QString item = items.value(i / 2);
       // The faces (the only frames the control shows) carry the pull-down's arrow as the tape
-      // deck's menus do, its edge dots a column inside the face, and the unit stands three
-      // clear columns before them, in one face for all three units: the main capitals where
-      // the widest unit fits, else their four-column forms.
+      // deck's menus do, a column inside the face, and the unit stands four clear columns
+      // before it, in one face for all three units: the main capitals where the widest unit
+      // fits, else their four-column forms.
       QRect area = box;
       TextStyle st = art.text.fit(item, area.width(), area.height());
       if (face) {
-        const double cx = box.right() - 3.5, cy = box.center().y() + 0.5;
-        p.save();
-        p.setRenderHint(QPainter::Antialiasing, true);
-        p.setPen(Qt::NoPen);
-        p.setBrush(th.ink);
-        p.drawPolygon(
-            QPolygonF({QPointF(cx - 3, cy - 1.5), QPointF(cx + 3, cy - 1.5), QPointF(cx, cy + 2)}));
-        p.restore();
-        area.setRight(box.right() - 11);
+        const int arrowRight = box.right() - 1;
+        pullDownArrow(p, arrowRight, box.center().y(), th.ink);
+        area.setRight(textRightBeforeArrow(arrowRight));
         const QString widest = QStringLiteral("m/sec");
         st = art.text.mainStyle();
         if (art.text.width(widest, st) > area.width()) st = art.text.condensedStyle();

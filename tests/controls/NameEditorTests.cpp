@@ -8,6 +8,8 @@
 #include <QSignalSpy>
 
 #include "controls/NameEditor.h"
+#include "resources/Resources.h"
+#include "shell/Fonts.h"
 #include "tests/support/ControlsTestSupport.h"
 
 namespace {
@@ -118,6 +120,41 @@ TEST_F(NameEditor, ANameStandsAColumnFurtherFromTheFieldsEdgeThanTheLineEditsOwn
   const int own = firstInkedColumn(&plain);
   ASSERT_GE(own, 0);
   EXPECT_EQ(own + 1, firstInkedColumn(&editor));
+}
+
+// A selected name stands inside its highlight (here in the title editor's face): two columns of
+// it before the first inked column and after the last, a row above the top inked row and below
+// the bottom one.
+TEST_F(NameEditor, TheSelectionHighlightStandsAroundTheSelectedGlyphs) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  const QRgb highlight = qRgb(0, 0, 255);
+  editor.setFont(EditorFonts::formFont(QString::fromLatin1(NS_Resources::kDisplayFontFamily), 8));
+  editor.setFrame(false);
+  QPalette p = editor.palette();
+  p.setColor(QPalette::Base, Qt::black);
+  p.setColor(QPalette::Highlight, QColor(highlight));
+  p.setColor(QPalette::HighlightedText, Qt::white);
+  editor.setPalette(p);
+  editor.resize(80, 24);
+  for (const Qt::Alignment align : {Qt::AlignLeft, Qt::AlignHCenter}) {
+    editor.setAlignment(align | Qt::AlignVCenter);
+    editor.setText(QStringLiteral("MIX"));
+    editor.selectAll();
+    const QImage img = editor.grab().toImage();
+    QRect ink;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (img.pixel(x, y) != highlight && qGray(img.pixel(x, y)) > 0) ink |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(ink.isEmpty());
+    const QRect around = ink.adjusted(-2, -1, 2, 1);
+    for (int y = around.top(); y <= around.bottom(); ++y)
+      for (int x = around.left(); x <= around.right(); ++x)
+        if (!ink.contains(x, y)) {
+          EXPECT_EQ(img.pixel(x, y), highlight)
+              << x << "," << y << " ink " << ink.x() << "," << ink.y() << " " << ink.width() << "x"
+              << ink.height();
+        }
+  }
 }
 
 }  // namespace

@@ -2044,8 +2044,9 @@ TEST(SelectedChannelPictures, TheOrderCoverIsAnEvenTranslucentVeil) {
 }
 
 TEST(MenuPictures, EveryPullDownFaceStopsItsNameBeforeTheArrow) {
-  // A pull-down's face: the name, then more clear columns than a letter's gap, then the arrow
-  // (the last run of inked columns, no wider than the arrow). The tape deck's menus, and the
+  // A pull-down's face: the name, then four clear columns, twice a letter's gap, then the arrow
+  // (the last run of inked columns, five wide: a faint blended edge column counts as ink, as it
+  // reads as one beside a letter). The tape deck's menus, and the
   // auto-doppler's speed-unit faces (frames 1, 3 and 5 of its strip) inside their key's face,
   // the reverb graphs' time span menus (the widest and narrowest items).
   const struct {
@@ -2068,11 +2069,21 @@ TEST(MenuPictures, EveryPullDownFaceStopsItsNameBeforeTheArrow) {
     SCOPED_TRACE(c.frame.y());
     const QImage img = picture(c.name).copy(c.frame);
     ASSERT_EQ(img.size(), c.frame.size());
+    // Each row's ground: its most common grey.
+    QVector<int> ground;
+    for (int y = c.scan.top(); y <= c.scan.bottom(); ++y) {
+      QHash<int, int> counts;
+      for (int x = c.scan.left(); x <= c.scan.right(); ++x) ++counts[qGray(img.pixel(x, y))];
+      int best = 0;
+      for (auto it = counts.cbegin(); it != counts.cend(); ++it)
+        if (it.value() > counts.value(best)) best = it.key();
+      ground << best;
+    }
     QVector<QPair<int, int>> runs;  // first and last column of each run of inked columns
     for (int x = c.scan.left(); x <= c.scan.right(); ++x) {
       bool inked = false;
       for (int y = c.scan.top(); y <= c.scan.bottom(); ++y)
-        inked = inked || qGray(img.pixel(x, y)) > 110;
+        inked = inked || std::abs(qGray(img.pixel(x, y)) - ground[y - c.scan.top()]) > 12;
       if (!inked) continue;
       if (!runs.isEmpty() && runs.last().second == x - 1)
         runs.last().second = x;
@@ -2080,8 +2091,8 @@ TEST(MenuPictures, EveryPullDownFaceStopsItsNameBeforeTheArrow) {
         runs.append({x, x});
     }
     ASSERT_GE(runs.size(), 2);
-    EXPECT_LE(runs.last().second - runs.last().first + 1, 7) << "the name runs into the arrow";
-    EXPECT_GE(runs.last().first - runs[runs.size() - 2].second - 1, 3)
+    EXPECT_LE(runs.last().second - runs.last().first + 1, 5) << "the name runs into the arrow";
+    EXPECT_GE(runs.last().first - runs[runs.size() - 2].second - 1, 4)
         << "the name stands against the arrow";
   }
 }
