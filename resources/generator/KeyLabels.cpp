@@ -133,7 +133,7 @@ QRect keyRect(const ArtRow& row, const QRect& frame) {
   // pictures: the face takes the top 9 rows, so a key never covers the one below and a clear
   // row of the panel stands between the two (faces 10 rows high met edge to edge).
   if (row.role != QLatin1String("button-strip") &&
-      QRegularExpression(QStringLiteral("^MS_(1_16|17_32|Master)")).match(s).hasMatch())
+      QRegularExpression(QStringLiteral("^MS_(1_16|17_32|Master|remote)")).match(s).hasMatch())
     return frame.adjusted(0, 0, 0, -2);
   // The field rotation's group frames show fewer columns of some keys than their pictures
   // hold (CAV and CLV 24 of 26, the radius and offset LOOP keys 28 and 29 of 31): the face

@@ -1176,10 +1176,12 @@ TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
 TEST(MasterSectionPictures, StackedLayerKeysLeaveTheirLastRowsClear) {
   // The layer keys stand 10 pixels apart in 11-pixel pictures: the face is 9 rows high, the
   // last two rows clear, so no key covers the top edge of the one below and a row of the panel
-  // stands between the two faces.
+  // stands between the two faces. REMOTE, level with 1-16, is a key of the same family, as
+  // high, with the same rim.
   for (const char* name :
        {"MS_1_16Off.png", "MS_1_16On.png", "MS_1_16Down.png", "MS_17_32Off.png", "MS_17_32On.png",
-        "MS_17_32Down.png", "MS_MasterOff.png", "MS_MasterOn.png", "MS_MasterDown.png"}) {
+        "MS_17_32Down.png", "MS_MasterOff.png", "MS_MasterOn.png", "MS_MasterDown.png",
+        "MS_remoteOff_2.png", "MS_remoteOn_2.png", "MS_remoteDown_2.png"}) {
     SCOPED_TRACE(name);
     const QImage img = picture(name);
     ASSERT_EQ(img.size(), QSize(33, 11));
@@ -1188,6 +1190,15 @@ TEST(MasterSectionPictures, StackedLayerKeysLeaveTheirLastRowsClear) {
       EXPECT_EQ(qAlpha(img.pixel(x, 9)), 0) << x;
       EXPECT_EQ(qAlpha(img.pixel(x, 8)), 255) << x;
     }
+  }
+  // REMOTE's rim and bevel are 1-16's in every state, row for row at both ends.
+  for (const char* state : {"Off", "On", "Down"}) {
+    SCOPED_TRACE(state);
+    const QImage remote = picture(QByteArray("MS_remote").append(state).append("_2.png"));
+    const QImage layer = picture(QByteArray("MS_1_16").append(state).append(".png"));
+    for (int y = 0; y < 11; ++y)
+      for (int x : {0, 1, 31, 32})
+        EXPECT_EQ(remote.pixel(x, y), layer.pixel(x, y)) << x << "," << y;
   }
 }
 
