@@ -66,9 +66,9 @@ int faderIndexRow(int top, int length, int capHeight, int step);
 // A fader scale's figures and ticks, one rule for every scale. The marks come in the order the
 // scale names them (the levels it must name first): each gets its figure in the micro capitals,
 // right-aligned to end before column `end` (its advance ends there) and centred on
-// its row, where the figure stands two clear pixels from those drawn; a mark without its figure
-// keeps its bare tick only six rows or more from every labelled mark (a bare tick crowded
-// against a figure reads as a fault).
+// its row, where the figure keeps kScaleFigureClearRows clear pixels from those drawn; every
+// mark keeps its tick, named or not.
+constexpr int kScaleFigureClearRows = 3;
 struct ScaleMark {
   QString text;
   int y;

@@ -118,19 +118,14 @@ int faderIndexRow(int top, int length, int capHeight, int step) {
 void drawScaleMarks(QPainter& p, const Art& art, const QVector<ScaleMark>& marks, int end,
                     const std::function<void(int y, const QColor& ink)>& tick) {
   const TextStyle st = art.text.microStyle();
-  LabelRow labels(art.text);
-  QVector<int> labelled;
-  QVector<bool> named(marks.size());
-  for (int k = 0; k < marks.size(); ++k) {
-    const ScaleMark& m = marks[k];
-    named[k] = labels.draw(p, end - art.text.width(m.text, st), m.y - art.text.capHeight(st) / 2,
-                           m.text, m.ink, st);
-    if (named[k]) labelled.append(m.y);
-  }
-  for (int k = 0; k < marks.size(); ++k) {
-    bool crowded = false;
-    for (int y : labelled) crowded = crowded || (!named[k] && qAbs(y - marks[k].y) < 6);
-    if (!crowded) tick(marks[k].y, marks[k].ink);
+  // Three clear rows between two figures: at two, a level's figure reads as touching the next
+  // one's (-60 over the off mark). A figure that cannot keep them is left out; its tick stays,
+  // so the fader's law still shows at every mark.
+  LabelRow labels(art.text, kScaleFigureClearRows);
+  for (const ScaleMark& m : marks) {
+    labels.draw(p, end - art.text.width(m.text, st), m.y - art.text.capHeight(st) / 2, m.text,
+                m.ink, st);
+    tick(m.y, m.ink);
   }
 }
 

@@ -1784,7 +1784,7 @@ TEST(SurroundPictures, ThePadsOuterRingMarksTheMarkersReachClearOfTheFrame) {
 
 // The mixer strips' fader slots are one family: ticks two columns long on either side of the
 // slot, two columns clear of it, and on the strips with levels the levels right-aligned two
-// columns clear of the left tick, each level with its tick, two rows clear of the next; the
+// columns clear of the left tick, each level with its tick, three rows clear of the next; the
 // remote (DAW) strip's fader has no levels, so nothing labels its ticks. Off, 0 dB and the
 // tens the scale names first all stand. The caps of the channel faders leave three clear rows
 // at either end, so at the end of its travel a cap meets neither the name nor the level field;
@@ -1824,8 +1824,8 @@ TEST(FaderStripPictures, EveryStripsTicksCarryTheirLevelsClearOfEachOther) {
           break;
         }
     }
-    // Each level within five rows, two clear rows from the next level; the levels that must
-    // stand are there, each centred on its tick.
+    // Each level within five rows, three clear rows from the next level (at two, two figures
+    // read as touching); the levels that must stand are there, each centred on its tick.
     int runStart = labelled.isEmpty() ? -1 : labelled.first(), runs = 0;
     for (int k = 0; k < labelled.size(); ++k) {
       const bool ends = k + 1 == labelled.size() || labelled[k + 1] != labelled[k] + 1;
@@ -1833,7 +1833,7 @@ TEST(FaderStripPictures, EveryStripsTicksCarryTheirLevelsClearOfEachOther) {
       ++runs;
       EXPECT_LE(labelled[k] - runStart, 4) << "rows " << runStart << "-" << labelled[k];
       if (k + 1 < labelled.size()) {
-        EXPECT_GE(labelled[k + 1] - labelled[k] - 1, 2) << "rows " << labelled[k];
+        EXPECT_GE(labelled[k + 1] - labelled[k] - 1, 3) << "rows " << labelled[k];
         runStart = labelled[k + 1];
       }
     }
@@ -2905,13 +2905,16 @@ TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
 TEST(FaderScalePictures, TheSelectedChannelScalesLabelEveryLevelWhoseFigureFits) {
   // The levels stand right-aligned in a column left of the fader's ticks (x 0-12, the fader at
   // x 19), each ending in column 12, two clear columns from its tick; each run of rows with
-  // ink there is one level, two clear rows at least from the next. A level whose figure fits
-  // is labelled (-60 on both laws); every mark keeps its tick right of the fader (x 42-45).
+  // ink there is one level, three clear rows at least from the next. A level whose figure fits
+  // is labelled where it keeps three clear rows from the next figure (-60 on the 0 dB law,
+  // not on the +10 dB law, where it stands seven rows over off); every mark keeps its tick
+  // right of the fader (x 42-45).
   const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
   const struct {
     const char* name;
     int ticks, labels;
-  } scales[] = {{"SC_faderScale0.png", 8, 8}, {"SC_faderScale10.png", 10, 10}};
+    bool sixty;
+  } scales[] = {{"SC_faderScale0.png", 8, 8, true}, {"SC_faderScale10.png", 10, 9, false}};
   for (const auto& c : scales) {
     SCOPED_TRACE(c.name);
     const QImage img = picture(c.name);
@@ -2928,13 +2931,18 @@ TEST(FaderScalePictures, TheSelectedChannelScalesLabelEveryLevelWhoseFigureFits)
     for (int k = 1; k < inked.size(); ++k) {
       if (inked[k] == inked[k - 1] + 1) continue;
       ++runs;
-      EXPECT_GE(inked[k] - inked[k - 1] - 1, 2) << "rows " << inked[k - 1] << ", " << inked[k];
+      EXPECT_GE(inked[k] - inked[k - 1] - 1, 3) << "rows " << inked[k - 1] << ", " << inked[k];
     }
     EXPECT_EQ(runs, c.labels);
     for (const char* level : {"0", "-5", "-10", "-40", "-60"}) {
       restest::FoundText t;
-      EXPECT_TRUE(restest::findText(img, QString::fromUtf8(level), micro, &t, QRect(0, 0, 13, 242)))
-          << level;
+      const bool shown =
+          restest::findText(img, QString::fromUtf8(level), micro, &t, QRect(0, 0, 13, 242));
+      if (qstrcmp(level, "-60") == 0 && !c.sixty) {
+        EXPECT_FALSE(shown) << level;
+        continue;
+      }
+      EXPECT_TRUE(shown) << level;
       EXPECT_EQ(t.box.right(), 12) << level;
     }
     int ticks = 0;

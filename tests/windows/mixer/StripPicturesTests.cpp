@@ -166,12 +166,9 @@ TEST_F(StripPictures, RemoteStripsWithoutAFaderShowNoSlotOrScale) {
 // ones across the column four left of the slot.
 TEST_F(StripPictures, TheStripScalesMarkEveryLevelWhereTheCapShowsIt) {
   auto w = open();
-  // On the +10 dB strips -60 stands five rows over off: its figure does not fit, and a bare tick
-  // so near off's figure would read as a fault, so it has none.
-  fader_scale::Scale toTen = fader_scale::toTen();
-  toTen.marks.erase(std::remove_if(toTen.marks.begin(), toTen.marks.end(),
-                                   [](const fader_scale::Mark& m) { return m.level == -6000; }),
-                    toTen.marks.end());
+  // Every level keeps its tick, its figure or not (on the +10 dB strips -60 stands five rows
+  // over off, too near for its figure).
+  const fader_scale::Scale toTen = fader_scale::toTen();
   const struct {
     int layer, position;
     const char* kind;
