@@ -110,7 +110,8 @@ void CLabelDisplay::fit() const {
   Qt::Alignment align;
   // A pixel kept clear of the field's edge on either side where the label
   // draws an edge (a frame or its own ground) or its face is smoothed; a dot
-  // text over the panel may use the whole field.
+  // text over the panel may use the whole field. The text's ink is centred in the field, so
+  // that what room is left stands on both sides.
   const bool open = frameWidth() == 0 && !autoFillBackground() && EditorFonts::isDotFace(font());
   const int keep = open ? 0 : 2;
   const int width = int(textRect(align).width()) - keep;
@@ -187,15 +188,11 @@ void CLabelDisplay::layOut(const QRectF& rect, Qt::Alignment align) {
     // starts at the left edge whatever its alignment.
     const qreal natural = line.naturalTextWidth();
     if (natural > rect.width()) line.setLineWidth(natural);
-    // A centred line is placed as the fit judged it, in the field and a column either side:
-    // a line as wide as the field with its blank lead column starts a column left of it, so
-    // that its last glyph keeps its right column (the same place as the field's own where
-    // the line is narrower).
+    // A centred line is placed by its ink, as many clear columns to either side.
     int at = 0;
     if (whole)
-      at = (align & Qt::AlignHCenter)
-               ? EditorFonts::wholePixelOffset(room + 2, natural, Qt::AlignHCenter) - 1
-               : EditorFonts::wholePixelOffset(room, natural, int(align));
+      at = (align & Qt::AlignHCenter) ? EditorFonts::inkCentredOffset(room, f, shown)
+                                      : EditorFonts::wholePixelOffset(room, natural, int(align));
     line.setPosition(QPointF(at, m_layoutHeight));
     m_layoutHeight += line.height();
   }
@@ -224,11 +221,14 @@ void CLabelDisplay::paintEvent(QPaintEvent* e) {
     painter.setFont(fitted);
     const QString shown = drawnText();
     const QRect field = textRect(align).toAlignedRect();
-    style()->drawItemText(&painter,
-                          EditorFonts::isDotFace(fitted)
-                              ? EditorFonts::wholePixelRect(field, int(align), fitted, shown)
-                              : field,
-                          int(align), palette(), isEnabled(), shown, foregroundRole());
+    QRect at = field;
+    if (EditorFonts::isDotFace(fitted)) {
+      at = EditorFonts::wholePixelRect(field, int(align), fitted, shown);
+      if (align & Qt::AlignHCenter)
+        at.moveLeft(field.left() + EditorFonts::inkCentredOffset(field.width(), fitted, shown));
+    }
+    style()->drawItemText(&painter, at, int(align), palette(), isEnabled(), shown,
+                          foregroundRole());
     return;
   }
   Qt::Alignment align;

@@ -1,7 +1,5 @@
 #include "controls/TextSlider.h"
 
-#include "controls/DrawnText.h"
-
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPainter>
@@ -13,6 +11,7 @@
 #include <QtDebug>
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 #include "controls/BoundControl.h"
 #include "server/MemAPIBasic.h"
@@ -345,6 +344,7 @@ EditorFonts::TFittedText CTextSlider::fitted() const {
     return m_fit;
   m_fitFor = {m_text, widest, font(), width()};
   m_fit = fitFor(widest);
+  m_fitOffset = EditorFonts::inkCentredOffset(width(), m_fit.font, m_fit.text);
   return m_fit;
 }
 
@@ -375,17 +375,19 @@ QFont CTextSlider::drawingFont() const { return fitted().font; }
 QString CTextSlider::drawnText() const { return fitted().text; }
 
 QRect CTextSlider::textRect() const {
-  // Centred by its advance from a whole pixel, then drawn from its left.
+  // Centred by its ink from a whole pixel, so that it keeps as many clear columns to either
+  // side of the field, then drawn from its left.
   const EditorFonts::TFittedText shown = fitted();
-  return wholePixelField(rect(), Qt::AlignCenter, shown.font, shown.text);
+  const int advance =
+      int(std::ceil(QFontMetricsF(shown.font).horizontalAdvance(shown.text) - 1e-6));
+  return QRect(rect().left() + m_fitOffset, rect().top(), advance, rect().height());
 }
 
 void CTextSlider::repaintScreenPrimitive(QPainter& painter, const QRect*) const {
   const EditorFonts::TFittedText shown = fitted();
   painter.setFont(shown.font);
   painter.setPen(palette().color(foregroundRole()));
-  painter.drawText(wholePixelField(rect(), Qt::AlignCenter, shown.font, shown.text), kTextAlignment,
-                   shown.text);
+  painter.drawText(textRect(), kTextAlignment, shown.text);
 }
 
 void CTextSlider::paintEvent(QPaintEvent*) {

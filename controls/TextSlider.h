@@ -65,8 +65,8 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
   // (without its unit, then without the zeros ending its fraction) when the
   // text cannot be shown whole and legible.
   QString drawnText() const;
-  // The rectangle the value is drawn in, with kTextAlignment: as wide as the text's advance and
-  // centred in the slider from a whole pixel.
+  // The rectangle the value is drawn in, with kTextAlignment: as wide as the text's advance,
+  // from the whole pixel that centres the text's ink in the slider.
   QRect textRect() const;
   static constexpr int kTextAlignment = Qt::AlignLeft | Qt::AlignVCenter;
   bool isPressed() const { return m_pressed; }
@@ -189,4 +189,5 @@ class CTextSlider : public QAbstractSlider, public TMemProxy {
   };
   mutable TFitFor m_fitFor;
   mutable EditorFonts::TFittedText m_fit;
+  mutable int m_fitOffset = 0;  // where the fitted text's line starts, its ink centred
 };

@@ -349,6 +349,20 @@ int inkWidth(const QFont& f, const QString& text) {
   return inked ? right - left + 1 : 0;
 }
 
+int inkCentredOffset(int room, const QFont& f, const QString& text) {
+  int left = 0, right = -1;
+  bool inked = false;
+  for (const TGlyphInk& g : glyphInks(f, text))
+    if (g.inked) {
+      left = inked ? qMin(left, g.left) : g.left;
+      right = inked ? qMax(right, g.right) : g.right;
+      inked = true;
+    }
+  if (!inked || right - left + 1 > room)
+    return wholePixelOffset(room, QFontMetricsF(f).horizontalAdvance(text), Qt::AlignHCenter);
+  return (room - (right - left + 1)) / 2 - left;
+}
+
 namespace {
 
 int ownStretch(const QFont& f) { return f.stretch() > 0 ? qMin(f.stretch(), 100) : 100; }

@@ -148,6 +148,11 @@ struct TGlyphInk {
 std::vector<TGlyphInk> glyphInks(const QFont& f, const QString& text, int* advance = nullptr);
 // The columns the ink of text spans in f, from its first inked column to its last (0 for none).
 int inkWidth(const QFont& f, const QString& text);
+// Where a line of text in f starts, from a field's left edge, so that its ink stands centred in
+// the field's room columns (an odd column left over goes right): a read-out then keeps as many
+// clear columns to each side of its frame. A text without ink, or whose ink is wider than the
+// room, is centred by its advance.
+int inkCentredOffset(int room, const QFont& f, const QString& text);
 
 // The shorter forms of a value text, each shorter than the one before, that
 // show the same value: without its unit ("-108.90dB" gives "-108.90"; a

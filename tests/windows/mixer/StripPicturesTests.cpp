@@ -326,6 +326,12 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
       }
       EXPECT_GE(cols.first, cell.left() + clear);
       EXPECT_LE(cols.second, cell.right() - clear);
+      // A value stands centred by its ink: as many clear columns to each frame line, give or
+      // take the odd one, not two nearer the left one.
+      if (slider || qobject_cast<CLabelDisplay*>(field)) {
+        const int lean = (cell.right() - cols.second) - (cols.first - cell.left());
+        EXPECT_LE(qAbs(lean), 1) << cols.first << ".." << cols.second;
+      }
       if (slider) {
         if (qstrcmp(name, "routingTextSlider") == 0) {
           EXPECT_EQ(slider->drawnText(), slider->valueText());
@@ -390,6 +396,8 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
       ASSERT_GE(cols.second, 0);
       EXPECT_GE(cols.first, cell.left() + 2);
       EXPECT_LE(cols.second, cell.right() - 2);
+      const int lean = (cell.right() - cols.second) - (cols.first - cell.left());
+      EXPECT_LE(qAbs(lean), 1) << cols.first << ".." << cols.second;
       // A position keeps both its words, two clear columns or more apart (a narrower space
       // where a full one does not fit), as the surround editor writes it.
       if (!QByteArray(text).contains(' ')) continue;
