@@ -2,7 +2,7 @@
 // server: the whole window, the field at zoom levels 0, 3 and 6, hovered with the curve
 // handles' guides, while the console plays (source marker), the pitch graph, the speed field in
 // its three units, and the widest texts: speeds of 100 m/s and more, the transit's "-179" and
-// its farthest distance.
+// the farthest distance the console gives it.
 #include <QApplication>
 #include <QEnterEvent>
 #include <memory>
@@ -151,21 +151,33 @@ void renderAutoDopplerPages(GalleryContext& context) {
     w->comboChanged();
   }
   {
-    // The transit a hair left of the listener and as far behind as it goes (raw 0 is the
-    // unset transit): the bearing reads "-179"; then at the field's far corner, the farthest
-    // distance.
-    const struct { int x, y; } transits[] = {{6399, 1}, {16383, 16383}};
-    for (const auto& t : transits) {
-      writeEffect(server, 42, t.x);
-      writeEffect(server, 43, t.y);
+    // The transit read-out at its widest, on paths whose transit point is the one the console
+    // keeps: the path's point nearest the listener. Each path opens away from the listener,
+    // so that point is its vertex, and the picture can be checked against the grid (160 m a
+    // square): first the vertex a hair left of the listener and as far behind as it goes (the
+    // bearing reads "-179", 320 m, two squares below the listener); then at the field's far
+    // corner, the farthest distance the console gives (45 degrees, 452.5 m, two squares right
+    // and two up). The read-out of any stored transit, however far, is fitted in unit tests.
+    const struct { int x, y, angle; } vertices[] = {{3199, 0, 0}, {6400, 6400, 225}};
+    for (const auto& v : vertices) {
+      writeEffect(server, 20, v.x);
+      writeEffect(server, 21, v.y);
+      writeEffect(server, 22, v.angle);
+      writeEffect(server, 42, v.x + 3200);
+      writeEffect(server, 43, v.y + 3200);
       auto w = openEditor<AutoDoppler>(server);
       CAutoDopplerField* f = w->cAutoDopplerField1;
       sheet.tile(settled(f),
                  QStringLiteral("transit %1 DEG %2 m")
                      .arg(CAutoDopplerField::bearingText(f->transitBearing(), f->transitDistance()),
                           CAutoDopplerField::distanceText(f->transitDistance())),
-                 QStringLiteral("transit raw %1, %2").arg(t.x).arg(t.y));
+                 QStringLiteral("vertex (%1, %2) m, opening away")
+                     .arg((v.x - 3200) / 10.0)
+                     .arg((v.y - 3200) / 10.0));
     }
+    writeEffect(server, 20, 3200);
+    writeEffect(server, 21, 3350);
+    writeEffect(server, 22, 200);
     writeEffect(server, 42, 6400);
     writeEffect(server, 43, 6550);
   }
