@@ -337,8 +337,11 @@ std::vector<TGlyphInk> glyphInks(const QFont& f, const QString& text, int* advan
   return glyphs;
 }
 
-int inkWidth(const QFont& f, const QString& text) {
-  int left = 0, right = -1;
+namespace {
+
+// The columns from the text's first inked column to its last, relative to its pen start; false
+// for a text without ink.
+bool inkSpan(const QFont& f, const QString& text, int& left, int& right) {
   bool inked = false;
   for (const TGlyphInk& g : glyphInks(f, text))
     if (g.inked) {
@@ -346,18 +349,19 @@ int inkWidth(const QFont& f, const QString& text) {
       right = inked ? qMax(right, g.right) : g.right;
       inked = true;
     }
-  return inked ? right - left + 1 : 0;
+  return inked;
+}
+
+}  // namespace
+
+int inkWidth(const QFont& f, const QString& text) {
+  int left = 0, right = -1;
+  return inkSpan(f, text, left, right) ? right - left + 1 : 0;
 }
 
 int inkCentredOffset(int room, const QFont& f, const QString& text) {
   int left = 0, right = -1;
-  bool inked = false;
-  for (const TGlyphInk& g : glyphInks(f, text))
-    if (g.inked) {
-      left = inked ? qMin(left, g.left) : g.left;
-      right = inked ? qMax(right, g.right) : g.right;
-      inked = true;
-    }
+  const bool inked = inkSpan(f, text, left, right);
   if (!inked || right - left + 1 > room)
     return wholePixelOffset(room, QFontMetricsF(f).horizontalAdvance(text), Qt::AlignHCenter);
   return (room - (right - left + 1)) / 2 - left;

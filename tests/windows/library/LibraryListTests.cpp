@@ -42,6 +42,18 @@ int dumpsOf(LibFixture& f, char letter) {
   return n;
 }
 
+// The console list in the Library window's face, whose rows are 12 pixels high, at 400 x 200.
+bool useLibraryFace(LibFixture& f) {
+  NS_Resources::initEditorArtwork();
+  if (!NS_Resources::registerEditorFonts()) return false;
+  QFont face = f.console->font();
+  face.setFamily(QStringLiteral("Orrery Dot Font 3"));
+  EditorFonts::setFormSize(face, 10);
+  f.console->setFont(face);
+  f.console->resize(400, 200);
+  return true;
+}
+
 }  // namespace
 
 // ------------------------------------------------------------ console list
@@ -172,14 +184,7 @@ TEST(LibraryList, TheRowMarksLeaveEveryRowSeparatorVisible) {
     f.storeConsole(r, QStringLiteral("Bridge %1").arg(r));
     f.console->libOperator()->setProtect(f.console->libOperator()->libraryRowToNumber(r), true);
   }
-  // The Library window's face, whose rows are 12 pixels high.
-  NS_Resources::initEditorArtwork();
-  ASSERT_TRUE(NS_Resources::registerEditorFonts());
-  QFont face = f.console->font();
-  face.setFamily(QStringLiteral("Orrery Dot Font 3"));
-  EditorFonts::setFormSize(face, 10);
-  f.console->setFont(face);
-  f.console->resize(400, 200);
+  ASSERT_TRUE(useLibraryFace(f));
   const int h = f.console->rowHeight();
   ASSERT_EQ(h, 12);
   const QColor line = f.console->palette().color(QPalette::Window);
@@ -218,13 +223,7 @@ TEST(LibraryList, TheDropMarkStandsAloneInTheNumberCell) {
   LibFixture f;
   f.setTab(kEQ);
   for (int r : {40, 46}) f.storeConsole(r, QStringLiteral("Bridge %1").arg(r));
-  NS_Resources::initEditorArtwork();
-  ASSERT_TRUE(NS_Resources::registerEditorFonts());
-  QFont face = f.console->font();
-  face.setFamily(QStringLiteral("Orrery Dot Font 3"));
-  EditorFonts::setFormSize(face, 10);
-  f.console->setFont(face);
-  f.console->resize(400, 200);
+  ASSERT_TRUE(useLibraryFace(f));
   f.console->setTriMarkImg(NS_Library::triangleMark());
   f.console->setCrossMarkImg(NS_Library::crossMark());
   f.console->verticalScrollBar()->setValue(40);
