@@ -129,6 +129,8 @@ const Glyph* DotText::glyph(const GlyphSet& set, uint cp) const {
 }
 
 const Glyph* DotText::glyph(const TextStyle& style, uint cp) const {
+  if (style.roundO && style.set == &m_table.condensed() && (cp == 'O' || cp == 'o'))
+    return glyph(m_table.main(), 'O');
   if (style.narrow && style.set == &m_table.micro()) {
     const GlyphSet& n = m_table.narrow();
     auto it = n.glyphs.constFind(cp);

@@ -60,6 +60,9 @@ struct TextStyle {
   bool bold = false;    // each dot repeated one column to the right
   int wordSpace = -1;   // width of a space in dots; -1 the glyph's own
   bool narrow = false;  // micro only: the narrow form of a glyph where the table has one
+  // Condensed only: the O in its round five-column main form. The four-column O is an oval the
+  // shape of a digit zero; a word that fits with the round one takes it.
+  bool roundO = false;
 };
 
 // A text as drawn: its characters and the box of its dots in the device's pixels.

@@ -200,6 +200,15 @@ QStringList keyWordForms(const QString& word) {
   return QStringList{word} + shortForms().value(word);
 }
 
+namespace {
+
+// The meter window's keys hold two words in keys little wider than the words: the family keeps
+// a wider form (the main face, or the round O of the four-column capitals) only where its words
+// leave two more clear columns at each side.
+int extraRoom(const QString& family) { return family == QLatin1String("@46x14") ? 2 : 0; }
+
+}  // namespace
+
 KeyLabelFaces::KeyLabelFaces(const QVector<ArtRow>& rows, const DotText& text) : m_text(text) {
   // A family keeps the main face when every one of its words (or a shorter form) fits it, else
   // the main capitals' four-column forms (as tall, so a family in them stands beside one in
@@ -213,9 +222,7 @@ KeyLabelFaces::KeyLabelFaces(const QVector<ArtRow>& rows, const DotText& text) :
     const KeyFace f = keyFace(row);
     if (f.text.isEmpty() || !f.icon.isEmpty() || f.toggle) continue;
     const QString family = keyFamily(row);
-    // The meter window's keys hold two words in keys little wider than the words: the family
-    // keeps the main face only where its words leave two more clear columns at each side.
-    const int roomier = family == QLatin1String("@46x14") ? 2 : 0;
+    const int roomier = extraRoom(family);
     const QRect area =
         keyLabelArea(keyRect(row, QRect(0, 0, row.frameWidth(), row.frameHeight())), f)
             .adjusted(roomier, 0, -roomier, 0);
@@ -234,6 +241,12 @@ QVector<TextStyle> KeyLabelFaces::spacedStyles(const GlyphSet* set, const QStrin
                                                  : m_text.condensedStyle();
   if (micro && !m_text.microCovers(text)) return {};
   QVector<TextStyle> styles{base};
+  if (!micro && base.set == m_text.condensedStyle().set) {
+    // A word with an O takes the round one where it fits, else the four-column oval.
+    TextStyle round = base;
+    round.roundO = true;
+    styles = QVector<TextStyle>{round, base};
+  }
   if (micro) {
     TextStyle narrow = base;
     narrow.narrow = true;  // two-column forms of a few capitals
@@ -269,9 +282,10 @@ KeyLabelFaces::Label KeyLabelFaces::label(const ArtRow& row, const QString& word
   // six columns, clear of the left edge column alone).
   const bool rimless = openKey(keyRect(row, QRect(0, 0, row.frameWidth(), row.frameHeight())));
   const QSize clear = rimless ? area - QSize(2, 0) : area;
+  const QSize roomier = clear - QSize(2 * extraRoom(keyFamily(row)), 0);
   for (const QString& form : keyWordForms(word)) {
     for (const TextStyle& s : spacedStyles(set, form))
-      if (fits(form, s, clear)) return Label{form, s, true};
+      if (fits(form, s, s.roundO ? roomier : clear)) return Label{form, s, true};
   }
   // A word the family's face does not hold spaced takes the micro capitals.
   if (set != m_text.microStyle().set)

@@ -2345,7 +2345,9 @@ namespace {
 QVector<artgen::TextStyle> spacedStyles() {
   const artgen::DotText dots(restest::glyphTable());
   QVector<artgen::TextStyle> spaced;
-  for (artgen::TextStyle s : {dots.mainStyle(), dots.condensedStyle(), dots.microStyle()})
+  artgen::TextStyle roundO = dots.condensedStyle();
+  roundO.roundO = true;
+  for (artgen::TextStyle s : {dots.mainStyle(), roundO, dots.condensedStyle(), dots.microStyle()})
     for (bool narrow : {false, true})
       for (int wordSpace : {-1, 1}) {
         if (narrow && s.set != dots.microStyle().set) continue;
@@ -2383,6 +2385,22 @@ TEST(SelectedChannelPictures, ThePanRoutingKeySaysWhatItSwitchesNotThePanHeading
     EXPECT_TRUE(findKeyLabel(img, {QStringLiteral("FOLLOW")}, &t));
     for (const artgen::TextStyle& st : styles)
       EXPECT_FALSE(restest::findText(img, QStringLiteral("PAN"), st, &t));
+  }
+}
+
+// A key legend in the four-column capitals sets its O in the round five-column form where the
+// word fits so: the four-column O is an oval that reads as a zero ("S0L0", "0N").
+TEST(KeyPictures, TheFourColumnCapitalsSetARoundO) {
+  const artgen::DotText dots(restest::glyphTable());
+  artgen::TextStyle round = dots.condensedStyle();
+  round.roundO = true;
+  for (const char* name : {"4290_CH_21-1.png", "4292_CH_21-3.png"}) {  // SOLO off and on
+    SCOPED_TRACE(name);
+    const QImage img = picture(name);
+    ASSERT_FALSE(img.isNull());
+    restest::FoundText t;
+    EXPECT_TRUE(restest::findText(img, QStringLiteral("SOLO"), round, &t));
+    EXPECT_FALSE(restest::findText(img, QStringLiteral("SOLO"), dots.condensedStyle(), &t));
   }
 }
 
