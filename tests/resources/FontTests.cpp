@@ -207,6 +207,10 @@ TEST_F(Fonts, LookAlikesDifferByMoreThanADotInEveryFaceAndTable) {
                         [&](uint cp) { return fromTable(table.micro(), nullptr, cp); });
   expectLookAlikesApart(QStringLiteral("micro narrow"),
                         [&](uint cp) { return fromTable(table.micro(), &table.narrow(), cp); });
+  // Five rows leave a three-column O only its missing corners against the square zero, which at
+  // one pixel a dot is not enough: the micro O is wider than the zero.
+  EXPECT_GT(fromTable(table.micro(), nullptr, 'O')[0].size(),
+            fromTable(table.micro(), nullptr, '0')[0].size());
 }
 
 TEST_F(Fonts, BoldDotsNeverFuse) {
