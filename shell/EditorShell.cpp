@@ -87,7 +87,13 @@ void TEditorShell::assignContext(QMdiArea* area) {
   std::unique_lock<std::recursive_mutex> g;
   if (s) g = std::unique_lock<std::recursive_mutex>(s->mutex());
   if (area == m_area.data()) return;
+  if (m_area) disconnect(m_area.data(), nullptr, this, SLOT(windowsMenuActivated()));
   m_area = area;
+  // A window that becomes active enables the window commands' keys (Ctrl+W) at once; the menu
+  // settles the rest each time it opens.
+  if (area)
+    connect(area, SIGNAL(subWindowActivated(QMdiSubWindow*)), this, SLOT(windowsMenuActivated()));
+  windowsMenuActivated();
   m_automixShown = false;
   m_rememberedTitle.clear();
   m_windows->assignContext(area);

@@ -210,6 +210,8 @@ class TEditorShell : public QObject, public IShellWindows, public IShellState, p
   void effectMenuActivated();
   void syncMenuActivated();
   void viewMenuActivated();
+  // Close, Close All, Tile and Cascade are enabled while the document area holds a window.
+  void windowsMenuActivated();
   // Fills a View menu: one checkable entry per section of the group's first
   // strip, or the fixed list of nine disabled entries without a group.
   void populateViewMenu(QObject* group, QMenu& menu);
@@ -253,6 +255,7 @@ class TEditorShell : public QObject, public IShellWindows, public IShellState, p
   QPointer<QMenu> m_effectMenu;
   QPointer<QAction> m_resyncAction;
   QPointer<QAction> m_offlineAction;
+  QList<QPointer<QAction>> m_windowCommands;  // Close, Close All, Tile, Cascade
   QList<QPointer<CSimpleNotifier>> m_menuNotifiers;
   bool m_menuNotifiersMade = false;
   bool m_automixShown = false;

@@ -99,10 +99,13 @@ void TEditorShell::insertMenuBarElements(QWidget* parent, QMenuBar* bar) {
   add(edit, QStringLiteral("Redo"), this, SLOT(doRedo()), 0x04000059);
 
   QMenu* windows = bar->addMenu(QStringLiteral("&Windows"));
-  add(windows, QStringLiteral("Close"), this, SLOT(doCloseWindow()), 0x04000057);
-  add(windows, QStringLiteral("Close All"), this, SLOT(doCloseAllWindows()), 0x0C000057);
-  add(windows, QStringLiteral("Tile"), this, SLOT(doTile()), 0x04000054, true);
-  add(windows, QStringLiteral("Cascade"), this, SLOT(doCascade()), 0x0C000054);
+  m_windowCommands << add(windows, QStringLiteral("Close"), this, SLOT(doCloseWindow()), 0x04000057)
+                   << add(windows, QStringLiteral("Close All"), this, SLOT(doCloseAllWindows()),
+                          0x0C000057)
+                   << add(windows, QStringLiteral("Tile"), this, SLOT(doTile()), 0x04000054, true)
+                   << add(windows, QStringLiteral("Cascade"), this, SLOT(doCascade()), 0x0C000054);
+  windowsMenuActivated();
+  connect(windows, SIGNAL(aboutToShow()), this, SLOT(windowsMenuActivated()));
   add(windows, serverText("Master"), this, SLOT(editor_stereo()), 0x04000031, true);
 
   auto* layer = new QMenu(QStringLiteral("Layer"), parent);
@@ -181,6 +184,12 @@ void TEditorShell::effectMenuActivated() {
         QStringLiteral("%1 - %2").arg(unit + 1).arg(QString::fromLatin1(name).simplified());
     add(menu, text, this, unitSlots[unit], 0);
   }
+}
+
+void TEditorShell::windowsMenuActivated() {
+  const bool any = m_area && !m_area->subWindowList().isEmpty();
+  for (const QPointer<QAction>& a : m_windowCommands)
+    if (a) a->setEnabled(any);
 }
 
 void TEditorShell::syncMenuActivated() {

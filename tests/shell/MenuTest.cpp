@@ -423,6 +423,26 @@ TEST(Menus, CtrlWClosesTheActiveEditorWindow) {
         << a->text().toStdString();
 }
 
+TEST(Menus, WindowCommandsNeedAWindow) {
+  ShellRig rig;
+  const QStringList commands{"Close", "Close All", "Tile", "Cascade"};
+  const auto enabled = [&] {
+    QStringList on;
+    for (const QString& c : commands)
+      if (rig.action({"&Windows", c})->isEnabled()) on << c;
+    return on;
+  };
+  QMetaObject::invokeMethod(rig.menu("&Windows"), "aboutToShow");
+  EXPECT_TRUE(enabled().isEmpty());
+  // A new window enables them before the menu opens again, so Ctrl+W reaches it.
+  QMdiSubWindow* window = rig.addWindow(new QWidget);
+  EXPECT_EQ(enabled(), commands);
+  window->close();
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  QMetaObject::invokeMethod(rig.menu("&Windows"), "aboutToShow");
+  EXPECT_TRUE(enabled().isEmpty());
+}
+
 TEST(Menus, QuitClosesTheMainWindow) {
   ShellRig rig;
   QPointer<CForeignWindowWrapper> main(rig.main);
