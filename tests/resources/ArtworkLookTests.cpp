@@ -427,6 +427,11 @@ TEST(Captions, EveryTextStandsTwoPixelsClearOfEveryLineAndText) {
     const QImage strip = picture(it.key().toLatin1().constData());
     ASSERT_FALSE(strip.isNull()) << it.key().toStdString();
     const int clear = artgen::drawnAsKey(*row) ? 1 : 2;
+    // A meter's picture is its frame, its edge the frame's line: its scale figures stand clear
+    // of that edge as well.
+    const bool edgeIsFrame = row->role.startsWith(QLatin1String("meter"));
+    const QRect inside =
+        QRect(QPoint(0, 0), row->frameRect(0).size()).adjusted(clear, clear, -clear, -clear);
     QStringList own;
     for (int i : it.value()) {
       const TableText& t = texts[i];
@@ -447,6 +452,10 @@ TEST(Captions, EveryTextStandsTwoPixelsClearOfEveryLineAndText) {
         break;
       }
       if (!apart) continue;
+      if (edgeIsFrame && !inside.contains(t.box)) {
+        own << where + QStringLiteral(": within %1 pixels of the meter's edge").arg(clear);
+        continue;
+      }
       QString why;
       if (!clearAround(strip.copy(row->frameRect(t.frame)), t.box, t.ink, clear, &why))
         own << where + QStringLiteral(": ") + why;
