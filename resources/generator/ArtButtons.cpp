@@ -293,6 +293,13 @@ void drawButtons(const ArtRow& row, QImage& img, const Art& art) {
   });
 }
 
+void drawKeyAt(QPainter& p, const ArtRow& row, const QRect& r, const Art& art) {
+  // The label's ink is chosen against the picture under it where the painter draws an image.
+  const QImage* under = dynamic_cast<const QImage*>(p.device());
+  buttonFace(p, under ? *under : QImage(), row, r, stateOfRole(row.role),
+             faceFor(row, themeFor(row.name)), themeFor(row.name), art);
+}
+
 // A position-mark key of the room editor (frames off, on and pressed, on, off and pressed). The
 // button sets a stored mark's positions as white dots on the 15 x 15 square from (4, 4), a row
 // lower while pressed: the face holds a dark map well round that square, with the key's number

@@ -77,7 +77,10 @@ struct ScaleMark {
 void drawScaleMarks(QPainter& p, const Art& art, const QVector<ScaleMark>& marks, int end,
                     const std::function<void(int y, const QColor& ink)>& tick);
 
-void drawButtons(const ArtRow& row, QImage& img, const Art& art);   // button-* single states
+void drawButtons(const ArtRow& row, QImage& img, const Art& art);  // button-* single states
+// One key of a row of button-* single states, in its role's state, drawn into a larger picture
+// at r (a window background's drawing of a key its page lacks).
+void drawKeyAt(QPainter& p, const ArtRow& row, const QRect& r, const Art& art);
 void drawSwitches(const ArtRow& row, QImage& img, const Art& art);  // strips of button states
 void drawKnobs(const ArtRow& row, QImage& img, const Art& art);
 // The Vuze276 RATIO knobs' position legends, the effect's ratio texts, printed on a panel

@@ -95,7 +95,8 @@ const int kModeKeyX[3] = {20, 73, 126};
 
 // The pages with mode keys and a position menu carry METER MODE and POSITION from the caption
 // table; a page without them draws both where the table puts them on the others, in the
-// captions' light ink (the empty slots below show that the controls are absent).
+// captions' light ink (the greyed keys and the empty menu below show that the controls are
+// absent).
 void controlCaptions(QPainter& p, bool present, const Theme& th, const Art& art) {
   if (present) return;
   const struct {
@@ -112,10 +113,23 @@ void controlCaptions(QPainter& p, bool present, const Theme& th, const Art& art)
   well(p, QRect(181, kKeyY, 56, 14), mix(th.base, th.surface, 0.5));
 }
 
-// The place of a mode key the page lacks (the window hides the key there): an empty slot like
-// the position menu's, with no legend, so that nothing reads as a key where none stands.
-void keySlot(QPainter& p, int which, const Theme& th) {
-  well(p, QRect(kModeKeyX[which], kKeyY, 46, 14), mix(th.base, th.surface, 0.5));
+// A mode key the page lacks, drawn greyed where the window hides it: the key's shape and
+// legend (those of the key's pictures on the pages that have it) on a flat, dimmed face with a
+// dim legend, so it reads as a mode this page does not offer, never as a live or a blank key.
+void greyedModeKey(QPainter& p, int which, const Art& art) {
+  static const struct {
+    const char* picture;
+    const char* legend;
+  } keys[3] = {{"MeterGateGROff.png", "GATE GR"},
+               {"MeterCompGROff_2.png", "COMP GR"},
+               {"MeterLevelOff.png", "LEVEL"}};
+  ArtRow row;
+  row.name = QString::fromLatin1(keys[which].picture);
+  row.width = 46;
+  row.height = 14;
+  row.role = QStringLiteral("button-disabled");
+  row.label = QString::fromLatin1(keys[which].legend);
+  drawKeyAt(p, row, QRect(kModeKeyX[which], kKeyY, 46, 14), art);
 }
 
 QStringList numbered(int first, int count) {
@@ -157,8 +171,8 @@ void inputPage(QPainter& p, bool reduction, const Theme& th, const Art& art) {
 
 void stInPage(QPainter& p, const Theme& th, const Art& art) {
   controlCaptions(p, true, th, art);
-  keySlot(p, 0, th);
-  keySlot(p, 1, th);
+  greyedModeKey(p, 0, art);
+  greyedModeKey(p, 1, art);
   Bank b;
   b.y = 57;
   for (int i = 0; i < 8; ++i) {
@@ -170,7 +184,7 @@ void stInPage(QPainter& p, const Theme& th, const Art& art) {
 
 void masterPage(QPainter& p, bool reduction, const Theme& th, const Art& art) {
   controlCaptions(p, true, th, art);
-  keySlot(p, 0, th);
+  greyedModeKey(p, 0, art);
   const Bank bus = masterBank(58), aux = masterBank(181);
   bankBox(p, boxAround(bus), QStringLiteral("BUS 1-8"), bus, reduction, th, art);
   bankBox(p, boxAround(aux), QStringLiteral("AUX 1-8"), aux, reduction, th, art);
@@ -183,7 +197,7 @@ void masterPage(QPainter& p, bool reduction, const Theme& th, const Art& art) {
 
 void effectPage(QPainter& p, const Theme& th, const Art& art) {
   controlCaptions(p, false, th, art);
-  for (int k = 0; k < 3; ++k) keySlot(p, k, th);
+  for (int k = 0; k < 3; ++k) greyedModeKey(p, k, art);
   for (int row = 0; row < 2; ++row) {
     Bank b;
     b.y = row == 0 ? 58 : 182;
@@ -206,7 +220,7 @@ void effectPage(QPainter& p, const Theme& th, const Art& art) {
 // The two long stereo bars: 32 segments of 10 pixels from -72 dB to over.
 void stereoPage(QPainter& p, const Theme& th, const Art& art) {
   controlCaptions(p, false, th, art);
-  for (int k = 0; k < 3; ++k) keySlot(p, k, th);
+  for (int k = 0; k < 3; ++k) greyedModeKey(p, k, art);
   const int x = 41, w = 320;
   const int yl = 101, yr = 114, h = 7;
   const QRect box(x - 27, yl - 30, w + 27 + 36, yr + h + 26 - (yl - 30));

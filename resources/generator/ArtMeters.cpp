@@ -337,9 +337,11 @@ void ledRow(QPainter& p, const QRect& r, double lit, int skin, const Art& art) {
     const int at[] = {0, 6, 10, 14, 16};
     for (int i = 0; i < marks.size(); ++i) {
       const TextStyle st = art.text.microStyle();
-      const int x =
-          qRound(r.left() + 2 + (at[i] + 0.5) * pitch - art.text.width(marks[i], st) / 2.0);
-      art.text.draw(p, qMax(r.left() + 1, x),
+      // Centred under its dot, but two clear columns inside the strip's edges (the meter's
+      // frame), the end figures drawn in from them.
+      const int w = art.text.width(marks[i], st);
+      const int x = qRound(r.left() + 2 + (at[i] + 0.5) * pitch - w / 2.0);
+      art.text.draw(p, qBound(r.left() + 2, x, r.right() - 1 - w),
                     qRound(r.top() + rowH + (r.height() - rowH - 5) / 2.0), marks[i], pal::inkDim(),
                     st);
     }

@@ -427,6 +427,11 @@ TEST(Captions, EveryTextStandsTwoPixelsClearOfEveryLineAndText) {
     const QImage strip = picture(it.key().toLatin1().constData());
     ASSERT_FALSE(strip.isNull()) << it.key().toStdString();
     const int clear = artgen::drawnAsKey(*row) ? 1 : 2;
+    // A meter's picture is its frame, its edge the frame's line: its scale figures stand clear
+    // of that edge as well.
+    const bool edgeIsFrame = row->role.startsWith(QLatin1String("meter"));
+    const QRect inside =
+        QRect(QPoint(0, 0), row->frameRect(0).size()).adjusted(clear, clear, -clear, -clear);
     QStringList own;
     for (int i : it.value()) {
       const TableText& t = texts[i];
@@ -447,6 +452,10 @@ TEST(Captions, EveryTextStandsTwoPixelsClearOfEveryLineAndText) {
         break;
       }
       if (!apart) continue;
+      if (edgeIsFrame && !inside.contains(t.box)) {
+        own << where + QStringLiteral(": within %1 pixels of the meter's edge").arg(clear);
+        continue;
+      }
       QString why;
       if (!clearAround(strip.copy(row->frameRect(t.frame)), t.box, t.ink, clear, &why))
         own << where + QStringLiteral(": ") + why;
@@ -1104,20 +1113,12 @@ TEST(HardwarePanelPictures, EachCompressorPanelCarriesItsEffectsName) {
 
 // Every level scale of the meter window's pages names its top segment OVR, above its 0 (the
 // walk over every text holds them two pixels apart); no meter picture spells it otherwise (the
-// master frames' scale column holds OVR, not OVER). The mode keys are the window's own
-// controls: no page names one, so a place where the window hides its key shows no key.
+// master frames' scale column holds OVR, not OVER).
 TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
   const QVector<TableText> texts = drawnTexts();
   ASSERT_FALSE(texts.isEmpty());
-  for (const TableText& t : texts) {
+  for (const TableText& t : texts)
     EXPECT_NE(t.text, QLatin1String("OVER")) << t.picture.toStdString();
-    static const QRegularExpression page(QStringLiteral("^Meter(Vireo|ShrikeMaster|_Stereo)"));
-    if (page.match(t.picture).hasMatch()) {
-      for (const char* mode : {"GATE GR", "COMP GR", "LEVEL"}) {
-        EXPECT_NE(t.text, QLatin1String(mode)) << t.picture.toStdString();
-      }
-    }
-  }
   int pages = 0;
   for (const char* page : {"MeterVireoInputCH.png", "MeterVireoST_IN.png",
                            "MeterShrikeMaster_2.png", "MeterVireoEffect1-4.png"}) {
@@ -1171,6 +1172,68 @@ TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
         EXPECT_GE(b.box.left() - a.box.right() - 1, 5)
             << "'" << a.text.toStdString() << "' and '" << b.text.toStdString() << "'";
       }
+}
+
+// Where a page lacks a mode key (the window hides or has none), its picture draws that key
+// greyed: the legend of the key's own pictures, dimmer than a live key's, on a flat face with
+// no bevel, so it reads as a mode the page does not offer, not as a blank or a live key. Where
+// the page has the key, the window's key covers the place and the picture names nothing there.
+TEST(MeterWindowPictures, APageDrawsTheModeKeysItLacksGreyed) {
+  const QVector<TableText> texts = drawnTexts();
+  ASSERT_FALSE(texts.isEmpty());
+  const char* const keyPictures[3] = {"MeterGateGROff.png", "MeterCompGROff_2.png",
+                                      "MeterLevelOff.png"};
+  const int keyX[3] = {20, 73, 126};
+  const struct {
+    const char* page;
+    bool shown[3];  // gate GR, comp GR, level
+  } pages[] = {{"MeterVireoInputCH.png", {true, true, true}},
+               {"MeterVireoInputCHGR.png", {true, true, true}},
+               {"MeterVireoST_IN.png", {false, false, true}},
+               {"MeterShrikeMaster_2.png", {false, true, true}},
+               {"MeterShrikeMasterGR_2.png", {false, true, true}},
+               {"MeterVireoEffect1-4.png", {false, false, false}},
+               {"Meter_Stereo.png", {false, false, false}}};
+  for (int k = 0; k < 3; ++k) {
+    const artgen::ArtRow* live = rowNamed(QString::fromLatin1(keyPictures[k]));
+    ASSERT_NE(live, nullptr) << keyPictures[k];
+    const QString legend = artgen::plainLabel(live->label);
+    // The live key at rest: its legend's ink and how well it reads on its face.
+    const auto liveText = std::find_if(texts.begin(), texts.end(),
+                                       [&](const TableText& t) { return t.picture == live->name; });
+    ASSERT_NE(liveText, texts.end()) << keyPictures[k];
+    const QImage liveImg = picture(keyPictures[k]);
+    const double liveContrast =
+        restest::contrast(liveText->ink.rgb(), liveImg.pixel(liveText->box.left() - 1, 7));
+    for (const auto& pg : pages) {
+      SCOPED_TRACE(QStringLiteral("%1, key %2").arg(pg.page, legend).toStdString());
+      const QRect place(keyX[k], 27, 46, 14);
+      QVector<TableText> inside;
+      for (const TableText& t : texts)
+        if (t.picture == QLatin1String(pg.page) && t.box.intersects(place)) inside.append(t);
+      if (pg.shown[k]) {
+        EXPECT_TRUE(inside.isEmpty()) << inside.first().text.toStdString();
+        continue;
+      }
+      ASSERT_EQ(inside.size(), 1);
+      const TableText& t = inside.first();
+      EXPECT_EQ(t.text, legend);
+      EXPECT_TRUE(place.adjusted(2, 2, -2, -2).contains(t.box));
+      // A flat face: one colour round the legend inside the key's rim.
+      const QImage img = picture(pg.page);
+      const QRect face = place.adjusted(1, 1, -1, -1);
+      const QRgb faceColour = img.pixel(face.topLeft());
+      for (int y = face.top(); y <= face.bottom(); ++y)
+        for (int x = face.left(); x <= face.right(); ++x)
+          if (!t.box.contains(x, y)) {
+            ASSERT_EQ(img.pixel(x, y), faceColour) << x << "," << y;
+          }
+      // Dim, yet there to read: it stands out of its face less than a live key's legend does.
+      const double c = restest::contrast(t.ink.rgb(), faceColour);
+      EXPECT_LT(c, liveContrast / 2);
+      EXPECT_GE(c, 1.4);
+    }
+  }
 }
 
 TEST(MasterSectionPictures, StackedLayerKeysLeaveTheirLastRowsClear) {

@@ -406,6 +406,57 @@ TEST_F(Fonts, APlusMinusIsASquarePlusOverItsBarInEveryFace) {
   }
 }
 
+// The holes of a glyph: its blank dots that no step across a side of a dot leads out of the
+// glyph from.
+int holes(const Dots& d) {
+  const int h = d.size(), w = d.isEmpty() ? 0 : d[0].size();
+  QVector<QVector<int>> seen(h, QVector<int>(w, 0));
+  int count = 0;
+  for (int y0 = 0; y0 < h; ++y0)
+    for (int x0 = 0; x0 < w; ++x0) {
+      if (dotAt(d, y0, x0) || seen[y0][x0]) continue;
+      bool open = false;
+      QVector<QPoint> todo{QPoint(x0, y0)};
+      seen[y0][x0] = 1;
+      while (!todo.isEmpty()) {
+        const QPoint at = todo.takeLast();
+        for (const QPoint step : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+          const QPoint n = at + step;
+          if (n.x() < 0 || n.y() < 0 || n.x() >= w || n.y() >= h) {
+            open = true;
+          } else if (!dotAt(d, n.y(), n.x()) && !seen[n.y()][n.x()]) {
+            seen[n.y()][n.x()] = 1;
+            todo.append(n);
+          }
+        }
+      }
+      count += open ? 0 : 1;
+    }
+  return count;
+}
+
+TEST_F(Fonts, AnInfinitySignIsTwoClosedLoopsWithFlatTopsInEveryFace) {
+  // At one pixel a dot a loop whose top and bottom are single dots reads as the strokes of an
+  // omega: each loop is closed round a hole and has a top and a bottom two dots long at least.
+  for (const Face& face : kFaces) {
+    const QFont font = wholeDots(face.family, face.bold);
+    for (uint cp : {0x221Eu, 0x20ACu}) {
+      const Dots d = drawnDots(font, cp);
+      const QVector<int> rows = inkedRows(d);
+      ASSERT_FALSE(rows.isEmpty());
+      const auto trace = [&] {
+        return std::string(face.family) + (face.bold ? " bold" : "") + "\n" + shown(d);
+      };
+      EXPECT_EQ(holes(d), 2) << trace();
+      for (int r : {rows.first(), rows.last()}) {
+        const QStringList runs = d[r].split('.', Qt::SkipEmptyParts);
+        ASSERT_EQ(runs.size(), 2) << trace();
+        for (const QString& run : runs) EXPECT_GE(run.size(), 2) << trace();
+      }
+    }
+  }
+}
+
 TEST_F(Fonts, SmallUmlautsKeepARowBetweenTheirDotsAndTheirLetter) {
   // In every face, bold ones too, the two dots of a small a, o or u with diaeresis stand a clear
   // row above the letter: set on it, the bold dots join the letter's top into the bar of an "a".
