@@ -74,6 +74,11 @@ QColor rgb(const Gradient& g, int i) {
 }
 
 const QColor kMarkerColour(204, 255, 0);
+// The clear pixels a marker keeps around what it would cross.
+constexpr int kMarkerClearance = 2;
+// The least difference (sum over red, green and blue) that tells a label's
+// ink from the picture's ground.
+constexpr int kInkContrast = 48;
 const QColor kCurveColour(255, 0, 255);
 const QColor kDisabledText(106, 116, 121);
 
@@ -964,17 +969,66 @@ CReverbGraph::EditMarker CReverbGraph::editMarker(const ReverbKnob& k) const {
     default:
       break;
   }
+  // The lines run their whole course but leave out what they would cross:
+  // the other knobs (picture and value field) and the time scale's labels.
+  m.keepClear = scaleClearance();
+  for (const ReverbKnob* other : m_knobs) {
+    if (other == &k) continue;
+    const TDrawnText value = other->drawnValue(valueFont());
+    for (const QRect& r : {other->knobRect(), value.transform.mapRect(value.field)})
+      m.keepClear +=
+          r.adjusted(-kMarkerClearance, -kMarkerClearance, kMarkerClearance, kMarkerClearance);
+  }
   return m;
+}
+
+QRegion CReverbGraph::scaleClearance() const {
+  const QPixmap background = palette().brush(backgroundRole()).texture();
+  if (background.isNull()) return {};
+  if (background.cacheKey() == m_scaleKey) return m_scaleClear;
+  m_scaleKey = background.cacheKey();
+  m_scaleClear = QRegion();
+  // The rows between the floor's front edge and the time knobs' paths (the
+  // reverb time's, the highest of them) hold only the scale's labels on the
+  // picture's ground, which shades from top to bottom alone: a pixel unlike
+  // its row's first is a label's ink. A label is a run of inked columns whose
+  // glyphs stand less than a clearance apart; the marker keeps clear of its
+  // whole box, not of each glyph's dots.
+  const QImage image = background.toImage().convertToFormat(QImage::Format_RGB32);
+  const ReverbKnob* time = knob(kTime);
+  const int top = kOriginY + 2;
+  const int bottom = qMin(image.height(), time ? time->pathLow().y() : kOriginY) - 1;
+  QRect label;
+  for (int x = 1; x <= image.width(); ++x) {
+    QRect ink;
+    for (int y = top; x < image.width() && y <= bottom; ++y) {
+      const QColor ground = image.pixelColor(0, y), c = image.pixelColor(x, y);
+      if (std::abs(c.red() - ground.red()) + std::abs(c.green() - ground.green()) +
+              std::abs(c.blue() - ground.blue()) >
+          kInkContrast)
+        ink |= QRect(x, y, 1, 1);
+    }
+    if (!label.isNull() && (x == image.width() || x - label.right() > kMarkerClearance)) {
+      m_scaleClear +=
+          label.adjusted(-kMarkerClearance, -kMarkerClearance, kMarkerClearance, kMarkerClearance);
+      label = QRect();
+    }
+    label |= ink;
+  }
+  return m_scaleClear;
 }
 
 void CReverbGraph::drawEditMarker(QPainter& p, const ReverbKnob& k) const {
   const EditMarker m = editMarker(k);
+  p.save();
+  p.setClipRegion(QRegion(rect()) - m.keepClear);
   p.setPen(QPen(kMarkerColour, 1));
   p.setBrush(Qt::NoBrush);
   for (const QLine& l : m.lines) p.drawLine(l);
   // A one-pixel pen outlines a rectangle one pixel wider and higher than its size.
   for (const QRect& sq : m.squares) p.drawRect(sq.adjusted(0, 0, -1, -1));
   if (!m.outline.isEmpty()) p.drawPolygon(m.outline);
+  p.restore();
 }
 
 void CReverbGraph::paintEvent(QPaintEvent*) {

@@ -10,6 +10,7 @@
 #include <QLine>
 #include <QPixmap>
 #include <QPolygon>
+#include <QRegion>
 #include <QWidget>
 #include <memory>
 #include <vector>
@@ -195,11 +196,14 @@ class CReverbGraph : public QWidget, public TMemProxy, public TDrawnTextSource {
   // The marker a dragged knob draws: its lines, its 5 x 5 squares on the
   // points of the curves its value names, and the room size's outline of the
   // vertical plane at its time; in the graph's coordinates, from the point
-  // buffers of the last recomputation.
+  // buffers of the last recomputation. The marker is drawn everywhere but in
+  // keepClear: two pixels around every other knob's picture and value field
+  // and around the time scale's labels, which its lines would otherwise cross.
   struct EditMarker {
     QVector<QLine> lines;
     QVector<QRect> squares;
     QPolygon outline;
+    QRegion keepClear;
   };
   EditMarker editMarker(const ReverbKnob& k) const;
   QColor outlineColour(int band) const { return m_outline[band]; }
@@ -247,12 +251,17 @@ class CReverbGraph : public QWidget, public TMemProxy, public TDrawnTextSource {
   void changeZoom(int step);
   void setEditedId(long id);
   void drawEditMarker(QPainter& p, const ReverbKnob& k) const;
+  // The ink of the time scale the background picture carries under the
+  // floor, each pixel grown by the marker's clearance; remembered per picture.
+  QRegion scaleClearance() const;
 
   std::unique_ptr<RevShape> m_shape;
   revType m_type = Large_Hall;
   int m_zoom = 8;
   long m_editedId = -1;
   ReverbKnob* m_held = nullptr;
+  mutable qint64 m_scaleKey = 0;
+  mutable QRegion m_scaleClear;
   bool m_autoZoom = false;
   bool m_idle = true;
   QPolygon m_band[3];

@@ -616,6 +616,67 @@ TEST(ReverbEditors, EditMarkersStandOnTheirHandlesValues) {
   }
 }
 
+// A dragged handle's marker runs its whole course but keeps two clear pixels from every other
+// handle (picture and value) and from the time scale's labels under the floor that it crosses:
+// the room size's plane through the reverb time's handle at the same time, the decay's line
+// through the initial delay's handle beside it, the reverb time's line past the scale's label
+// of its time.
+TEST(ReverbEditors, EditMarkersKeepClearOfTheHandlesAndLabelsTheyCross) {
+  using G = CReverbGraph;
+  AddonsFixture f;
+  ReverbEditor* e = openTwin(f, 58, 0);
+  ASSERT_TRUE(e);
+  CReverbGraph* graph = e->parts().graph;
+  const QRgb marker = qRgb(204, 255, 0);
+  const auto grown = [](const QRect& r) { return r.adjusted(-2, -2, 2, 2); };
+  const auto field = [](const ReverbKnob* k) {
+    const TDrawnText d = k->drawnValue(G::valueFont());
+    return d.transform.mapRect(d.field);
+  };
+  const struct {
+    long id;
+    int time, delay;  // the console's reverb time index and initial delay
+  } cases[] = {{G::kRoomSize, 26, 0}, {G::kDecay, 26, 30}, {G::kTime, 26, 0}};
+  for (const auto& c : cases) {
+    ReverbKnob* held = graph->knob(c.id);
+    SCOPED_TRACE(held->objectName().toStdString());
+    f.consoleWrite(kEffectElement, kTimeParam, 0, c.time);
+    f.consoleWrite(kEffectElement, kDelayParam, 0, c.delay);
+    graph->setZoom(4);
+    f.settle();
+    // The graph at rest: the scale's labels are the light pixels under the floor.
+    const QImage rest = graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QRegion obstacles;
+    for (int y = 295; y < 317; ++y)
+      for (int x = 0; x < rest.width(); ++x)
+        if (qGray(rest.pixel(x, y)) > 100) obstacles += grown(QRect(x, y, 1, 1));
+    for (const ReverbKnob* k : graph->knobs())
+      if (k != held) {
+        obstacles += grown(k->knobRect());
+        obstacles += grown(field(k));
+      }
+    const QRect own = held->knobRect();
+    const int column = own.left() + 3;
+    // The case crosses something on the way from the handle to the floor's front edge.
+    ASSERT_TRUE(obstacles.intersects(QRect(column, 294, 1, own.top() - 294)));
+    QTest::mousePress(graph, Qt::LeftButton, Qt::NoModifier, own.center());
+    const QImage shot = graph->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QTest::mouseRelease(graph, Qt::LeftButton, Qt::NoModifier, own.center());
+    const QRegion mine = QRegion(grown(own)) + grown(field(held));
+    int drawn = 0, near = 0;
+    for (int y = 0; y < shot.height(); ++y)
+      for (int x = 0; x < shot.width(); ++x)
+        if (shot.pixel(x, y) == marker && !mine.contains(QPoint(x, y))) {
+          ++drawn;
+          near += obstacles.contains(QPoint(x, y));
+        }
+    EXPECT_GT(drawn, 0);
+    EXPECT_EQ(near, 0);
+    // The line still reaches the floor's front edge.
+    EXPECT_EQ(shot.pixel(column, 293), marker);
+  }
+}
+
 // The value fields bound to the low ratio, diffusion, room size and decay
 // stop at the tops the graph keeps its model to: a field turned to its top
 // stores no value the graph would have to clamp, and the handle reads what
