@@ -95,7 +95,7 @@ const int kModeKeyX[3] = {20, 73, 126};
 
 // The pages with mode keys and a position menu carry METER MODE and POSITION from the caption
 // table; a page without them draws both where the table puts them on the others, in the
-// captions' light ink (the greyed keys and the empty menu below show that the controls are
+// captions' light ink (the greyed keys and the greyed menu below show that the controls are
 // absent).
 void controlCaptions(QPainter& p, bool present, const Theme& th, const Art& art) {
   if (present) return;
@@ -109,8 +109,17 @@ void controlCaptions(QPainter& p, bool present, const Theme& th, const Art& art)
         placeCaption(art.text, QString::fromLatin1(c.text), c.control, CaptionSide::Above);
     art.text.draw(p, placed.box.left(), placed.box.top(), placed.text, th.ink, placed.style);
   }
-  // The position menu's place, empty.
-  well(p, QRect(181, kKeyY, 56, 14), mix(th.base, th.surface, 0.5));
+  // The position menu, greyed like the keys, with a dash for the value a page without it has
+  // none of.
+  ArtRow menu;
+  menu.name = QStringLiteral("MeterPositionNone.png");
+  menu.width = 56;
+  menu.height = 14;
+  menu.role = QStringLiteral("button-disabled");
+  const QRect place(181, kKeyY, 56, 14);
+  drawKeyAt(p, menu, place, art);
+  art.text.drawCentred(p, place, QStringLiteral("-"), keyInk(KeyState::Disabled, th, th.accent),
+                       art.text.microStyle());
 }
 
 // A mode key the page lacks, drawn greyed where the window hides it: the key's shape and

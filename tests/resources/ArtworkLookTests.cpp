@@ -1234,6 +1234,27 @@ TEST(MeterWindowPictures, APageDrawsTheModeKeysItLacksGreyed) {
       EXPECT_GE(c, 1.4);
     }
   }
+  // A page without the position menu draws it greyed with a dim dash for its absent value,
+  // never an empty field.
+  for (const char* page : {"MeterVireoEffect1-4.png", "Meter_Stereo.png"}) {
+    SCOPED_TRACE(page);
+    const QImage img = picture(page);
+    const QRect face = QRect(181, 27, 56, 14).adjusted(1, 1, -1, -1);
+    const QRgb faceColour = img.pixel(face.topLeft());
+    QRect ink;
+    double strongest = 0;
+    for (int y = face.top(); y <= face.bottom(); ++y)
+      for (int x = face.left(); x <= face.right(); ++x)
+        if (img.pixel(x, y) != faceColour) {
+          ink |= QRect(x, y, 1, 1);
+          strongest = qMax(strongest, restest::contrast(img.pixel(x, y), faceColour));
+        }
+    ASSERT_FALSE(ink.isEmpty());
+    EXPECT_EQ(ink.height(), 1);  // whole dots
+    EXPECT_LE(qAbs(ink.center().x() - face.center().x()), 1);
+    EXPECT_GE(strongest, 1.4);
+    EXPECT_LT(strongest, 3.0);
+  }
 }
 
 TEST(MasterSectionPictures, StackedLayerKeysLeaveTheirLastRowsClear) {
