@@ -17,20 +17,22 @@ namespace gallery {
 
 namespace {
 
-// Meter levels spread over a window's visible meters.
-void feed(QWidget* w, int level) {
+// Programme levels spread over a window's level meters. The gain-reduction meters get no data:
+// they show what the hub settled them at, no reduction, on every sheet alike.
+void feed(TMemAPI& server, QWidget* w, int level) {
   for (CPixmapMeter* m : w->findChildren<CPixmapMeter*>()) {
-    feedMeter(m, level);
+    if (!showsReduction(server, m)) feedMeter(m, level);
     level += 97;
   }
 }
 
-// Fed once every change has reached the editor (a meter mode's change rebinds its meters), the
-// tape reels at their first frame.
+// Fed once every change has reached the editor (a meter mode's change rebinds its meters) and
+// the hub has shown each meter its rest, the tape reels at their first frame.
 QImage shot(TMemAPI& server, QWidget* w, int level = 3500) {
   deliver(server);
+  settleMeters(server);
   stillMovies(w);
-  feed(w, level);
+  feed(server, w, level);
   settle();
   return w->grab().toImage();
 }

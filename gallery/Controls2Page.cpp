@@ -20,7 +20,9 @@
 #include "controls/ToggleControl.h"
 #include "gallery/ControlsPageKit.h"
 #include "gallery/PageSupport.h"
+#include "server/MemAPI.h"
 #include "shell/Fonts.h"
+#include "windows/addons/ReverbHelpers.h"
 
 namespace {
 
@@ -307,9 +309,29 @@ void labelsPage(gallery::GalleryContext& context) {
   page.save(context, QStringLiteral("controls2-labels.png"));
 }
 
+// The open drawer as the large hall editor shows it: the window's parameter frame over the
+// drawer, its ten fields showing the values of the unit the editor is bound to (the factory
+// preset a load of the effect leaves), so that every read-out can be judged in its box.
+QPixmap openDrawerInWindow() {
+  gallery::PageServer pageServer;
+  TMemAPI& server = pageServer.server();
+  const gallery::AnyFxType anyType;
+  auto hall = gallery::openAddOnEditor<ReverbHallHelper>(
+      server, 58, [](ReverbHallHelper& w) { w.HallOpeningAutoZoom(); });
+  if (!hall) return QPixmap();
+  hall->setMenuStatus(1);
+  gallery::deliver(server);
+  gallery::settle();
+  const ReverbParts& parts = hall->parts();
+  QWidget* top = hall->window();
+  const QRect drawer(parts.drawer->mapTo(top, QPoint(0, 0)), parts.drawer->size());
+  const QRect fields(parts.params->mapTo(top, QPoint(0, 0)), parts.params->size());
+  return top->grab(drawer.united(fields));
+}
+
 // The large hall editor's parameter drawer with its pictures (the closed cover, the moving one
 // and the open drawer, which the window's parameter frame shows beneath it), at set steps of its
-// animation.
+// animation; open, as the bound window shows it.
 void drawerPage(gallery::GalleryContext& context) {
   Page page;
   const QPixmap closed(QStringLiteral(":/images/ReverbHallParamsClose.png"));
@@ -324,6 +346,17 @@ void drawerPage(gallery::GalleryContext& context) {
                 {"open", 99, 0},
                 {"closing, 60 rows", 99, 16}};
   for (const State& s : states) {
+    if (s.openingSteps == 99 && s.closingSteps == 0) {
+      const QPixmap window = openDrawerInWindow();
+      if (!window.isNull()) {
+        Cell cell(306, qMax(100, window.height() + 8));
+        auto* shown = new QLabel(cell.widget.get());
+        shown->setPixmap(window);
+        shown->setGeometry(4, 4, window.width(), window.height());
+        page.add(cell.widget.get(), QStringLiteral("open, in the bound window"));
+        continue;
+      }
+    }
     Cell cell(306, 100);
     auto* d = new CAnimMenu(cell.widget.get(), "drawer");
     d->setCloseImage(closed);

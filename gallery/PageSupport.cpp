@@ -292,6 +292,20 @@ void feedMeter(CPixmapMeter* meter, int level) {
   meter->process(d, eProcessChanged, 0);
 }
 
+void settleMeters(TMemAPI& server) {
+  TConsoleProtocol* protocol = TConsoleProtocol::of(&server);
+  if (TMeterObserverProxy* hub = protocol ? protocol->meterHub() : nullptr) emit hub->meterUpdate();
+}
+
+bool showsReduction(TMemAPI& server, const CPixmapMeter* meter) {
+  TConsoleProtocol* protocol = TConsoleProtocol::of(&server);
+  TMeterObserverProxy* hub = protocol ? protocol->meterHub() : nullptr;
+  if (!hub || !meter || !meter->isBound()) return false;
+  const CMeterObserverElement* e = hub->element(TMeterObserverProxy::slotOf(
+      unsigned(meter->elementNumber()), unsigned(meter->parameter()), meter->channel()));
+  return e && e->reversed();
+}
+
 QImage grabInWindow(QWidget* w) {
   QWidget* top = w->window();
   if (top == w) return w->grab().toImage();

@@ -170,6 +170,15 @@ void refreshDigits(QWidget* root);
 // its meters and empties them.
 void feedMeter(CPixmapMeter* meter, int level);
 
+// Runs the meter hub's display cycle once, which the frozen clock keeps from running by itself:
+// every meter bound since the last cycle shows the level the hub holds for it, its rest value
+// where no data came (a level meter at the bottom, a gain-reduction meter at no reduction), as
+// a moment after it was bound in the editor.
+void settleMeters(TMemAPI& server);
+// Whether a bound meter shows a gain reduction (its value rests at the top of the scale and
+// falls as the reduction grows) rather than a level.
+bool showsReduction(TMemAPI& server, const CPixmapMeter* meter);
+
 // A part grabbed from its window, so that the window's background shows through it as it does
 // on screen.
 QImage grabInWindow(QWidget* w);

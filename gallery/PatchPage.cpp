@@ -56,9 +56,12 @@ CPatchMatrix* showMatrix(PatchMatrix& editor, int table) {
 }
 
 // Connections on a diagonal, made as a user clicks them (the input patch keeps the show's own:
-// each channel from its input), and the line cursor at (column, row).
+// each channel from its input), and the line cursor at (column, row), its column only on a
+// matrix that draws one.
 void patch(CPatchMatrix* m, int column, int row) {
   CPatchCommon* c = m->common();
+  // A matrix that starts without a column cursor (the insert inputs) shows only the row's.
+  if (c->cursorColumn < 0) column = -1;
   if (m->matrixTableId() == kSetups[0].table) {
     c->cursorColumn = column;
     c->cursorRow = row;
@@ -79,6 +82,32 @@ void patch(CPatchMatrix* m, int column, int row) {
   c->cursorRow = row;
   m->update();
   settle(2);
+}
+
+// The part of a matrix's grid its view shows, in the grid's coordinates.
+QRect inView(CPatchMatrix* m) {
+  QWidget* port = m->view()->viewport();
+  return QRect(m->canvas()->mapFrom(port, QPoint(0, 0)), port->size());
+}
+
+// What a matrix's tile shows, read from its staged state rather than told: the line cursor (its
+// column only where the matrix draws one in view) and the blank cells, when any lies in view.
+QString shownState(CPatchMatrix* m) {
+  const CPatchCommon& c = *m->common();
+  const QRect view = inView(m);
+  const bool column = c.cursorColumn >= 0 && c.cellRight(c.cursorColumn) > view.left() &&
+                      c.cellLeft(c.cursorColumn) <= view.right();
+  QString text = column ? QStringLiteral("line cursor at column %1, row %2")
+                              .arg(c.cursorColumn + 1)
+                              .arg(c.cursorRow + 1)
+                        : QStringLiteral("line cursor on row %1 only").arg(c.cursorRow + 1);
+  for (const QPoint& p : c.disabled)
+    if (c.insideGrid(p.x(), p.y()) &&
+        view.intersects(QRect(c.cellLeft(p.x()), c.cellTop(p.y()), c.cellSize, c.cellSize))) {
+      text += QStringLiteral("; grey cells are blanks");
+      break;
+    }
+  return text;
 }
 
 // A matrix with the row titles that name its rows. The insert inputs have none of their own:
@@ -120,8 +149,7 @@ void matrices(PatchMatrix& editor, GalleryContext& context) {
                       .arg(s.rows)
                       .arg(s.cols)
                       .arg(s.table));
-    sheet.tile(withRowTitles(m), QLatin1String(s.title),
-               QStringLiteral("line cursor at column 6, row 4; grey cells are blanks"));
+    sheet.tile(withRowTitles(m), QLatin1String(s.title), shownState(m));
     // The insert outputs have no vertical bar of their own: the insert inputs beside them
     // carry it and scroll the rows of both.
     CPatchMatrix* partner = m->partner();
@@ -130,7 +158,8 @@ void matrices(PatchMatrix& editor, GalleryContext& context) {
       partner->canvas()->moveOnlyVerticalCursor(m->common()->cursorRow);
       settle(2);
       sheet.tile(grabInWindow(m->parentWidget()), QStringLiteral("With the insert inputs"),
-                 QStringLiteral("the INSERT page: one vertical bar scrolls the rows of both"));
+                 QStringLiteral("the INSERT page, one bar for both; outputs: %1; inputs: %2")
+                     .arg(shownState(m), shownState(partner)));
     }
   }
 }

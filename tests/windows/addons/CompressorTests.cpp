@@ -8,6 +8,8 @@
 
 #include "controls/PixmapMeter.h"
 #include "controls/RadioButton.h"
+#include "protocol/MeterHub.h"
+#include "protocol/SysExProtocol.h"
 #include "server/MemProxy.h"
 #include "tests/windows/addons/AddonsFixture.h"
 #include "windows/addons/Rede260.h"
@@ -187,6 +189,34 @@ TEST(SSComp, ModesShowOneMeterAndBindTheVUMeter) {
 
   expectFrames(s->sscmp_VUMeter_1, {{2338, 0}, {2339, 1}, {4095, 50}, {8191, 51}, {16383, 51}});
   expectFrames(s->sscmp_GRMeter_2, {{2594, 0}, {2595, 1}, {4095, 40}, {16383, 40}});
+}
+
+// With no reduction data from the console, every gain-reduction meter rests at no reduction
+// (the scale's last frame) once the meter hub has shown it its rest: as the window opens, after
+// the meter was hidden by another mode, and after the unit's utility went off and on.
+TEST(SSComp, IdleGainReductionMetersRestAtNoReduction) {
+  AddonsFixture f;
+  f.loadType(1, 52);
+  f.loadType(2, 53);
+  auto* two = f.open<SSComp>(1);
+  auto* one = f.open<SSCompSingle>(2);
+  ASSERT_TRUE(two && one);
+  TConsoleProtocol* protocol = TConsoleProtocol::of(f.server.get());
+  TMeterObserverProxy* hub = protocol ? protocol->meterHub() : nullptr;
+  ASSERT_TRUE(hub);
+  const auto expectAtRest = [&](const char* when) {
+    hub->updateMeter();  // one display cycle
+    for (CPixmapMeter* m :
+         {two->sscmp_GRMeter_1, two->sscmp_GRMeter_2, one->sscmp_GRMeter_L, one->sscmp_GRMeter_R})
+      EXPECT_EQ(m->currentFrame(), 40) << m->objectName().toStdString() << ", " << when;
+  };
+  expectAtRest("as opened");
+  click(two->sscmp_Push_20Radio_2);
+  click(two->sscmp_GRRadio_2);
+  expectAtRest("after VU20 and back");
+  f.consoleWrite(kEffectElement, kUtilityParam, 1, 0);
+  f.consoleWrite(kEffectElement, kUtilityParam, 1, 1);
+  expectAtRest("after the utility went off and on");
 }
 
 TEST(SSCompSingle, VU20BindsLeftAndRight) {
