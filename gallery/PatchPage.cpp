@@ -73,8 +73,15 @@ void patch(CPatchMatrix* m, int column, int row) {
   const bool vertical = m->signalDirection() == CPatchMatrix::RowToCol;
   const int destinations = vertical ? c->columns : c->rows;
   const int sources = vertical ? c->rows : c->columns;
+  // The output patch, the insert outputs and the direct outputs feed the same output ports, and
+  // a port takes one feed: each takes every third port, so that each sheet keeps its own
+  // connections.
+  const int table = m->matrixTableId();
+  const int share = table == kSetups[1].table ? 0 : table == kSetups[2].table ? 1 : -1;
+  const bool direct = table == kSetups[4].table;
   for (int d = 0; d < destinations; d += 1) {
-    const int source = (d * 5 / 3) % qMax(1, sources);
+    if (share >= 0 && d % 3 != share) continue;
+    const int source = (direct ? 3 * d + 2 : share >= 0 ? d / 3 : d * 5 / 3) % qMax(1, sources);
     const int col = vertical ? d : source, r = vertical ? source : d;
     if (canvas->ballPosition(d) < 0) canvas->connectionChange(col, r);
   }
