@@ -104,7 +104,8 @@ void mixerPage(GalleryContext& context, PageServer& page) {
     sheet.section(QLatin1String(l.caption));
     w->setLayer(l.layer);
     drain();
-    const QImage picture = grabbed(w->group());
+    // The window with its frame: the last strip's meter ends at the group's edge.
+    const QImage picture = grabbed(w.get());
     sheet.tile(picture, QLatin1String(l.caption));
     // Each state also on its own, to look at without the sheet's scaling.
     context.save(picture, QStringLiteral("mixer-layer-%1.png").arg(l.layer));
@@ -113,7 +114,7 @@ void mixerPage(GalleryContext& context, PageServer& page) {
   write(server, elem::kSetupRemote, 0, 0, 2);
   w->setLayer(3);
   drain();
-  const QImage remote = grabbed(w->group());
+  const QImage remote = grabbed(w.get());
   sheet.tile(remote, QStringLiteral("Remote layer"), QStringLiteral("DAW names"));
   context.save(remote, QStringLiteral("mixer-layer-3.png"));
   sheet.section(QStringLiteral("Surround panners, sections collapsed"));
@@ -121,7 +122,7 @@ void mixerPage(GalleryContext& context, PageServer& page) {
   w->setLayer(0);
   page.shell().setSoundMode(eSoundSurround);
   drain();
-  const QImage surround = grabbed(w->group());
+  const QImage surround = grabbed(w.get());
   sheet.tile(surround, QStringLiteral("Surround 5.1"), QStringLiteral("pan pads, LFE"));
   context.save(surround, QStringLiteral("mixer-layer-surround.png"));
   w->ppd_load(QVariant(0x0000033Cu));

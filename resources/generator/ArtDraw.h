@@ -66,8 +66,8 @@ int faderIndexRow(int top, int length, int capHeight, int step);
 // A fader scale's figures and ticks, one rule for every scale. The marks come in the order the
 // scale names them (the levels it must name first): each gets its figure in the micro capitals,
 // right-aligned to end before column `end` (its advance ends there) and centred on
-// its row, where the figure keeps kScaleFigureClearRows clear pixels from those drawn; every
-// mark keeps its tick, named or not.
+// its row, where the figure keeps kScaleFigureClearRows clear pixels from those drawn; a mark
+// whose figure is left out has no tick either.
 constexpr int kScaleFigureClearRows = 3;
 struct ScaleMark {
   QString text;

@@ -119,14 +119,13 @@ void drawScaleMarks(QPainter& p, const Art& art, const QVector<ScaleMark>& marks
                     const std::function<void(int y, const QColor& ink)>& tick) {
   const TextStyle st = art.text.microStyle();
   // Three clear rows between two figures: at two, a level's figure reads as touching the next
-  // one's (-60 over the off mark). A figure that cannot keep them is left out; its tick stays,
-  // so the fader's law still shows at every mark.
+  // one's (-60 over the off mark). A figure that cannot keep them is left out with its tick: a
+  // tick without a figure beside the off mark reads as a stray dash, not as a level.
   LabelRow labels(art.text, kScaleFigureClearRows);
-  for (const ScaleMark& m : marks) {
-    labels.draw(p, end - art.text.width(m.text, st), m.y - art.text.capHeight(st) / 2, m.text,
-                m.ink, st);
-    tick(m.y, m.ink);
-  }
+  for (const ScaleMark& m : marks)
+    if (labels.draw(p, end - art.text.width(m.text, st), m.y - art.text.capHeight(st) / 2, m.text,
+                    m.ink, st))
+      tick(m.y, m.ink);
 }
 
 void drawFaders(const ArtRow& row, QImage& img, const Art& art) {

@@ -3009,14 +3009,14 @@ TEST(FaderScalePictures, TheSelectedChannelScalesLabelEveryLevelWhoseFigureFits)
   // x 19), each ending in column 12, two clear columns from its tick; each run of rows with
   // ink there is one level, three clear rows at least from the next. A level whose figure fits
   // is labelled where it keeps three clear rows from the next figure (-60 on the 0 dB law,
-  // not on the +10 dB law, where it stands seven rows over off); every mark keeps its tick
-  // right of the fader (x 42-45).
+  // not on the +10 dB law, where it stands seven rows over off); a labelled mark has its tick
+  // right of the fader (x 42-45), a mark whose figure is left out has none.
   const artgen::TextStyle micro = artgen::DotText(restest::glyphTable()).microStyle();
   const struct {
     const char* name;
     int ticks, labels;
     bool sixty;
-  } scales[] = {{"SC_faderScale0.png", 8, 8, true}, {"SC_faderScale10.png", 10, 9, false}};
+  } scales[] = {{"SC_faderScale0.png", 8, 8, true}, {"SC_faderScale10.png", 9, 9, false}};
   for (const auto& c : scales) {
     SCOPED_TRACE(c.name);
     const QImage img = picture(c.name);
