@@ -50,11 +50,18 @@ QImage shot(TMemAPI& server, genericEditor* w, bool silent = false) {
   // the same channel show the same level.
   static const int kLevels[] = {3436, 3585, 3329, 3691, 3500, 3640};
   QHash<QString, int> bySource;
-  for (CMeter* m : w->levelMeters()) {
+  // The console sends no signal on a channel the unit lacks (the second input of a one-input
+  // type): a meter past the channels its label names rests.
+  const int channels =
+      w->FxChInfoLabel_s->text().split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+  const QList<CMeter*> meters = w->levelMeters();
+  for (int i = 0; i < meters.size(); ++i) {
+    CMeter* m = meters[i];
     const QString source = m->namedAddress() + QLatin1Char('/') + QString::number(m->channel());
     const int level = bySource.value(source, kLevels[bySource.size() % 6]);
     bySource.insert(source, level);
-    feed(m, silent ? 0 : level);
+    const bool present = (i < 8 ? i : i - 8) < channels;
+    feed(m, silent || !present ? 0 : level);
   }
   // A few dB of gain reduction, most in the low band.
   const int reductions[] = {3883, 3969, 4055};
