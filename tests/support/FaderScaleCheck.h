@@ -5,6 +5,8 @@
 // read-out is a mark; and the scale has a tick for no other level.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <QImage>
 #include <QLabel>
 #include <QVector>
@@ -29,7 +31,7 @@ struct Scale {
 
 // The scale of a channel fader: to +10 dB (inputs and stereo inputs, the +10 dB law) or to 0 dB
 // (AUX, buses, the stereo channels, the 0 dB law); it marks every one of these levels that its
-// law reaches.
+// law reaches (but see toTen).
 inline Scale scaleOf(const int16_t* law) {
   const Mark levels[] = {{"10.00dB", 1000},   {"5.00dB", 500},
                          {"0.00dB", 0},       {"-5.00dB", -500},
@@ -41,7 +43,14 @@ inline Scale scaleOf(const int16_t* law) {
     if (m.level <= law[1023]) scale.marks.append(m);
   return scale;
 }
-inline Scale toTen() { return scaleOf(_fad_p10dB); }
+// On the +10 dB law -60 dB stands too near off for a figure of its own, and is not marked.
+inline Scale toTen() {
+  Scale scale = scaleOf(_fad_p10dB);
+  scale.marks.erase(std::remove_if(scale.marks.begin(), scale.marks.end(),
+                                   [](const Mark& m) { return m.level == -6000; }),
+                    scale.marks.end());
+  return scale;
+}
 inline Scale toZero() { return scaleOf(_fad_p00dB); }
 
 // The row of the cap picture's index line: its brightest row down the middle.
