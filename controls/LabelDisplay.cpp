@@ -116,6 +116,7 @@ void CLabelDisplay::fit() const {
   const int keep = open ? 0 : 2;
   const int width = int(textRect(align).width()) - keep;
   if (t == m_fitText && width == m_fitWidth && font() == m_fitFor) return;
+  const QString widest = m_widestText;
   m_fitText = t;
   m_fitWidth = width;
   m_fitFor = font();
@@ -125,6 +126,11 @@ void CLabelDisplay::fit() const {
     return;
   }
   EditorFonts::TFittedText fitted = EditorFonts::fitValueText(font(), t, width);
+  // A member of a family takes the face its widest member needs, where it fits whole there.
+  if (!widest.isEmpty() && widest != t) {
+    const QFont face = EditorFonts::fitValueText(font(), widest, width).font;
+    if (fitted.text == t && EditorFonts::inkWidth(face, t) <= width) fitted.font = face;
+  }
   // A text of words and numbers that is no single value ("L30 F40", a surround position) has
   // no shorter form of a value: one that does not fit keeps its words apart by a narrower
   // space (two pixels) in the face the text without spaces fits, and only a text that does
@@ -149,6 +155,14 @@ void CLabelDisplay::fit() const {
   }
   m_fitted = fitted.font;
   m_fittedText = fitted.text;
+}
+
+void CLabelDisplay::setWidestText(const QString& text) {
+  if (text == m_widestText) return;
+  m_widestText = text;
+  m_fitText.clear();
+  m_fitWidth = -1;
+  update();
 }
 
 QFont CLabelDisplay::drawingFont() const {

@@ -32,6 +32,10 @@ class CLabelDisplay : public QLabel {
   // text cannot be shown whole and legible in the field. A pixel is kept
   // free on each side, so that neighbouring fields never read as one.
   QString drawnText() const;
+  // The widest text of the label's family (the remote strips' "RMT-1" to "RMT-16"): the label
+  // sets its own text in the face that text needs, where its own fits there, so that the
+  // family's labels side by side share one face. Empty: the label's text alone sets the face.
+  void setWidestText(const QString& text);
 
  public slots:
   void altDisplayBegin();
@@ -66,6 +70,7 @@ class CLabelDisplay : public QLabel {
   QFont m_layoutFont;
   qreal m_layoutHeight = 0;
   // The last fitting and what it was made for.
+  QString m_widestText;
   mutable QString m_fitText;
   mutable QFont m_fitFor;
   mutable int m_fitWidth = -1;

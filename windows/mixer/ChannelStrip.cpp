@@ -600,6 +600,10 @@ void ChannelStrip::setChNames() {
     connect(chName_display, &CNameEditor::abortEdit, this, &ChannelStrip::handle_abortNameEdit,
             Qt::UniqueConnection);
   }
+  // The remote strips' numbers side by side read in one face: "RMT-1" takes the narrow face
+  // "RMT-16" needs.
+  chIndex_display->setWidestText(m_channel >= 58 && m_channel <= 73 ? tableText(37, 73)
+                                                                    : QString());
   chIndex_display->setText(text);
 
   for (CPopup* p : {sourcePopup, sourcePopup_2}) {

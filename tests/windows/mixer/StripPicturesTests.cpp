@@ -161,12 +161,28 @@ TEST_F(StripPictures, RemoteStripsWithoutAFaderShowNoSlotOrScale) {
   }
 }
 
+// The remote strips' numbers side by side share one face: "RMT-1" takes the narrow face that
+// "RMT-16" needs in its 37-pixel field.
+TEST_F(StripPictures, RemoteStripNumbersShareOneFace) {
+  f.server->setIndParam(elem::kSetupRemote, 0, 0, 2, f.server->dirtyAllFlags(), ePostNone);
+  auto w = open();
+  setLayer(*w, 3);
+  const QFont wide = strip(*w, 15)->chIndex_display->drawingFont();
+  ASSERT_EQ(strip(*w, 15)->chIndex_display->text(), QStringLiteral("RMT-16"));
+  for (int p = 0; p < 15; ++p)
+    EXPECT_EQ(strip(*w, p)->chIndex_display->drawingFont(), wide)
+        << strip(*w, p)->chIndex_display->text().toStdString();
+  // Back on an input layer the numbers take their own face again.
+  setLayer(*w, 0);
+  EXPECT_EQ(strip(*w, 0)->chIndex_display->drawingFont(), strip(*w, 0)->chIndex_display->font());
+}
+
 // The strips' scales mark their faders' levels where the caps show them: inputs and stereo
 // inputs to +10 dB, AUX and buses to 0 dB. The ticks stand on either side of the slot, the left
 // ones across the column four left of the slot.
 TEST_F(StripPictures, TheStripScalesMarkEveryLevelWhereTheCapShowsIt) {
   auto w = open();
-  // Every level keeps its tick, its figure or not (on the +10 dB strips -60 stands five rows
+  // A level whose figure is left out has no tick (on the +10 dB strips -60 stands five rows
   // over off, too near for its figure).
   const fader_scale::Scale toTen = fader_scale::toTen();
   const struct {
