@@ -52,9 +52,10 @@ QStringList widestTexts(bool musical) {
 
 // Where each glyph of a counter text starts, from 0, and where the text ends:
 // every digit in one cell of the widest digit's advance, so a separator
-// stands where it stands for every digit; a separator (":", ".") as far from
-// the ink of the widest digits on either side as two such digits stand apart,
-// so it belongs to neither neighbour.
+// stands where it stands for every digit; a separator (":", ".") twice as far
+// from the ink of the widest digits on either side as two such digits stand
+// apart, so it belongs to neither neighbour (one clear column reads as
+// touching beside a one-dot mark).
 struct TCells {
   QVector<int> x;
   int end = 0;
@@ -68,8 +69,8 @@ TCells cellsOf(const QFontMetrics& fm, const QString& text) {
     inkLeft = qMin(inkLeft, ink.left());
     inkRight = qMax(inkRight, ink.right());
   }
-  // The clear columns between two digits' ink.
-  const int gap = advance - (inkRight + 1) + inkLeft;
+  // The clear columns round a separator: twice those between two digits' ink.
+  const int gap = 2 * (advance - (inkRight + 1) + inkLeft);
   TCells cells;
   int x = 0;
   for (const QChar c : text) {

@@ -178,9 +178,10 @@ TEST_F(TimeDisplay, WithoutServerNothingIsRequestedOrBuilt) {
 }
 
 // The counter sets every digit in one cell, so a separator stands at one place whatever the
-// digits, and each separator as far from the digits' ink on either side as two digits stand
-// apart ("01 :02" read the colon as the next field's, the narrow 1 a column further off).
-TEST_F(TimeDisplay, SeparatorsStandInFixedCellsAsFarFromEitherNeighbourAsTwoDigits) {
+// digits, and each separator twice as far from the digits' ink on either side as two digits
+// stand apart ("01 :02" read the colon as the next field's, the narrow 1 a column further off;
+// one dot clear, a one-dot mark reads as touching its digits).
+TEST_F(TimeDisplay, SeparatorsStandInFixedCellsTwiceAsFarFromEitherNeighbourAsTwoDigits) {
   ASSERT_TRUE(NS_Resources::registerEditorFonts());
   auto* d = make();
   QFont face(QString::fromLatin1(NS_Resources::kWindowFontFamily));
@@ -213,7 +214,11 @@ TEST_F(TimeDisplay, SeparatorsStandInFixedCellsAsFarFromEitherNeighbourAsTwoDigi
   counter(0, 0, 0, 0, 0);
   const QVector<int> zeros = gaps();
   ASSERT_EQ(zeros.size(), 10);  // eight digits and three separators
-  for (int g : zeros) EXPECT_EQ(g, zeros.first()) << "every gap one dot";
+  // Two digits, a separator, two digits...: one dot between the digits of a field, two dots on
+  // either side of a separator.
+  const int dot = 6;
+  const QVector<int> want{dot, 2 * dot, 2 * dot, dot, 2 * dot, 2 * dot, dot, 2 * dot, 2 * dot, dot};
+  EXPECT_EQ(zeros, want);
   const QVector<TDrawnText> noughts = d->drawnTexts();
   counter(0, 11, 11, 11, 11);
   const QVector<TDrawnText> ones = d->drawnTexts();
