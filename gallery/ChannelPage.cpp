@@ -99,9 +99,16 @@ void renderChannelPages(GalleryContext& context) {
       write(server, "kAUXType", "", 0, r.type1);
       write(server, "kAUXType", "", 1, r.type2);
       write(server, "kAUXPair", "kPair", 1, r.pair);
+      // AUX 1 on, AUX 2 off (on with AUX 1 when paired), once the console's rules have followed
+      // the type and the pair: a fixed send shows which it is on its key and its dial.
+      deliver(server);
+      write(server, "kInputAUX", "kAUX1On", 0, 1);
+      write(server, "kInputAUX", "kAUX2On", 0, r.pair ? 1 : 0);
+      deliver(server);
       w->handle_auxSendObjChanged(0);
       sheet.tile(shot(server, w->faderPanel), QString::fromLatin1(r.caption),
-                 QStringLiteral("AUX 3 switched off: \"Off\""));
+                 r.pair ? QStringLiteral("AUX 1-2 on, AUX 3 off (\"Off\")")
+                        : QStringLiteral("AUX 1 on, AUX 2 and 3 off (AUX 3: \"Off\")"));
     }
   }
 
