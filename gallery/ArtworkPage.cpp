@@ -98,8 +98,10 @@ QImage tileFor(const artgen::ArtRow& row, const QImage& img, int maxWidth) {
     }
     return composite(columns, false);
   }
-  // A short strip (a digit strip's ten digits) shows every frame; a long one a sample of nine.
-  int count = row.frames <= 12 ? row.frames : 9;
+  // A short strip (a digit strip's ten digits) and a font strip, whose frames are the glyphs
+  // its caption lists, show every frame; a long one a sample of nine.
+  const bool glyphs = row.role == QLatin1String("font-strip");
+  int count = row.frames <= 12 || glyphs ? row.frames : 9;
   if (!stacked) count = qMax(2, qMin(count, (maxWidth - 16) / (fw + 3)));
   if (stacked) count = qMax(2, qMin(count, 600 / (fh + 3)));
   for (int k : samples(row.frames, count)) parts << img.copy(row.frameRect(k));

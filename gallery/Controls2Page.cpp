@@ -570,7 +570,7 @@ void tabsPage(gallery::GalleryContext& context) {
     tabs->setPalette(pal);
     tabs->setTabWidth(100);
     tabs->changeTab(5);
-    page.add(tabs, QStringLiteral("eight tabs of 100, clipped"));
+    page.add(tabs, QStringLiteral("eight tabs of 100, six in view"));
   }
   page.save(context, QStringLiteral("controls2-tabs.png"));
 }
