@@ -12,8 +12,9 @@
 
 namespace {
 int g_holdMs = CLabelDisplay::kAltDisplayHoldMs;
-// The advance of a space between the words of a text that does not fit with full ones.
-constexpr qreal kNarrowSpace = 2;
+// The advance of a space between the words of a text that does not fit with full ones: three
+// clear columns more than the one between letters, so the words still read as two.
+constexpr qreal kNarrowSpace = 3;
 }  // namespace
 
 void CLabelDisplay::setAltDisplayHoldForTesting(int ms) {
@@ -133,7 +134,7 @@ void CLabelDisplay::fit() const {
   }
   // A text of words and numbers that is no single value ("L30 F40", a surround position) has
   // no shorter form of a value: one that does not fit keeps its words apart by a narrower
-  // space (two pixels) in the face the text without spaces fits, and only a text that does
+  // space (three pixels) in the face the text without spaces fits, and only a text that does
   // not fit even so is set as a name is (without its spaces), rather than cut at both edges
   // of the field.
   if (fitted.text == t && EditorFonts::inkWidth(fitted.font, t) > width) {

@@ -1,7 +1,7 @@
 // The editor as users start it, made through the one composition (app/EditorComposition.h):
-// the main window as start-up leaves it, then each window of the Windows menu opened from its
-// menu entry, every one at 1:1; and, when scripts/screenshot has left its screen grab in the
-// output folder, that grab beside this rendering of the main window.
+// the main window as start-up leaves it, then, with a show loaded, each window of the Windows
+// menu opened from its menu entry, every one at 1:1; and, when scripts/screenshot has left its
+// screen grab in the output folder, that grab beside this rendering of the main window.
 #include <QApplication>
 #include <QFile>
 #include <QImage>
@@ -113,6 +113,14 @@ void renderAppPages(GalleryContext& context) {
       sheet.finish();
     }
 
+    // The windows then show a console in use, as an engineer's show leaves it: named channels
+    // patched to their inputs, faders near unity (showValues), written through the server as
+    // a loaded session or the console would write them.
+    if (TMemAPI* server = editor.application().server()) {
+      showValues(*server);
+      deliver(*server);
+      settleEditor();
+    }
     QList<QList<QAction*>> entries;
     for (QAction* a : main->menuBar()->actions())
       if (a->text() == QLatin1String("&Windows")) collect(a->menu(), {a}, entries);

@@ -414,8 +414,9 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
       EXPECT_LE(cols.second, cell.right() - 2);
       const int lean = (cell.right() - cols.second) - (cols.first - cell.left());
       EXPECT_LE(qAbs(lean), 1) << cols.first << ".." << cols.second;
-      // A position keeps both its words, two clear columns or more apart (a narrower space
-      // where a full one does not fit), as the surround editor writes it.
+      // A position keeps both its words, four clear columns apart or more (a narrower space
+      // where a full one does not fit): three more than between its letters, as the surround
+      // editor writes it.
       if (!QByteArray(text).contains(' ')) continue;
       EXPECT_EQ(field->drawnText(), QLatin1String(text));
       const QImage img = group->grab().toImage();
@@ -424,7 +425,7 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
         gap = inkColumns(img, QRect(x, cell.top(), 1, cell.height()), ink).second < 0 ? gap + 1 : 0;
         widestGap = qMax(widestGap, gap);
       }
-      EXPECT_GE(widestGap, 2);
+      EXPECT_GE(widestGap, 4);
     }
   }
 }
