@@ -196,6 +196,10 @@ TEST_F(Fonts, LookAlikesDifferByMoreThanADotInEveryFaceAndTable) {
     const QFont font = wholeDots(face.family, face.bold);
     expectLookAlikesApart(QString::fromLatin1(face.family) + (face.bold ? " bold" : ""),
                           [&](uint cp) { return drawnDots(font, cp); });
+    // The small f stands as tall as the capitals: it keeps more than a corner apart from the F,
+    // the narrow faces' four-column F included, or "Effect" reads "EFFect".
+    EXPECT_GE(dotDistance(drawnDots(font, 'f'), drawnDots(font, 'F')), 4)
+        << face.family << (face.bold ? " bold" : "");
   }
   // The generator's small labels: the micro section, and the micro section with its narrow forms.
   const artgen::GlyphTable& table = restest::glyphTable();
