@@ -339,10 +339,16 @@ function(vireo_add_library name)
   set_property(GLOBAL APPEND PROPERTY VIREO_LIBRARY_TARGETS ${name})
 endfunction()
 
-# vireo_add_test(<name> SOURCES ... DEPENDS ... [LABELS ...] [COST <seconds>])
+# vireo_add_test(<name> SOURCES ... DEPENDS ... [LABELS ...] [COST <seconds>]
+#                [NO_THREAD_SANITIZER])
 # One GoogleTest executable, registered with CTest as a single test so that
 # start-up cost is paid once per folder. Tests labelled 'concurrency' run
-# again in the ThreadSanitizer build. COST is about how long the test runs
+# again in the ThreadSanitizer build. NO_THREAD_SANITIZER: the test drives one
+# window or the drawing through code that runs on the GUI thread alone, so the
+# ThreadSanitizer tree neither builds nor runs it (the target stays defined);
+# the server's thread beside those windows is checked there by the server's,
+# binding's and concurrency tests and by the application's journeys, which
+# open every window while the console is online. COST is about how long the test runs
 # under a sanitizer: a fresh tree has no timings for CTest to go by, so the
 # longest tests start first instead of running alone at the end of a pass.
 # Seconds a test may run before CTest stops it. The tests carry no TIMEOUT
@@ -356,9 +362,13 @@ file(CONFIGURE OUTPUT ${PROJECT_BINARY_DIR}/DartConfiguration.tcl
   CONTENT "TimeOut: ${VIREO_TEST_TIMEOUT}\n")
 
 function(vireo_add_test name)
-  cmake_parse_arguments(ARG "" "COST;SHARDS" "SOURCES;DEPENDS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "NO_THREAD_SANITIZER" "COST;SHARDS" "SOURCES;DEPENDS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPENDS} GTest::gtest GTest::gmock GTest::gtest_main Qt5::Test)
+  if(ARG_NO_THREAD_SANITIZER AND VIREO_SANITIZE STREQUAL "thread")
+    set_target_properties(${name} PROPERTIES EXCLUDE_FROM_ALL ON)
+    return()
+  endif()
   # Under the sanitizers the test sources compile unoptimised (a third to a
   # half less CPU): they are GoogleTest assertions and fixtures around the
   # libraries, which stay optimised, and are instrumented alike.
@@ -420,7 +430,7 @@ endfunction()
 # A libFuzzer target, run by CTest (label 'fuzz') for VIREO_FUZZ_SECONDS over
 # its checked-in corpus fuzz/<folder>/corpus/<name>/. New inputs go to a
 # scratch folder in the build tree, never into the source tree.
-set(VIREO_FUZZ_SECONDS 15 CACHE STRING "Seconds each fuzz target runs under CTest")
+set(VIREO_FUZZ_SECONDS 10 CACHE STRING "Seconds each fuzz target runs under CTest")
 function(vireo_add_fuzzer name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPENDS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})

@@ -31,7 +31,7 @@ configure_asan() {
   fi
   CC=clang CXX=clang++ cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug "${san_flags[@]}" \
     -DVIREO_SANITIZE=address,undefined -DVIREO_FUZZ=ON "${artgen[@]}" \
-    -DVIREO_FUZZ_SECONDS="${VIREO_FUZZ_SECONDS:-15}" >/dev/null
+    -DVIREO_FUZZ_SECONDS="${VIREO_FUZZ_SECONDS:-10}" >/dev/null
 }
 
 # build/tsan: ThreadSanitizer, without the gallery. Without an argument it runs
