@@ -189,6 +189,25 @@ void showValues(TMemAPI& server) {
     const int offsets[] = {0, -20, -50, 30};
     write(server, kInputFader, 0, ch, kInputUnity + offsets[ch % 4]);
   }
+  // The stereo inputs (channels 32-39, in pairs, each pair with one name) on the ADAT inputs
+  // (values 41-48 of the input patch), at unity.
+  const struct {
+    const char* name;
+    const char* shortName;
+  } stereoInputs[] = {
+      {"Reverb Return", "Rev"}, {"Delay Return", "Dly"}, {"Playback", "PB"}, {"Click", "Clk"}};
+  enum : int { kStereoInName = 127, kFirstStereoInput = 32, kFirstAdat = 41 };
+  for (int pair = 0; pair < 4; ++pair) {
+    const QByteArray name(stereoInputs[pair].name), shortName(stereoInputs[pair].shortName);
+    for (int k = 0; k < kLongLength; ++k)
+      write(server, kStereoInName, kLongName + k, pair, k < name.size() ? name[k] : ' ');
+    for (int k = 0; k < kShortLength; ++k)
+      write(server, kStereoInName, kShortName + k, pair, k < shortName.size() ? shortName[k] : ' ');
+  }
+  for (int k = 0; k < 8; ++k) {
+    write(server, kChannelInput, 0, kFirstStereoInput + k, kFirstAdat + k);
+    write(server, kInputFader, 0, kFirstStereoInput + k, kInputUnity);
+  }
   for (int side = 0; side < 2; ++side) write(server, kStereoFader, 0, side, kOutputUnity);
   // The AUX masters on, as the monitor mixes need them (the memory starts them off: the
   // console states no default for them).

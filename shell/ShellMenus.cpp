@@ -154,7 +154,7 @@ void TEditorShell::insertMenuBarElements(QWidget* parent, QMenuBar* bar) {
   view->addAction(QString());
   connect(view, SIGNAL(aboutToShow()), this, SLOT(viewMenuActivated()));
 
-  QMenu* help = bar->addMenu(QStringLiteral("Help"));
+  QMenu* help = bar->addMenu(QStringLiteral("&Help"));
   add(help, QStringLiteral("Manual"), this, SLOT(doHelp()), 0x01000030);
   add(help, QStringLiteral("Info for Tamarin Editor"), this, SLOT(doAbout()), 0, true);
   add(help, QStringLiteral("Legal"), this, SLOT(doLegal()), 0);

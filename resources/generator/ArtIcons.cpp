@@ -87,8 +87,11 @@ void drawIcon(QPainter& p, const QRectF& box, const QString& icon, const QColor&
     p.drawPath(path);
   } else if (icon == QLatin1String("speaker") || icon == QLatin1String("speaker-rear") ||
              icon == QLatin1String("no-speaker")) {
+    // A position with no loudspeaker shows the speaker's shape in a faint ink: the key still
+    // moves the pan there, and nothing about it reads as a muted output.
+    const bool none = icon == QLatin1String("no-speaker");
     p.setPen(Qt::NoPen);
-    p.setBrush(colour);
+    p.setBrush(none ? withAlpha(colour, 80) : colour);
     const double h = in.height();
     const QRectF magnet(in.left(), c.y() - h * 0.22, h * 0.35, h * 0.44);
     p.drawRect(magnet);
@@ -99,11 +102,7 @@ void drawIcon(QPainter& p, const QRectF& box, const QString& icon, const QColor&
     p.drawPolygon(cone);
     p.setPen(pen);
     p.setBrush(Qt::NoBrush);
-    if (icon == QLatin1String("no-speaker")) {
-      p.setPen(QPen(pal::red(), lw));
-      p.drawLine(in.topLeft(), in.bottomRight());
-      p.drawLine(in.bottomLeft(), in.topRight());
-    } else {
+    if (!none) {
       const QPointF o(magnet.right() + h * 0.45, c.y());
       p.drawArc(QRectF(o.x() - h * 0.3, o.y() - h * 0.3, h * 0.6, h * 0.6), -50 * 16, 100 * 16);
       if (icon == QLatin1String("speaker-rear")) {

@@ -264,29 +264,45 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
     }
   }
   // The legend stands where no position of the needle crosses it, two clear pixels from its
-  // sweep: under the middle of the scale, below the needle's inner
-  // end, where there is room, else moved out sideways, as little as it takes.
+  // sweep. The needle reaches down from beyond the scale as far as it can while the legend
+  // stands centred at the face's foot under it (down to the face's edge where the face is
+  // tall); where even the shortest needle, its outer quarter, leaves no room there, the legend
+  // moves up or out sideways, as little as it takes.
   const QString name = reduction ? QStringLiteral("GR") : QStringLiteral("VU");
   const TextStyle legend = art.text.mainStyle();
   const int lw = art.text.width(name, legend), lh = art.text.capHeight(legend);
-  // The needle shows its outer quarter and the pointer beyond the scale: a legend fits under
-  // its inner end.
-  const double inner = radius * 0.75, outer = radius + h * 0.07;
+  const QRect room = face.adjusted(3, 3, -3, -3);
+  const double outer = radius + h * 0.07;
+  const double shortest = radius * 0.75;
+  const int middle = face.x() + (face.width() - lw + 1) / 2;
+  const QRect foot(middle, room.bottom() - lh + 1, lw, lh);
+  const auto sweepClears = [&](double inner, const QRect& box) {
+    const QRectF keep = QRectF(box).adjusted(-2.5, -2.5, 2.5, 2.5);
+    for (double deg = -span; deg <= span; deg += 0.5)
+      for (double d = inner; d <= outer; d += 0.5)
+        if (keep.contains(polar(pivot, d, deg))) return false;
+    return true;
+  };
+  // Down to the face's lower edge at the scale's ends.
+  const double longest = (pivot.y() - face.bottom()) / std::cos(qDegreesToRadians(span));
+  double inner = shortest;
+  QRect legendBox = foot;
+  bool placed = false;
+  if (room.contains(foot) && labels.clear(foot))
+    for (double d = qMin(longest, shortest); d <= shortest && !placed; d += 0.5)
+      if (sweepClears(d, foot)) {
+        inner = d;
+        placed = true;
+      }
   InkPoints sweep(r);
   for (double deg = -span; deg <= span; deg += 0.5)
     for (double d = inner; d <= outer; d += 0.5) sweep.add(polar(pivot, d, deg));
   sweep.index();
-  const auto needleClear = [&](const QRect& box) {
-    return !sweep.anyIn(QRectF(box).adjusted(-2.5, -2.5, 2.5, 2.5));
-  };
-  const QRect room = face.adjusted(3, 3, -3, -3);
   const auto fits = [&](const QRect& box) {
-    return room.contains(box) && labels.clear(box) && needleClear(box);
+    return room.contains(box) && labels.clear(box) &&
+           !sweep.anyIn(QRectF(box).adjusted(-2.5, -2.5, 2.5, 2.5));
   };
   const int legendY = qRound(face.y() + h * 0.55) + (9 - lh + 1) / 2;
-  const int middle = face.x() + (face.width() - lw + 1) / 2;
-  QRect legendBox(middle, legendY, lw, lh);
-  bool placed = false;
   for (int dx = 0; dx < face.width() / 2 && !placed; ++dx)
     for (int x : {middle - dx, middle + dx}) {
       for (int dy = 0; dy < face.height() && !placed; ++dy)

@@ -249,8 +249,15 @@ void drawTexts(const ArtRow& row, QImage& img, const Art& art) {
             }
       const int rows = bottom >= top ? bottom - top + 1 : art.text.capHeight(st);
       const int inkTop = box.y() + (box.height() - rows * st.scale + 1) / 2;
-      art.text.draw(p, area.x() + (area.width() - art.text.width(item, st) + 1) / 2,
-                    inkTop - (bottom >= top ? top - st.set->capTop : 0) * st.scale, item,
+      // On a face the unit stands as far from the key's edge as from the arrow, never nearer
+      // the arrow than its four clear columns.
+      const int w = art.text.width(item, st);
+      int x = area.x() + (area.width() - w + 1) / 2;
+      if (face) {
+        const int span = box.right() - kArrowWidth - area.x();  // up to the arrow's first column
+        x = qMin(area.x() + (span - w + 1) / 2, area.right() + 1 - w);
+      }
+      art.text.draw(p, x, inkTop - (bottom >= top ? top - st.set->capTop : 0) * st.scale, item,
                     face ? th.ink : th.accent, st);
       return;
     }

@@ -3355,6 +3355,18 @@ TEST(TapeDeckPictures, TheLowerFaceHasNoReadOutPlateAndBothFacesShowOneScale) {
   }
 }
 
+// A VU needle reads as a needle, not as a tick: on the deck's taller face it reaches from beyond
+// the scale down past three quarters of the face, beside the legend at the face's foot.
+TEST(TapeDeckPictures, TheNeedleReachesDownThePlate) {
+  const QImage lower = picture("TwVuMeter2_1.png");
+  ASSERT_EQ(lower.size(), QSize(118, 59 * 60));
+  int lowest = -1;  // frame 0: the needle at rest, at the scale's left end
+  for (int y = 0; y < 57; ++y)
+    for (int x = 2; x < 50; ++x)
+      if (brightness(lower.pixel(x, y)) < 3 * 60) lowest = y;
+  EXPECT_GE(lowest, 59 * 3 / 4);
+}
+
 // Every knob of the tape deck's faces stands in a socket of its own, centred in the knob's place
 // of the form (where its caption stands centred over it): darker than the plate round it in its
 // middle, its rim dark on the upper left and lit on the lower right, clearly lighter than the

@@ -1,8 +1,8 @@
 // The three dot-matrix font families and the narrow faces register, hold every glyph of the glyph
 // table, and draw U+20AC (the value label's stand-in for "INF") as an infinity sign; in every face
-// the look-alikes ("1", "l", "I", "|"; "0", "O") stay apart, the bold faces never fuse dots, and
-// a small letter's umlaut stands a row clear of the letter; a V is pointed and a plus-minus sign
-// square.
+// the look-alikes ("1", "l", "I", "|"; "0", "O", "Q") stay apart, the bold faces never fuse dots,
+// and a small letter's umlaut stands a row clear of the letter; a V is pointed and a plus-minus
+// sign square.
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
@@ -173,7 +173,7 @@ QVector<int> rowRuns(const Dots& d) {
 }
 
 // Characters that read alike when a dot or two is off.
-const char* const kLookAlikes[] = {"1lI|", "0O"};
+const char* const kLookAlikes[] = {"1lI|", "0OQ"};
 
 // Each two look-alikes a face holds differ by at least two dots; `dots` gives a glyph, empty
 // when the face has none.

@@ -101,7 +101,7 @@ TEST(Menus, EveryEntryKeyAndSeparatorAsTabled) {
              {{"Re-Synchronize...", 0, false}, {"Offline Edit", 0, false}});
   EXPECT_TRUE(rig.action({"&Synchronization", "Offline Edit"})->isCheckable());
   expectRows(
-      rig.menu("Help"),
+      rig.menu("&Help"),
       {{"Manual", 0x01000030, false}, {"Info for Tamarin Editor", 0, true}, {"Legal", 0, false}});
   // The View menu starts with one empty entry; the last menu has no title.
   ASSERT_EQ(rig.menu("&View")->actions().size(), 1);
@@ -157,8 +157,8 @@ TEST(Menus, AnUnbuiltWindowSaysSoAndOpensNothing) {
       {{"&Windows", "Effect Editor", "Generic Editor"}, "Generic Editor"},
       {{"&Windows", "Effect Editor", "2 - REVERB ROOM"}, "2 - REVERB ROOM"},
       {{"&Synchronization", "Re-Synchronize..."}, "Re-Synchronize"},
-      {{"Help", "Info for Tamarin Editor"}, "Info for Tamarin Editor"},
-      {{"Help", "Legal"}, "Legal"}};
+      {{"&Help", "Info for Tamarin Editor"}, "Info for Tamarin Editor"},
+      {{"&Help", "Legal"}, "Legal"}};
   for (const auto& e : entries) {
     rig.boxes.boxes.clear();
     QAction* a = rig.action(e.first);
@@ -181,7 +181,7 @@ TEST(Menus, BuiltWindowsAndDialogsOpenThroughTheSeam) {
   rig.action({"&Windows", "Layer", "Additional View"})->trigger();
   rig.action({"&Windows", "Library", "Channel"})->trigger();
   rig.action({"&Windows", "Effect Editor", "Generic Editor"})->trigger();
-  rig.action({"Help", "Info for Tamarin Editor"})->trigger();
+  rig.action({"&Help", "Info for Tamarin Editor"})->trigger();
   rig.action({"&File", "System Setup..."})->trigger();
   EXPECT_TRUE(rig.boxes.boxes.isEmpty());
   EXPECT_EQ(rig.windows.callNames(),
@@ -372,7 +372,7 @@ TEST(Menus, ManualOpensOnlyWebPagesAndExistingFiles) {
     QSettings(QSettings::IniFormat, QSettings::UserScope, "korvane.com", "Korvane Orrery")
         .setValue("help/manualAddress", a);
   };
-  QAction* manual = rig.action({"Help", "Manual"});
+  QAction* manual = rig.action({"&Help", "Manual"});
   manual->trigger();
   ASSERT_EQ(opened.size(), 1);
   EXPECT_EQ(opened[0].toString(), QString::fromLatin1(TEditorShell::kDefaultManualAddress));

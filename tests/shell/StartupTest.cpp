@@ -58,7 +58,7 @@ TEST_F(Startup, MainWindowAreaAndMenusAreInPlace) {
   QStringList titles;
   for (QAction* a : main->menuBar()->actions()) titles << a->text();
   EXPECT_EQ(titles,
-            QStringList({"&File", "&Edit", "&Windows", "&Synchronization", "&View", "Help", ""}));
+            QStringList({"&File", "&Edit", "&Windows", "&Synchronization", "&View", "&Help", ""}));
   EXPECT_EQ(editor.server()->objectName(), QStringLiteral("Tamarin"));
   EXPECT_EQ(editor.server()->getIndParam(293, 0, 0), 1);
   EXPECT_FALSE(editor.server()->documentDirty());

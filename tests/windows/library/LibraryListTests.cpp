@@ -176,7 +176,7 @@ TEST(LibraryList, RowsMatchPaintingAndRowsOutsideDoNothing) {
 
 // The read-only and protect marks stand inside their row: the lines between the rows run
 // unbroken under a column of them. A title's descenders keep clear of its row's last row, along
-// which the drop marker's line runs.
+// which the drop marker's line runs, and the row's number shares the title's baseline.
 TEST(LibraryList, TheRowMarksLeaveEveryRowSeparatorVisible) {
   LibFixture f;
   f.setTab(kEQ);
@@ -213,6 +213,15 @@ TEST(LibraryList, TheRowMarksLeaveEveryRowSeparatorVisible) {
           if (QColor(shot.pixel(x, y)) != base) (y == a + h - 2 ? lastRowInk : titleInk) += 1;
       EXPECT_GT(titleInk, 20) << "no title in slot " << slot;
       EXPECT_EQ(lastRowInk, 0) << "a descender on the last row of slot " << slot;
+      // The number stands on the title's baseline: their capitals' tops are one row.
+      const auto inkTop = [&](int from, int to) {
+        for (int y = a + 1; y < a + h - 1; ++y)
+          for (int x = from; x < to; ++x)
+            if (QColor(shot.pixel(x, y)) != base) return y;
+        return -1;
+      };
+      EXPECT_EQ(inkTop(1, f.console->indexWidth() - 1), inkTop(f.console->indexWidth() + 1, 214))
+          << "slot " << slot;
     }
   }
 }
