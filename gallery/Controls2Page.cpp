@@ -283,7 +283,8 @@ void labelsPage(gallery::GalleryContext& context) {
   // size, and the cell is as wide as that.
   for (bool record : {false, true})
     switcher(deck, {record ? 329 : 176, 189},
-             record ? QStringLiteral("recording") : QStringLiteral("right deck: Swiss 78"),
+             record ? QStringLiteral("recording plate, no controls on it")
+                    : QStringLiteral("right deck's plate: Swiss 78, no controls on it"),
              [record](CPixmapSwitcher* sw) {
                sw->setImageGroup(record);
                sw->setCurrentImage(1);

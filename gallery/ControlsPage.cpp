@@ -2,6 +2,7 @@
 #include <QDir>
 #include <QFont>
 #include <QImage>
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -77,22 +78,32 @@ void bindValue(TMemAPI& server, Cell& cell, C* control, const QString& address, 
   server.assignServerChannel(cell.widget.get(), channel++);
 }
 
+// The Selected Channel's fader as its form makes it (256 steps through the level table, its
+// cap picture), on its scale picture, the +10 dB one an input channel shows.
 void faderPage(TMemAPI& server, gallery::GalleryContext& context) {
   Page page;
-  const QPixmap cap = picture(QStringLiteral(":/images/12071_Tmc_45-2.png"), faderCap);
+  const QPixmap cap = picture(QStringLiteral(":/images/4320_CH_23-2.png"), faderCap);
+  const QPixmap scale(QStringLiteral(":/images/SC_faderScale10.png"));
+  // Values of the 1024-step law: -inf, step 128 of 255, +10 dB, 0 dB, -20 dB.
   const State states[] = {{"minimum", 0, false, false},
                           {"middle", 584, false, false},
                           {"maximum", 1023, false, false},
-                          {"pressed", 781, true, false},
+                          {"pressed", 823, true, false},
                           {"disabled", 381, false, true}};
   int channel = 0;
   for (const State& s : states) {
-    Cell cell(44, 190);
-    CLabelDisplay* label = cell.label(2, 44);
+    Cell cell(53, 262);
+    CLabelDisplay* label = cell.label(2, 50);
+    auto* back = new QLabel(cell.widget.get());
+    back->setPixmap(scale);
+    back->setGeometry(3, 17, 47, 242);
     auto* fader = new CFader(cell.widget.get(), "fader");
+    fader->setMaximum(255);
     fader->setThumbImage(cap);
     fader->setFlipValues(true);
-    fader->setGeometry(12, 18, 20, 170);
+    fader->setTableId(5);
+    fader->setNumDefaultKind(2);
+    fader->setGeometry(3 + 19, 17 + 7, 22, 229);
     connectLabel(fader, label);
     bindValue(server, cell, fader, QStringLiteral("FEkInputFader"), 27, 0, s.value, channel);
     if (s.pressed) press(fader, fader->sliderRect().center());

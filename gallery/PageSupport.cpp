@@ -189,25 +189,47 @@ void showValues(TMemAPI& server) {
     const int offsets[] = {0, -20, -50, 30};
     write(server, kInputFader, 0, ch, kInputUnity + offsets[ch % 4]);
   }
-  // The stereo inputs (channels 32-39, in pairs, each pair with one name) on the ADAT inputs
-  // (values 41-48 of the input patch), at unity.
+  // The stereo inputs (channels 32-39, in pairs, each pair with one name), at unity: the first
+  // two return effect units 1 and 2 (outputs 1 and 2 of each: input patch values 121-122 and
+  // 129-130), the others a playback and a click from the USB inputs (values 57-60).
   const struct {
     const char* name;
     const char* shortName;
-  } stereoInputs[] = {
-      {"Reverb Return", "Rev"}, {"Delay Return", "Dly"}, {"Playback", "PB"}, {"Click", "Clk"}};
-  enum : int { kStereoInName = 127, kFirstStereoInput = 32, kFirstAdat = 41 };
+    int sources[2];
+  } stereoInputs[] = {{"Hall Return", "Hall", {121, 122}},
+                      {"Room Return", "Room", {129, 130}},
+                      {"Playback", "PB", {57, 58}},
+                      {"Click", "Clk", {59, 60}}};
+  enum : int { kStereoInName = 127, kFirstStereoInput = 32 };
   for (int pair = 0; pair < 4; ++pair) {
     const QByteArray name(stereoInputs[pair].name), shortName(stereoInputs[pair].shortName);
     for (int k = 0; k < kLongLength; ++k)
       write(server, kStereoInName, kLongName + k, pair, k < name.size() ? name[k] : ' ');
     for (int k = 0; k < kShortLength; ++k)
       write(server, kStereoInName, kShortName + k, pair, k < shortName.size() ? shortName[k] : ' ');
+    for (int side = 0; side < 2; ++side) {
+      const int ch = kFirstStereoInput + 2 * pair + side;
+      write(server, kChannelInput, 0, ch, stereoInputs[pair].sources[side]);
+      write(server, kInputFader, 0, ch, kInputUnity);
+    }
   }
-  for (int k = 0; k < 8; ++k) {
-    write(server, kChannelInput, 0, kFirstStereoInput + k, kFirstAdat + k);
-    write(server, kInputFader, 0, kFirstStereoInput + k, kInputUnity);
-  }
+  // The buses and AUX mixes named as a show names them.
+  const char* const buses[][2] = {{"Drums", "Drum"},    {"Guitars", "Gtrs"}, {"Keys", "Keys"},
+                                  {"Vocals", "Vox"},    {"Effects", "FX"},   {"Record L", "RecL"},
+                                  {"Record R", "RecR"}, {"Stream", "Strm"}};
+  const char* const auxes[][2] = {
+      {"Monitor 1", "Mon1"}, {"Monitor 2", "Mon2"}, {"Monitor 3", "Mon3"},  {"Monitor 4", "Mon4"},
+      {"In-Ear L", "IEML"},  {"In-Ear R", "IEMR"},  {"Reverb Send", "Rev"}, {"Delay Send", "Dly"}};
+  enum : int { kBusName = 119, kAuxName = 120 };
+  for (int k = 0; k < 8; ++k)
+    for (const auto& named :
+         {std::make_pair(kBusName, buses[k]), std::make_pair(kAuxName, auxes[k])}) {
+      const QByteArray name(named.second[0]), shortName(named.second[1]);
+      for (int i = 0; i < kLongLength; ++i)
+        write(server, named.first, kLongName + i, k, i < name.size() ? name[i] : ' ');
+      for (int i = 0; i < kShortLength; ++i)
+        write(server, named.first, kShortName + i, k, i < shortName.size() ? shortName[i] : ' ');
+    }
   for (int side = 0; side < 2; ++side) write(server, kStereoFader, 0, side, kOutputUnity);
   // The AUX masters on, as the monitor mixes need them (the memory starts them off: the
   // console states no default for them).

@@ -20,14 +20,8 @@ void renderPatchEditorPages(GalleryContext& context) {
   gallery::PageServer pageServer;
   TMemAPI& server = pageServer.server();
   showValues(server);
-  // Some patching to see: inputs, outputs and the effect routing.
-  for (int c = 0; c < 8; ++c) write(server, 105, 0, c, c + 1);
-  // The reverbs return in stereo on the ST IN pairs, as a desk returns them, not on an input
-  // channel or an insert.
-  write(server, 105, 0, 32, 121);  // unit 1 output 1 on ST IN 1L
-  write(server, 105, 0, 33, 122);  // unit 1 output 2 on ST IN 1R
-  write(server, 105, 0, 34, 129);  // unit 2 (the room reverb) on ST IN 2L
-  write(server, 105, 0, 35, 130);  // and ST IN 2R
+  // The show patches channels 1-16 to inputs 1-16 and returns effect units 1 and 2 in stereo on
+  // the ST IN pairs, as a desk returns them; the outputs and the effect routing to see here.
   for (int p = 0; p < 8; ++p) write(server, 109, p, 0, p + 1);
   write(server, 107, 0, 0, 1);  // unit 1 input 1 from AUX1
   write(server, 107, 1, 0, 2);
@@ -42,7 +36,7 @@ void renderPatchEditorPages(GalleryContext& context) {
                      QStringLiteral("Patch editor: the five pages"), 1560);
   const char* const titles[] = {"INPUT", "OUTPUT", "INSERT", "EFFECT", "DIRECT OUT"};
   const char* const details[] = {
-      "channels 1-8 from inputs 1-8, reverbs on ST IN 1 and 2", "slot outputs 1-8 from buses 1-8",
+      "channels 1-16 from inputs 1-16, reverbs on ST IN 1 and 2", "slot outputs 1-8 from buses 1-8",
       "output and input patch side by side", "four units, unit 4 not working",
       "direct outputs of the 32 input channels"};
   for (int tab = 0; tab < 5; ++tab) {
