@@ -70,12 +70,25 @@ void dress(TMemAPI& server) {
                                 0x0C, 0x0C, 0x0C, 0x00, 0xB0, 0x30, 0x30, 0x00};
     for (int bus = 0; bus < 8; ++bus)
       write(server, elem::kInputRouting, 3 + bus, ch, (buses[ch] >> bus) & 1);
-    // Monitor and effect sends between -20 dB and unity by the input law (0 dB at 823, 0.05 dB
-    // a step above -20 dB at 423): 0, -3, -6, -10, -15 and -20 dB in turn.
+    // The AUX mixes as the show names them: four wedges and the singer's in-ears fed before
+    // the fader, the reverb and delay sends after it. Each mix takes the channels its listener
+    // asks for (a bit a channel), between -20 dB and unity by the input law (0 dB at 823, 0.05
+    // dB a step above -20 dB at 423); the others stay at -inf. A few sends are switched off.
+    const unsigned mixes[8] = {0x9483,  // drummer: kick, snare, bass, keys, vocal, talkback
+                               0x9183,  // bass: kick, snare, bass, guitar 1, vocal, talkback
+                               0xB382,  // guitars: snare, bass, guitars, vocal, backing 1, talkback
+                               0xDC81,  // keys: kick, bass, keys, pad, vocal, backing 2, talkback
+                               0xF7E3,  // in-ears left and right: the band and the voices
+                               0xF7E3,
+                               0x7E1A,   // reverb: snare, toms, guitar 2, keys, pad, voices
+                               0x1100};  // delay: guitar 1, vocal
     const int sends[] = {823, 763, 703, 623, 523, 423};
     for (int aux = 0; aux < 8; ++aux) {
-      write(server, elem::kInputAUX, 3 * aux, ch, (ch + aux) % 3 != 0);                // kAUXnOn
-      write(server, elem::kInputAUX, 3 * aux + 2, ch, sends[(ch * 5 + aux * 7) % 6]);  // kAUXnLevel
+      const bool in = (mixes[aux] >> ch) & 1;
+      write(server, elem::kInputAUX, 3 * aux, ch, !in || (ch + aux) % 7 != 0);  // kAUXnOn
+      write(server, elem::kInputAUX, 3 * aux + 1, ch, aux < 6);                 // kAUXnPre
+      write(server, elem::kInputAUX, 3 * aux + 2, ch,
+            in ? sends[(ch * 5 + aux * 7) % 6] : 0);  // kAUXnLevel
     }
   }
   // The kick's surround pan, left of centre and towards the front: the strips and the

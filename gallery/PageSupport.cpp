@@ -230,6 +230,22 @@ void showValues(TMemAPI& server) {
       for (int i = 0; i < kShortLength; ++i)
         write(server, named.first, kShortName + i, k, i < shortName.size() ? shortName[i] : ' ');
     }
+  // Channels 17-32 on the first slot's inputs (values 25-40 of the input patch), below unity.
+  const char* const more[16][2] = {
+      {"Perc L", "PrcL"},   {"Perc R", "PrcR"},   {"Conga", "Cnga"},      {"Shaker", "Shkr"},
+      {"Sax", "Sax"},       {"Trumpet", "Tpt"},   {"Trombone", "Tbn"},    {"Acoustic", "Acst"},
+      {"Choir L", "ChrL"},  {"Choir R", "ChrR"},  {"Audience L", "AudL"}, {"Audience R", "AudR"},
+      {"Host Mic", "Host"}, {"Guest Mic", "Gst"}, {"Spare 1", "Sp1"},     {"Spare 2", "Sp2"}};
+  for (int k = 0; k < 16; ++k) {
+    const int ch = 16 + k;
+    const QByteArray name(more[k][0]), shortName(more[k][1]);
+    for (int i = 0; i < kLongLength; ++i)
+      write(server, kChannelName, kLongName + i, ch, i < name.size() ? name[i] : ' ');
+    for (int i = 0; i < kShortLength; ++i)
+      write(server, kChannelName, kShortName + i, ch, i < shortName.size() ? shortName[i] : ' ');
+    write(server, kChannelInput, 0, ch, 25 + k);
+    write(server, kInputFader, 0, ch, kInputUnity - 100 + 20 * (k % 4));
+  }
   for (int side = 0; side < 2; ++side) write(server, kStereoFader, 0, side, kOutputUnity);
   // The AUX masters on, as the monitor mixes need them (the memory starts them off: the
   // console states no default for them).
