@@ -165,7 +165,6 @@ void loadAddOn(TMemAPI& server, int type, Origin origin) {
 }
 
 void showValues(TMemAPI& server) {
-  // Long names, and the four letters the strips show.
   const struct {
     const char* name;
     const char* shortName;
@@ -176,14 +175,18 @@ void showValues(TMemAPI& server) {
       {"Lead Vocal", "Vox"}, {"Backing 1", "BV1"},   {"Backing 2", "BV2"},   {"Talkback", "Talk"}};
   enum : int { kChannelInput = 105, kInputFader = 27, kStereoFader = 78, kChannelName = 108 };
   enum : int { kShortName = 0, kLongName = 4, kShortLength = 4, kLongLength = 16 };
+  // A name element's channel: the long name blank-padded, and the four letters the strips show.
+  const auto writeName = [&](int element, int channel, const char* name, const char* shortName) {
+    const QByteArray longText(name), shortText(shortName);
+    for (int k = 0; k < kLongLength; ++k)
+      write(server, element, kLongName + k, channel, k < longText.size() ? longText[k] : ' ');
+    for (int k = 0; k < kShortLength; ++k)
+      write(server, element, kShortName + k, channel, k < shortText.size() ? shortText[k] : ' ');
+  };
   // The 1024-step fader laws: the input law reaches 0 dB at 823, the output law at its top.
   enum : int { kInputUnity = 823, kOutputUnity = 1023 };
   for (int ch = 0; ch < 16; ++ch) {
-    const QByteArray name(channels[ch].name), shortName(channels[ch].shortName);
-    for (int k = 0; k < kLongLength; ++k)
-      write(server, kChannelName, kLongName + k, ch, k < name.size() ? name[k] : ' ');
-    for (int k = 0; k < kShortLength; ++k)
-      write(server, kChannelName, kShortName + k, ch, k < shortName.size() ? shortName[k] : ' ');
+    writeName(kChannelName, ch, channels[ch].name, channels[ch].shortName);
     write(server, kChannelInput, 0, ch, ch + 1);
     // Within a few dB of unity: 0, -1, -2.5 and +1.5 dB in turn (0.05 dB a step there).
     const int offsets[] = {0, -20, -50, 30};
@@ -202,11 +205,7 @@ void showValues(TMemAPI& server) {
                       {"Click", "Clk", {59, 60}}};
   enum : int { kStereoInName = 127, kFirstStereoInput = 32 };
   for (int pair = 0; pair < 4; ++pair) {
-    const QByteArray name(stereoInputs[pair].name), shortName(stereoInputs[pair].shortName);
-    for (int k = 0; k < kLongLength; ++k)
-      write(server, kStereoInName, kLongName + k, pair, k < name.size() ? name[k] : ' ');
-    for (int k = 0; k < kShortLength; ++k)
-      write(server, kStereoInName, kShortName + k, pair, k < shortName.size() ? shortName[k] : ' ');
+    writeName(kStereoInName, pair, stereoInputs[pair].name, stereoInputs[pair].shortName);
     for (int side = 0; side < 2; ++side) {
       const int ch = kFirstStereoInput + 2 * pair + side;
       write(server, kChannelInput, 0, ch, stereoInputs[pair].sources[side]);
@@ -221,15 +220,10 @@ void showValues(TMemAPI& server) {
       {"Monitor 1", "Mon1"}, {"Monitor 2", "Mon2"}, {"Monitor 3", "Mon3"},  {"Monitor 4", "Mon4"},
       {"In-Ear L", "IEML"},  {"In-Ear R", "IEMR"},  {"Reverb Send", "Rev"}, {"Delay Send", "Dly"}};
   enum : int { kBusName = 119, kAuxName = 120 };
-  for (int k = 0; k < 8; ++k)
-    for (const auto& named :
-         {std::make_pair(kBusName, buses[k]), std::make_pair(kAuxName, auxes[k])}) {
-      const QByteArray name(named.second[0]), shortName(named.second[1]);
-      for (int i = 0; i < kLongLength; ++i)
-        write(server, named.first, kLongName + i, k, i < name.size() ? name[i] : ' ');
-      for (int i = 0; i < kShortLength; ++i)
-        write(server, named.first, kShortName + i, k, i < shortName.size() ? shortName[i] : ' ');
-    }
+  for (int k = 0; k < 8; ++k) {
+    writeName(kBusName, k, buses[k][0], buses[k][1]);
+    writeName(kAuxName, k, auxes[k][0], auxes[k][1]);
+  }
   // Channels 17-32 on the first slot's inputs (values 25-40 of the input patch), below unity.
   const char* const more[16][2] = {
       {"Perc L", "PrcL"},   {"Perc R", "PrcR"},   {"Conga", "Cnga"},      {"Shaker", "Shkr"},
@@ -238,11 +232,7 @@ void showValues(TMemAPI& server) {
       {"Host Mic", "Host"}, {"Guest Mic", "Gst"}, {"Spare 1", "Sp1"},     {"Spare 2", "Sp2"}};
   for (int k = 0; k < 16; ++k) {
     const int ch = 16 + k;
-    const QByteArray name(more[k][0]), shortName(more[k][1]);
-    for (int i = 0; i < kLongLength; ++i)
-      write(server, kChannelName, kLongName + i, ch, i < name.size() ? name[i] : ' ');
-    for (int i = 0; i < kShortLength; ++i)
-      write(server, kChannelName, kShortName + i, ch, i < shortName.size() ? shortName[i] : ' ');
+    writeName(kChannelName, ch, more[k][0], more[k][1]);
     write(server, kChannelInput, 0, ch, 25 + k);
     write(server, kInputFader, 0, ch, kInputUnity - 100 + 20 * (k % 4));
   }
