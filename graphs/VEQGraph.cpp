@@ -476,7 +476,10 @@ void CVEQGraph::drawHorizontalScale(QPainter& p) const {
     const bool labelled = !tick.second.isEmpty();
     p.drawLine(x, y2, x, y2 + (labelled ? 4 : 2));
     if (!labelled) continue;
-    const QRect field(QPoint(x - 10, y2 + 6), QPoint(x + 9, y2 + 15));
+    QRect field(QPoint(x - 10, y2 + 6), QPoint(x + 9, y2 + 15));
+    // The last label (the top of the range at the graph's right end) stays clear of the
+    // picture's frame line in the widget's last column: its field ends four columns before it.
+    if (field.right() > width() - 5) field.moveRight(width() - 5);
     const QFont face = faceCentredToFit(scaleFont(), tick.second, field.width());
     p.setFont(face);
     p.drawText(wholePixelField(field, Qt::AlignCenter, face, tick.second),

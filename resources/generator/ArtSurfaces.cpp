@@ -477,8 +477,10 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       well(p, QRect(89, 9, 122, 18), pal::display());
       well(p, QRect(87, 34, 114, 17), pal::display());
       well(p, QRect(203, 34, 58, 17), pal::display());
-      art.text.draw(p, 10, 15, QStringLiteral("TITLE"), th.inkDim, art.text.mainStyle());
-      art.text.draw(p, 10, 39, QStringLiteral("TYPE"), th.inkDim, art.text.mainStyle());
+      // In the captions' ink, as the window's other captions (UNIT): a dim caption reads as a
+      // disabled field.
+      art.text.draw(p, 10, 15, QStringLiteral("TITLE"), th.ink, art.text.mainStyle());
+      art.text.draw(p, 10, 39, QStringLiteral("TYPE"), th.ink, art.text.mainStyle());
       return;
     }
     if (stem == QLatin1String("veqClosedBar")) {

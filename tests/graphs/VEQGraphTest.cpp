@@ -88,6 +88,27 @@ TEST_F(VEQGraph, FrequencyScaleFollowsTheRate) {
   EXPECT_EQ(graph->model().sampleRate(), 96000.0);
 }
 
+// At the form's width the last frequency label (40k at 96 kHz, at the graph's right end) stands
+// clear of the frame line in the widget's last column, as its neighbours stand clear of theirs:
+// three clear columns, not the one or two that read as touching.
+TEST_F(VEQGraph, TheLastFrequencyLabelStaysClearOfTheFrame) {
+  QPixmap ground(512, 179);
+  ground.fill(Qt::black);
+  graph->setPixmap(ground);
+  graph->resize(512, 179);
+  bind();
+  effect(49, kType);
+  consoleWrite(293, 0, 0, 3);  // 96 kHz
+  const QImage shot = graph->grab().toImage();
+  const int y2 = graph->graphRect().bottom();
+  int inked = -1;
+  for (int y = y2 + 6; y <= y2 + 15; ++y)
+    for (int x = 480; x < shot.width(); ++x)
+      if (QColor(shot.pixel(x, y)).lightness() > 60) inked = qMax(inked, x);
+  ASSERT_GE(inked, 0) << "no label at the right end";
+  EXPECT_LE(inked, shot.width() - 5);
+}
+
 TEST_F(VEQGraph, LevelScaleAndZoom) {
   EXPECT_EQ(graph->levelLabels().join(' '), QStringLiteral("+18 +14 +9 +5 0dB -5 -9 -14 -18"));
   graph->doZoomIn();
