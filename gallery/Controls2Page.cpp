@@ -734,7 +734,7 @@ void textPage(TMemAPI& server, gallery::GalleryContext& context) {
     CPatchEffect::setMenuRunner([](QMenu* menu, const QPoint&) { menu->actions()[1]->trigger(); });
     press(list, QPoint(40, 52));
     CPatchEffect::setMenuRunner(nullptr);
-    page.add(cell.widget.get(), QStringLiteral("item 3 chosen"));
+    page.add(cell.widget.get(), QStringLiteral("row 3 set from its menu"));
   }
   page.save(context, QStringLiteral("controls2-text.png"));
 }
