@@ -136,6 +136,26 @@ class EditorStyle : public QProxyStyle {
       QProxyStyle::drawPrimitive(element, &frame, painter, widget);
       return;
     }
+    if ((element == PE_IndicatorArrowRight || element == PE_IndicatorArrowLeft) && option &&
+        painter && qobject_cast<const QMenu*>(widget) && (option->state & State_Enabled)) {
+      // A submenu's arrow in its item's full ink, a triangle of whole pixels: Fusion draws it
+      // half transparent, so an enabled submenu read as disabled. A highlighted item has put
+      // its highlighted text in the window text role.
+      QColor ink = option->palette.color(QPalette::WindowText);
+      if (ink != option->palette.color(QPalette::HighlightedText))
+        ink = option->palette.color(QPalette::Text);
+      const QRect r = option->rect;
+      const int half = qMax(2, r.height() / 4);
+      const int cy = r.center().y();
+      const int x0 = r.center().x() - half / 2;
+      painter->save();
+      for (int i = 0; i <= half; ++i) {
+        const int x = element == PE_IndicatorArrowRight ? x0 + i : x0 + half - i;
+        painter->fillRect(x, cy - (half - i), 1, 2 * (half - i) + 1, ink);
+      }
+      painter->restore();
+      return;
+    }
     if ((element == PE_IndicatorCheckBox || element == PE_IndicatorRadioButton) && option) {
       if (qobject_cast<const QMenu*>(widget))
         drawMenuMark(element == PE_IndicatorRadioButton, *option, painter);

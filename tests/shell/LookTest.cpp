@@ -354,6 +354,23 @@ TEST(EditorLook, DisabledTextsScrollThumbsAndMenuMarks) {
   };
   EXPECT_GT(marked(on), 3);
   EXPECT_EQ(marked(off), 0);
+
+  // An enabled submenu's arrow is drawn in its item's ink, as bright as the item's text.
+  QMenu parent;
+  QAction* sub = parent.addMenu(QStringLiteral("Layer"))->menuAction();
+  parent.ensurePolished();
+  parent.resize(parent.sizeHint());
+  const QImage withArrow = parent.grab().toImage();
+  const QRect item = parent.actionGeometry(sub);
+  auto brightest = [&](int from, int to) {
+    int most = 0;
+    for (int x = from; x < to; ++x)
+      for (int y = item.top(); y <= item.bottom(); ++y)
+        most = qMax(most, withArrow.pixelColor(x, y).lightness());
+    return most;
+  };
+  const int text = brightest(item.left(), item.left() + item.width() / 2);
+  EXPECT_GE(brightest(item.right() - item.height(), item.right() + 1), text * 9 / 10);
 }
 
 // A menu bar title whose menu is open stands out from the bar, as on any desktop: its cell
