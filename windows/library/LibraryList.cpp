@@ -128,35 +128,23 @@ QVector<TDrawnText> CLibListItem::drawnTexts(int slot) const {
       QRect(QPoint(iw, a), QPoint(width(list) - 1, a + h - 1)).adjusted(1, 1, -1, -1);
   const int entry = op ? op->libraryRowToNumber(row) : 0;
   const QString shown = op ? NS_Library::displayTitle(op->getTitle(entry)) : QString();
-  // The cell is as high as the font's line, whose top row (accents alone) stays blank in a
-  // title: centred by its ink, the title stands a row higher, so its descenders keep a clear
-  // row above the row's bottom line, where the drop marker's line runs. Every other text of
-  // the row stands on the title's baseline.
-  QVector<TDrawnText> texts{{QString::number(row + list->m_indexOrigin),
-                             font,
-                             number.translated(0, -1),
-                             Qt::AlignCenter,
-                             {}},
-                            {QLatin1Char(' ') + shown,
-                             font,
-                             title.translated(0, -1),
-                             Qt::AlignLeft | Qt::AlignVCenter,
-                             {}}};
+  QVector<TDrawnText> texts{
+      {QString::number(row + list->m_indexOrigin), font, number, Qt::AlignCenter, {}},
+      {QLatin1Char(' ') + shown, font, title, Qt::AlignLeft | Qt::AlignVCenter, {}}};
   if (list->m_patchLinkShow) {
     auto linkText = [](int k) { return k == 0 ? QStringLiteral("-") : QString::number(k - 1); };
     const int in = op ? op->getPatchLinkIn(entry) : 0;
     const int out = op ? op->getPatchLinkOut(entry) : 0;
-    texts.append({linkText(in),
-                  font,
-                  QRect(QPoint(258, a - 1), QPoint(287, a + h - 2)),
-                  Qt::AlignCenter,
-                  {}});
-    texts.append({linkText(out),
-                  font,
-                  QRect(QPoint(308, a - 1), QPoint(337, a + h - 2)),
-                  Qt::AlignCenter,
-                  {}});
+    texts.append(
+        {linkText(in), font, QRect(QPoint(258, a), QPoint(287, a + h - 1)), Qt::AlignCenter, {}});
+    texts.append(
+        {linkText(out), font, QRect(QPoint(308, a), QPoint(337, a + h - 1)), Qt::AlignCenter, {}});
   }
+  // The cell is as high as the font's line, whose top row (accents alone) stays blank in a
+  // title: centred by its ink, the title stands a row higher, so its descenders keep a clear
+  // row above the row's bottom line, where the drop marker's line runs. Every text of the row
+  // stands on the title's baseline.
+  for (TDrawnText& t : texts) t.field.translate(0, -1);
   return texts;
 }
 
