@@ -562,10 +562,10 @@ void genericEditor::showName(QLabel* label, const QString& name) {
   label->installEventFilter(this);
 }
 
-void genericEditor::showValueFace(QLabel* label, int unit, int type, int offset) {
+QString genericEditor::showValueFace(QLabel* label, int unit, int type, int offset) {
   label->setFont(QFont());
   TMemAPI* api = memApi();
-  if (!api || offset < 0 || offset >= fx::kNumOffsets) return;
+  if (!api || offset < 0 || offset >= fx::kNumOffsets) return QString();
   // The texts the parameter shows, as the effect layer formats them: every value of a short
   // range, else values evenly spread over it with both ends.
   QSet<QString> texts;
@@ -573,14 +573,14 @@ void genericEditor::showValueFace(QLabel* label, int unit, int type, int offset)
     std::lock_guard<std::recursive_mutex> g(api->mutex());
     ElementTable table = api->memory() ? api->memory()->GetElementTable() : nullptr;
     const fx::FxCtlRow* row = fx::CtlRowOf(type, offset);
-    if (!table || !row) return;
+    if (!table || !row) return QString();
     CEffectDisp disp(table);
     FX_PRM buffer{};
     disp.SetPrmBuf(unit, &buffer);
     const bool second = fx::IsSecondWordEntry(fx::CtlEntry(type, offset));
     const int at = second ? offset - 1 : offset;
     const bool twoWords = second || row->max >= 16384;
-    if (at < 0 || (twoWords && at + 1 >= fx::kNumOffsets)) return;
+    if (at < 0 || (twoWords && at + 1 >= fx::kNumOffsets)) return QString();
     const qint64 maximum = qMax<qint64>(0, disp.GetDispPrmMax(type, offset));
     const qint64 steps = qMin<qint64>(maximum, 512);
     for (qint64 i = 0; i <= steps; ++i) {
@@ -593,7 +593,7 @@ void genericEditor::showValueFace(QLabel* label, int unit, int type, int offset)
       }
       char text[16] = {};
       const int result = disp.GetDispPrmData(type, offset, &buffer, text);
-      if (result & 0xE0) return;  // a picture, not a text
+      if (result & 0xE0) return QString();  // a picture, not a text
       texts << (result == kFxOk ? QString::fromLatin1(text).simplified() : QStringLiteral("INF"));
     }
   }
@@ -610,12 +610,17 @@ void genericEditor::showValueFace(QLabel* label, int unit, int type, int offset)
   for (int i = 0; i < qMin(4, widest.size()); ++i) {
     const QFont fitted = EditorFonts::fitValueText(face, widest[i].second, width).font;
     if (fitted.family() == face.family()) continue;
-    QFont family;
-    family.setFamily(fitted.family());
-    family.setFamilies(QStringList{fitted.family()});
-    label->setFont(family);
-    return;
+    setValueFamily(label, fitted.family());
+    return fitted.family();
   }
+  return QString();
+}
+
+void genericEditor::setValueFamily(QLabel* label, const QString& name) {
+  QFont family;
+  family.setFamily(name);
+  family.setFamilies(QStringList{name});
+  label->setFont(family);
 }
 
 bool genericEditor::eventFilter(QObject* watched, QEvent* e) {
@@ -635,6 +640,10 @@ void genericEditor::buildParamControllers(int unit) {
   const QString prefix = QStringLiteral("0") + QString::number(unit);
   const int type = unitTypeOf(unit);
   const bool usable = m_utility && m_addOn;
+  // The read-outs of one editor stand in rows of equal fields: where one parameter's values need
+  // the narrow face, every read-out takes it, so that no row mixes two faces.
+  QList<QLabel*> values;
+  QString narrow;
   for (int p = 0; p < kPositions; ++p) {
     const Place& place = m_places[size_t(p)];
     if (!place.group) continue;
@@ -674,14 +683,20 @@ void genericEditor::buildParamControllers(int unit) {
         place.knob->setTableId(0x1000 | unit << 8 | p);
         place.knob->setSubAddressOffset(offset);
         place.knob->setCentredValues(centredValues(type, adr));
-        if (place.value)
-          showValueFace(place.value, unit, type, int(adr.param) - int(kEffectParamFirst));
+        if (place.value) {
+          const QString face =
+              showValueFace(place.value, unit, type, int(adr.param) - int(kEffectParamFirst));
+          if (narrow.isEmpty()) narrow = face;
+          values << place.value;
+        }
         setConnection(*api, *place.knob, prefix + element + QLatin1Char('/') + parameter);
         if (place.knob->isConnected()) place.knob->emitValueChanges(false);
       }
     }
     place.group->setVisible(usable);
   }
+  if (!narrow.isEmpty())
+    for (QLabel* label : values) setValueFamily(label, narrow);
   mix_bypass->setVisible(usable);
 }
 

@@ -130,8 +130,10 @@ class genericEditor : public QWidget, public Ui::genericEditor {
   void showName(QLabel* label, const QString& name);
   // Sets a knob's read-out in the one face the widest text of its parameter takes, so that
   // every value shows in the same face (the narrow one when any value needs it); only the
-  // family is the read-out's own, its size follows the window's.
-  void showValueFace(QLabel* label, int unit, int type, int offset);
+  // family is the read-out's own, its size follows the window's. Gives the narrow face's family
+  // when that is the one, else an empty text.
+  QString showValueFace(QLabel* label, int unit, int type, int offset);
+  static void setValueFamily(QLabel* label, const QString& family);
   // The objects a display position names, found once in the fixed form.
   struct Place {
     QFrame* group = nullptr;

@@ -3,6 +3,7 @@
 // meters, the Wren601 flat, the effect functions and the refresh paths.
 #include <gtest/gtest.h>
 
+#include <QSet>
 #include <QButtonGroup>
 #include <QFontInfo>
 #include <QMdiSubWindow>
@@ -777,17 +778,19 @@ TEST(GenericEditor, KnobNamesAndValuesStandTwoPixelsInsideTheirFrames) {
 }
 
 // A read-out shows every value of its knob in one face, the one its widest text takes: the
-// FREEZE END read "0.0ms" in the full face and "1000.0ms" in the narrow one. The read-outs
-// keep the window's size.
+// FREEZE END read "0.0ms" in the full face and "1000.0ms" in the narrow one. Where one
+// parameter needs the narrow face every read-out of the editor takes it, so that a row of
+// fields never mixes two faces. The read-outs keep the window's size.
 TEST(GenericEditor, EachReadOutShowsEveryValueInOneFace) {
   EffectsFixture f;
-  for (int type : {41, 0}) {
+  for (int type : {41, 49, 0}) {
     SCOPED_TRACE(type);
     f.loadType(0, type);
     genericEditor* w = f.openPinned(0);
     ASSERT_TRUE(w);
     f.settle();
     int narrow = 0;
+    QSet<QString> editorFaces;
     for (int p = 0; p < 32; ++p) {
       CDial* knob = w->knobOf(p);
       auto* label = w->findChild<CLabelDisplay*>(QStringLiteral("valueLabel_%1").arg(p + 1));
@@ -803,7 +806,9 @@ TEST(GenericEditor, EachReadOutShowsEveryValueInOneFace) {
           << p << " " << label->normalText().toStdString();
       EXPECT_EQ(label->font().pixelSize(), 10) << p;
       if (faces[0].endsWith(QLatin1String("Narrow"))) ++narrow;
+      editorFaces << faces[0];
     }
+    EXPECT_EQ(editorFaces.size(), 1) << QStringList(editorFaces.values()).join(", ").toStdString();
     if (type == 41) {
       EXPECT_GT(narrow, 0);
     }
