@@ -236,7 +236,7 @@ TEST(FontRule, AValueTooWideForItsFieldShowsAShorterFormNeverASqueezedOne) {
       {"1000km/h", 42, "1000km/h", true}, {"1000km/h", 36, "1000", false},
       {"H.SHELF", 32, "H.SHELF", true},   {"H.SHELF", 31, "HSHELF", true},
       {"H.SHELF", 28, "HSHLF", true},     {"-26.0dB", 32, "-26.0dB", true},
-      {"-26.0dB", 30, "-26.0", false},
+      {"-26.0dB", 29, "-26.0", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message() << c.text << " in " << c.width);

@@ -605,6 +605,10 @@ void ChannelStrip::setChNames() {
   chIndex_display->setWidestText(m_channel >= 58 && m_channel <= 73 ? tableText(37, 73)
                                                                     : QString());
   chIndex_display->setText(text);
+  // The fader levels of a row of strips read in one face: every level takes the face the
+  // table's top level ("10.00dB", seven characters as "-1.00dB") needs, so that "0.00dB" beside
+  // "-1.00dB" is not set in a wider face than its neighbour.
+  fader_display->setWidestText(tableText(5, 1023));
 
   for (CPopup* p : {sourcePopup, sourcePopup_2}) {
     if (p == sourcePopup) {

@@ -428,6 +428,21 @@ TEST_F(StripPictures, EveryReadoutStandsInItsOwnCellWithASeamBetween) {
       EXPECT_GE(widestGap, 4);
     }
   }
+  // The levels that keep their unit read in one face along the row, with three clear columns
+  // at each side: "0.00dB" beside "-1.00dB" in the same face.
+  const QRect cell(s->fader_display->mapTo(group, QPoint(0, 0)), s->fader_display->size());
+  const QRgb ink = s->fader_display->palette().color(s->fader_display->foregroundRole()).rgb();
+  QSet<QString> faces;
+  for (const char* text : {"0.00dB", "-1.00dB", "-2.50dB", "10.00dB", "-9.95dB"}) {
+    SCOPED_TRACE(text);
+    s->fader_display->setText(QLatin1String(text));
+    EXPECT_EQ(s->fader_display->drawnText(), QLatin1String(text));
+    faces << s->fader_display->drawingFont().family();
+    const QPair<int, int> cols = inkColumns(group->grab().toImage(), cell, ink);
+    EXPECT_GE(cols.first, cell.left() + 3);
+    EXPECT_LE(cols.second, cell.right() - 3);
+  }
+  EXPECT_EQ(faces.size(), 1);
 }
 
 // The master section's scene display keeps a clear row from the sound mode
