@@ -109,23 +109,34 @@ QRectF CLabelDisplay::textRect(Qt::Alignment& align) const {
 void CLabelDisplay::fit() const {
   const QString t = text();
   Qt::Alignment align;
-  // A pixel kept clear of the field's edge on either side where the label
-  // draws an edge (a frame or its own ground) or its face is smoothed; a dot
-  // text over the panel may use the whole field. The text's ink is centred in the field, so
-  // that what room is left stands on both sides.
+  // Where the label draws an edge (a frame or its own ground) or its face is smoothed, its text
+  // keeps two clear columns from the field's edge on either side, or one where two would cost
+  // the text its whole form (a unit, the space between words); a dot text over the panel may
+  // use the whole field. The text's ink is centred in the field, so that what room is left
+  // stands on both sides.
   const bool open = frameWidth() == 0 && !autoFillBackground() && EditorFonts::isDotFace(font());
-  const int keep = open ? 0 : 2;
-  const int width = int(textRect(align).width()) - keep;
-  if (t == m_fitText && width == m_fitWidth && font() == m_fitFor) return;
-  const QString widest = m_widestText;
+  const int inner = int(textRect(align).width());
+  if (t == m_fitText && inner == m_fitWidth && font() == m_fitFor) return;
   m_fitText = t;
-  m_fitWidth = width;
+  m_fitWidth = inner;
   m_fitFor = font();
   if (t.isEmpty() || t.contains(QLatin1Char('\n')) || wordWrap()) {
     m_fitted = font();
     m_fittedText = t;
     return;
   }
+  const int keeps[] = {open ? 0 : 4, open ? 0 : 2};
+  for (const int keep : keeps) {
+    fitIn(inner - keep);
+    if (m_fittedText == t && m_fitted.wordSpacing() == font().wordSpacing() &&
+        EditorFonts::inkWidth(m_fitted, t) <= inner - keep)
+      return;
+  }
+}
+
+void CLabelDisplay::fitIn(int width) const {
+  const QString t = m_fitText;
+  const QString widest = m_widestText;
   EditorFonts::TFittedText fitted = EditorFonts::fitValueText(font(), t, width);
   // A member of a family takes the face its widest member needs, where it fits whole there.
   if (!widest.isEmpty() && widest != t) {

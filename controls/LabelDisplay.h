@@ -77,4 +77,6 @@ class CLabelDisplay : public QLabel {
   mutable QFont m_fitted;
   mutable QString m_fittedText;
   void fit() const;
+  // Fits the text in width pixels of ink: its face (or its family's) and its form.
+  void fitIn(int width) const;
 };

@@ -162,4 +162,40 @@ TEST(LabelWholeDots, ATextAsWideAsItsFieldKeepsItsLastColumn) {
   EXPECT_EQ(whole.last(), 24);
 }
 
+// A value on its own ground keeps two clear columns from the field's edges where its whole
+// form fits so (the narrow face if need be), and one where two would cost it its unit or the
+// space between its words.
+TEST(LabelWholeDots, AValueOnItsGroundKeepsTwoClearColumnsWhereItsFormAllows) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  const QFont face = EditorFonts::formFont(QStringLiteral("Orrery Dot Font 1"), 10);
+  const struct {
+    const char* text;
+    int width;
+    int clear;  // the least clear columns at each side
+  } cases[] = {{"1.00", 21, 2}, {"-2.50dB", 36, 2}, {"0.00dB", 36, 2}, {"L30 F40", 36, 1}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.text << " in " << c.width);
+    CLabelDisplay label;
+    label.setAutoFillBackground(true);
+    QPalette pal = label.palette();
+    pal.setColor(QPalette::Window, Qt::black);
+    label.setPalette(pal);
+    setUpWhiteLabel(label, face, Qt::AlignCenter, QSize(c.width, 12), QString::fromLatin1(c.text));
+    EXPECT_EQ(label.drawnText(), QString::fromLatin1(c.text));
+    QImage image(label.size(), QImage::Format_RGB32);
+    label.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+    int first = -1, last = -1;
+    for (int x = 0; x < image.width(); ++x)
+      for (int y = 0; y < image.height(); ++y)
+        if (qGray(image.pixel(x, y)) > 150) {
+          if (first < 0) first = x;
+          last = x;
+          break;
+        }
+    ASSERT_GE(first, 0);
+    EXPECT_GE(first, c.clear);
+    EXPECT_LE(last, c.width - 1 - c.clear);
+  }
+}
+
 }  // namespace
