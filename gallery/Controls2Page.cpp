@@ -560,18 +560,19 @@ void tabsPage(gallery::GalleryContext& context) {
   }
   {
     QWidget window;
-    window.resize(600, 80);
+    // The Library window's eight tabs at its tab width, all in view as the window shows them.
+    window.resize(660, 80);
     auto* tabs = new COrrTabWidget(&window, "eight");
-    tabs->setGeometry(0, 0, 600, 80);
+    tabs->setGeometry(0, 0, 660, 80);
     tabs->setTitleString(QStringLiteral("SCENE;CHANNEL;GATE;COMP;EQ;EFFECT;IN PATCH;OUT PATCH"));
     tabs->setEnblFontColor(QColor(0xf0, 0xf0, 0xf0));
     tabs->setDisablFontColor(QColor(0x9a, 0x9e, 0xa4));
     QPalette pal = tabs->palette();
     pal.setColor(QPalette::Window, QColor(0x3a, 0x40, 0x4e));
     tabs->setPalette(pal);
-    tabs->setTabWidth(100);
+    tabs->setTabWidth(78);
     tabs->changeTab(5);
-    page.add(tabs, QStringLiteral("eight tabs of 100, six in view"));
+    page.add(tabs, QStringLiteral("eight tabs of 78, EFFECT selected"));
   }
   page.save(context, QStringLiteral("controls2-tabs.png"));
 }
