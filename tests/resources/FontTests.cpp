@@ -439,7 +439,7 @@ int holes(const Dots& d) {
   return count;
 }
 
-TEST_F(Fonts, AnInfinitySignIsTwoClosedLoopsWithFlatTopsInEveryFace) {
+TEST_F(Fonts, AnInfinitySignIsTwoClosedRoundLoopsWithFlatTopsInEveryFace) {
   // At one pixel a dot a loop whose top and bottom are single dots reads as the strokes of an
   // omega: each loop is closed round a hole and has a top and a bottom two dots long at least.
   for (const Face& face : kFaces) {
@@ -452,10 +452,19 @@ TEST_F(Fonts, AnInfinitySignIsTwoClosedLoopsWithFlatTopsInEveryFace) {
         return std::string(face.family) + (face.bold ? " bold" : "") + "\n" + shown(d);
       };
       EXPECT_EQ(holes(d), 2) << trace();
+      // Round loops: the top and bottom stand a column in from the sides (square loops read as
+      // "00" or a boxed X).
+      int left = INT_MAX, right = -1;
+      for (int r : rows) {
+        left = qMin(left, int(d[r].indexOf('#')));
+        right = qMax(right, int(d[r].lastIndexOf('#')));
+      }
       for (int r : {rows.first(), rows.last()}) {
         const QStringList runs = d[r].split('.', Qt::SkipEmptyParts);
         ASSERT_EQ(runs.size(), 2) << trace();
         for (const QString& run : runs) EXPECT_GE(run.size(), 2) << trace();
+        EXPECT_GT(d[r].indexOf('#'), left) << trace();
+        EXPECT_LT(d[r].lastIndexOf('#'), right) << trace();
       }
     }
   }
