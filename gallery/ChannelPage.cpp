@@ -64,6 +64,8 @@ void renderChannelPages(GalleryContext& context) {
       {56, "stereo L", "balance panel; solo, pair and link covered"},
       {58, "remote 1", "the remote frame only, 193 x 561"},
   };
+  // Bus 1 feeds the stereo bus, as a subgroup does.
+  write(server, "kBusToStereo", "kBusToStereoOn", 0, 1);
   for (const auto& t : types) {
     auto w = open(server, t.channel, false);
     if (w->shownChannel() != t.channel) {

@@ -214,7 +214,8 @@ void timePage(TMemAPI& server, gallery::GalleryContext& context) {
     d->setFont(EditorFonts::formFont(QStringLiteral("Orrery Dot Font 3"), s.points));
     QPalette pal = d->palette();
     pal.setColor(QPalette::Window, QColor(0x0c, 0x0d, 0x0e));
-    pal.setColor(QPalette::WindowText, kOn);
+    // The digits in the time display window's green.
+    pal.setColor(QPalette::WindowText, QColor(0, 255, 0));
     d->setPalette(pal);
     server.assignServerChannel(d, 0);
     d->resize(d->sizeHint());
