@@ -2916,11 +2916,16 @@ TEST(ReverbGridPictures, TimesReadExactlyAndFrequenciesStandClearOfTheWall) {
       // The wall's top edge runs from (38, 209) to (129, 118).
       for (const QPoint& d : t.dots) EXPECT_LT(d.y(), 208 - (d.x() - 39) - 2) << d.x();
     }
-    for (const char* level : {"0dB", "-60dB"}) {
+    // Each level stands on the row of its line's foot (0 dB at y 209, -60 dB at y 293, where the
+    // floor's front edge runs on from the corner), two clear rows above it.
+    const QPair<const char*, int> levels[] = {{"0dB", 209}, {"-60dB", 293}};
+    for (const auto& level : levels) {
       restest::FoundText t;
-      ASSERT_TRUE(restest::findText(img, QLatin1String(level), micro, &t, QRect(0, 200, 38, 100)))
-          << level;
-      EXPECT_LE(t.box.right(), 35) << level;  // two clear columns before the wall's edge
+      ASSERT_TRUE(
+          restest::findText(img, QLatin1String(level.first), micro, &t, QRect(0, 195, 38, 105)))
+          << level.first;
+      EXPECT_LE(t.box.right(), 35) << level.first;  // two clear columns before the wall's edge
+      EXPECT_EQ(t.box.bottom(), level.second - 3) << level.first;
     }
   }
 }
