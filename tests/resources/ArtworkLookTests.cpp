@@ -289,6 +289,37 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
   }
 }
 
+// Two captions of different controls that show in one frame stand apart as two: three clear rows
+// between them, or eight clear columns (a row's gap) beside each other. Nearer, stacked or one a
+// little higher than the other, they read as one caption ("OFF" at a lever's lower end over the
+// unit "dB" of the read-out beside it read "OFF dB").
+TEST(Captions, CaptionsOfDifferentControlsNeverReadAsOne) {
+  QVector<artgen::CaptionRow> rows;
+  const auto& placed = placedCaptions(&rows);
+  int pairs = 0;
+  for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
+    const QVector<artgen::PlacedCaption>& cs = it.value();
+    for (int i = 0; i < cs.size(); ++i)
+      for (int j = i + 1; j < cs.size(); ++j) {
+        const artgen::PlacedCaption& a = cs[i];
+        const artgen::PlacedCaption& b = cs[j];
+        if (a.control == b.control) continue;
+        bool together = a.frames.isEmpty() || b.frames.isEmpty();
+        for (int f : a.frames) together = together || b.frames.contains(f);
+        if (!together) continue;
+        ++pairs;
+        const int across =
+            qMax(a.box.left(), b.box.left()) - qMin(a.box.right(), b.box.right()) - 1;
+        const int down = qMax(a.box.top(), b.box.top()) - qMin(a.box.bottom(), b.box.bottom()) - 1;
+        EXPECT_TRUE(down >= 3 || across >= 8)
+            << it.key().toStdString() << ": '" << a.text.toStdString() << "' and '"
+            << b.text.toStdString() << "', " << down << " clear rows and " << across
+            << " clear columns apart";
+      }
+  }
+  EXPECT_GT(pairs, 0);
+}
+
 // Every caption of the table, as the generator places it, in every frame that carries it: a
 // clear column and row of face between its ink and any frame line, bevel or edge.
 TEST(Captions, EveryCaptionStandsClearOfEveryFrameLine) {
