@@ -3403,6 +3403,53 @@ TEST(TapeDeckPictures, TheNeedleReachesDownThePlate) {
   EXPECT_GE(lowest, 59 * 3 / 4);
 }
 
+// Every VU and gain-reduction face, in every frame of its needle's travel: no pixel of the
+// needle within two rows of its legend ("VU", "GR") over the legend's columns and four more
+// either side (a needle ending just off a top corner of the legend read as running into it). The
+// needle's pixels are those a frame has apart from the strip's median frame (on any one pixel
+// the needle stands in a few frames only).
+TEST(MeterPictures, EveryNeedleEndsTwoClearRowsAboveItsLegend) {
+  QHash<QString, QHash<int, QRect>> legends;  // by picture and frame
+  for (const TableText& t : drawnTexts())
+    if (t.text == QLatin1String("VU") || t.text == QLatin1String("GR"))
+      legends[t.picture][t.frame] = t.box;
+  int checked = 0;
+  for (const char* name :
+       {"TwVuMeter1_1.png", "TwVuMeter1_2.png", "TwVuMeter1_3.png", "TwVuMeter1_4.png",
+        "TwVuMeter2_1.png", "TwVuMeter2_2.png", "TwVuMeter2_3.png", "TwVuMeter2_4.png",
+        "sscmp_VU_on.png", "sscmp_VU_gr.png"}) {
+    SCOPED_TRACE(name);
+    const artgen::ArtRow* row = rowNamed(QLatin1String(name));
+    ASSERT_NE(row, nullptr);
+    const QImage strip = picture(name);
+    ASSERT_FALSE(strip.isNull());
+    QVector<QImage> frames;
+    for (int f = 0; f < row->frames; ++f) frames << strip.copy(row->frameRect(f));
+    const QSize size = frames[0].size();
+    QImage median(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) {
+        QVector<QPair<int, QRgb>> v;
+        for (const QImage& f : frames) v.append({brightness(f.pixel(x, y)), f.pixel(x, y)});
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        median.setPixel(x, y, v[v.size() / 2].second);
+      }
+    for (int f = 0; f < frames.size(); ++f) {
+      ASSERT_TRUE(legends.value(QLatin1String(name)).contains(f)) << "no legend in frame " << f;
+      const QRect keep = legends[QLatin1String(name)][f].adjusted(-4, -2, 4, 2);
+      for (int y = keep.top(); y <= keep.bottom(); ++y)
+        for (int x = keep.left(); x <= keep.right(); ++x) {
+          const QRgb a = frames[f].pixel(x, y), b = median.pixel(x, y);
+          const int differ = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                             std::abs(qBlue(a) - qBlue(b));
+          ASSERT_LE(differ, 24) << "the needle at " << x << "," << y << " in frame " << f;
+        }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
+}
+
 // Every knob of the tape deck's faces stands in a socket of its own, centred in the knob's place
 // of the form (where its caption stands centred over it): darker than the plate round it in its
 // middle, its rim dark on the upper left and lit on the lower right, clearly lighter than the
