@@ -424,6 +424,72 @@ void separateRows(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& si
   }
 }
 
+// Two captions of different controls that stand fewer than kRowGap clear columns apart keep
+// this many clear rows between them: closer, stacked or one a little higher than the other, they
+// read as one caption ("OFF" at a lever's lower end over the unit "dB" of the read-out beside it
+// read "OFF dB").
+constexpr int kStackGap = 3;
+
+// Whether two captions that show in one frame stand so near that they read as one.
+bool readAsOne(const PlacedCaption& a, const PlacedCaption& b) {
+  if (!a.frames.isEmpty() && !b.frames.isEmpty() &&
+      std::none_of(a.frames.begin(), a.frames.end(), [&](int f) { return b.frames.contains(f); }))
+    return false;
+  const int across = qMax(a.box.left(), b.box.left()) - qMin(a.box.right(), b.box.right()) - 1;
+  const int down = qMax(a.box.top(), b.box.top()) - qMin(a.box.bottom(), b.box.bottom()) - 1;
+  return across < kRowGap && down < kStackGap;
+}
+
+// Of two such captions, the one beside its control (left or right) with the more room in its
+// control's rows steps up or down, away from the other, as far as it takes: no further than its
+// control's rows, and only to a place that reads apart from every other caption. The captions
+// beside controls on the same rows that stand on its rows (the same end of a row of levers)
+// step with it, so that they stay one row.
+void separateNeighbours(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& sides) {
+  const auto beside = [&](int k) {
+    return sides[k] == CaptionSide::Left || sides[k] == CaptionSide::Right;
+  };
+  const auto apartFromAll = [&](int i, const QRect& box) {
+    PlacedCaption moved = (*placed)[i];
+    moved.box = box;
+    for (int k = 0; k < placed->size(); ++k)
+      if (k != i && (*placed)[k].control != moved.control && readAsOne(moved, (*placed)[k]))
+        return false;
+    return true;
+  };
+  const auto room = [&](int i) {
+    return (*placed)[i].control.height() - (*placed)[i].box.height();
+  };
+  for (int i = 0; i < placed->size(); ++i)
+    for (int j = i + 1; j < placed->size(); ++j) {
+      if ((*placed)[i].control == (*placed)[j].control || !readAsOne((*placed)[i], (*placed)[j]))
+        continue;
+      for (int k : room(i) >= room(j) ? QVector<int>{i, j} : QVector<int>{j, i}) {
+        if (!beside(k)) continue;
+        const PlacedCaption& c = (*placed)[k];
+        const PlacedCaption& o = (*placed)[k == i ? j : i];
+        const int down = qMax(c.box.top(), o.box.top()) - qMin(c.box.bottom(), o.box.bottom()) - 1;
+        const int dy = (c.box.center().y() <= o.box.center().y() ? -1 : 1) * (kStackGap - down);
+        QVector<int> row;
+        for (int m = 0; m < placed->size(); ++m) {
+          const PlacedCaption& p = (*placed)[m];
+          if (beside(m) && p.box.top() == c.box.top() && p.box.height() == c.box.height() &&
+              p.control.top() == c.control.top() && p.control.height() == c.control.height())
+            row.append(m);
+        }
+        const bool fits = std::all_of(row.begin(), row.end(), [&](int m) {
+          const PlacedCaption& p = (*placed)[m];
+          const QRect moved = p.box.translated(0, dy);
+          return moved.top() >= p.control.top() && moved.bottom() <= p.control.bottom() &&
+                 apartFromAll(m, moved);
+        });
+        if (!fits) continue;
+        for (int m : row) (*placed)[m].box.translate(0, dy);
+        break;
+      }
+    }
+}
+
 }  // namespace
 
 bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, const DotText& text,
@@ -481,6 +547,7 @@ bool placeCaptions(const QVector<CaptionRow>& rows, const QString& sourceRoot, c
     centreColumns(&it.value(), sides[it.key()], text, frameWidth);
     alignRows(&it.value(), sides[it.key()]);
     separateRows(&it.value(), sides[it.key()], text);
+    separateNeighbours(&it.value(), sides[it.key()]);
   }
   return true;
 }

@@ -83,7 +83,9 @@ PlacedCaption placeCaption(const DotText& text, const QString& caption, const QR
                            bool micro = false);
 
 // Every caption of the table, placed, by picture name, in the table's order. Captions beside a
-// column of controls centred on one line are centred on one line. Forms are read below
+// column of controls centred on one line are centred on one line; one beside its control that
+// would read as one with a caption of another control steps up or down, within its control's
+// rows, until three clear rows part them. Forms are read below
 // sourceRoot. With the pictures' frame sizes, a caption above or below its control keeps two
 // clear rows from the frame's outermost row (an edge line), and one beside it two clear columns
 // from the frame's two edge lines, in a smaller face where it must.

@@ -235,12 +235,15 @@ void reverbGrid(QPainter& p, const QRect& r, int step, const Art& art) {
     art.text.draw(p, 39 + q - 1 - art.text.width(f.second, st), 209 - q - 9, f.second, kGridText,
                   st);
   }
-  // The levels four clear columns left of the wall's edge: with two, the light letters read as
-  // touching the light line across the dark between them.
+  // The levels five clear columns left of the wall's edge (with two, the light letters read as
+  // touching the light line across the dark between them), each standing on its line's row two
+  // clear rows above it, as the EQ grid's levels do: centred on it, "-60dB" stood level with
+  // the floor's front edge and read as that edge's continuation round the corner.
+  const int capHeight = art.text.capHeight(st);
   for (const QPair<int, QString>& level :
-       {qMakePair(207, QStringLiteral("0dB")), qMakePair(291, QStringLiteral("-60dB"))})
-    art.text.draw(p, 39 - 6 - art.text.width(level.second, st), level.first, level.second,
-                  kGridText, st);
+       {qMakePair(209, QStringLiteral("0dB")), qMakePair(293, QStringLiteral("-60dB"))})
+    art.text.draw(p, 39 - 6 - art.text.width(level.second, st), level.first - 2 - capHeight,
+                  level.second, kGridText, st);
   // Above the floor's back corner, clear of the low-shelf knob at the top of its path (y 204).
   art.text.draw(p, 414, 195, QStringLiteral("TIME"), kGridText, st);
 }

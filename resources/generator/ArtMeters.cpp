@@ -314,10 +314,24 @@ void vuMeter(QPainter& p, const QRect& r, double t, bool reduction, bool off, co
       if (placed) break;
     }
   art.text.draw(p, legendBox.x(), legendBox.y(), name, scale, legend);
-  // Needle.
+  // Needle. Where its line would run down beside the legend or onto it, its inner end stops
+  // three clear rows above the legend: the line keeps out of the legend's box grown by three
+  // rows up and down and four columns either side, and by the reach of its ink past the line
+  // (half its width, its round cap and a pixel of smoothing). A needle ending two rows over the
+  // legend, or just off its top corner, read as running into it. Elsewhere it keeps its full
+  // length.
   const double a = reduction ? span - 2 * span * t : angleOf(t);
-  p.setPen(QPen(f.needle, qMax(1.0, w / 90.0), Qt::SolidLine, Qt::RoundCap));
-  p.drawLine(polar(pivot, inner, a), polar(pivot, outer, a));
+  const double pen = qMax(1.0, w / 90.0);
+  const double reach = pen / 2 + 1;
+  const QRectF keep = QRectF(legendBox).adjusted(-4 - reach, -3 - reach, 4 + reach, 3 + reach);
+  double end = inner;
+  for (double d = outer; d >= inner; d -= 0.25)
+    if (keep.contains(polar(pivot, d, a))) {
+      end = d + 0.25;
+      break;
+    }
+  p.setPen(QPen(f.needle, pen, Qt::SolidLine, Qt::RoundCap));
+  if (end < outer) p.drawLine(polar(pivot, end, a), polar(pivot, outer, a));
   p.setClipping(false);
   // Glass edge.
   p.setPen(QPen(QColor(255, 255, 255, 40), 1));

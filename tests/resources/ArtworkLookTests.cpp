@@ -289,6 +289,37 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
   }
 }
 
+// Two captions of different controls that show in one frame stand apart as two: three clear rows
+// between them, or eight clear columns (a row's gap) beside each other. Nearer, stacked or one a
+// little higher than the other, they read as one caption ("OFF" at a lever's lower end over the
+// unit "dB" of the read-out beside it read "OFF dB").
+TEST(Captions, CaptionsOfDifferentControlsNeverReadAsOne) {
+  QVector<artgen::CaptionRow> rows;
+  const auto& placed = placedCaptions(&rows);
+  int pairs = 0;
+  for (auto it = placed.cbegin(); it != placed.cend(); ++it) {
+    const QVector<artgen::PlacedCaption>& cs = it.value();
+    for (int i = 0; i < cs.size(); ++i)
+      for (int j = i + 1; j < cs.size(); ++j) {
+        const artgen::PlacedCaption& a = cs[i];
+        const artgen::PlacedCaption& b = cs[j];
+        if (a.control == b.control) continue;
+        bool together = a.frames.isEmpty() || b.frames.isEmpty();
+        for (int f : a.frames) together = together || b.frames.contains(f);
+        if (!together) continue;
+        ++pairs;
+        const int across =
+            qMax(a.box.left(), b.box.left()) - qMin(a.box.right(), b.box.right()) - 1;
+        const int down = qMax(a.box.top(), b.box.top()) - qMin(a.box.bottom(), b.box.bottom()) - 1;
+        EXPECT_TRUE(down >= 3 || across >= 8)
+            << it.key().toStdString() << ": '" << a.text.toStdString() << "' and '"
+            << b.text.toStdString() << "', " << down << " clear rows and " << across
+            << " clear columns apart";
+      }
+  }
+  EXPECT_GT(pairs, 0);
+}
+
 // Every caption of the table, as the generator places it, in every frame that carries it: a
 // clear column and row of face between its ink and any frame line, bevel or edge.
 TEST(Captions, EveryCaptionStandsClearOfEveryFrameLine) {
@@ -2916,11 +2947,16 @@ TEST(ReverbGridPictures, TimesReadExactlyAndFrequenciesStandClearOfTheWall) {
       // The wall's top edge runs from (38, 209) to (129, 118).
       for (const QPoint& d : t.dots) EXPECT_LT(d.y(), 208 - (d.x() - 39) - 2) << d.x();
     }
-    for (const char* level : {"0dB", "-60dB"}) {
+    // Each level stands on the row of its line's foot (0 dB at y 209, -60 dB at y 293, where the
+    // floor's front edge runs on from the corner), two clear rows above it.
+    const QPair<const char*, int> levels[] = {{"0dB", 209}, {"-60dB", 293}};
+    for (const auto& level : levels) {
       restest::FoundText t;
-      ASSERT_TRUE(restest::findText(img, QLatin1String(level), micro, &t, QRect(0, 200, 38, 100)))
-          << level;
-      EXPECT_LE(t.box.right(), 35) << level;  // two clear columns before the wall's edge
+      ASSERT_TRUE(
+          restest::findText(img, QLatin1String(level.first), micro, &t, QRect(0, 195, 38, 105)))
+          << level.first;
+      EXPECT_LE(t.box.right(), 35) << level.first;  // two clear columns before the wall's edge
+      EXPECT_EQ(t.box.bottom(), level.second - 3) << level.first;
     }
   }
 }
@@ -3365,6 +3401,53 @@ TEST(TapeDeckPictures, TheNeedleReachesDownThePlate) {
     for (int x = 2; x < 50; ++x)
       if (brightness(lower.pixel(x, y)) < 3 * 60) lowest = y;
   EXPECT_GE(lowest, 59 * 3 / 4);
+}
+
+// Every VU and gain-reduction face, in every frame of its needle's travel: no pixel of the
+// needle within two rows of its legend ("VU", "GR") over the legend's columns and four more
+// either side (a needle ending just off a top corner of the legend read as running into it). The
+// needle's pixels are those a frame has apart from the strip's median frame (on any one pixel
+// the needle stands in a few frames only).
+TEST(MeterPictures, EveryNeedleEndsTwoClearRowsAboveItsLegend) {
+  QHash<QString, QHash<int, QRect>> legends;  // by picture and frame
+  for (const TableText& t : drawnTexts())
+    if (t.text == QLatin1String("VU") || t.text == QLatin1String("GR"))
+      legends[t.picture][t.frame] = t.box;
+  int checked = 0;
+  for (const char* name :
+       {"TwVuMeter1_1.png", "TwVuMeter1_2.png", "TwVuMeter1_3.png", "TwVuMeter1_4.png",
+        "TwVuMeter2_1.png", "TwVuMeter2_2.png", "TwVuMeter2_3.png", "TwVuMeter2_4.png",
+        "sscmp_VU_on.png", "sscmp_VU_gr.png"}) {
+    SCOPED_TRACE(name);
+    const artgen::ArtRow* row = rowNamed(QLatin1String(name));
+    ASSERT_NE(row, nullptr);
+    const QImage strip = picture(name);
+    ASSERT_FALSE(strip.isNull());
+    QVector<QImage> frames;
+    for (int f = 0; f < row->frames; ++f) frames << strip.copy(row->frameRect(f));
+    const QSize size = frames[0].size();
+    QImage median(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+      for (int x = 0; x < size.width(); ++x) {
+        QVector<QPair<int, QRgb>> v;
+        for (const QImage& f : frames) v.append({brightness(f.pixel(x, y)), f.pixel(x, y)});
+        std::nth_element(v.begin(), v.begin() + v.size() / 2, v.end());
+        median.setPixel(x, y, v[v.size() / 2].second);
+      }
+    for (int f = 0; f < frames.size(); ++f) {
+      ASSERT_TRUE(legends.value(QLatin1String(name)).contains(f)) << "no legend in frame " << f;
+      const QRect keep = legends[QLatin1String(name)][f].adjusted(-4, -2, 4, 2);
+      for (int y = keep.top(); y <= keep.bottom(); ++y)
+        for (int x = keep.left(); x <= keep.right(); ++x) {
+          const QRgb a = frames[f].pixel(x, y), b = median.pixel(x, y);
+          const int differ = std::abs(qRed(a) - qRed(b)) + std::abs(qGreen(a) - qGreen(b)) +
+                             std::abs(qBlue(a) - qBlue(b));
+          ASSERT_LE(differ, 24) << "the needle at " << x << "," << y << " in frame " << f;
+        }
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 0);
 }
 
 // Every knob of the tape deck's faces stands in a socket of its own, centred in the knob's place

@@ -1,8 +1,8 @@
 // The three dot-matrix font families and the narrow faces register, hold every glyph of the glyph
 // table, and draw U+20AC (the value label's stand-in for "INF") as an infinity sign; in every face
-// the look-alikes ("1", "l", "I", "|"; "0", "O", "Q") stay apart, the bold faces never fuse dots,
-// and a small letter's umlaut stands a row clear of the letter; a V is pointed and a plus-minus
-// sign square.
+// the look-alikes ("1", "l", "I", "|"; "0", "O", "Q"; in the micro section "8", "B", "3") stay
+// apart, the bold faces never fuse dots, and a small letter's umlaut stands a row clear of the
+// letter; a V is pointed and a plus-minus sign square.
 #include <gtest/gtest.h>
 
 #include <QFontDatabase>
@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSet>
+#include <QVector>
 #include <climits>
 #include <functional>
 
@@ -173,12 +174,16 @@ QVector<int> rowRuns(const Dots& d) {
 }
 
 // Characters that read alike when a dot or two is off.
-const char* const kLookAlikes[] = {"1lI|", "0OQ"};
+const QVector<const char*> kLookAlikes = {"1lI|", "0OQ"};
+// In the micro section's five rows also the B, the 8 and the 3, which differ by their left
+// corners and stem ("-60dB" read "-60d8").
+const QVector<const char*> kMicroLookAlikes = {"1lI|", "0OQ", "8B3"};
 
 // Each two look-alikes a face holds differ by at least two dots; `dots` gives a glyph, empty
 // when the face has none.
-void expectLookAlikesApart(const QString& face, const std::function<Dots(uint)>& dots) {
-  for (const char* set : kLookAlikes)
+void expectLookAlikesApart(const QString& face, const std::function<Dots(uint)>& dots,
+                           const QVector<const char*>& lookAlikes = kLookAlikes) {
+  for (const char* set : lookAlikes)
     for (const char* a = set; *a; ++a)
       for (const char* b = a + 1; *b; ++b) {
         const Dots da = dots(uint(*a));
@@ -207,14 +212,19 @@ TEST_F(Fonts, LookAlikesDifferByMoreThanADotInEveryFaceAndTable) {
     if (over && over->has(cp)) return over->glyphs.value(cp).rows;
     return set.has(cp) ? set.glyphs.value(cp).rows : Dots();
   };
-  expectLookAlikesApart(QStringLiteral("micro"),
-                        [&](uint cp) { return fromTable(table.micro(), nullptr, cp); });
-  expectLookAlikesApart(QStringLiteral("micro narrow"),
-                        [&](uint cp) { return fromTable(table.micro(), &table.narrow(), cp); });
-  // Five rows leave a three-column O only its missing corners against the square zero, which at
-  // one pixel a dot is not enough: the micro O is wider than the zero.
+  expectLookAlikesApart(
+      QStringLiteral("micro"), [&](uint cp) { return fromTable(table.micro(), nullptr, cp); },
+      kMicroLookAlikes);
+  expectLookAlikesApart(
+      QStringLiteral("micro narrow"),
+      [&](uint cp) { return fromTable(table.micro(), &table.narrow(), cp); }, kMicroLookAlikes);
+  // Five rows leave a three-column O only its missing corners against the square zero, and a
+  // three-column B only its right corners against the 8, which at one pixel a dot is not enough:
+  // the micro O is wider than the zero, the micro B than the 8.
   EXPECT_GT(fromTable(table.micro(), nullptr, 'O')[0].size(),
             fromTable(table.micro(), nullptr, '0')[0].size());
+  EXPECT_GT(fromTable(table.micro(), nullptr, 'B')[0].size(),
+            fromTable(table.micro(), nullptr, '8')[0].size());
 }
 
 TEST_F(Fonts, BoldDotsNeverFuse) {
