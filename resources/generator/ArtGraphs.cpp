@@ -143,16 +143,19 @@ void padGrid(QPainter& p, const QRect& r) {
   p.restore();
 }
 
-// A time of the reverb graph's scale, exact and spelt as the zoom control names the spans:
-// milliseconds below a second, else seconds with as many decimals as it takes ("750ms",
-// "2.25s", "3s").
-QString timeText(int ms) {
+// A time of the reverb graph's scale in the span's one unit: milliseconds for a span below a
+// second, else seconds with as many decimals as it takes; only the span's end names the unit,
+// as the zoom control names the spans ("0", "100", ... "500ms"; "0", "0.5", ... "2s").
+QString timeText(int ms, int span) {
   if (ms == 0) return QStringLiteral("0");
-  if (ms < 1000) return QStringLiteral("%1ms").arg(ms);
-  QString t = QString::number(ms / 1000.0, 'f', 3);
-  while (t.endsWith('0')) t.chop(1);
-  if (t.endsWith('.')) t.chop(1);
-  return t + QLatin1Char('s');
+  const bool seconds = span >= 1000;
+  QString t = seconds ? QString::number(ms / 1000.0, 'f', 3) : QString::number(ms);
+  if (seconds) {
+    while (t.endsWith('0')) t.chop(1);
+    if (t.endsWith('.')) t.chop(1);
+  }
+  if (ms == span) t += seconds ? QStringLiteral("s") : QStringLiteral("ms");
+  return t;
 }
 
 // The reverb graph: floor (time to the right, frequency into the picture) and left wall
@@ -219,7 +222,7 @@ void reverbGrid(QPainter& p, const QRect& r, int step, const Art& art) {
   // digits' height (the small capitals would set them as capitals).
   const TextStyle times = art.text.mainStyle();
   for (int ms = 0; ms <= span; ms += zoom.label) {
-    const QString t = timeText(ms);
+    const QString t = timeText(ms, span);
     const int x = timeX(ms);
     const int w = art.text.width(t, times);
     art.text.draw(p, ms == span ? x - 1 - w : x - w / 2, 299, t, kGridText, times);

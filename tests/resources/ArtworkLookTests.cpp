@@ -2899,23 +2899,24 @@ TEST(LibraryPictures, TheProtectKeyStandsInASlotAsTheOtherSideKeysStandInTheirs)
 
 // The reverb graph's scales read their exact values: every time label under its line on the
 // floor's front edge (the span's end just left of it), in round 1-2-5 steps ("3.75s" and
-// "18.75s" read as arithmetic, not as a scale), spelt as the zoom control names the spans
-// ("500ms", "1s"), the frequency labels above the wall's top edge with a clear row between.
+// "18.75s" read as arithmetic, not as a scale), in one unit that the span's end names as the
+// zoom control names the spans ("500ms", "1s"), the frequency labels above the wall's top edge with
+// a clear row between.
 TEST(ReverbGridPictures, TimesReadExactlyAndFrequenciesStandClearOfTheWall) {
   const struct {
     const char* name;
     int span, step;     // ms
     QStringList times;  // every step's label after 0, the span's last
   } grids[] = {
-      {"ReverbGrid1.png", 500, 100, {"100ms", "200ms", "300ms", "400ms", "500ms"}},
-      {"ReverbGrid2.png", 1000, 200, {"200ms", "400ms", "600ms", "800ms", "1s"}},
-      {"ReverbGrid3.png", 2000, 500, {"500ms", "1s", "1.5s", "2s"}},
-      {"ReverbGrid4.png", 3000, 1000, {"1s", "2s", "3s"}},
-      {"ReverbGrid5.png", 4000, 1000, {"1s", "2s", "3s", "4s"}},
-      {"ReverbGrid6.png", 5000, 1000, {"1s", "2s", "3s", "4s", "5s"}},
-      {"ReverbGrid7.png", 10000, 2000, {"2s", "4s", "6s", "8s", "10s"}},
-      {"ReverbGrid8.png", 25000, 5000, {"5s", "10s", "15s", "20s", "25s"}},
-      {"ReverbGrid9.png", 50000, 10000, {"10s", "20s", "30s", "40s", "50s"}},
+      {"ReverbGrid1.png", 500, 100, {"100", "200", "300", "400", "500ms"}},
+      {"ReverbGrid2.png", 1000, 200, {"0.2", "0.4", "0.6", "0.8", "1s"}},
+      {"ReverbGrid3.png", 2000, 500, {"0.5", "1", "1.5", "2s"}},
+      {"ReverbGrid4.png", 3000, 1000, {"1", "2", "3s"}},
+      {"ReverbGrid5.png", 4000, 1000, {"1", "2", "3", "4s"}},
+      {"ReverbGrid6.png", 5000, 1000, {"1", "2", "3", "4", "5s"}},
+      {"ReverbGrid7.png", 10000, 2000, {"2", "4", "6", "8", "10s"}},
+      {"ReverbGrid8.png", 25000, 5000, {"5", "10", "15", "20", "25s"}},
+      {"ReverbGrid9.png", 50000, 10000, {"10", "20", "30", "40", "50s"}},
   };
   const artgen::DotText dots(restest::glyphTable());
   const artgen::TextStyle micro = dots.microStyle();
