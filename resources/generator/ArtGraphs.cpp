@@ -67,7 +67,7 @@ void eqGrid(QPainter& p, const QRect& r, const Art& art) {
     int point;
     const char* label;  // decades only
   } lines[] = {{20, nullptr}, {32, "100"},   {44, nullptr},  {60, nullptr},
-               {72, "1K"},    {84, nullptr}, {100, nullptr}, {112, "10K"}};
+               {72, "1k"},    {84, nullptr}, {100, nullptr}, {112, "10k"}};
   auto xOf = [&](int point) { return 1 + point * (r.width() - 2) / 127; };
   for (const auto& l : lines) vline(p, xOf(l.point), 1, H - 1, l.label ? kGridMajor : kGrid);
   // A level line every 6 dB, 0 dB bold; 0 and +-12 dB named at the left edge, standing on
