@@ -523,6 +523,7 @@ namespace {
 const char* const kFullName = "fullName";
 const char* const kFittedSize = "fittedSize";
 const char* const kOwnFamily = "ownFamily";
+const char* const kNarrowName = "narrowName";
 
 // A text's advance in a face, remembered: a knob's read-out measures every text of
 // its parameter on each build, and a face draws a text the same width every time (the
@@ -539,11 +540,12 @@ int rememberedAdvance(const QFont& face, const QFontMetrics& metrics, const QStr
 }
 }  // namespace
 
-void genericEditor::showName(QLabel* label, const QString& name) {
-  // The label's own face (not the narrow one an earlier name took) at its
-  // form size in whole-dot pixels: the face a name takes is the same at any
-  // screen dpi. The label starts next to the panel's frame line: two columns kept free on
-  // each side leave the name two clear of the frame.
+bool genericEditor::showName(QLabel* label, const QString& name, bool narrow) {
+  // The label's own face (not the narrow one an earlier name took), or its narrow face where
+  // the editor's names take that one, at its form size in whole-dot pixels: the face a name
+  // takes is the same at any screen dpi. The label starts next to the panel's frame line:
+  // three columns kept free on each side leave the name three clear of the frame, or two where
+  // the whole name does not fit so.
   if (!label->property(kOwnFamily).isValid())
     label->setProperty(kOwnFamily, label->font().family());
   QFont face = label->font();
@@ -552,14 +554,21 @@ void genericEditor::showName(QLabel* label, const QString& name) {
   face.setFamilies(QStringList{family});
   face.setStretch(QFont::Unstretched);
   EditorFonts::setFormSize(face, EditorFonts::formSize(face));
-  const EditorFonts::TFittedText shown = EditorFonts::fitNameText(face, name, label->width() - 4);
+  if (narrow) {
+    const QFont n = EditorFonts::narrowFace(face);
+    if (!n.family().isEmpty()) face = n;
+  }
+  EditorFonts::TFittedText shown = EditorFonts::fitNameText(face, name, label->width() - 6);
+  if (shown.text != name) shown = EditorFonts::fitNameText(face, name, label->width() - 4);
   label->setProperty(kFullName, name);
+  label->setProperty(kNarrowName, narrow);
   label->setProperty(kFittedSize, face.pixelSize());
   label->setFont(shown.font);
   label->setText(shown.text);
   label->setToolTip(shown.text == name ? QString() : name);
   label->removeEventFilter(this);
   label->installEventFilter(this);
+  return shown.font.family() != family;
 }
 
 QString genericEditor::showValueFace(QLabel* label, int unit, int type, int offset) {
@@ -628,7 +637,7 @@ bool genericEditor::eventFilter(QObject* watched, QEvent* e) {
     auto* label = qobject_cast<QLabel*>(watched);
     if (label && label->property(kFullName).isValid() &&
         label->font().pixelSize() != label->property(kFittedSize).toInt())
-      showName(label, label->property(kFullName).toString());
+      showName(label, label->property(kFullName).toString(), label->property(kNarrowName).toBool());
   }
   return QWidget::eventFilter(watched, e);
 }
@@ -642,8 +651,9 @@ void genericEditor::buildParamControllers(int unit) {
   const bool usable = m_utility && m_addOn;
   // The read-outs of one editor stand in rows of equal fields: where one parameter's values need
   // the narrow face, every read-out takes it, so that no row mixes two faces.
-  QList<QLabel*> values;
+  QList<QLabel*> values, names;
   QString narrow;
+  bool narrowNames = false;
   for (int p = 0; p < kPositions; ++p) {
     const Place& place = m_places[size_t(p)];
     if (!place.group) continue;
@@ -673,7 +683,8 @@ void genericEditor::buildParamControllers(int unit) {
           api->getFxParam(info, adr.element, adr.param, unit, IEffectDisplay::kReqName)
               ? info.name.simplified()
               : QStringLiteral("DOH");
-      showName(place.label, name);
+      narrowNames = showName(place.label, name) || narrowNames;
+      names << place.label;
     }
     if (k == 1 && place.knob) {
       NS_LookupUtility::element_s address;
@@ -697,6 +708,9 @@ void genericEditor::buildParamControllers(int unit) {
   }
   if (!narrow.isEmpty())
     for (QLabel* label : values) setValueFamily(label, narrow);
+  // The names stand in the same rows: where one takes the narrow face, every one does.
+  if (narrowNames)
+    for (QLabel* label : names) showName(label, label->property(kFullName).toString(), true);
   mix_bypass->setVisible(usable);
 }
 

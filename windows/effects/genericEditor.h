@@ -125,9 +125,10 @@ class genericEditor : public QWidget, public Ui::genericEditor {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  // Shows a knob's name in its label: condensed while its glyphs stay
-  // apart, else without its spaces; the whole name as the tool tip then.
-  void showName(QLabel* label, const QString& name);
+  // Shows a knob's name in its label: condensed while its glyphs stay apart (in the narrow face
+  // from the start where narrow is set), else without its spaces; the whole name as the tool
+  // tip then. True where the name took a face other than the label's own.
+  bool showName(QLabel* label, const QString& name, bool narrow = false);
   // Sets a knob's read-out in the one face the widest text of its parameter takes, so that
   // every value shows in the same face (the narrow one when any value needs it); only the
   // family is the read-out's own, its size follows the window's. Gives the narrow face's family

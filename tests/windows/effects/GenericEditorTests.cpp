@@ -625,8 +625,8 @@ TEST(GenericEditor, FontsAndRefreshes) {
 // A knob's name takes its face by the label's whole-dot pixel size, never by
 // a size in points, which measures differently at each screen dpi: with the
 // label's font given as 10 points (the pixels 8 points measure at 120 dpi)
-// "HI.RATIO" keeps the regular face it has at 10 pixels, and a name that once
-// took the narrow face gives it back.
+// "HI.RATIO" keeps the face it has at 10 pixels (the narrow one, which "REV TIME" beside it
+// needs and every name of the editor shares), and a name given another face takes it back.
 TEST(GenericEditor, KnobNamesTakeTheirFaceByPixelsWhateverTheDpi) {
   EffectsFixture f;
   f.loadType(0, 0);
@@ -640,12 +640,19 @@ TEST(GenericEditor, KnobNamesTakeTheirFaceByPixelsWhateverTheDpi) {
   }
   ASSERT_TRUE(hiRatio);
   const QFont regular = hiRatio->font();
-  EXPECT_EQ(regular.family(), QStringLiteral("Orrery Dot Font 1"));
+  EXPECT_EQ(regular.family(), QStringLiteral("Orrery Dot Font 1 Narrow"));
   EXPECT_EQ(regular.pixelSize(), 10);
+  // Every name of the editor in that one face.
+  for (int p = 0; p < 32; ++p) {
+    auto* label = w->findChild<QLabel*>(QStringLiteral("textLabel_%1").arg(p + 1));
+    if (label && label->isVisibleTo(w) && !label->text().isEmpty()) {
+      EXPECT_EQ(label->font().family(), regular.family()) << label->text().toStdString();
+    }
+  }
   // In points measuring 13 pixels, then narrow: rebuilt for another type and
   // back, the name is fitted again from the label's own face at 10 pixels.
   const QFont faces[] = {QFont(QStringLiteral("Orrery Dot Font 1"), 10),
-                         EditorFonts::narrowFace(regular)};
+                         QFont(QStringLiteral("Orrery Dot Font 1"))};
   for (const QFont& face : faces) {
     SCOPED_TRACE(face.family().toStdString());
     hiRatio->setFont(face);
