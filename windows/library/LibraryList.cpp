@@ -141,10 +141,9 @@ QVector<TDrawnText> CLibListItem::drawnTexts(int slot) const {
         {linkText(out), font, QRect(QPoint(308, a), QPoint(337, a + h - 1)), Qt::AlignCenter, {}});
   }
   // The cell is as high as the font's line, whose top row (accents alone) stays blank in a
-  // title: centred by its ink, the title stands a row higher, so its descenders keep a clear
-  // row above the row's bottom line, where the drop marker's line runs. Every text of the row
-  // stands on the title's baseline.
-  for (TDrawnText& t : texts) t.field.translate(0, -1);
+  // title: the capitals stand a clear row under the row's top line and two over its bottom
+  // one, so that a row reads centred in its cell (one a row higher read as set against the
+  // line above, the list's frame over the first row); a descender takes the last two.
   return texts;
 }
 

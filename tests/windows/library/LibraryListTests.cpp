@@ -175,8 +175,9 @@ TEST(LibraryList, RowsMatchPaintingAndRowsOutsideDoNothing) {
 }
 
 // The read-only and protect marks stand inside their row: the lines between the rows run
-// unbroken under a column of them. A title's descenders keep clear of its row's last row, along
-// which the drop marker's line runs, and the row's number shares the title's baseline.
+// unbroken under a column of them. A title's capitals stand a clear row under the row's top
+// line (set against it, a row read as pushed to the top of its cell), and the row's number
+// shares the title's baseline.
 TEST(LibraryList, TheRowMarksLeaveEveryRowSeparatorVisible) {
   LibFixture f;
   f.setTab(kEQ);
@@ -206,13 +207,13 @@ TEST(LibraryList, TheRowMarksLeaveEveryRowSeparatorVisible) {
           lit += QColor(shot.pixel(x, y)) == QColor(165, 207, 211);
       EXPECT_GT(lit, 12) << "no mark in slot " << slot;
       if (first != 45) continue;
-      int titleInk = 0, lastRowInk = 0;
+      int titleInk = 0, firstRowInk = 0;
       const QColor base = f.console->palette().color(QPalette::Base);
       for (int y = a + 1; y < a + h - 1; ++y)
         for (int x = f.console->indexWidth() + 1; x < 214; ++x)
-          if (QColor(shot.pixel(x, y)) != base) (y == a + h - 2 ? lastRowInk : titleInk) += 1;
+          if (QColor(shot.pixel(x, y)) != base) (y == a + 1 ? firstRowInk : titleInk) += 1;
       EXPECT_GT(titleInk, 20) << "no title in slot " << slot;
-      EXPECT_EQ(lastRowInk, 0) << "a descender on the last row of slot " << slot;
+      EXPECT_EQ(firstRowInk, 0) << "a title against the top line of slot " << slot;
       // The number stands on the title's baseline: their capitals' tops are one row.
       const auto inkTop = [&](int from, int to) {
         for (int y = a + 1; y < a + h - 1; ++y)
