@@ -125,8 +125,11 @@ void CLabelDisplay::fit() const {
     m_fittedText = t;
     return;
   }
-  const int keeps[] = {open ? 0 : 4, open ? 0 : 2};
-  for (const int keep : keeps) {
+  if (open) {
+    fitIn(inner);
+    return;
+  }
+  for (const int keep : {4, 2}) {
     fitIn(inner - keep);
     if (m_fittedText == t && m_fitted.wordSpacing() == font().wordSpacing() &&
         EditorFonts::inkWidth(m_fitted, t) <= inner - keep)

@@ -90,6 +90,21 @@ void setUpWhiteLabel(CLabelDisplay& label, const QFont& face, Qt::Alignment alig
   label.setText(text);
 }
 
+// The columns of a label's rendering, white text over a dark ground, that hold a lit pixel.
+QVector<int> litColumns(CLabelDisplay& label) {
+  QImage image(label.size(), QImage::Format_RGB32);
+  image.fill(Qt::black);
+  label.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
+  QVector<int> lit;
+  for (int x = 0; x < image.width(); ++x)
+    for (int y = 0; y < image.height(); ++y)
+      if (qGray(image.pixel(x, y)) > 150) {
+        lit << x;
+        break;
+      }
+  return lit;
+}
+
 // Value texts in the window font, white over a transparent ground, in
 // fields of both parities and either alignment, at the window's 10 pixels
 // and at the 8 form points some fields are given: every lit pixel is as
@@ -133,17 +148,7 @@ TEST(LabelWholeDots, ATextAsWideAsItsFieldKeepsItsLastColumn) {
   auto columns = [&](const QString& text, int width) {
     CLabelDisplay label;
     setUpWhiteLabel(label, face, align, QSize(width, 8), text);
-    QImage image(label.size(), QImage::Format_RGB32);
-    image.fill(Qt::black);
-    label.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    QVector<int> lit;
-    for (int x = 0; x < image.width(); ++x)
-      for (int y = 0; y < image.height(); ++y)
-        if (qGray(image.pixel(x, y)) > 150) {
-          lit << x;
-          break;
-        }
-    return lit;
+    return litColumns(label);
   };
   for (const char* t : {"10.15", "199.8", "4.00", "0.0"}) {
     SCOPED_TRACE(t);
@@ -182,17 +187,9 @@ TEST(LabelWholeDots, AValueOnItsGroundKeepsTwoClearColumnsWhereItsFormAllows) {
     label.setPalette(pal);
     setUpWhiteLabel(label, face, Qt::AlignCenter, QSize(c.width, 12), QString::fromLatin1(c.text));
     EXPECT_EQ(label.drawnText(), QString::fromLatin1(c.text));
-    QImage image(label.size(), QImage::Format_RGB32);
-    label.render(&image, QPoint(), QRegion(), QWidget::RenderFlags());
-    int first = -1, last = -1;
-    for (int x = 0; x < image.width(); ++x)
-      for (int y = 0; y < image.height(); ++y)
-        if (qGray(image.pixel(x, y)) > 150) {
-          if (first < 0) first = x;
-          last = x;
-          break;
-        }
-    ASSERT_GE(first, 0);
+    const QVector<int> lit = litColumns(label);
+    ASSERT_FALSE(lit.isEmpty());
+    const int first = lit.first(), last = lit.last();
     EXPECT_GE(first, c.clear);
     EXPECT_LE(last, c.width - 1 - c.clear);
   }
