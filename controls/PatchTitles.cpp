@@ -195,12 +195,15 @@ QColor CTitleCanvasBase::highlightOf(const QColor& background) {
 
 void CTitleCanvasBase::reDrawTitle(int, int) { update(); }
 
+QRect CTitleCanvasBase::visibleRect() const {
+  const QWidget* view = parentWidget();
+  return view ? QRect(QPoint(-x(), -y()), view->size()).intersected(rect()) : rect();
+}
+
 void CTitleCanvasBase::paintEvent(QPaintEvent*) {
   ++m_paints;
   QPainter painter(this);
-  QWidget* view = parentWidget();
-  QRect visible = rect();
-  if (view) visible = QRect(QPoint(-x(), -y()), view->size()).intersected(rect());
+  const QRect visible = visibleRect();
   painter.setClipRect(visible);
   paintTitles(painter, visible);
 }
@@ -224,6 +227,8 @@ void CColTitleCanvas::sltHorScroll(int value) {
   if (x() == -value) return;
   move(-value, 0);
   m_dialog->hide();
+  // A group's label follows the part of the group in view, so the whole strip is redrawn.
+  update();
 }
 
 void CColTitleCanvas::fixEditedTitle() {
@@ -261,11 +266,25 @@ TDrawnText CColTitleCanvas::numberText(const TTitleGroup& g, int j, int i) const
 
 TDrawnText CColTitleCanvas::groupText(const TTitleGroup& g, int first, int last) const {
   const CPatchCommon& c = *m_common;
-  return {g.label,
-          font(),
-          QRect(QPoint(c.cellLeft(first), 2), QPoint(c.cellRight(last) - 1, c.cellSize + 1)),
-          Qt::AlignCenter,
-          {}};
+  // The label is centred over the part of its group in view, so that a group scrolled half out
+  // of the view still shows its name; it stays within the group when that part is narrower.
+  const QRect group(QPoint(c.cellLeft(first), 2), QPoint(c.cellRight(last) - 1, c.cellSize + 1));
+  const QRect visible = visibleRect();
+  const int left = qMax(group.left(), visible.left()), right = qMin(group.right(), visible.right());
+  QRect field = group;
+  if (left <= right) {
+    const int width = qMin(group.width(), QFontMetrics(font()).horizontalAdvance(g.label) + 4);
+    if (right - left + 1 >= width) {
+      field.setLeft(left);
+      field.setRight(right);
+    } else {
+      const int start =
+          qBound(group.left(), (left + right + 1) / 2 - width / 2, group.right() + 1 - width);
+      field.setLeft(start);
+      field.setRight(start + width - 1);
+    }
+  }
+  return {g.label, font(), field, Qt::AlignCenter, {}};
 }
 
 TDrawnText CColTitleCanvas::nameText(int column) const {

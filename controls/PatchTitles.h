@@ -86,6 +86,8 @@ class CTitleCanvasBase : public QWidget, public TMemProxy {
   void setTableIdBase(int id);
   void setTitlesBase(const QString& text);
   void paintEvent(QPaintEvent* e) override;
+  // The part of the canvas its view shows, in the canvas's coordinates.
+  QRect visibleRect() const;
   virtual void paintTitles(QPainter& painter, const QRect& visible) = 0;
   virtual void applyTitles(const QString& text) = 0;
   void walkKeys(bool registering);

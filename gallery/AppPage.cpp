@@ -114,10 +114,11 @@ void renderAppPages(GalleryContext& context) {
     }
 
     // The windows then show a console in use, as an engineer's show leaves it: named channels
-    // patched to their inputs, faders near unity (showValues), written through the server as
-    // a loaded session or the console would write them.
+    // patched to their inputs, faders near unity, the strips' processing and the AUX mixes set
+    // (dressShow), written through the server as a loaded session or the console would write
+    // them.
     if (TMemAPI* server = editor.application().server()) {
-      showValues(*server);
+      dressShow(*server);
       deliver(*server);
       settleEditor();
     }

@@ -210,7 +210,7 @@ void meters(TMemAPI& server, ContactSheet& sheet) {
                    {2563, 0, false, "2563", ""},
                    {2563, 3074, false, "2563", "peak 3074"},
                    {3840, 4095, false, "3840", "peak 4095"},
-                   {8191, 8191, false, "over", ""},
+                   {8191, 8191, false, "8191", "over"},
                    {65535, 0, true, "GR reset", ""},
                    {3800, 0, true, "GR 3800", ""},
                    {3330, 0, true, "GR 3330", ""}};

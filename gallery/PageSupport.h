@@ -63,6 +63,9 @@ void loadAddOn(TMemAPI& server, int type, Origin origin = Origin::Editor);
 // A show as an engineer sets it: the first sixteen input channels named (Kick, Snare, Hi-Hat...)
 // and patched from inputs 1-16, their faders near unity, the stereo master up at 0 dB.
 void showValues(TMemAPI& server);
+// The same show in use: pans, gates, compressors, EQ, LFE sends, bus assignments and the AUX
+// mixes set as an engineer leaves them, channel ON keys in varied states.
+void dressShow(TMemAPI& server);
 
 // Delivers the posted events and runs the event loop, as many turns as asked.
 void settle(int turns = 1);

@@ -656,6 +656,44 @@ TEST_F(Matrix, AnInsertMatrixWithoutPartnerPageOrParent) {
   EXPECT_FALSE(under->canvas()->hoverActive());
 }
 
+TEST_F(Matrix, AGroupLabelStaysOverThePartOfItsGroupInView) {
+  CPatchMatrix* m = make(140, 150, 160, CPatchMatrix::ColToRow);
+  CColTitleCanvas* titles = m->colTitleCanvas();
+  const auto groupLabels = [&] {
+    QVector<TDrawnText> labels;
+    for (const TDrawnText& t : titles->drawnTexts())
+      if (t.field.top() == 2) labels << t;
+    return labels;
+  };
+  // With every group in view each label is centred over its whole group.
+  m->setGeometry(0, 0, 4000, 1100);
+  settle();
+  const QVector<TDrawnText> whole = groupLabels();
+  ASSERT_GE(whole.size(), 2);
+  // A narrow view scrolled across the columns: a label stands inside the part of its group in
+  // view wherever that part has room for it, and within its group everywhere.
+  m->setGeometry(0, 0, 300, 1100);
+  settle();
+  QScrollBar* bar = m->view()->horizontalScrollBar();
+  ASSERT_GT(bar->maximum(), 0);
+  for (int value = 0; value <= bar->maximum(); value += 7) {
+    bar->setValue(value);
+    settle();
+    const QRect visible(QPoint(-titles->x(), 0), titles->parentWidget()->size());
+    const QVector<TDrawnText> labels = groupLabels();
+    ASSERT_EQ(whole.size(), labels.size());
+    for (int g = 0; g < whole.size(); ++g) {
+      const QRect ink =
+          inkOfDrawnText(labels[g].font, labels[g].field, labels[g].align, labels[g].text);
+      const QRect inView = whole[g].field.intersected(visible);
+      EXPECT_TRUE(whole[g].field.contains(ink)) << labels[g].text.toStdString() << " at " << value;
+      if (inView.width() >= ink.width() + 4) {
+        EXPECT_TRUE(inView.contains(ink)) << labels[g].text.toStdString() << " at " << value;
+      }
+    }
+  }
+}
+
 TEST_F(Matrix, AnchoringScrollBarsAndWheel) {
   CPatchMatrix* m = make(140, 150, 160, CPatchMatrix::ColToRow);
   m->move(20, 30);
