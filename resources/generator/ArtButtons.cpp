@@ -151,7 +151,7 @@ void circleButton(QPainter& p, const QRect& r, int frame, int frames, const QStr
   const QPointF c = outer.center();
   const double ro = outer.width() / 2;
   // The inner disc holds the legend: wide enough for the longest (R-RATIO) in the micro face.
-  const double ri = ro * 0.58;
+  const double ri = ro * 0.62;
   const int parts = frames == 5 ? 4 : 2;
   for (int k = 0; k < parts; ++k) {
     const bool lit = frame == k + 1;

@@ -521,12 +521,8 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       const TextStyle micro = art.text.microStyle();
       // The panel's name in the captions' ink: dim ink in the micro face does not read.
       art.text.draw(p, 6, 5, QStringLiteral("SURROUND"), th.ink, micro);
-      // The panel shows frame 0 in 3-1, frame 2 in 6.1 and frame 1 both in stereo and in 5.1:
-      // each frame names its modes as the console spells them, lit, level with the name and as
-      // far from the right edge.
-      static const char* const modes[] = {"3-1", "ST/5.1", "6.1"};
-      const QString mode = QLatin1String(modes[qBound(0, i, 2)]);
-      art.text.draw(p, r.width() - 6 - art.text.width(mode, micro), 5, mode, th.accent, micro);
+      // No frame names a surround mode: frame 1 shows both in stereo and in 5.1, where a badge
+      // would name a mode the console is not in.
       // The knobs' captions (DIV F, DIV R) come from the caption table.
       return;
     }

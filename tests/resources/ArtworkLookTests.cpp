@@ -1737,14 +1737,13 @@ TEST(SurroundEditorPictures, TheSpeakerLabelsStandClearOfEveryDrawnEdge) {
   }
 }
 
-TEST(SurroundPictures, EachSurroundPanelFrameNamesTheModesThatShowIt) {
-  // The panel shows frame 0 in 3-1, frame 1 in stereo and in 5.1, frame 2 in 6.1: each frame
-  // names its own modes, as the console spells them, and no other's. The panel's name reads
-  // as well as the captions (4.5:1 against the panel beside it).
+TEST(SurroundPictures, TheSurroundPanelNamesItselfAndNoMode) {
+  // The panel shows frame 0 in 3-1, frame 1 in stereo and in 5.1, frame 2 in 6.1: a frame that
+  // named its mode would name one the console is not in (frame 1 in stereo), so none does. The
+  // panel's name reads as well as the captions (4.5:1 against the panel beside it).
   const artgen::DotText text(restest::glyphTable());
   const QImage strip = picture("Ambio/ambio_bak_srr.png");
   ASSERT_EQ(strip.size(), QSize(118, 375));
-  const char* const modes[] = {"3-1", "ST/5.1", "6.1"};
   for (int f = 0; f < 3; ++f) {
     SCOPED_TRACE(f);
     const QImage frame = strip.copy(0, 125 * f, 118, 125);
@@ -1752,10 +1751,9 @@ TEST(SurroundPictures, EachSurroundPanelFrameNamesTheModesThatShowIt) {
     ASSERT_TRUE(restest::findText(frame, QStringLiteral("SURROUND"), text.microStyle(), &name));
     EXPECT_GE(restest::contrast(name.ink, frame.pixel(name.box.left() - 2, name.box.center().y())),
               4.5);
-    for (int k = 0; k < 3; ++k) {
+    for (const char* mode : {"3-1", "5.1", "ST", "6.1"}) {
       restest::FoundText t;
-      EXPECT_EQ(restest::findText(frame, QLatin1String(modes[k]), text.microStyle(), &t), k == f)
-          << modes[k];
+      EXPECT_FALSE(restest::findText(frame, QLatin1String(mode), text.microStyle(), &t)) << mode;
     }
   }
 }
