@@ -205,7 +205,7 @@ void timePage(TMemAPI& server, gallery::GalleryContext& context) {
     int points;
   } states[] = {{"time code", {0, 1, 2, 3, 4}, 0, 60},
                 {"frame setting 3", {0, 1, 2, 3, 4}, 3, 60},
-                {"musical position", {1, 1, 5, 2, 96}, 0, 60},
+                {"musical position", {1, 1, 5, 2, 48}, 0, 60},
                 {"bar 16383", {1, 127, 127, 4, 0}, 0, 60},
                 {"12 pt", {0, 23, 59, 59, 29}, 1, 12}};
   for (const State& s : states) {

@@ -284,8 +284,8 @@ void displays(ContactSheet& sheet) {
     pop->absDisplayBegin();
     sheet.tile(host.grab(pop), QString::fromLatin1(s.caption), QStringLiteral("mx1 pop-up"));
   }
-  sheet.section(QStringLiteral("CShowDigit: digit strip 07 and 23 (of 123), text without strip"));
-  for (int v : {7, 123}) {
+  sheet.section(QStringLiteral("CShowDigit: digit strip 07 and 59, text without strip"));
+  for (int v : {7, 59}) {
     Host host;
     auto* d = new CShowDigit(host.widget(), "tc");
     d->setDigitImage(art("RoomER/rmer_txt_tcd.png"));

@@ -272,6 +272,11 @@ void dressShow(TMemAPI& server) {
     const int gainParams[4] = {3, 7, 10, 13};  // kEQLowG, kEQLowMidG, kEQHiMidG, kEQHiG
     for (int band = 0; band < 4; ++band)
       write(server, elem::kInputEQ, gainParams[band], ch, eq[ch][band]);
+    // The mid bands at Q 1.4 (index 17), as an engineer sets a cut or a lift; the kick's cut
+    // at 400 Hz (frequency index 56), below its 4 kHz click.
+    write(server, elem::kInputEQ, 5, ch, 17);               // kEQLowMidQ
+    write(server, elem::kInputEQ, 8, ch, 17);               // kEQHiMidQ
+    if (ch == 0) write(server, elem::kInputEQ, 6, ch, 56);  // kEQLowMidF
     // The LFE sends of the low instruments (kick, toms, bass, keys), the rest left off; the
     // kick's at its lowest step above "-INF" (steps 0 and 1), the level's widest text (-96.00dB).
     const int lfe[16] = {2, 0, 0, 150, 160, 0, 0, 210, 0, 0, 120, 0, 0, 0, 0, 0};

@@ -41,7 +41,9 @@ void noteSymbol(QPainter& p, const QRect& box, int length, const QColor& c, cons
   // A small 3 or X2 after the symbol stands two clear columns from its flags, dot or head.
   constexpr int kMarkGap = 2;
   // Width of the whole symbol, to centre it.
-  int w = stem ? 4 + (flags ? 2 : 0) : 5;
+  // A whole note's head is seven columns by four rows: at five by three it read as a dash.
+  constexpr int kWholeWidth = 7;
+  int w = stem ? 4 + (flags ? 2 : 0) : kWholeWidth;
   if (dotted) w += 2;
   if (triplet) w += kMarkGap + art.text.width(QStringLiteral("3"), st);
   if (twice) w += kMarkGap + art.text.width(QStringLiteral("X2"), st);
@@ -59,11 +61,12 @@ void noteSymbol(QPainter& p, const QRect& box, int length, const QColor& c, cons
     for (int y = top; y <= headTop + 1; ++y) dot(3, y);
     for (int f = 0; f < flags; ++f) dot(4, top + 3 * f), dot(5, top + 3 * f + 1);
   } else {
-    // Whole note: a wider hollow head.
-    for (int dx = 1; dx <= 3; ++dx) dot(dx, headTop), dot(dx, headTop + 2);
-    dot(0, headTop + 1), dot(4, headTop + 1);
+    // Whole note: a wide hollow head with heavy sides, on the other heads' bottom row.
+    for (int dx = 1; dx <= 5; ++dx) dot(dx, headTop - 1), dot(dx, headTop + 2);
+    for (int dy = 0; dy <= 1; ++dy)
+      for (int dx : {0, 1, 5, 6}) dot(dx, headTop + dy);
   }
-  int after = stem ? 4 + (flags ? 2 : 0) : 5;
+  int after = stem ? 4 + (flags ? 2 : 0) : kWholeWidth;
   if (dotted) {
     dot(after + 1, headTop + 2);
     after += 2;

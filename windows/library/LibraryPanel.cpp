@@ -208,7 +208,8 @@ QVector<TDrawnText> CLibraryPanel::drawnTexts() const {
   auto text = [&](int x0, int y0, int x1, int y1, const QString& t) {
     return TDrawnText{t, f, QRect(QPoint(x0, y0), QPoint(x1, y1)), Qt::AlignCenter, {}};
   };
-  QVector<TDrawnText> texts{text(5, Y - 16, 22, Y - 3, QStringLiteral("No.")),
+  // "No." stands on the other headings' rows: two rows higher it read as another line.
+  QVector<TDrawnText> texts{text(5, Y - 14, 22, Y - 1, QStringLiteral("No.")),
                             text(25, Y - 14, 159, Y - 1, QStringLiteral("TITLE"))};
   if (m_protectShow) texts << text(197, Y - 14, 251, Y - 1, QStringLiteral("PROTECT"));
   if (m_patchLinkShow) {
