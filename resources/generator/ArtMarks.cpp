@@ -234,13 +234,13 @@ void drawMarks(const ArtRow& row, QImage& img, const Art& art) {
           const int in = kCapInset[qMin(qMin(y, tab.height() - 1 - y), 3)];
           p.fillRect(QRect(tab.left() + in, tab.top() + y, tab.width() - 2 * in, 1), body);
         }
-        // The hot column: a tick of the caption's height inside the cap, a pointer rather than
-        // a second rim.
+        // The hot column: a tick inside the cap, a row taller than the caption at either end
+        // so that it reads as a pointer and not as a letter ("I HPF").
         const int rows = art.text.microStyle().set->capHeight;
         const int capTop = (tab.height() - rows) / 2;
         const bool hotRight = low.startsWith(QLatin1String("reverblpf"));
         const int hot = hotRight ? r.width() - 6 : lead + 3;
-        p.fillRect(QRect(hot, capTop, 1, rows), mark);
+        p.fillRect(QRect(hot, qMax(1, capTop - 1), 1, qMin(rows + 2, tab.height() - 2)), mark);
         // The caption keeps three clear columns from the hot column and from the round ends.
         const int end = 2;
         const QRect caption = hotRight ? QRect(end + 3, 0, hot - end - 6, tab.height())

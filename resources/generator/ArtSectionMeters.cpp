@@ -136,8 +136,9 @@ void effectMeterPanel(QPainter& p, const QRect& r, int count, bool reduction, bo
   }
   for (const Meter& m : meters) meterBed(p, m);
   scale(p, meters.first(), meters.first().rect.left() - 1, true, th, art);
-  // The scale's unit over it, right-aligned with its marks.
-  const QString unit = QStringLiteral("dB");
+  // The scale's unit over it, right-aligned with its marks; a gain-reduction scale is named
+  // as one ("dB" alone read as a level scale over the reduction meters).
+  const QString unit = reduction ? QStringLiteral("GR dB") : QStringLiteral("dB");
   const TextStyle st = art.text.mainStyle();
   art.text.draw(p, meters.first().rect.left() - 4 - art.text.width(unit, st), 9, unit, th.inkDim,
                 st);
