@@ -23,7 +23,8 @@ only part of its pixel at one pixel a dot and light it at a fraction of the colo
 are drawn at no size where such a shape would show.
 
 The bold face doubles every dot one column to the right; where that would close a one-column
-gap between two dots of a row, the gap's column is first repeated, so that no two dots fuse.
+gap between two dots of a row, the gap's column is first repeated, so that no two dots fuse. A
+bold glyph is followed by two blank columns, a regular one by one.
 
 The output is byte-for-byte stable: fixed time stamps, sorted tables.
 """
@@ -160,7 +161,9 @@ def build(style, sections, out_path):
                 if b == "#":
                     dot(pen, col * PITCH, y)
         outlines[glyph_name(cp)] = pen.glyph()
-        metrics[glyph_name(cp)] = ((width + 1) * PITCH, 0)
+        # A blank column after a regular glyph, two after a bold one: the bold strokes are two
+        # dots wide, and one blank column between two of them reads as touching ("MN").
+        metrics[glyph_name(cp)] = ((width + (2 if bold else 1)) * PITCH, 0)
     fb.setupGlyf(outlines)
     # Left side bearings from the outlines themselves.
     glyf = fb.font["glyf"]

@@ -287,18 +287,40 @@ TEST_F(Fonts, AOneDotMarkStandsTwoColumnsClearOfTheGlyphBeforeIt) {
 
 TEST_F(Fonts, AWStandsTwoColumnsClearOfTheGlyphAfterIt) {
   // Its stems stand a column apart: with one blank after it "WWWW" reads as an even comb. The
-  // narrow faces keep the letter without the column, for a text that must fit.
+  // narrow faces keep the letter without the column, for a text that must fit; a bold face sets
+  // every glyph a column further apart.
   for (const Face& face : kFaces) {
     const QFont font = wholeDots(face.family, face.bold);
     const bool narrow = QFontInfo(font).family().endsWith(QLatin1String("Narrow"));
     const Dots w = drawnDots(font, 'W');
     for (uint next : {uint('W'), uint('M'), uint('N'), uint('I')}) {
       const Dots g = drawnDots(font, next);
-      EXPECT_EQ(narrow ? 1 : 2, clearBefore(w, g))
+      EXPECT_EQ((narrow ? 1 : 2) + (face.bold ? 1 : 0), clearBefore(w, g))
           << face.family << (face.bold ? " bold" : "") << ": 'W" << char(next) << "'\n"
           << shown(w) << "\n\n"
           << shown(g);
     }
+  }
+}
+
+TEST_F(Fonts, BoldLettersStandTwoColumnsApart) {
+  // The bold strokes are two dots wide: with one blank column between two letters "MN" reads as
+  // one glyph and "UVWX" as a run. Every pair of letters and digits keeps two.
+  QString letters;
+  for (char c = 'A'; c <= 'Z'; ++c) letters += QLatin1Char(c);
+  for (char c = 'a'; c <= 'z'; ++c) letters += QLatin1Char(c);
+  for (char c = '0'; c <= '9'; ++c) letters += QLatin1Char(c);
+  for (const Face& face : kFaces) {
+    if (!face.bold) continue;
+    const QFont font = wholeDots(face.family, true);
+    for (QChar a : letters)
+      for (QChar b : letters) {
+        const Dots first = drawnDots(font, a.unicode()), second = drawnDots(font, b.unicode());
+        EXPECT_GE(clearBefore(first, second), 2)
+            << face.family << ": '" << char(a.unicode()) << char(b.unicode()) << "'\n"
+            << shown(first) << "\n\n"
+            << shown(second);
+      }
   }
 }
 
