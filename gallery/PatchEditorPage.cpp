@@ -47,13 +47,15 @@ void renderPatchEditorPages(GalleryContext& context) {
                QString::fromLatin1(details[tab]));
   }
   // The first name of every named title group (port names above the grids,
-  // channel, bus and output names beside them) at its longest, in W.
+  // channel, bus and output names beside them) at its full sixteen characters.
   for (CTitleCanvasBase* t : w->findChildren<CTitleCanvasBase*>()) {
     int item = 0;
     for (const NS_PatchLayout::TTitleGroup& g : t->groups()) {
       const int channel = t->nameChannel(unsigned(item));
+      static const char kLongName[] = "Drum Overheads L";
       for (int k = 0; channel >= 0 && k < g.nameLength; ++k)
-        write(server, g.nameElement, g.nameParam + k, channel, 'W');
+        write(server, g.nameElement, g.nameParam + k, channel,
+              k < int(sizeof kLongName) - 1 ? kLongName[k] : ' ');
       item += g.count;
     }
   }
@@ -62,7 +64,7 @@ void renderPatchEditorPages(GalleryContext& context) {
     w->cOrrTabWidget1->changeTab(tab);
     settle(3);
     sheet.tile(w->grab().toImage(), QString::fromLatin1(titles[tab]),
-               QStringLiteral("the first name of each group: sixteen W"));
+               QStringLiteral("the first name of each group at sixteen characters"));
   }
   // The effect page opened to the full size of the window.
   w->cOrrTabWidget1->changeTab(3);

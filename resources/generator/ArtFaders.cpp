@@ -231,8 +231,10 @@ void drawFaders(const ArtRow& row, QImage& img, const Art& art) {
       p.fillRect(QRect(tx, thumbH + 1, 1, k % 5 == 0 ? 4 : 2), th.inkDim);
     }
     if (tune) {
+      // The centre detent: a wider, longer mark in the scale's own ink. In the cap's accent it
+      // read as a second pointer.
       const int cx = x0 + thumbW / 2 + frameX(half);
-      p.fillRect(QRect(cx - 1, thumbH + 1, 3, 5), th.accent);
+      p.fillRect(QRect(cx - 1, thumbH + 1, 3, 5), th.inkDim);
     }
     faderCap(p, QRectF(x, 0, thumbW, thumbH), false, th.accent);
   });

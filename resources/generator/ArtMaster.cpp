@@ -50,8 +50,8 @@ void masterBackground(QPainter& p, const QRect& r, const Theme& th, const Art& a
     p.fillRect(QRect(kFaderX - 5, y, 4, 1), ink);
     p.fillRect(QRect(kFaderX + kFaderW + 1, y, 4, 1), ink);
   });
-  // The level display under the fader.
-  well(p, QRect(5, 637, 67, 12), QColor(0x06, 0x07, 0x09));
+  // The level display under the fader, on the read-outs' ground as the strips' levels are.
+  well(p, QRect(5, 637, 67, 12), pal::display());
 }
 
 // One meter frame (64 x 260): meters 224 high at y 7 of 32 segments of 7 pixels.

@@ -1999,7 +1999,8 @@ TEST(FaderStripPictures, EveryStripsTicksCarryTheirLevelsClearOfEachOther) {
 TEST(FaderStripPictures, TheTuneFadersCentreMarkStandsUnderTheCentreValuesIndexLine) {
   // The auto-doppler window's fine-tune faders (161 x 24 frames, 142 of them) show their centre
   // value in frame trunc((F - 1) / 2): the cap's index line there stands over the middle of the
-  // scale's centre mark (3 columns of the same colour under the travel).
+  // scale's centre mark (3 columns under the travel), which is in the scale's ink, not the
+  // line's, so that it does not read as a second pointer.
   for (const char* name : {"AutoDoppler/atdp_sld_spd.png", "AutoDoppler/atdp_sld_fdt.png"}) {
     SCOPED_TRACE(name);
     const QImage strip = picture(name);
@@ -2019,9 +2020,15 @@ TEST(FaderStripPictures, TheTuneFadersCentreMarkStandsUnderTheCentreValuesIndexL
       }
     }
     ASSERT_GE(mark, 0);
+    int ticks = 0;
+    for (int x = 0; x < frame.width(); ++x)
+      if (qAbs(x - mark) > 1 && frame.pixel(x, markRow) == ink) ++ticks;
+    EXPECT_GT(ticks, 0) << "the mark is in the ticks' ink";
+    const QRgb index = frame.pixel(mark, 4);
+    EXPECT_NE(index, ink);
     QVector<int> line;
     for (int x = 0; x < frame.width(); ++x)
-      if (frame.pixel(x, 4) == ink) line << x;
+      if (frame.pixel(x, 4) == index) line << x;
     EXPECT_EQ(line, QVector<int>({mark}));
   }
 }
