@@ -47,8 +47,9 @@ void checkLimits(TMemAPI* s, int element) {
     CElement* el = s->memory()->GetElement(uint32_t(element));
     const int lo = el->GetIndParamMin(uint32_t(p));
     const int hi = el->GetIndParamMax(uint32_t(p));
-    // Values of 32-bit unsigned kind are stored as they come.
-    if (lo > hi || hi == 2147483647) continue;
+    // Values of 32-bit unsigned kind are stored as they come, whatever their limits say (the
+    // effect's recording timer has limits 0..262143).
+    if (lo > hi || el->GetIndParamKind(uint32_t(p)) == kKindU32) continue;
     for (int c = 0; c < C; ++c) {
       const int v = s->getIndParamDirectMemAPI(unsigned(element), unsigned(p), c);
       if (v < lo || v > hi) {
