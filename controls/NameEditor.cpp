@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QRegExpValidator>
 
+#include "shell/Fonts.h"
+
 // Only the ASCII space among the white space: channel and effect names hold
 // the characters 32 to 122, where a tab or a no-break space would be stored
 // as something else.
@@ -15,9 +17,10 @@ CNameEditor::CNameEditor(QWidget* parent, const char* name) : QLineEdit(parent) 
   m_validator =
       new QRegExpValidator(QRegExp(QString::fromLatin1(kPattern), Qt::CaseSensitive), this);
   setValidator(m_validator);
+  connect(this, &QLineEdit::textChanged, this, &CNameEditor::fitFace);
   // A column more inside the line edit's own margin: a name stands three pixels from its
   // field's edge, not flush against it.
-  setTextMargins(1, 0, 1, 0);
+  setTextMargins(kTextMargin, 0, kTextMargin, 0);
 }
 
 CNameEditor::~CNameEditor() {
@@ -59,6 +62,52 @@ void CNameEditor::keyPressEvent(QKeyEvent* e) {
 void CNameEditor::focusOutEvent(QFocusEvent* e) {
   emit acceptEdit();
   QLineEdit::focusOutEvent(e);
+}
+
+void CNameEditor::changeEvent(QEvent* e) {
+  QLineEdit::changeEvent(e);
+  // A change of face comes back here and finds the fitting face set.
+  if (e->type() == QEvent::FontChange) fitFace();
+}
+
+void CNameEditor::resizeEvent(QResizeEvent* e) {
+  QLineEdit::resizeEvent(e);
+  fitFace();
+}
+
+void CNameEditor::fitFace() {
+  static const QString kNarrow = QStringLiteral(" Narrow");
+  QFont face = font();
+  if (face.family().endsWith(kNarrow)) {
+    face.setFamily(face.family().chopped(kNarrow.size()));
+    face.setFamilies(QStringList{face.family()});
+  }
+  face.setLetterSpacing(QFont::AbsoluteSpacing, 0);
+  // The line edit centres a text whose advance and one-pixel cursor fit between its two-pixel
+  // margins inside the text margins; a wider one it sets left and cuts. A text too wide in the
+  // form's face takes the narrow form, and one too wide in that as well one blank column less
+  // after each glyph (a bold glyph keeps one).
+  const int room = width() - 2 * kTextMargin - 2 * 2;
+  const auto fits = [&](const QFont& f) {
+    return QFontMetrics(f).horizontalAdvance(text()) + 1 <= room;
+  };
+  const bool dots = EditorFonts::isDotFace(face);
+  if (!fits(face)) {
+    const QFont narrow = EditorFonts::narrowFace(face);
+    if (!narrow.family().isEmpty()) face = narrow;
+    if (dots && !fits(face)) face.setLetterSpacing(QFont::AbsoluteSpacing, -1);
+  }
+  if (face != font()) setFont(face);
+  // The advance ends in the glyph's blank columns (two after a bold dot glyph, one after a
+  // regular one) and the cursor takes a column more: centred so, the ink would stand that far
+  // left of the field's middle. The left margin of a centred text takes those columns where the
+  // text leaves room.
+  int trailing = 0;
+  if (dots) trailing = (face.bold() ? 2 : 1) + (face.letterSpacing() < 0 ? -1 : 0) + 1;
+  const int slack = room - (QFontMetrics(face).horizontalAdvance(text()) + 1);
+  const int shift = alignment() & Qt::AlignHCenter ? qBound(0, slack, trailing) : 0;
+  if (textMargins().left() != kTextMargin + shift)
+    setTextMargins(kTextMargin + shift, 0, kTextMargin, 0);
 }
 
 void CNameEditor::paintEvent(QPaintEvent* e) {

@@ -2,7 +2,9 @@
 // The one-line name field of every window: accepts only the characters that
 // channel, effect and library names can hold, reports the end of an edit as
 // acceptEdit or abortEdit, and trims spaces from text put in by the program.
-// It is bound to nothing: its owner reads the text when acceptEdit arrives.
+// A text too wide for the field in its face takes the face's narrow form, so
+// that a full-length name stands whole and centred. It is bound to nothing: its
+// owner reads the text when acceptEdit arrives.
 #include <QLineEdit>
 
 class QRegExpValidator;
@@ -43,11 +45,18 @@ class CNameEditor : public QLineEdit {
  protected:
   void keyPressEvent(QKeyEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
+  void changeEvent(QEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
   // The line edit's selection spans only the selected glyphs' advances over the line's height;
   // it is widened so that the selected text stands inside it, not on its edges.
   void paintEvent(QPaintEvent* e) override;
 
  private:
+  // Sets the form's face, or its narrow form where the text does not fit in that.
+  void fitFace();
+
+  // A column more inside the line edit's own margin on each side.
+  static constexpr int kTextMargin = 1;
   TrancateMode m_mode = TrancateRightSpaces;
   QRegExpValidator* m_validator = nullptr;
 };

@@ -287,10 +287,12 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
         // rows 0-64: the well lies under those rows, where the curve stands out over 3:1 and
         // the line still reads; the transit mark below it stays on the panel. The curve puts
         // no change of pitch on row 32 and an octave down or up on rows 0 and 64, the well's
-        // edges: a faint line marks row 32.
+        // edges: a faint line marks row 32. The well's side rims stand a column outside the
+        // graph's 103, so the curve runs between them, never over them (its caption above and
+        // the transit mark below keep the top and bottom rims on rows 0 and 64).
         const QRect graph(536, 66, 103, 65);
-        well(p, graph, graphWell);
-        p.fillRect(QRect(graph.left() + 1, graph.top() + 32, graph.width() - 2, 1), graphLine);
+        well(p, graph.adjusted(-1, 0, 1, 0), graphWell);
+        p.fillRect(QRect(graph.left(), graph.top() + 32, graph.width(), 1), graphLine);
       }
       if (stem.startsWith(QLatin1String("SSCompback_")))
         vuzeRatioLegends(p, row.name, th.inkDim, art);

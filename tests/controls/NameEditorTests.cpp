@@ -157,4 +157,49 @@ TEST_F(NameEditor, TheSelectionHighlightStandsAroundTheSelectedGlyphs) {
   }
 }
 
+// A full-length name in the channel windows' 119-pixel field in their bold display face stands
+// whole and centred (the bold face's advance is too wide for sixteen glyphs, so such a name takes
+// the narrow form, and one blank column less where it needs it); a short one keeps the form's
+// face.
+TEST_F(NameEditor, AFullLengthNameStandsWholeAndCentredInItsField) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  QFont bold = EditorFonts::formFont(QString::fromLatin1(NS_Resources::kDisplayFontFamily), 8);
+  bold.setBold(true);
+  editor.setFont(bold);
+  editor.setFrame(false);
+  editor.setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+  QPalette p = editor.palette();
+  p.setColor(QPalette::Base, Qt::black);
+  p.setColor(QPalette::Text, Qt::white);
+  editor.setPalette(p);
+  editor.resize(119, 16);
+  struct Case {
+    const char* name;
+    bool narrow;
+  } cases[] = {{"Kick", false},
+               {"GM-CH16 VOLUME", true},
+               {"Drum Overheads L", true},
+               {"Background Vox 2", true},
+               {"Snare", false}};
+  for (const Case& c : cases) {
+    editor.setText(QString::fromLatin1(c.name));
+    EXPECT_EQ(c.narrow, editor.font().family().endsWith(QLatin1String(" Narrow"))) << c.name;
+    const QImage img = editor.grab().toImage();
+    int left = img.width(), right = -1;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (qGray(img.pixel(x, y)) > 128) {
+          left = qMin(left, x);
+          right = qMax(right, x);
+        }
+    ASSERT_GE(right, 0) << c.name;
+    // Clear of both edges, and as far from one as from the other to within the glyphs' trailing
+    // blank columns.
+    EXPECT_GE(left, 2) << c.name;
+    EXPECT_LE(right, img.width() - 3) << c.name;
+    EXPECT_LE(std::abs(left - (img.width() - 1 - right)), 3)
+        << c.name << " " << left << ".." << right;
+  }
+}
+
 }  // namespace

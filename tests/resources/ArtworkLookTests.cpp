@@ -2260,17 +2260,18 @@ TEST(AutoDopplerPictures, TheScaleLabelsKeepTheSmallMetre) {
 }
 
 TEST(SurroundEditorPictures, TheMagentaGraphLinesReadOnTheirSlateWells) {
-  // The pitch graph (rows 0-64 of 103 x 78 at 536, 66 of its window) and the wall graph
-  // (116 x 114 at 532, 63) draw their lines in (108, 13, 107) straight on the window's picture:
-  // every pixel they can land on stands at least 3:1 from it, inside a recessed edge, on a
-  // ground of the field's slate blue (hue near the field's 208 degrees, not lavender).
+  // The pitch graph (rows 0-64 of 103 x 78 at 536, 66 of its window, its well's side rims a
+  // column outside it) and the wall graph (116 x 114 at 532, 63) draw their lines in (108, 13, 107)
+  // straight on the window's picture: every pixel inside the well's rims stands at least 3:1
+  // from it, inside a recessed edge, on a ground of the field's slate blue (hue near the
+  // field's 208 degrees, not lavender).
   struct Graph {
     const char* picture;
     QSize size;
     QRect well;
   };
   const Graph graphs[] = {
-      {"AutoDoppler/atdp_bak_all.png", QSize(828, 334), QRect(536, 66, 103, 65)},
+      {"AutoDoppler/atdp_bak_all.png", QSize(828, 334), QRect(535, 66, 105, 65)},
       {"RoomER/rmer_bak_all.png", QSize(867, 387), QRect(532, 63, 116, 114)}};
   const QRgb line = qRgb(108, 13, 107);
   for (const Graph& g : graphs) {
