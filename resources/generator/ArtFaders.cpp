@@ -73,7 +73,7 @@ void scale(QPainter& p, bool toTen, const Art& art, const QColor& ink) {
     marks.append({text, faderIndexRow(kScaleFaderY, kScaleFaderH, kScaleCapH, m->step),
                   text == QLatin1String("0") ? pal::white() : ink});
   }
-  drawScaleMarks(p, art, marks, kScaleFaderX - 6, [&](int y, const QColor& c) {
+  drawScaleMarks(p, art, marks, kScaleFaderX - 7, [&](int y, const QColor& c) {
     p.fillRect(QRect(kScaleFaderX - 4, y, 3, 1), c);
     p.fillRect(QRect(kScaleFaderX + kScaleFaderW + 1, y, 4, 1), c);
   });

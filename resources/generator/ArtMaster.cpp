@@ -46,7 +46,7 @@ void masterBackground(QPainter& p, const QRect& r, const Theme& th, const Art& a
     scale.append({t, faderIndexRow(kFaderY, kFaderH, kCapH, m->step),
                   t == QLatin1String("0") ? th.ink : th.inkDim});
   }
-  drawScaleMarks(p, art, scale, kFaderX - 7, [&](int y, const QColor& ink) {
+  drawScaleMarks(p, art, scale, kFaderX - 8, [&](int y, const QColor& ink) {
     p.fillRect(QRect(kFaderX - 5, y, 4, 1), ink);
     p.fillRect(QRect(kFaderX + kFaderW + 1, y, 4, 1), ink);
   });

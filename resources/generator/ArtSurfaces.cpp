@@ -444,9 +444,11 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       const QRect slotRect(kFaderX + kFaderW / 2 - 1, top - 3, 4, bottom - top + 7);
       well(p, slotRect, QColor(0x05, 0x06, 0x07));
       const int slotX = slotRect.left();
+      // Ticks a clear column from the slot on either side, three clear columns from the level
+      // they mark: two from it, a tick read as the level's last glyph ("-10-").
       auto tick = [&](int y) {
-        p.fillRect(QRect(slotX - 4, y, 2, 1), th.inkDim);
-        p.fillRect(QRect(slotX + slotRect.width() + 2, y, 2, 1), th.inkDim);
+        p.fillRect(QRect(slotX - 3, y, 2, 1), th.inkDim);
+        p.fillRect(QRect(slotX + slotRect.width() + 1, y, 2, 1), th.inkDim);
       };
       if (type.startsWith(QLatin1String("Remote"))) {
         // No level to mark: the other strips' ticks, evenly at every eighth of the travel, and

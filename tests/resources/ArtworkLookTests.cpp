@@ -1903,8 +1903,9 @@ TEST(SurroundPictures, ThePadsOuterRingMarksTheMarkersReachClearOfTheFrame) {
 }
 
 // The mixer strips' fader slots are one family: ticks two columns long on either side of the
-// slot, two columns clear of it, and on the strips with levels the levels right-aligned two
-// columns clear of the left tick, each level with its tick, three rows clear of the next; the
+// slot, a column clear of it, and on the strips with levels the levels right-aligned three
+// columns clear of the left tick (at two, "-10" and its tick read as one word "-10-"), each
+// level with its tick, three rows clear of the next; the
 // remote (DAW) strip's fader has no levels, so nothing labels its ticks. Off, 0 dB and the
 // tens the scale names first all stand. The caps of the channel faders leave three clear rows
 // at either end, so at the end of its travel a cap meets neither the name nor the level field;
@@ -1927,17 +1928,15 @@ TEST(FaderStripPictures, EveryStripsTicksCarryTheirLevelsClearOfEachOther) {
     SCOPED_TRACE(strip.name);
     const QImage img = picture(strip.name);
     ASSERT_EQ(img.size(), QSize(38, 291));
-    // Ticks cover x 16-17 and 26-27; columns 14-15, 18-19 and 24-25 stay clear, and the
-    // levels' dots stand in columns 3-13, columns 1 and 2 clear of the seam.
+    // Ticks cover x 17-18 and 25-26; columns 14-16, 19 and 24 stay clear, and the levels'
+    // dots stand in columns 3-13, columns 1 and 2 clear of the seam.
     QVector<int> rows, labelled;
     for (int y = 0; y < img.height(); ++y) {
       const int face = qGray(img.pixel(2, y));
       const auto inked = [&](int x) { return qGray(img.pixel(x, y)) > face + 40; };
-      EXPECT_FALSE(inked(1) || inked(14) || inked(15) || inked(18) || inked(19) || inked(24) ||
-                   inked(25))
-          << y;
-      EXPECT_EQ(inked(16), inked(26)) << y;
-      if (inked(16)) rows << y;
+      EXPECT_FALSE(inked(1) || inked(14) || inked(15) || inked(16) || inked(19) || inked(24)) << y;
+      EXPECT_EQ(inked(17), inked(26)) << y;
+      if (inked(17)) rows << y;
       for (int x = 3; x <= 13; ++x)
         if (inked(x)) {
           labelled << y;
@@ -3056,7 +3055,8 @@ TEST(FaderScalePictures, GraphicEqScalesPrintSignedLevels) {
 
 TEST(FaderScalePictures, TheSelectedChannelScalesLabelEveryLevelWhoseFigureFits) {
   // The levels stand right-aligned in a column left of the fader's ticks (x 0-12, the fader at
-  // x 19), each ending in column 12, two clear columns from its tick; each run of rows with
+  // x 19), each ending in column 11, three clear columns from its tick (at two, a level and its
+  // tick read as one word, "-10-"); each run of rows with
   // ink there is one level, three clear rows at least from the next. A level whose figure fits
   // is labelled where it keeps three clear rows from the next figure (-60 on the 0 dB law,
   // not on the +10 dB law, where it stands seven rows over off); a labelled mark has its tick
@@ -3095,7 +3095,7 @@ TEST(FaderScalePictures, TheSelectedChannelScalesLabelEveryLevelWhoseFigureFits)
         continue;
       }
       EXPECT_TRUE(shown) << level;
-      EXPECT_EQ(t.box.right(), 12) << level;
+      EXPECT_EQ(t.box.right(), 11) << level;
     }
     int ticks = 0;
     for (int y = 0; y < img.height(); ++y)

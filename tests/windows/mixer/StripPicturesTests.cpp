@@ -198,9 +198,9 @@ TEST_F(StripPictures, TheStripScalesMarkEveryLevelWhereTheCapShowsIt) {
     setLayer(*w, c.layer);
     ChannelStrip* s = strip(*w, c.position);
     CFader& fader = *s->fader;
-    // Every tick crosses the column four left of the slot, under the cap's path.
+    // Every tick crosses the column three left of the slot, under the cap's path.
     fader_scale::expectIndexLineOnEveryTick(fader, s->Fader->lookupPixmapInCache().toImage(),
-                                            fader.pos(), fader.x() + 5, c.scale, *s->fader_display);
+                                            fader.pos(), fader.x() + 6, c.scale, *s->fader_display);
   }
 }
 
