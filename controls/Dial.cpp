@@ -169,6 +169,9 @@ void CDial::paintEvent(QPaintEvent*) {
   }
   const int k = currentIndex();
   if (k < 0 || m_images.isEmpty()) return;
+  // A knob whose switch (the alternate parameter) is off keeps its level's frame, faded into
+  // the panel, so that a send switched off does not look live beside one that is on.
+  if (m_altNotifier && m_altNotifier->cachedValue() == 0) painter.setOpacity(kSwitchedOffOpacity);
   if (m_imageLookup) {
     const QPixmap& strip = m_images.first();
     if (strip.isNull() || m_nImageCategories <= 0 || m_nSubImages <= 0) return;
@@ -226,7 +229,10 @@ void CDial::changeAltAddressMode(bool on) {
     m_server->assignServerChannel(this, NS_Bound::absoluteChannel(*this));
 }
 
-void CDial::handle_changeAltNamedValue(int) { emitValueChanges(false); }
+void CDial::handle_changeAltNamedValue(int) {
+  emitValueChanges(false);
+  update();
+}
 
 void CDial::reloadMemoryAPIValues() {
   m_force = true;

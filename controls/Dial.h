@@ -20,6 +20,8 @@ class CDial : public CKnobBase {
 
   int currentImageCategory() const { return m_currentImage; }
   bool altAddressModeOn() const { return m_altMode; }
+  // The opacity of the frame of a knob whose switch (the alternate parameter) is off.
+  static constexpr qreal kSwitchedOffOpacity = 0.4;
   const QList<QPixmap>& pictures() const { return m_images; }
   // The parameter the knob observes and writes now (-1 before connecting).
   int boundParameter() const { return m_boundParam; }

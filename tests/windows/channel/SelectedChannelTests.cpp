@@ -594,9 +594,27 @@ TEST_F(ChannelTest, AuxRowsFollowPairsAndTypes) {
   // AUX 9-12 are never visible.
   EXPECT_TRUE(w->auxBlankGroup->isHidden());
   EXPECT_NE(w->shieldOf(w->auxBlankGroup), nullptr);
-  // A send switched off reads "Off".
+  // A send switched off reads "Off", and its dial keeps its level's frame faded into the panel:
+  // no pixel of its arc in the lit orange of a live send's.
+  const auto litArc = [](QWidget* dial) {
+    const QImage img = dial->grab().toImage();
+    int lit = 0;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x) {
+        const QRgb c = img.pixel(x, y);
+        lit += qRed(c) > 180 && qRed(c) - qBlue(c) > 100;
+      }
+    return lit;
+  };
+  CDial* dial1 = w->auxRow(0).auxDial;
+  f.consoleWrite(f.param("kInputAUX", "kAUX1Level"), 0, 800);
+  const int live = litArc(dial1);
+  EXPECT_GT(live, 20);
   f.consoleWrite(on1, 0, 0);
   EXPECT_EQ(w->auxDisplay1->text(), QStringLiteral("Off"));
+  EXPECT_EQ(litArc(dial1), 0);
+  f.consoleWrite(on1, 0, 1);
+  EXPECT_EQ(litArc(dial1), live);
 }
 
 TEST_F(ChannelTest, DirectOutValues) {
