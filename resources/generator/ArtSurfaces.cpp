@@ -92,7 +92,7 @@ void surroundBackground(QPainter& p, const QRect& r, const QString& stem, const 
                         : mode == QLatin1String("31") ? QStringLiteral("3-1")
                         : mode == QLatin1String("51") ? QStringLiteral("5.1")
                                                       : QStringLiteral("6.1");
-  header(p, r, QStringLiteral("SURROUND  ") + title, th, art);
+  header(p, r, QStringLiteral("SURROUND ") + title, th, art);
   const QRect pad(47, 114, 268, 268);
   well(p, pad.adjusted(-4, -2, 4, 1), th.base.darker(120));
   // Preset key places: top left, centre, right at y 81; bottom ones at y 401.
