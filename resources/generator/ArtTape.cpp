@@ -190,7 +190,9 @@ QImage transportFrame(const ArtRow& row, int frame, int frames) {
   for (int gx : {120, 410}) roller(p, QPointF(gx, tapeTop - 5), 5, -angle, body, hub);
   roller(p, QPointF(330, tapeTop - 4), 3, -angle * 2, QColor(0x90, 0x94, 0x98),
          QColor(0x30, 0x30, 0x30));
-  roller(p, QPointF(330, tapeBottom + 4), 3, angle * 2, QColor(0x4a, 0x4c, 0x50),
+  // The pinch roller is smaller than the capstan: the rows under the tape hold it whole, clear
+  // of the plate's bottom edge.
+  roller(p, QPointF(330, tapeBottom + 3), 2, angle * 2, QColor(0x4a, 0x4c, 0x50),
          QColor(0x1a, 0x1a, 0x1a));
   // The heads: blocks whose faces the tape crosses, each with its gap above the tape.
   for (int hx : {205, 247}) {
