@@ -118,7 +118,8 @@ void renderAutoDopplerPages(GalleryContext& context) {
   {
     auto w = openEditor<AutoDoppler>(server);
     sheet.tile(settled(w->PitchGraph), QStringLiteral("pitch"),
-               QStringLiteral("approach, transit marker at 1 s, recession"));
+               QStringLiteral("marker at the transit (1 s); the turned path comes nearest "
+                              "(14.2 m, pitch centre) 3 frames later"));
     const char* units[] = {"km/h", "m/s", "mph"};
     for (int u = 0; u < 3; ++u) {
       w->cComboBoxImages_SpeedUnit->setCurrentItem(u);

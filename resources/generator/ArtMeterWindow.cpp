@@ -38,9 +38,6 @@ int markCentre(int y, const MeterMark& m, bool reduction) {
   return reduction ? y + m.segment * 6 + 3 : y + kMeterH - m.segment * 6 - 3;
 }
 
-// The meter window's pages spell the over segment in full: their scale columns have the room
-// the master frames' lack.
-constexpr char kWindowOverText[] = "OVER";
 
 // A column of scale marks, each level with its segment: right-aligned before x (leftSide) or
 // left-aligned after it.
@@ -48,13 +45,13 @@ void scaleColumn(QPainter& p, int x, int y, bool reduction, bool leftSide, const
                  const Art& art) {
   const TextStyle st = art.text.microStyle();
   // From the bottom of the level scale (the top of reduction's): a mark that would crowd the
-  // one drawn before it (OVER over 0) moves on away from it, a pixel at a time while it still
+  // one drawn before it (OVR over 0) moves on away from it, a pixel at a time while it still
   // stands by its segment, until it stands two pixels clear.
   LabelRow labels(art.text);
   const auto draw = [&](const MeterMark& m) {
     const int cy = markCentre(y, m, reduction);
     const bool over = QLatin1String(m.text) == QLatin1String(kOverText);
-    const QString t = over ? QString::fromLatin1(kWindowOverText) : QString::fromLatin1(m.text);
+    const QString t = over ? QString::fromLatin1(kOverText) : QString::fromLatin1(m.text);
     TextStyle face = st;
     face.narrow = over;
     const int w = art.text.width(t, face);
@@ -269,12 +266,12 @@ void stereoPage(QPainter& p, const Theme& th, const Art& art) {
       const int tw = art.text.width(t, micro);
       labels.draw(p, cx - tw / 2, textY, t, th.inkDim, micro);
     }
-    // OVER moves right, away from 0, a pixel at a time while its tick still stands under it.
+    // OVR moves right, away from 0, a pixel at a time while its tick still stands under it.
     const int ox = x + 31 * 10;
     p.fillRect(QRect(ox + 5, tickY, 1, 3), pal::meterRed().darker(115));
     TextStyle overFace = micro;
     overFace.narrow = true;
-    const QString over = QString::fromLatin1(kWindowOverText);
+    const QString over = QString::fromLatin1(kOverText);
     const int overW = art.text.width(over, overFace);
     for (int shift = 0; shift <= overW / 2; ++shift)
       if (labels.draw(p, ox + 5 - overW / 2 + shift, textY, over, pal::meterRed().darker(115),

@@ -53,9 +53,9 @@ struct MeterMark {
   int segment;
   const char* text;
 };
-// The over segment's caption on every meter picture, one spelling for all: the master
-// frames' scale column has room for three micro capitals of three columns (the V in its
-// narrow form, as every meter draws it), not for "OVER".
+// The over segment's caption on every meter picture and page, one spelling for all: the
+// master frames' scale column has room for three micro capitals of three columns (the V in
+// its narrow form, as every meter draws it), not for four.
 inline constexpr char kOverText[] = "OVR";
 // The level table lights segment 0 at -48 dB, 2 at -30, 4 at -18, 6 at -12, 8 at -6, 10 at 0
 // and 11 over the top.

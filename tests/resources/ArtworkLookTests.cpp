@@ -1142,21 +1142,14 @@ TEST(HardwarePanelPictures, EachCompressorPanelCarriesItsEffectsName) {
     })) << panel.picture;
 }
 
-// Every level scale of the meter window's pages names its top segment OVER, above its 0 (the
-// walk over every text holds them two pixels apart), as the window's backgrounds name it; every
-// other picture spells it OVR (the master frames' scale column holds OVR, not OVER).
+// Every level scale of the meter window's pages names its top segment OVR, above its 0 (the
+// walk over every text holds them two pixels apart); every picture spells it so, the master
+// frames' as the window's (one console, one word).
 TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
   const QVector<TableText> texts = drawnTexts();
   ASSERT_FALSE(texts.isEmpty());
-  const QRegularExpression windowPage(
-      QStringLiteral("^(MeterVireo|MeterShrikeMaster|Meter_Stereo).*\\.png$"));
-  for (const TableText& t : texts) {
-    if (windowPage.match(t.picture).hasMatch()) {
-      EXPECT_NE(t.text, QLatin1String("OVR")) << t.picture.toStdString();
-    } else {
-      EXPECT_NE(t.text, QLatin1String("OVER")) << t.picture.toStdString();
-    }
-  }
+  for (const TableText& t : texts)
+    EXPECT_NE(t.text, QLatin1String("OVER")) << t.picture.toStdString();
   int pages = 0;
   for (const char* page : {"MeterVireoInputCH.png", "MeterVireoST_IN.png",
                            "MeterShrikeMaster_2.png", "MeterVireoEffect1-4.png"}) {
@@ -1165,7 +1158,7 @@ TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
     int scales = 0;
     for (const TableText& t : texts) {
       if (t.picture != QLatin1String(page)) continue;
-      if (t.text == QLatin1String("OVER")) overs.append(t.box);
+      if (t.text == QLatin1String("OVR")) overs.append(t.box);
       if (t.text == QLatin1String("0")) zeros.append(t.box);
       if (t.text == QLatin1String("-48")) ++scales;
     }
@@ -1176,7 +1169,7 @@ TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
       EXPECT_TRUE(std::any_of(
           zeros.begin(), zeros.end(),
           [&](const QRect& z) { return over.bottom() < z.top() && z.top() - over.bottom() < 8; }))
-          << "OVER at " << over.x() << "," << over.y() << " stands above no 0";
+          << "OVR at " << over.x() << "," << over.y() << " stands above no 0";
   }
   EXPECT_EQ(pages, 4);
   // Every page names METER MODE and POSITION legibly, in the captions' ink, also where the
@@ -1192,13 +1185,13 @@ TEST(MeterWindowPictures, EveryLevelScaleNamesItsTopSegmentOver) {
         << t.picture.toStdString() << " " << t.text.toStdString();
   }
   EXPECT_EQ(stereoNamed, 2);
-  // The stereo page's two long scales run across: each names 0 and OVER, and labels side by side
-  // stand five clear columns apart, more than a word space, so that "0 OVER" is not read as one.
+  // The stereo page's two long scales run across: each names 0 and OVR, and labels side by side
+  // stand five clear columns apart, more than a word space, so that "0 OVR" is not read as one.
   QVector<TableText> stereo;
   for (const TableText& t : texts)
     if (t.picture == QLatin1String("Meter_Stereo.png") && t.box.top() > 60) stereo.append(t);
   EXPECT_EQ(std::count_if(stereo.begin(), stereo.end(),
-                          [](const TableText& t) { return t.text == QLatin1String("OVER"); }),
+                          [](const TableText& t) { return t.text == QLatin1String("OVR"); }),
             2);
   EXPECT_EQ(std::count_if(stereo.begin(), stereo.end(),
                           [](const TableText& t) { return t.text == QLatin1String("0"); }),
