@@ -17,22 +17,31 @@ namespace gallery {
 
 namespace {
 
-// Programme levels spread over a window's level meters. The gain-reduction meters get no data:
-// they show what the hub settled them at, no reduction, on every sheet alike.
-void feed(TMemAPI& server, QWidget* w, int level) {
+// The compressors' programme (level 3500, frame 15 of the level table, well over THRE -20 dB)
+// reduced by three lamps of the gain-reduction scale: frame 16 of the same table, counted
+// down from the rest at 19.
+constexpr int kRedeReduction = 3690;
+
+// Programme levels spread over a window's level meters. The gain-reduction meters show what
+// the hub settled them at, no reduction, unless a reduction level is given (raw, as the
+// console sends it: lower is more reduction).
+void feed(TMemAPI& server, QWidget* w, int level, int reduction) {
   for (CPixmapMeter* m : w->findChildren<CPixmapMeter*>()) {
-    if (!showsReduction(server, m)) feedMeter(m, level);
+    if (!showsReduction(server, m))
+      feedMeter(m, level);
+    else if (reduction >= 0)
+      feedMeter(m, reduction);
     level += 97;
   }
 }
 
 // Fed once every change has reached the editor (a meter mode's change rebinds its meters) and
 // the hub has shown each meter its rest, the tape reels at their first frame.
-QImage shot(TMemAPI& server, QWidget* w, int level = 3500) {
+QImage shot(TMemAPI& server, QWidget* w, int level = 3500, int reduction = -1) {
   deliver(server);
   settleMeters(server);
   stillMovies(w);
-  feed(server, w, level);
+  feed(server, w, level, reduction);
   settle();
   return w->grab().toImage();
 }
@@ -106,16 +115,16 @@ void renderAddonsPages(GalleryContext& context) {
     write(server, kEffect, kParam1 + 1, 0, 1);
     write(server, kEffect, kParam1 + 7, 0, 2);
     settle();
-    sheet.tile(shot(server, r.get()), QStringLiteral("Rede260 usable"),
+    sheet.tile(shot(server, r.get(), 3500, kRedeReduction), QStringLiteral("Rede260 usable"),
                QStringLiteral("knees 1 and 2, unlinked"));
     write(server, kEffect, kParam1 + 12, 0, 1);
     settle();
-    sheet.tile(shot(server, r.get()), QStringLiteral("Rede260 linked"),
+    sheet.tile(shot(server, r.get(), 3500, kRedeReduction), QStringLiteral("Rede260 linked"),
                QStringLiteral("channel 1 copied to 2"));
     sheet.tile(greyed(server, r.get()), QStringLiteral("Rede260 greyed"));
     r.reset();
     auto s = openAddOnEditor<Rede260s>(server, 55);
-    sheet.tile(shot(server, s.get()), QStringLiteral("Rede260s usable"));
+    sheet.tile(shot(server, s.get(), 3500, kRedeReduction), QStringLiteral("Rede260s usable"));
     sheet.tile(greyed(server, s.get()), QStringLiteral("Rede260s greyed"));
   }
   {
