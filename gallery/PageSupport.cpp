@@ -278,8 +278,9 @@ void dressShow(TMemAPI& server) {
     write(server, elem::kInputEQ, 8, ch, 17);               // kEQHiMidQ
     if (ch == 0) write(server, elem::kInputEQ, 6, ch, 56);  // kEQLowMidF
     // The LFE sends of the low instruments (kick, toms, bass, keys), the rest left off; the
-    // kick's at its lowest step above "-INF" (steps 0 and 1), the level's widest text (-96.00dB).
-    const int lfe[16] = {2, 0, 0, 150, 160, 0, 0, 210, 0, 0, 120, 0, 0, 0, 0, 0};
+    // kick's well up, the first tom's at its lowest step above "-INF" (steps 0 and 1), the
+    // level's widest text (-96.00dB).
+    const int lfe[16] = {190, 0, 0, 2, 160, 0, 0, 210, 0, 0, 120, 0, 0, 0, 0, 0};
     write(server, elem::kInputSurround, 3, ch, lfe[ch]);  // kSurroundLFE
     // Bus assignments (kRoutingBus1-8, a bit a bus): the kit to a group on buses 1-2, bass,
     // guitars and keys to 3-4, the voices to 5-6 and the lead vocal to bus 8 as well; the pad
