@@ -8,7 +8,9 @@ OrreryDotFont3.ttf and OrreryDotFont3-Bold.ttf (the display font) and OrreryBigF
 scene number); the narrow faces OrreryDotFont1Narrow.ttf, OrreryDotFont1Narrow-Bold.ttf,
 OrreryDotFont3Narrow.ttf and OrreryDotFont3Narrow-Bold.ttf ("Orrery Dot Font 1 Narrow", "Orrery
 Dot Font 3 Narrow"), which take the four-column forms of the "condensed" section where it has
-one; and DIR/fonts.qrc listing them under ":/fonts". Every family a text may ask bold for has a
+one (not the "cells" section's, narrower forms for the artwork generator's five-column cells: a
+plus three dots across reads as a dot in running text); and DIR/fonts.qrc listing them under
+":/fonts". Every family a text may ask bold for has a
 bold face of its own: the rasteriser's made-up bold smears each dot a pixel right, fusing dots
 one column apart (an umlaut's two) and lighting pixels between dots.
 
@@ -46,7 +48,8 @@ VERSION = "Version 1.000"
 
 
 def parse_table(path):
-    """The "main" and "condensed" sections of the table: {section: {code point: rows}}."""
+    """The "main" and "condensed" sections of the table: {section: {code point: rows}}. The
+    other sections are the artwork generator's alone."""
     sections = {"main": {}, "condensed": {}}
     section = None
     with open(path, encoding="utf-8") as f:

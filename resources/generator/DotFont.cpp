@@ -50,8 +50,15 @@ bool GlyphTable::parse(const QByteArray& text, const QString& tableName, QString
       current = &m_condensed;
       continue;
     }
+    // Forms for the generator's five-column cells: its four-column style takes them as the
+    // condensed ones (the fonts leave them out).
+    if (line == QLatin1String("@cells")) {
+      current = &m_condensed;
+      continue;
+    }
     if (!current)
-      return fail(QStringLiteral("glyph before a section (@main, @condensed, @micro or @narrow)"));
+      return fail(
+          QStringLiteral("glyph before a section (@main, @condensed, @cells, @micro or @narrow)"));
     const QStringList parts = line.split(QRegularExpression(QStringLiteral("\\s+")));
     const QRegularExpressionMatch m = codeRe.match(parts.value(0));
     if (!m.hasMatch())

@@ -33,7 +33,8 @@ class GlyphTable {
   const GlyphSet& micro() const { return m_micro; }
   // Narrower forms of a few micro glyphs, for tiny keys whose word is otherwise set solid.
   const GlyphSet& narrow() const { return m_narrow; }
-  // Four-column forms of the five-column main glyphs: the fonts' narrow faces.
+  // Four-column forms of the five-column main glyphs (the fonts' narrow faces), and the narrower
+  // forms the table gives for the generator's five-column cells alone (its three-dot plus).
   const GlyphSet& condensed() const { return m_condensed; }
   // The infinity sign at the micro height: the main set's open loops, which a level scale's
   // "-\u221e" shares with the read-outs, on the micro set's lower rows (the micro set's own

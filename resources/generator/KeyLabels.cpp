@@ -1,7 +1,6 @@
 #include "resources/generator/KeyLabels.h"
 
 #include <QRegularExpression>
-#include <algorithm>
 
 namespace artgen {
 
@@ -250,10 +249,7 @@ QVector<TextStyle> KeyLabelFaces::spacedStyles(const GlyphSet* set, const QStrin
   if (micro) {
     TextStyle narrow = base;
     narrow.narrow = true;  // two-column forms of a few capitals
-    // A word with a small letter ("Ls", "Bs") takes the narrow forms first: their small s stands
-    // below the capitals' top, where the micro one, as high as the capitals, reads as an S.
-    const bool small = std::any_of(text.begin(), text.end(), [](QChar c) { return c.isLower(); });
-    styles = small ? QVector<TextStyle>{narrow, base} : QVector<TextStyle>{base, narrow};
+    styles = QVector<TextStyle>{base, narrow};
   }
   // Words keep the face's own space between them: closer, two words read as one ("MIDICLK"). A
   // label that cannot keep its clear columns so takes the next narrower face.
@@ -277,9 +273,9 @@ KeyLabelFaces::Label KeyLabelFaces::label(const ArtRow& row, const QString& word
                                           const QSize& area) const {
   const GlyphSet* set = m_faces.value(keyFamily(row), m_text.microStyle().set);
   // A key without a rim (the router's 9 x 8 keys) has its face for a frame: its label keeps a
-  // clear column inside the face's edge columns where a form fits so ("LF" and "Ls" in the narrow
-  // capitals and the small s), else takes the narrowest form that fits at all ("Rs" and "Bs",
-  // six columns, clear of the left edge column alone).
+  // clear column inside the face's edge columns where a form fits so ("LF" in the narrow
+  // capitals), else takes the narrowest form that fits at all ("Ls" in six columns, "Rs" and
+  // "Bs" in seven: the small s is three columns wide, as narrower its bends read as a z).
   const bool rimless = openKey(keyRect(row, QRect(0, 0, row.frameWidth(), row.frameHeight())));
   const QSize clear = rimless ? area - QSize(2, 0) : area;
   const QSize roomier = clear - QSize(2 * extraRoom(keyFamily(row)), 0);

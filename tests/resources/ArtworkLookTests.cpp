@@ -2631,8 +2631,9 @@ TEST(AboutPicture, TheNamesTwoWordsShareOneStyleOfDots) {
 TEST(RouterPictures, LegendsKeepTheirGlyphsApartAndClearOfTheKeysEdges) {
   // Both routers name the LFE bus "LF", which the 9 x 8 keys hold with its glyphs apart, and set
   // "Ls", "Rs", "Bs" as a capital and a small s, whose top stands below the capital's. The 9 x 8
-  // keys have no rim: a legend keeps a clear column inside the face's edge columns, "Rs" and
-  // "Bs" (six columns) on the left only.
+  // keys have no rim: a legend leaves the face's edge columns clear, and one of five columns or
+  // fewer a clear column inside them as well ("Ls" six columns, "Rs" and "Bs" seven: the small s
+  // keeps its three columns).
   const struct {
     const char* name;
     const char* label;
@@ -2659,7 +2660,7 @@ TEST(RouterPictures, LegendsKeepTheirGlyphsApartAndClearOfTheKeysEdges) {
       EXPECT_GT(top[t.box.right()], t.box.top());
     }
     if (img.width() > 9) continue;
-    EXPECT_GE(t.box.left(), 2);
+    EXPECT_GE(t.box.left(), t.box.width() <= img.width() - 4 ? 2 : 1);
     EXPECT_LE(t.box.right(), img.width() - 2);
   }
 }

@@ -519,4 +519,145 @@ TEST_F(Fonts, SmallUmlautsKeepARowBetweenTheirDotsAndTheirLetter) {
   }
 }
 
+// A glyph as the artwork generator sets it in a style, read back from its pixels: the rows of
+// the style's set, the columns of its width.
+Dots setDots(const artgen::TextStyle& style, uint cp) {
+  const artgen::DotText text(restest::glyphTable());
+  const QString s = QString::fromUcs4(&cp, 1);
+  const int w = text.width(s, style);
+  QImage img(w + 2, style.set->height + 2, QImage::Format_ARGB32_Premultiplied);
+  img.fill(Qt::transparent);
+  {
+    QPainter p(&img);
+    text.draw(p, 1, 1 + style.set->capTop, s, Qt::black, style);
+  }
+  Dots dots;
+  for (int y = 1; y <= style.set->height; ++y) {
+    QString row;
+    for (int x = 1; x <= w; ++x) row += qAlpha(img.pixel(x, y)) > 0 ? '#' : '.';
+    dots << row;
+  }
+  return dots;
+}
+
+// The length of the run of dots through a column of a row (0 where the column is blank).
+int runAt(const QString& row, int column) {
+  if (column < 0 || column >= row.size() || row[column] != '#') return 0;
+  int a = column, b = column;
+  while (a > 0 && row[a - 1] == '#') --a;
+  while (b + 1 < row.size() && row[b + 1] == '#') ++b;
+  return b - a + 1;
+}
+
+// A brace, not a parenthesis: a straight stem, a nib one column out at mid-height, and ends
+// that turn away from the nib in a run longer than the stem is wide.
+bool readsAsBrace(const Dots& d, bool opening) {
+  const QVector<int> rows = inkedRows(d);
+  if (rows.size() < 5) return false;
+  const auto edge = [&](int r) {  // the side of the nib
+    return opening ? int(d[r].indexOf('#')) : int(d[r].lastIndexOf('#'));
+  };
+  const int mid = rows[rows.size() / 2];
+  const int stem = edge(rows[1]);
+  for (int r = rows[1]; r < rows.last(); ++r)
+    if (r != mid && edge(r) != stem) return false;
+  if (opening ? edge(mid) >= stem : edge(mid) <= stem) return false;
+  const int stemWidth = runAt(d[rows[1]], stem);
+  for (int r : {rows.first(), rows.last()}) {
+    const int end = opening ? int(d[r].lastIndexOf('#')) : int(d[r].indexOf('#'));
+    if (runAt(d[r], end) <= stemWidth) return false;
+  }
+  return true;
+}
+
+// A plus with arms two dots long at least: a bar five dots across through a stem five rows high.
+// `rows` are the plus's rows (the plus-minus's bar below them left out).
+bool readsAsPlus(const Dots& d, const QVector<int>& rows) {
+  if (rows.size() < 5) return false;
+  const int mid = rows[rows.size() / 2];
+  int bar = 0;
+  for (const QString& run : d[mid].split('.', Qt::SkipEmptyParts)) bar = qMax(bar, int(run.size()));
+  return bar >= 5 && rowRuns(d).value(rows.first()) == 1 && rowRuns(d).value(rows.last()) == 1;
+}
+
+// A plus over a clear row over a bar at least as wide as the plus.
+bool readsAsPlusMinus(const Dots& d) {
+  const QVector<int> rows = inkedRows(d);
+  QVector<int> plus;
+  for (int r : rows)
+    if (plus.isEmpty() || r == plus.last() + 1) plus << r;
+  if (plus.size() + 1 != rows.size() || rows.last() < plus.last() + 2) return false;
+  return readsAsPlus(d, plus) && d[rows.last()].count('#') >= d[plus[plus.size() / 2]].count('#');
+}
+
+// A small s, not a z: as wide as the capital S and standing below its top; a bar over the left
+// side, the right side over a bar, each bar the glyph's width.
+bool readsAsSmallS(const Dots& d, const Dots& capital) {
+  const QVector<int> rows = inkedRows(d);
+  if (rows.size() != 4 || d[0].size() != capital[0].size()) return false;
+  if (rows.first() <= inkedRows(capital).first()) return false;
+  const int w = d[0].size();
+  return d[rows[0]].count('#') == w && d[rows[3]].count('#') == w && d[rows[1]].indexOf('#') == 0 &&
+         d[rows[1]].count('#') == 1 && d[rows[2]].lastIndexOf('#') == w - 1 &&
+         d[rows[2]].count('#') == 1;
+}
+
+// A small m: three stems that reach the baseline.
+bool readsAsSmallM(const Dots& d) {
+  const QVector<int> rows = inkedRows(d);
+  if (rows.size() < 4) return false;
+  for (int k = 1; k < rows.size(); ++k)
+    if (rowRuns(d)[rows[k]] != 3) return false;
+  return true;
+}
+
+TEST_F(Fonts, GlyphsKeepTheShapeThatTellsThemApartInEveryFaceAndTable) {
+  // At one pixel a dot: braces with pointed ends read as parentheses, a plus three dots across
+  // as a dot, a small s with slanted ends and no corner (or two columns wide) as a z, and a
+  // small m whose middle stem stops short as another letter than the m the captions set
+  // elsewhere.
+  const artgen::DotText text(restest::glyphTable());
+  artgen::TextStyle narrow = text.microStyle();
+  narrow.narrow = true;
+  const auto fromStyle = [&](const artgen::TextStyle& st) {
+    return [st](uint cp) { return setDots(st, cp); };
+  };
+  struct Source {
+    std::string name;
+    std::function<Dots(uint)> dots;
+  };
+  QVector<Source> fonts;
+  for (const Face& face : kFaces) {
+    const QFont font = wholeDots(face.family, face.bold);
+    fonts.append({std::string(face.family) + (face.bold ? " bold" : ""),
+                  [font](uint cp) { return drawnDots(font, cp); }});
+  }
+  // The generator's styles that set running text with the glyph (the condensed style's plus is
+  // the five-column cells' form; the micro set's five rows hold a plus-minus three dots across).
+  const QVector<Source> textStyles = {{"generator main", fromStyle(text.mainStyle())},
+                                      {"generator condensed", fromStyle(text.condensedStyle())}};
+  const QVector<Source> microStyles = {{"generator micro", fromStyle(text.microStyle())},
+                                       {"generator micro narrow", fromStyle(narrow)}};
+  const struct {
+    uint cp;
+    QVector<Source> sources;
+    std::function<bool(const Dots&, const Source&)> reads;
+  } cases[] = {
+      {'{', fonts + textStyles, [](const Dots& d, const Source&) { return readsAsBrace(d, true); }},
+      {'}', fonts + textStyles,
+       [](const Dots& d, const Source&) { return readsAsBrace(d, false); }},
+      {'+', fonts, [](const Dots& d, const Source&) { return readsAsPlus(d, inkedRows(d)); }},
+      {0xB1, fonts + textStyles, [](const Dots& d, const Source&) { return readsAsPlusMinus(d); }},
+      {'s', microStyles,
+       [](const Dots& d, const Source& src) { return readsAsSmallS(d, src.dots('S')); }},
+      {'m', fonts + textStyles + microStyles,
+       [](const Dots& d, const Source&) { return readsAsSmallM(d); }},
+  };
+  for (const auto& c : cases)
+    for (const Source& src : c.sources) {
+      const Dots d = src.dots(c.cp);
+      EXPECT_TRUE(c.reads(d, src)) << src.name << " U+" << std::hex << c.cp << "\n" << shown(d);
+    }
+}
+
 }  // namespace
