@@ -1,15 +1,21 @@
 #include "controls/PatchTitles.h"
 
 #include <QFontMetrics>
+#include <QHash>
 #include <QMouseEvent>
+#include <QMutex>
 #include <QPainter>
 #include <QTimer>
+#include <cmath>
+#include <limits>
+#include <vector>
 
 #include "controls/BoundControl.h"
 #include "controls/MatrixCanvas.h"
 #include "controls/NameEditor.h"
 #include "controls/PatchMatrix.h"
 #include "server/MemAPI.h"
+#include "shell/Fonts.h"
 
 using namespace NS_PatchLayout;
 
@@ -251,17 +257,83 @@ void CColTitleCanvas::reverseTitle(QPainter& painter, int column) {
   painter.fillRect(QRect(QPoint(l, 2 * cell + 6), QPoint(l + cell - 1, H + 2 * cell + 5)), h);
 }
 
+namespace {
+// The narrowest run of clear columns between the ink of two neighbouring glyphs of text in f
+// (none between: a large number).
+int narrowestGlyphGap(const QFont& f, const QString& text) {
+  int gap = std::numeric_limits<int>::max(), last = 0;
+  bool inked = false;
+  for (const EditorFonts::TGlyphInk& g : EditorFonts::glyphInks(f, text)) {
+    if (!g.inked) continue;
+    if (inked) gap = qMin(gap, g.left - last - 1);
+    last = inked ? qMax(last, g.right) : g.right;
+    inked = true;
+  }
+  return gap;
+}
+
+// A column number as its cell shows it: the face and where its line starts from the cell's
+// left edge.
+struct TCellNumber {
+  QFont face;
+  int offset = 0;
+};
+
+// The number stands two clear columns inside the separators on either side of its cell (one
+// dark column between a light number and a light line reads as touching), and its digits two
+// clear columns apart (a "1" a column from the "0" of "10" reads as one shape with it): the
+// face, else its narrow face, with a column more between the letters. A number the cell does
+// not hold so keeps the face's own spacing, in the face or the first narrower one that holds
+// it. It is centred by its ink, as a single digit is, not by its advance.
+TCellNumber cellNumber(const QFont& f, const QString& text, int cell) {
+  static QMutex mutex;
+  static QHash<EditorFonts::TFaceKey<int>, TCellNumber> known;
+  const EditorFonts::TFaceKey<int> key{f, text, cell};
+  {
+    QMutexLocker lock(&mutex);
+    auto it = known.constFind(key);
+    if (it != known.constEnd()) return *it;
+  }
+  struct TCandidate {
+    QFont face;
+    int gap;  // clear columns wanted between the digits
+  };
+  std::vector<TCandidate> candidates;
+  if (text.size() > 1) {
+    QFont spaced = f;
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    candidates.push_back({spaced, 2});
+    const QFont narrow = EditorFonts::narrowFace(spaced);
+    if (!narrow.family().isEmpty()) candidates.push_back({narrow, 2});
+  }
+  candidates.push_back({f, 1});
+  for (const QFont& face : EditorFonts::condensedFaces(f)) candidates.push_back({face, 1});
+  const int room = cell - 4;
+  TCellNumber placed;
+  placed.face = f;
+  for (const TCandidate& c : candidates)
+    if (EditorFonts::inkWidth(c.face, text) <= room && narrowestGlyphGap(c.face, text) >= c.gap) {
+      placed.face = c.face;
+      break;
+    }
+  placed.offset = EditorFonts::inkCentredOffset(cell, placed.face, text);
+  QMutexLocker lock(&mutex);
+  if (known.size() > 4096) known.clear();
+  known.insert(key, placed);
+  return placed;
+}
+}  // namespace
+
 TDrawnText CColTitleCanvas::numberText(const TTitleGroup& g, int j, int i) const {
   const CPatchCommon& c = *m_common;
   const int l = c.cellLeft(i), cell = c.cellSize;
   const QString number = g.style == eStyleLR
                              ? (j % 2 == 0 ? QStringLiteral("L") : QStringLiteral("R"))
                              : QString::number(itemNumber(g, j));
-  // The number stands two clear columns inside the separators on either side of its cell:
-  // one dark column between a light number and a light line reads as touching. A number too
-  // wide for the room left ("12" in a 13-pixel cell) takes the narrow face.
-  const QRect field(QPoint(l + 2, cell + 4), QPoint(l + cell - 3, 2 * cell + 3));
-  return {number, faceCentredToFit(font(), number, field.width()), field, Qt::AlignCenter, {}};
+  const TCellNumber placed = cellNumber(font(), number, cell);
+  const int advance = qMax(1, int(std::ceil(QFontMetricsF(placed.face).horizontalAdvance(number))));
+  const QRect field(l + placed.offset, cell + 4, advance, cell);
+  return {number, placed.face, field, Qt::AlignLeft | Qt::AlignVCenter, {}};
 }
 
 TDrawnText CColTitleCanvas::groupText(const TTitleGroup& g, int first, int last) const {

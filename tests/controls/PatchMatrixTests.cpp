@@ -694,6 +694,71 @@ TEST_F(Matrix, AGroupLabelStaysOverThePartOfItsGroupInView) {
   }
 }
 
+// Every column number, as painted in the editor's dot face, stands centred by its ink in its
+// cell, two clear columns or more from the separators on either side, and the digits of a
+// two-digit number two clear columns apart: "10" set a column apart read as one shape at 1:1.
+// A cell too narrow for that sets the digits a column apart, as the face sets them.
+TEST_F(Matrix, ColumnNumbersStandCentredInTheirCellsWithTheirDigitsApart) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  CPatchMatrix* m = make(140, 150, 160, CPatchMatrix::ColToRow);
+  // The patch editor's face, as its window sets it: whole dots.
+  m->setFont(EditorFonts::formFont(QString::fromLatin1(NS_Resources::kWindowFontFamily),
+                                   CPatchMatrix::kTitlePixelSize));
+  m->setColTitles(QStringLiteral("AD IN;16;NUM;;ST;2;LR"));
+  const struct { int cell, digitGap; } sizes[] = {{13, 2}, {17, 2}, {12, 1}};
+  for (const auto& size : sizes) {
+    m->setCellSize(size.cell);
+    settle();
+    CColTitleCanvas* titles = m->colTitleCanvas();
+    const CPatchCommon& c = *m->common();
+    const QImage picture = titles->grab().toImage();
+    const QRgb background = titles->backgroundColor().rgb(), ink = titles->textColor().rgb();
+    const QStringList numbers =
+        QStringLiteral("1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 L R").split(QLatin1Char(' '));
+    ASSERT_EQ(c.columns, numbers.size());
+    for (int i = 0; i < c.columns; ++i) {
+      if (i == c.cursorColumn) continue;  // the cursor's column is tinted
+      // The inked columns of the cell, between the group's and the names' lines.
+      const int l = c.cellLeft(i);
+      QVector<bool> inked(size.cell, false);
+      for (int x = 0; x < size.cell; ++x)
+        for (int y = size.cell + 4; y <= 2 * size.cell + 3; ++y)
+          if (picture.pixel(l + x, y) != background) {
+            inked[x] = true;
+            // Whole dots: a digit set a fraction of a pixel off would blend.
+            EXPECT_EQ(picture.pixel(l + x, y), ink)
+                << numbers[i].toStdString() << " in a cell of " << size.cell;
+          }
+      const int first = inked.indexOf(true), last = inked.lastIndexOf(true);
+      ASSERT_GE(first, 0) << numbers[i].toStdString() << " in a cell of " << size.cell;
+      int gap = size.cell, run = 0;
+      for (int x = first; x <= last; ++x) {
+        if (!inked[x]) {
+          ++run;
+        } else if (run > 0) {
+          gap = qMin(gap, run);
+          run = 0;
+        }
+      }
+      const int before = first, after = size.cell - 1 - last;
+      const std::string row =
+          QStringLiteral("%1 in a cell of %2: %3 clear, ink, %4 clear, digits %5 apart")
+              .arg(numbers[i])
+              .arg(size.cell)
+              .arg(before)
+              .arg(after)
+              .arg(gap)
+              .toStdString();
+      EXPECT_GE(before, 2) << row;
+      EXPECT_GE(after, 2) << row;
+      EXPECT_LE(std::abs(before - after), 1) << row;
+      if (numbers[i].size() > 1) {
+        EXPECT_GE(gap, size.digitGap) << row;
+      }
+    }
+  }
+}
+
 TEST_F(Matrix, AnchoringScrollBarsAndWheel) {
   CPatchMatrix* m = make(140, 150, 160, CPatchMatrix::ColToRow);
   m->move(20, 30);

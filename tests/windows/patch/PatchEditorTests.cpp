@@ -134,9 +134,11 @@ TEST(PatchEditor, InsertCaptionsReadOnThePageOnTheBoxTextsBaseline) {
 
 // Every column number of every matrix, as the window paints it, stands two
 // clear columns of the title's background from the separators on either side
-// of its cell: a single dark column between a light "12" and a light line
-// reads as touching at 1:1.
-TEST(PatchEditor, ColumnNumbersStandTwoClearColumnsInsideTheirCells) {
+// of its cell (a single dark column between a light "12" and a light line
+// reads as touching at 1:1), centred by its ink as a single digit is, and the
+// digits of a two-digit number stand two clear columns apart ("10" set a
+// column apart read as one shape).
+TEST(PatchEditor, ColumnNumbersStandCentredInTheirCellsWithTheirDigitsApart) {
   ASSERT_TRUE(NS_Resources::registerEditorFonts());
   PatchFixture f;
   PatchMatrixHelper* w = f.open();
@@ -148,7 +150,7 @@ TEST(PatchEditor, ColumnNumbersStandTwoClearColumnsInsideTheirCells) {
                {2, w->cPatchMatrix3},
                {2, w->cPatchMatrix4},
                {4, w->cPatchMatrix5}};
-  int numbers = 0;
+  int numbers = 0, twoDigits = 0;
   for (const auto& p : pages) {
     SCOPED_TRACE(p.matrix->objectName().toStdString());
     w->cOrrTabWidget1->changeTab(p.tab);
@@ -164,20 +166,36 @@ TEST(PatchEditor, ColumnNumbersStandTwoClearColumnsInsideTheirCells) {
       if (l < visible.left() || l + c.cellSize > visible.right()) continue;
       if (i == c.cursorColumn) continue;  // the cursor's column is tinted
       // The number's band: the rows between the group's and the names' lines.
-      int left = -1, right = -1;
-      for (int x = l; x < l + c.cellSize; ++x)
+      QVector<bool> inked(c.cellSize, false);
+      for (int x = 0; x < c.cellSize; ++x)
         for (int y = c.cellSize + 4; y <= 2 * c.cellSize + 3; ++y)
-          if (picture.pixel(x, y) != background) {
-            if (left < 0) left = x;
-            right = x;
-          }
-      if (left < 0) continue;
+          if (picture.pixel(l + x, y) != background) inked[x] = true;
+      const int first = inked.indexOf(true), last = inked.lastIndexOf(true);
+      if (first < 0) continue;
       ++numbers;
-      EXPECT_GE(left, l + 2) << "column " << i << " touches its left separator";
-      EXPECT_LE(right, l + c.cellSize - 3) << "column " << i << " touches its right separator";
+      // The clear runs inside the ink: one between two digits.
+      QVector<int> gaps;
+      int run = 0;
+      for (int x = first; x <= last; ++x) {
+        if (!inked[x]) {
+          ++run;
+        } else if (run > 0) {
+          gaps << run;
+          run = 0;
+        }
+      }
+      const int before = first, after = c.cellSize - 1 - last;
+      EXPECT_GE(before, 2) << "column " << i << " touches its left separator";
+      EXPECT_GE(after, 2) << "column " << i << " touches its right separator";
+      EXPECT_LE(std::abs(before - after), 1)
+          << "column " << i << ": " << before << " clear before, " << after << " after";
+      if (!gaps.isEmpty()) ++twoDigits;
+      for (int gap : gaps)
+        EXPECT_GE(gap, 2) << "column " << i << ": digits " << gap << " column apart";
     }
   }
   EXPECT_GT(numbers, 40);
+  EXPECT_GT(twoDigits, 10);
 }
 
 TEST(PatchEditor, AutoSetupIsAlwaysAskedAndWritesOnlyOnYes) {
