@@ -10,6 +10,7 @@
 #include "controls/PatchTitles.h"
 #include "gallery/Gallery.h"
 #include "gallery/PageSupport.h"
+#include "model/ElementIds.h"
 #include "server/MemAPI.h"
 #include "shell/WindowSeam.h"
 #include "windows/patch/PatchMatrix.h"
@@ -27,6 +28,12 @@ void renderPatchEditorPages(GalleryContext& context) {
   write(server, 107, 1, 0, 2);
   write(server, 107, 0, 1, 3);
   write(server, 87, 53, 3, 0);  // unit 4 not working
+  // The stereo output named as the show names it (long name from parameter 4); its L and R rows
+  // both read the one name.
+  static const char kMainMix[] = "Main Mix";
+  for (int k = 0; k < 16; ++k)
+    write(server, elem::kStereoOutModuleName, 4 + k, 0,
+          k < int(sizeof kMainMix) - 1 ? kMainMix[k] : ' ');
 
   auto w = openWindow<PatchMatrixHelper>(server, eEditorPatch);
   if (!w) return;

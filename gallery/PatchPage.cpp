@@ -16,6 +16,7 @@
 #include "controls/Popup.h"
 #include "gallery/Gallery.h"
 #include "gallery/PageSupport.h"
+#include "model/ElementIds.h"
 #include "server/MemAPI.h"
 #include "shell/WindowSeam.h"
 #include "windows/patch/PatchMatrix.h"
@@ -297,6 +298,8 @@ void renderPatchPages(GalleryContext& context) {
   writeName(server, 155, 4, 0, QStringLiteral("MIC KICK"));
   writeName(server, 155, 4, 1, QStringLiteral("MIC SNARE"));
   showValues(server);
+  // The stereo output named as the show names it; its L and R rows both read the one name.
+  writeName(server, elem::kStereoOutModuleName, 4, 0, QStringLiteral("Main Mix"));
   if (auto editor = openWindow<PatchMatrixHelper>(server, eEditorPatch)) {
     // The show's patching reaches the matrices before more is patched by hand.
     deliver(server);
