@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QLabel>
 
+#include "controls/OrrTabWidget.h"
+#include "resources/Resources.h"
 #include "server/SystemPreferences.h"
 #include "shell/ShellDialogs.h"
 #include "stores/LibraryDiskData.h"
@@ -442,6 +444,53 @@ TEST(LibraryManager, EveryFontIsSetInPixels) {
     EXPECT_EQ(fontsNotInPixels(f.library()), QString()) << id;
   }
   EXPECT_EQ(f.library()->consoleList()->font().pixelSize(), 10);
+}
+
+// Every tab caption of the window as the window manager opens it, selected and as a lower tab,
+// stands whole in the tab's face (a narrower whole face where it does not fit, never a squeezed
+// one), centred by its ink in its caption box with two clear columns or more at either side
+// ("Output Patch" filled its box with a column to spare; "Input Patch" stood 5 columns from one
+// side and 9 from the other).
+TEST(LibraryManager, TabCaptionsStandWholeAndCentredInTheirBoxes) {
+  ASSERT_TRUE(NS_Resources::registerEditorFonts());
+  LibManagerFixture f;
+  const QStringList titles = {"Scene",     "Channel",     "Gate",         "Compressor",
+                              "Equalizer", "Input Patch", "Output Patch", "Effect"};
+  for (int id = 1; id <= 8; ++id) {
+    ASSERT_NE(f.manager.editor_library_helper(id, -1), nullptr) << id;
+    COrrTabWidget* tabs = f.library()->cOrrTabWidget2;
+    COrrTabBar* bar = tabs->tabBar();
+    ASSERT_EQ(bar->titles(), titles);
+    ASSERT_EQ(bar->currentIndex(), id - 1);
+    const QImage picture = bar->grab().toImage();
+    for (int i = 0; i < titles.size(); ++i) {
+      const bool selected = i == id - 1;
+      const QRect box = bar->captionRect(i, selected);
+      const QColor ink = selected ? tabs->enblFontColor() : tabs->disablFontColor();
+      int first = -1, last = -1;
+      for (int x = box.left(); x <= box.right(); ++x)
+        for (int y = box.top(); y <= box.bottom(); ++y)
+          if (picture.pixelColor(x, y) == ink) {
+            if (first < 0) first = x;
+            last = x;
+          }
+      const int before = first - box.left(), after = box.right() - last;
+      const std::string row = QStringLiteral("%1 (%2): %3 clear, ink, %4 clear in %5")
+                                  .arg(titles[i], selected ? "selected" : "lower")
+                                  .arg(before)
+                                  .arg(after)
+                                  .arg(box.width())
+                                  .toStdString();
+      ASSERT_GE(first, 0) << row;
+      EXPECT_GE(before, 2) << row;
+      EXPECT_GE(after, 2) << row;
+      EXPECT_LE(std::abs(before - after), 1) << row;
+      const EditorFonts::TFittedText caption = bar->fittedCaption(i, selected);
+      EXPECT_EQ(caption.text, titles[i]) << row;
+      EXPECT_TRUE(EditorFonts::isDotFace(caption.font)) << row;
+      EXPECT_EQ(caption.font.stretch() > 0 ? caption.font.stretch() : 100, 100) << row;
+    }
+  }
 }
 
 TEST(LibraryManager, IdentifiersOpenOneWindowOnTheirTabAndNineAndTenStartOnTheFirst) {
