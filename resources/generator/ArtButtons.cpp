@@ -190,8 +190,9 @@ void circleButton(QPainter& p, const QRect& r, int frame, int frames, const QStr
   const double capHalf = art.text.capHeight(art.text.mainStyle()) / 2.0;
   const int chord = 2 * int(std::floor(std::sqrt(clearRadius * clearRadius - capHalf * capHalf)));
   const QRect box(qRound(c.x()) - chord / 2, qRound(c.y() - 5), chord, 10);
-  // At rest the legend is dimmer than on a lit frame, but still reads on the disc at 4.5:1.
-  art.text.drawCentred(p, box, label, readableInk(frame > 0 ? th.ink : th.inkDim, {th.surface}),
+  // The legend names the control as a caption does: in the captions' ink in every frame, at
+  // rest too (a dim legend was the weakest caption of its window), at 4.5:1 on the disc.
+  art.text.drawCentred(p, box, label, readableInk(th.ink, {th.surface}),
                        art.text.fit(label, chord, box.height()));
 }
 
@@ -302,18 +303,45 @@ void drawKeyAt(QPainter& p, const ArtRow& row, const QRect& r, const Art& art) {
 
 // A position-mark key of the room editor (frames off, on and pressed, on, off and pressed). The
 // button sets a stored mark's positions as white dots on the 15 x 15 square from (4, 4), a row
-// lower while pressed: the face holds a dark map well round that square, with the key's number
-// set dimly in it, so the dots read as places on the map, never as stray pixels of the number.
+// lower while pressed: the face holds a dark map well round that square, a pixel wider on every
+// side, so a dot never stands on the well's edge. The key's number stands in the well's strip
+// right of the square, a clear column from the farthest dot and from the rim (two digits one
+// over the other), so no dot ever touches it. The four frames read apart at a glance: at rest a
+// grey face, on a lit face and a lit number, pressed the face sunk a row with a shadow along its
+// top and left (on and pressed still lit, darker).
 void markKey(QPainter& p, const QRect& r, int frame, const QString& number, const Face& f,
              const Theme& th, const Art& art) {
   const bool on = frame == 1 || frame == 2;
   const bool pressed = frame == 1 || frame == 3;
-  key(p, r, pressed ? KeyState::Down : on ? KeyState::On : KeyState::Off, th, f.lit, f.flat);
-  const QRect well(r.x() + 3, r.y() + 3 + (pressed ? 1 : 0), 17, 17);
-  p.fillRect(well, on ? QColor(0x0c, 0x26, 0x36) : QColor(0x10, 0x16, 0x1c));
-  // The number at 4.5:1 or more on the well, and a white dot still apart from it on its strokes.
-  art.text.drawCentred(p, well, number, on ? QColor(0x4c, 0xa4, 0xcc) : QColor(0x74, 0x8c, 0x9c),
-                       art.text.mainStyle());
+  key(p, r, on ? KeyState::On : pressed ? KeyState::Down : KeyState::Off, th, f.lit, f.flat);
+  const QRect face = r.adjusted(1, 1, -1, -1);
+  if (on && pressed) {
+    // Held while on: the lit face sinks under a shadow, as a pressed key's does.
+    p.fillRect(face, QColor(0, 0, 0, 50));
+    p.fillRect(QRect(face.left(), face.top(), face.width(), 1), QColor(0, 0, 0, 160));
+    p.fillRect(QRect(face.left(), face.top(), 1, face.height()), QColor(0, 0, 0, 120));
+  }
+  // The dots' square (from (4, 4), a row lower pressed) and a clear pixel round it, then the
+  // number's strip up to the rim.
+  const int drop = pressed ? 1 : 0;
+  const QRect square(r.x() + 4, r.y() + 4 + drop, 15, 15);
+  const QRect well(square.left() - 1, square.top() - 1, r.right() - square.left() + 1,
+                   square.height() + 2);
+  const QColor ground = on ? QColor(0x0c, 0x26, 0x36) : QColor(0x10, 0x16, 0x1c);
+  p.fillRect(well, ground);
+  const QRect strip(square.right() + 2, well.top(), r.right() - 1 - (square.right() + 2),
+                    well.height());
+  const TextStyle micro = art.text.microStyle();
+  const QColor ink = readableInk(on ? f.lit.lighter(135) : th.ink, {ground});
+  const int cap = art.text.capHeight(micro);
+  const int rows = number.size();
+  const int block = rows * cap + (rows - 1);
+  for (int k = 0; k < rows; ++k)
+    art.text.drawCentred(
+        p,
+        QRect(strip.left(), strip.top() + (strip.height() - block) / 2 + k * (cap + 1),
+              strip.width(), cap),
+        number.mid(k, 1), ink, micro);
 }
 
 void drawSwitches(const ArtRow& row, QImage& img, const Art& art) {

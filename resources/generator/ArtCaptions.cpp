@@ -195,6 +195,37 @@ bool controlRect(const QHash<QString, QRect>& rects, const QString& control, QRe
   return true;
 }
 
+namespace {
+
+bool isDegreeSign(const QString& caption) { return caption == QStringLiteral("\u00b0"); }
+
+// The degree ring: its rows from the top, '#' a dot.
+const char* const kDegreeRing[] = {".##.", "#..#", "#..#", ".##."};
+constexpr int kDegreeRingSize = 4;
+
+}  // namespace
+
+int captionWidth(const DotText& text, const QString& caption, const TextStyle& style) {
+  return isDegreeSign(caption) ? kDegreeRingSize * style.scale : text.width(caption, style);
+}
+
+void drawCaption(QPainter& p, const DotText& text, const QPoint& at, const PlacedCaption& c,
+                 const QColor& ink) {
+  if (!isDegreeSign(c.text)) {
+    text.draw(p, at.x(), at.y(), c.text, ink, c.style);
+    return;
+  }
+  const int sc = c.style.scale;
+  for (int row = 0; row < kDegreeRingSize; ++row)
+    for (int col = 0; col < kDegreeRingSize; ++col)
+      if (kDegreeRing[row][col] == '#')
+        p.fillRect(at.x() + col * sc, at.y() + row * sc, sc, sc, ink);
+  if (TextLog* log = TextLog::on(p.device())) {
+    const QRect box(at, QSize(kDegreeRingSize * sc, kDegreeRingSize * sc));
+    log->texts.append({c.text, p.deviceTransform().mapRect(QRectF(box)).toAlignedRect(), ink});
+  }
+}
+
 PlacedCaption placeCaption(const DotText& text, const QString& caption, const QRect& control,
                            CaptionSide side, int maxHeight, int maxWidth, int clear, bool micro) {
   PlacedCaption c;
@@ -215,7 +246,7 @@ PlacedCaption placeCaption(const DotText& text, const QString& caption, const QR
       text.capHeight(condensed) <= height && text.width(caption, condensed) <= across)
     c.style = condensed;
   if (micro) c.style = text.microStyle();
-  const int w = text.width(caption, c.style);
+  const int w = captionWidth(text, caption, c.style);
   const int h = text.capHeight(c.style);
   switch (side) {
     case CaptionSide::Above:
@@ -279,7 +310,7 @@ void centreColumns(QVector<PlacedCaption>* placed, const QVector<CaptionSide>& s
       c.style = face;
       const int h = text.capHeight(face);
       c.box = QRect(c.box.left(), c.control.center().y() + 1 - (h + 1) / 2,
-                    text.width(c.text, face), h);
+                    captionWidth(text, c.text, face), h);
     }
     // The line: the nearest to the controls that every caption allows, inside the frame's
     // margins.
@@ -387,7 +418,7 @@ bool stepDown(const DotText& text, CaptionSide side, PlacedCaption* c) {
   const bool keepHeight = c->style.set == text.mainStyle().set && c->style.spacing == 1 &&
                           text.width(c->text, condensed) < w;
   const TextStyle smaller = keepHeight ? condensed : text.fit(c->text, w - 1, c->box.height());
-  const int sw = text.width(c->text, smaller);
+  const int sw = captionWidth(text, c->text, smaller);
   if (sw >= w) return false;
   const int h = text.capHeight(smaller);
   const int x = c->control.center().x() + 1 - (sw + 1) / 2;

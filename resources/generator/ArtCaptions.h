@@ -82,6 +82,14 @@ PlacedCaption placeCaption(const DotText& text, const QString& caption, const QR
                            CaptionSide side, int maxHeight = 0, int maxWidth = 0, int clear = 0,
                            bool micro = false);
 
+// A caption that is a lone degree sign is drawn as a ring of dots four across and four high,
+// at the top of the capitals: the glyph table's three-dot sign reads as a diamond at one pixel
+// a dot. The caption's width in its style, and the drawing of a placed caption with its box's
+// top-left corner at `at` (logged as the text it stands for).
+int captionWidth(const DotText& text, const QString& caption, const TextStyle& style);
+void drawCaption(QPainter& p, const DotText& text, const QPoint& at, const PlacedCaption& c,
+                 const QColor& ink);
+
 // Every caption of the table, placed, by picture name, in the table's order. Captions beside a
 // column of controls centred on one line are centred on one line; one beside its control that
 // would read as one with a caption of another control steps up or down, within its control's

@@ -63,7 +63,7 @@ QImage drawPicture(const ArtRow& row, const Art& art, QVector<DrawnText>* texts)
       for (int i = 0; i < captions.size(); ++i) {
         const PlacedCaption& c = captions[i];
         if (!c.inFrame(f)) continue;
-        art.text.draw(p, at.x() + c.box.left(), at.y() + c.box.top(), c.text, inks[i], c.style);
+        drawCaption(p, art.text, at + c.box.topLeft(), c, inks[i]);
       }
     }
   }

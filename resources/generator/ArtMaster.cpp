@@ -88,20 +88,33 @@ void meterFrame(QPainter& p, const QRect& r, QChar kind, const Theme& th, const 
                  mix(c, meterWellColour(), 0.82));
     }
   }
-  // Names under the meters; names that would touch their neighbours alternate between two
-  // rows.
+  // Names under the meters, each centred under its own, in the band between the meters' foot
+  // (row 230) and the well's bottom rim (row 258). Names that would stand fewer than
+  // kNameGap clear columns from their neighbour on a row (as near as a word space, they read
+  // as one word: "Bs LFE") alternate between two rows, or three, with three clear rows between
+  // rows, the rows centred in the band.
+  constexpr int kNameGap = 6, kMaxRows = 3, kRowGap = 3;
   const TextStyle micro = art.text.microStyle();
-  bool crowded = false;
-  for (int k = 1; k < meters.size(); ++k)
-    if (meters[k].x - meters[k - 1].x < 12) crowded = crowded || meters.size() > 4;
-  for (int k = 0; k < meters.size(); ++k) {
-    const QString n = QString::fromLatin1(meters[k].name);
-    const int row = crowded && k % 2 ? 1 : 0;
-    const int cx = meters[k].x + meters[k].w / 2;
-    const int w = art.text.width(n, micro);
-    const int x = qBound(1, cx - w / 2, r.width() - 1 - w);
-    art.text.draw(p, x, h + 14 + row * 7, n, th.ink, micro);
+  const int cap = art.text.capHeight(micro);
+  QVector<QRect> boxes;
+  for (const FrameMeter& m : meters) {
+    const int w = art.text.width(QString::fromLatin1(m.name), micro);
+    const int x = qBound(3, m.x + m.w / 2 - w / 2, r.width() - 4 - w);
+    boxes.append(QRect(x, 0, w, cap));
   }
+  int rows = 1;
+  const auto apart = [&](int n) {
+    for (int k = n; k < boxes.size(); ++k)
+      if (boxes[k].left() - boxes[k - n].right() - 1 < kNameGap) return false;
+    return true;
+  };
+  while (rows < kMaxRows && !apart(rows)) ++rows;
+  const int bandTop = y + h, bandBottom = r.height() - 3;  // the clear rows between the two
+  const int block = rows * cap + (rows - 1) * kRowGap;
+  const int firstRow = bandTop + (bandBottom - bandTop + 1 - block) / 2;
+  for (int k = 0; k < meters.size(); ++k)
+    art.text.draw(p, boxes[k].left(), firstRow + (k % rows) * (cap + kRowGap),
+                  QString::fromLatin1(meters[k].name), th.ink, micro);
   // The level scale beside the meters: 0 dB lights segment 30, over the top 31.
   const struct {
     int segment;

@@ -19,7 +19,12 @@ const QColor kLedBack(0x1c, 0x0b, 0x08);
 const int kNoteLength[] = {0, 4, 8, 12, 16, 18, 24, 32, 36, 48, 72, 96, 144, 192, 384, 0};
 
 // A note symbol for a length in 48ths of a quarter, drawn pixel by pixel so that it stays
-// sharp in a 13-pixel label: head, stem, flags, dot, and a small 3 for triplets.
+// sharp in a 13-pixel label, centred in the box: head, stem, flags, dot, and a small 3 for
+// triplets. A note with a stem takes the box's full height: the stem from the top row to a
+// 5 x 3 head on the bottom rows. Each flag is a stroke of three dots down and to the right of
+// the stem, three rows below the one before, so that one, two and three flags count at a
+// glance; the dot and the triplet's 3 stand level with the head, below the flags, so that the
+// 3 never reads as one more flag.
 void noteSymbol(QPainter& p, const QRect& box, int length, const QColor& c, const Art& art) {
   int base = 0;
   bool dotted = false;
@@ -40,39 +45,45 @@ void noteSymbol(QPainter& p, const QRect& box, int length, const QColor& c, cons
   const TextStyle st = art.text.microStyle();
   // A small 3 or X2 after the symbol stands two clear columns from its flags, dot or head.
   constexpr int kMarkGap = 2;
-  // Width of the whole symbol, to centre it.
   // A whole note's head is seven columns by four rows: at five by three it read as a dash.
-  constexpr int kWholeWidth = 7;
-  int w = stem ? 4 + (flags ? 2 : 0) : kWholeWidth;
-  if (dotted) w += 2;
-  if (triplet) w += kMarkGap + art.text.width(QStringLiteral("3"), st);
-  if (twice) w += kMarkGap + art.text.width(QStringLiteral("X2"), st);
+  constexpr int kWholeWidth = 7, kWholeHeight = 4;
+  constexpr int kHeadWidth = 5, kHeadHeight = 3, kFlagLength = 3;
+  // The figure's columns: the head (the stem on its last column), the flags after it, the dot
+  // a clear column after the head, then the mark.
+  const int headWidth = stem ? kHeadWidth : kWholeWidth;
+  int figure = headWidth + (flags ? kFlagLength : 0);
+  if (dotted) figure = qMax(figure, headWidth + 2);
+  QString mark;
+  if (triplet) mark = QStringLiteral("3");
+  if (twice) mark = QStringLiteral("X2");
+  const int w = figure + (mark.isEmpty() ? 0 : kMarkGap + art.text.width(mark, st));
+  const int h =
+      stem ? box.height() : qMax(kWholeHeight, mark.isEmpty() ? 0 : art.text.capHeight(st));
   const int x = box.left() + (box.width() - w) / 2;
-  const int headTop = box.top() + box.height() - 4;  // three rows of head, one free below
+  const int top = box.top() + (box.height() - h) / 2;
   auto dot = [&](int dx, int dy) { p.fillRect(x + dx, dy, 1, 1, c); };
+  const int headTop = stem ? top + h - kHeadHeight : top + (h - kWholeHeight) / 2;
   if (stem) {
-    // A 4 x 3 head, filled or hollow.
-    for (int dx = 1; dx <= 2; ++dx) dot(dx, headTop), dot(dx, headTop + 2);
-    dot(0, headTop + 1), dot(3, headTop + 1);
-    if (!hollow) dot(1, headTop + 1), dot(2, headTop + 1);
-    // Stem on the head's right side up to the top; flags down and to the right of it, a
-    // blank row between one flag and the next, so that two flags and three count at a glance.
-    const int top = box.top() + 1;
-    for (int y = top; y <= headTop + 1; ++y) dot(3, y);
-    for (int f = 0; f < flags; ++f) dot(4, top + 3 * f), dot(5, top + 3 * f + 1);
+    // A 5 x 3 oval head, filled or hollow, the stem on its right column up to the top row.
+    for (int dx = 1; dx <= 3; ++dx) dot(dx, headTop), dot(dx, headTop + 2);
+    dot(0, headTop + 1), dot(4, headTop + 1);
+    if (!hollow)
+      for (int dx = 1; dx <= 3; ++dx) dot(dx, headTop + 1);
+    for (int y = top; y <= headTop + 1; ++y) dot(kHeadWidth - 1, y);
+    for (int f = 0; f < flags; ++f)
+      for (int k = 0; k < kFlagLength; ++k) dot(kHeadWidth + k, top + 3 * f + k);
   } else {
-    // Whole note: a wide hollow head with heavy sides, on the other heads' bottom row.
-    for (int dx = 1; dx <= 5; ++dx) dot(dx, headTop - 1), dot(dx, headTop + 2);
-    for (int dy = 0; dy <= 1; ++dy)
+    // Whole note: a wide hollow head with heavy sides.
+    for (int dx = 1; dx <= 5; ++dx) dot(dx, headTop), dot(dx, headTop + 3);
+    for (int dy = 1; dy <= 2; ++dy)
       for (int dx : {0, 1, 5, 6}) dot(dx, headTop + dy);
   }
-  int after = stem ? 4 + (flags ? 2 : 0) : kWholeWidth;
-  if (dotted) {
-    dot(after + 1, headTop + 2);
-    after += 2;
-  }
-  if (triplet) art.text.draw(p, x + after + kMarkGap, box.top() + 1, QStringLiteral("3"), c, st);
-  if (twice) art.text.draw(p, x + after + kMarkGap, headTop - 2, QStringLiteral("X2"), c, st);
+  if (dotted) dot(headWidth + 1, headTop + 1);
+  // Beside a stemmed note the mark stands on the head's bottom row; beside a whole note it
+  // starts on the head's top row.
+  if (!mark.isEmpty())
+    art.text.draw(p, x + figure + kMarkGap,
+                  stem ? headTop + kHeadHeight - art.text.capHeight(st) : headTop, mark, c, st);
 }
 
 // The width of a cell of the pop-ups' font strips (5 x 180: 20 cells of 5 x 9).

@@ -235,7 +235,7 @@ TEST(Captions, EveryCaptionSitsBesideItsControlAndIsDrawnThere) {
     // Whole, inside the picture's frame, the text at its full width.
     const QRect frame(0, 0, picture->frameWidth(), picture->frameHeight());
     EXPECT_TRUE(frame.contains(c.box)) << c.box.x() << "," << c.box.y();
-    EXPECT_EQ(c.box.width(), text.width(row.text, c.style));
+    EXPECT_EQ(c.box.width(), artgen::captionWidth(text, row.text, c.style));
     // Beside its control (one at its side may stand out to its column's line, one above rise
     // to its row's baseline), on no control of the form (frames and backgrounds that hold the
     // caption whole, and widgets that draw nothing such as invisible key-group frames, do not
@@ -514,12 +514,40 @@ TEST(Captions, ScaleLabelsStandTwoPixelsInsideTheirLabels) {
   EXPECT_EQ(labels, 7);
 }
 
+// A caption that is a degree sign reads as one: a ring of dots four across and four high round
+// a clear 2 x 2 hole (the three-dot sign read as a diamond), at the top of the capitals.
+TEST(Captions, DegreeSignsAreRings) {
+  const char* const ring[] = {".##.", "#..#", "#..#", ".##."};
+  int signs = 0;
+  for (const TableText& t : drawnTexts()) {
+    if (t.text != QStringLiteral("\u00b0")) continue;
+    ++signs;
+    SCOPED_TRACE(
+        QStringLiteral("%1 at %2,%3").arg(t.picture).arg(t.box.x()).arg(t.box.y()).toStdString());
+    const artgen::ArtRow* row = rowNamed(t.picture);
+    ASSERT_NE(row, nullptr);
+    const QImage frame = picture(t.picture.toLatin1().constData()).copy(row->frameRect(t.frame));
+    ASSERT_EQ(t.box.size(), QSize(4, 4));
+    for (int y = 0; y < 4; ++y)
+      for (int x = 0; x < 4; ++x)
+        EXPECT_EQ(frame.pixel(t.box.topLeft() + QPoint(x, y)) == t.ink.rgba(), ring[y][x] == '#')
+            << x << "," << y;
+  }
+  EXPECT_EQ(signs, 2);
+}
+
 // The round direction buttons of one size carry their legends in one face (RADIUS stood in
 // the main capitals, R-RATIO, OFFSET and DEGREE in the small ones), inside their discs, and
-// in every frame (at rest too) the legend reads on its disc at 4.5:1.
+// in every frame (at rest too) the legend reads on its disc at 4.5:1, in the ink of the
+// window's own captions (at rest they stood in a dim grey, the weakest text of the window).
 TEST(Captions, RoundDirectionButtonsOfOneSizeShareTheirLegendsFace) {
   QHash<QString, QSet<int>> heights;  // by button size, the legends' heights
   QHash<QString, QStringList> names;
+  QSet<QRgb> captionInks;
+  for (const TableText& t : drawnTexts())
+    if (t.picture == QLatin1String("FieldRotation/frot_bak_all.png"))
+      captionInks.insert(t.ink.rgba());
+  ASSERT_EQ(captionInks.size(), 1);
   for (const TableText& t : drawnTexts()) {
     const artgen::ArtRow* row = rowNamed(t.picture);
     if (!row || !t.picture.contains(QLatin1String("/frot_psw_")) || row->frameWidth() < 60)
@@ -529,6 +557,9 @@ TEST(Captions, RoundDirectionButtonsOfOneSizeShareTheirLegendsFace) {
         img.pixel(t.box.left() - 1, t.frame * row->frameHeight() + t.box.center().y());
     EXPECT_GE(restest::contrast(t.ink.rgb(), disc), 4.5)
         << t.picture.toStdString() << " frame " << t.frame << " " << t.text.toStdString();
+    EXPECT_TRUE(captionInks.contains(t.ink.rgba()))
+        << t.picture.toStdString() << " frame " << t.frame << " " << t.text.toStdString() << " "
+        << t.ink.name().toStdString();
     const QString size = QStringLiteral("%1x%2").arg(row->frameWidth()).arg(row->frameHeight());
     heights[size].insert(t.box.height());
     names[size] << t.text;
@@ -2118,6 +2149,51 @@ TEST(MasterSectionPictures, EveryMeterFrameNamesItsTopSegmentLevelWithIt) {
   }
 }
 
+// The meter frames of the sound modes name each meter under it (the name centred on the
+// meter's middle column, to a column), and names on one row stand six clear columns apart or
+// more: a word space and more, so that neighbours never read as one word ("Bs LFE" stood five
+// apart). The rows stand three clear rows apart, clear of the meters' foot and the well's rim.
+TEST(MasterSectionPictures, MeterNamesStandUnderTheirMetersAndApart) {
+  const QVector<TableText> texts = drawnTexts();
+  const struct {
+    const char* name;
+    QVector<int> meterX;  // the meters' left columns, in the names' order
+    int meterWidth;
+    QStringList names;
+  } frames[] = {
+      {"Tmm_110-a.png", {8, 48}, 8, {"L", "R"}},
+      {"Tmm_110-b.png", {8, 17, 26, 35}, 4, {"L", "C", "R", "S"}},
+      {"Tmm_110-c.png", {3, 11, 19, 27, 35, 43}, 4, {"L", "C", "R", "Ls", "Rs", "LFE"}},
+      {"Tmm_110-d.png", {2, 9, 16, 23, 30, 37, 44}, 4, {"L", "C", "R", "Ls", "Bs", "Rs", "LFE"}}};
+  for (const auto& f : frames) {
+    SCOPED_TRACE(f.name);
+    QVector<QRect> boxes;
+    for (int k = 0; k < f.names.size(); ++k) {
+      const TableText* found = nullptr;
+      for (const TableText& t : texts)
+        if (t.picture == QLatin1String(f.name) && t.text == f.names[k] && t.box.top() > 230)
+          found = &t;
+      ASSERT_NE(found, nullptr) << f.names[k].toStdString();
+      const double middle = f.meterX[k] + (f.meterWidth - 1) / 2.0;
+      EXPECT_LE(std::abs(found->box.left() + (found->box.width() - 1) / 2.0 - middle), 1.0)
+          << f.names[k].toStdString();
+      EXPECT_GE(found->box.top(), 233) << f.names[k].toStdString();
+      EXPECT_LE(found->box.bottom(), 255) << f.names[k].toStdString();
+      boxes.append(found->box);
+    }
+    for (int a = 0; a < boxes.size(); ++a)
+      for (int b = a + 1; b < boxes.size(); ++b) {
+        const QRect &l = boxes[a], &r = boxes[b];
+        if (l.top() == r.top())
+          EXPECT_GE(r.left() - l.right() - 1, 6)
+              << f.names[a].toStdString() << " " << f.names[b].toStdString();
+        else if (l.bottom() >= r.top() - 3 && r.bottom() >= l.top() - 3)
+          ADD_FAILURE() << f.names[a].toStdString() << " and " << f.names[b].toStdString()
+                        << " on rows less than three clear rows apart";
+      }
+  }
+}
+
 TEST(StripPictures, OnlyStripsWithAuxSendsShowTheirSlotsAndCaption) {
   // Inputs and stereo inputs send to the AUX buses: their send frames number the slots and the
   // caption frame above them reads AUX. AUX, bus and stereo channels, remote channels and group
@@ -2724,44 +2800,98 @@ TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
   }
 }
 
-// The delay notes' flags stand apart, a blank row between one and the next (flags a row apart
-// ran into one diagonal, so 1/48 and 1/24 differed by a pixel): right of the stem, the ink falls
-// into as many separate marks as the note has flags.
-TEST(NotePictures, EachFlagStandsApartFromTheNext) {
+// The note pictures (44 x 13) centre their figure in the box, and a note with a stem takes
+// the box's full height (at 11 rows left of centre an eighth, a sixteenth and a triplet were
+// hard to tell apart). Right of the stem, above the head, the flags fall into as many separate
+// strokes as the note has, each three columns long (two-dot flags read as one comb); a
+// triplet's 3 stands level with the head, its foot on the head's bottom row, below the flags
+// (the last one's tail aside) and two clear columns right of them, so that it never reads as
+// one more flag (it stood at the top, beside them). The modulation notes show the delay notes'
+// figures two indexes on.
+TEST(NotePictures, FiguresAreCentredAndTheirFlagsAndTripletMarkCount) {
+  const QVector<TableText> texts = drawnTexts();
   const struct {
     const char* name;
+    bool stem;
     int flags;
-  } notes[] = {{"001.png", 3}, {"002.png", 2}, {"003.png", 2},
-               {"005.png", 2}, {"006.png", 1}, {"007.png", 0}};
+    bool triplet;
+  } notes[] = {
+      {"001.png", true, 3, true},   {"002.png", true, 2, true},   {"003.png", true, 2, false},
+      {"004.png", true, 1, true},   {"005.png", true, 2, false},  {"006.png", true, 1, false},
+      {"007.png", true, 0, true},   {"008.png", true, 1, false},  {"009.png", true, 0, false},
+      {"010.png", true, 0, false},  {"011.png", true, 0, false},  {"012.png", true, 0, false},
+      {"013.png", false, 0, false}, {"014.png", false, 0, false}, {"101.png", true, 2, false},
+      {"107.png", true, 0, false},  {"112.png", false, 0, false}};
   for (const auto& n : notes) {
     SCOPED_TRACE(n.name);
     const QImage img = picture(n.name);
-    ASSERT_FALSE(img.isNull());
+    ASSERT_EQ(img.size(), QSize(44, 13));
     const int face = qGray(img.pixel(0, 0));
     const auto ink = [&](int x, int y) { return qGray(img.pixel(x, y)) > face + 60; };
-    // The stem: the column with the longest run of ink.
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < img.width(); ++x)
+        if (ink(x, y)) box |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(box.isEmpty());
+    EXPECT_LE(std::abs(box.left() - (img.width() - 1 - box.right())), 1)
+        << box.left() << ".." << box.right();
+    EXPECT_LE(std::abs(box.top() - (img.height() - 1 - box.bottom())), 1)
+        << box.top() << ".." << box.bottom();
+    if (!n.stem) continue;
+    EXPECT_EQ(box.height(), img.height());
+    // The stem: the column with the longest run of ink; the head: the rows below its foot
+    // where the column before the stem has ink.
     int stem = -1, longest = 0;
     for (int x = 0; x < img.width(); ++x)
       for (int y = 0, run = 0; y < img.height(); ++y) {
         run = ink(x, y) ? run + 1 : 0;
         if (run > longest) longest = run, stem = x;
       }
-    ASSERT_GE(longest, 8);
-    // Marks in the two columns after it: runs of ink joined by an edge or a corner.
-    QVector<QPoint> points;
-    for (int y = 0; y < img.height(); ++y)
-      for (int x = stem + 1; x <= stem + 2; ++x)
-        if (ink(x, y)) points.append(QPoint(x, y));
-    int marks = 0;
-    for (int i = 0; i < points.size(); ++i) {
-      bool joined = false;
-      for (int j = 0; j < i; ++j)
-        joined = joined || ((points[i] - points[j]).manhattanLength() <= 2 &&
-                            std::abs(points[i].x() - points[j].x()) <= 1 &&
-                            std::abs(points[i].y() - points[j].y()) <= 1);
-      if (!joined) ++marks;
+    ASSERT_GE(longest, 10);
+    int headTop = img.height();
+    for (int y = img.height() - 1; y >= 0 && ink(stem - 1, y); --y) headTop = y;
+    for (int y = img.height() - 1; y >= 0; --y)
+      if (ink(stem - 2, y)) headTop = qMin(headTop, y);
+    // Strokes right of the stem above the head: runs of ink joined by an edge or a corner.
+    QVector<QVector<QPoint>> strokes;
+    for (int y = 0; y < headTop; ++y)
+      for (int x = stem + 1; x <= stem + 4; ++x) {
+        if (!ink(x, y)) continue;
+        const QPoint q(x, y);
+        int joined = -1;
+        for (int k = 0; k < strokes.size() && joined < 0; ++k)
+          for (const QPoint& o : strokes[k])
+            if (std::abs(o.x() - q.x()) <= 1 && std::abs(o.y() - q.y()) <= 1) joined = k;
+        if (joined < 0)
+          strokes.append({q});
+        else
+          strokes[joined].append(q);
+      }
+    // A triplet's 3 is no flag: its box is taken out before counting.
+    QRect mark;
+    for (const TableText& t : texts)
+      if (t.picture == QLatin1String(n.name) && t.text == QLatin1String("3")) mark = t.box;
+    EXPECT_EQ(!mark.isEmpty(), n.triplet);
+    int flags = 0, lastFlagRow = -1, flagsRight = stem;
+    for (const QVector<QPoint>& stroke : strokes) {
+      if (!mark.isEmpty() && mark.contains(stroke.first())) continue;
+      ++flags;
+      int left = INT_MAX, right = INT_MIN;
+      for (const QPoint& q : stroke) {
+        left = qMin(left, q.x()), right = qMax(right, q.x());
+        lastFlagRow = qMax(lastFlagRow, q.y());
+      }
+      flagsRight = qMax(flagsRight, right);
+      EXPECT_EQ(left, stem + 1);
+      EXPECT_GE(right - left + 1, 3) << "a flag " << right - left + 1 << " columns long";
     }
-    EXPECT_EQ(marks, n.flags);
+    EXPECT_EQ(flags, n.flags);
+    if (!mark.isEmpty()) {
+      EXPECT_EQ(mark.bottom(), img.height() - 1) << "the 3's foot on the head's bottom row";
+      // Below the flags but for the last one's tail, two clear columns right of it.
+      EXPECT_GE(mark.top(), lastFlagRow) << "the 3 level with the flags";
+      EXPECT_GE(mark.left(), flagsRight + 3) << "the 3 against the flags";
+    }
   }
 }
 
@@ -3156,6 +3286,10 @@ TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
     if (!artgen::drawnAsKey(row)) continue;
     const artgen::KeyFace face = artgen::keyFace(row);
     if (face.text.isEmpty() || !face.icon.isEmpty() || face.toggle) continue;
+    // The room editor's mark keys set their number in the three columns their dot map leaves
+    // between its clear column and the rim, two digits one over the other: the caption walk
+    // and their own test hold it clear and readable.
+    if (row.name.startsWith(QLatin1String("RoomER/rmer_psw_mk"))) continue;
     SCOPED_TRACE(row.name.toStdString());
     const QImage strip = picture(row.name.toLatin1().constData());
     ASSERT_FALSE(strip.isNull());
@@ -3905,26 +4039,68 @@ TEST(KeyPictures, ChannelKeysLightOneColourForProcessingAndOneForSelection) {
 }
 
 // The room editor's mark keys draw a stored mark's places as white dots on the 15 x 15 square
-// from (4, 4), a row lower while pressed: in every frame that square lies in a dark map well
-// where a white dot stands out (7:1 or more) on every pixel but the key's number, on which it
-// still reads apart (2.5:1 or more).
-TEST(RoomMarkKeyPictures, TheDotSquareIsADarkWellInEveryFrame) {
-  for (const char* name : {"RoomER/rmer_psw_mk1.png", "RoomER/rmer_psw_mkx.png"}) {
+// from (4, 4), a row lower while pressed. In every frame that square and a pixel round it lie in
+// a dark map well where a white dot stands out (7:1 or more): the key's number stands outside,
+// so no dot ever touches it (dots stood on the foot of the 1 and against the top of the 2).
+TEST(RoomMarkKeyPictures, NoDotEverTouchesTheNumber) {
+  const QVector<TableText> texts = drawnTexts();
+  for (const char* name :
+       {"RoomER/rmer_psw_mk1.png", "RoomER/rmer_psw_mk2.png", "RoomER/rmer_psw_mkx.png"}) {
     SCOPED_TRACE(name);
     const QImage strip = picture(name);
     ASSERT_EQ(strip.size(), QSize(25, 100));
     for (int frame = 0; frame < 4; ++frame) {
-      const int top = 25 * frame + 4 + (frame == 1 || frame == 3 ? 1 : 0);
-      int number = 0;
-      for (int y = top; y < top + 15; ++y)
-        for (int x = 4; x < 19; ++x) {
-          const double c = restest::contrast(qRgb(255, 255, 255), strip.pixel(x, y));
-          if (c < 7) ++number;
-          EXPECT_GE(c, 2.5) << frame << ": " << x << "," << y;
-        }
-      // The number's strokes, and nothing else, are lighter than the well.
-      EXPECT_GT(number, 5) << frame;
-      EXPECT_LT(number, 40) << frame;
+      const QRect square(4, 4 + (frame == 1 || frame == 3 ? 1 : 0), 15, 15);
+      const QRect reach = square.adjusted(-1, -1, 1, 1);
+      for (int y = reach.top(); y <= reach.bottom(); ++y)
+        for (int x = reach.left(); x <= reach.right(); ++x)
+          EXPECT_GE(restest::contrast(qRgb(255, 255, 255), strip.pixel(x, 25 * frame + y)), 7)
+              << frame << ": " << x << "," << y;
+      int numbers = 0;
+      for (const TableText& t : texts) {
+        if (t.picture != QLatin1String(name) || t.frame != frame) continue;
+        ++numbers;
+        EXPECT_FALSE(t.box.intersects(reach)) << frame << " '" << t.text.toStdString() << "'";
+        EXPECT_GE(
+            restest::contrast(t.ink.rgb(), strip.pixel(t.box.left() - 1, 25 * frame + t.box.top())),
+            4.5)
+            << frame;
+      }
+      EXPECT_GE(numbers, 1) << frame;
     }
   }
+}
+
+// The mark keys' four frames (off, on and pressed, on, off and pressed) read apart at a glance
+// by the face round the map well: lit frames blue, frames at rest grey, a pressed frame darker
+// than the same state at rest (the on-and-pressed frame was the pressed-off key's dark grey).
+TEST(RoomMarkKeyPictures, TheFourFramesReadApart) {
+  const QImage strip = picture("RoomER/rmer_psw_mk1.png");
+  ASSERT_EQ(strip.size(), QSize(25, 100));
+  // The face's mean colour along the key's top and left, inside the rim, above and left of
+  // the well.
+  const auto faceOf = [&](int frame) {
+    int r = 0, g = 0, b = 0, n = 0;
+    for (int y = 1; y < 24; ++y)
+      for (int x = 1; x < 24; ++x) {
+        if (x >= 3 && y >= 3 && y < 22) continue;
+        const QRgb c = strip.pixel(x, 25 * frame + y);
+        r += qRed(c), g += qGreen(c), b += qBlue(c), ++n;
+      }
+    return QColor(r / n, g / n, b / n);
+  };
+  QColor face[4];
+  for (int f = 0; f < 4; ++f) face[f] = faceOf(f);
+  const auto apart = [](const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) +
+           std::abs(a.blue() - b.blue());
+  };
+  for (int a = 0; a < 4; ++a)
+    for (int b = a + 1; b < 4; ++b) EXPECT_GE(apart(face[a], face[b]), 36) << a << " vs " << b;
+  for (int lit : {1, 2})
+    for (int rest : {0, 3})
+      EXPECT_GE(face[lit].blue() - face[lit].red(), face[rest].blue() - face[rest].red() + 30)
+          << lit << " vs " << rest;
+  EXPECT_LT(brightness(face[1].rgb()), brightness(face[2].rgb()));
+  EXPECT_LT(brightness(face[3].rgb()), brightness(face[0].rgb()));
 }
