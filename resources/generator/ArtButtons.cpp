@@ -302,13 +302,26 @@ void drawKeyAt(QPainter& p, const ArtRow& row, const QRect& r, const Art& art) {
 }
 
 // A position-mark key of the room editor (frames off, on and pressed, on, off and pressed). The
-// button sets a stored mark's positions as white dots on the 15 x 15 square from (4, 4), a row
-// lower while pressed: the face holds a dark map well round that square, a pixel wider on every
-// side, so a dot never stands on the well's edge. The key's number stands in the well's strip
-// right of the square, a clear column from the farthest dot and from the rim (two digits one
-// over the other), so no dot ever touches it. The four frames read apart at a glance: at rest a
-// grey face, on a lit face and a lit number, pressed the face sunk a row with a shadow along its
-// top and left (on and pressed still lit, darker).
+// button sets a stored mark's positions as single white dots on the 15 x 15 square from (4, 4),
+// a row lower while pressed: the face holds a dark map well, centred in the key, that takes that
+// square and a pixel round it. The key's number stands large in the middle of the well, on one
+// line in the regular face, in a dim ink the dots land on: a white dot on a digit stands out at
+// kDotOnNumber or more (on the bare well at 7:1 or more), and the digits read on the well at
+// kNumberOnWell or more. The four frames read apart at a glance: at rest a grey face, on a lit
+// face, a blue well and a number in the lit colour, pressed the face sunk a row with a shadow
+// along its top and left (on and pressed still lit, darker).
+constexpr double kDotOnNumber = 4.5, kNumberOnWell = 3.5;
+
+// The brightest shade of a colour, towards black, on which a white dot stands out at
+// kDotOnNumber.
+QColor underDots(const QColor& preferred) {
+  for (int step = 0; step <= 50; ++step) {
+    const QColor c = mix(preferred, QColor(0, 0, 0), step / 50.0);
+    if (contrastRatio(QColor(255, 255, 255), c) >= kDotOnNumber) return c;
+  }
+  return QColor(0, 0, 0);
+}
+
 void markKey(QPainter& p, const QRect& r, int frame, const QString& number, const Face& f,
              const Theme& th, const Art& art) {
   const bool on = frame == 1 || frame == 2;
@@ -321,27 +334,19 @@ void markKey(QPainter& p, const QRect& r, int frame, const QString& number, cons
     p.fillRect(QRect(face.left(), face.top(), face.width(), 1), QColor(0, 0, 0, 160));
     p.fillRect(QRect(face.left(), face.top(), 1, face.height()), QColor(0, 0, 0, 120));
   }
-  // The dots' square (from (4, 4), a row lower pressed) and a clear pixel round it, then the
-  // number's strip up to the rim.
+  // The dots' square (from (4, 4), a row lower pressed) and a clear pixel round it, widened to
+  // the right and below so that the well, and the number in it, stand in the key's middle.
   const int drop = pressed ? 1 : 0;
   const QRect square(r.x() + 4, r.y() + 4 + drop, 15, 15);
-  const QRect well(square.left() - 1, square.top() - 1, r.right() - square.left() + 1,
-                   square.height() + 2);
-  const QColor ground = on ? QColor(0x0c, 0x26, 0x36) : QColor(0x10, 0x16, 0x1c);
+  const int margin = square.left() - 1 - r.left();
+  const QRect well(square.left() - 1, square.top() - 1, r.width() - 2 * margin,
+                   r.height() - 2 * margin);
+  const QColor ground = on ? QColor(0x08, 0x1c, 0x2a) : QColor(0x10, 0x16, 0x1c);
   p.fillRect(well, ground);
-  const QRect strip(square.right() + 2, well.top(), r.right() - 1 - (square.right() + 2),
-                    well.height());
-  const TextStyle micro = art.text.microStyle();
-  const QColor ink = readableInk(on ? f.lit.lighter(135) : th.ink, {ground});
-  const int cap = art.text.capHeight(micro);
-  const int rows = number.size();
-  const int block = rows * cap + (rows - 1);
-  for (int k = 0; k < rows; ++k)
-    art.text.drawCentred(
-        p,
-        QRect(strip.left(), strip.top() + (strip.height() - block) / 2 + k * (cap + 1),
-              strip.width(), cap),
-        number.mid(k, 1), ink, micro);
+  QColor ink = underDots(on ? f.lit : th.ink);
+  // A lit colour too dark to read on the well at that shade gives way to the grey.
+  if (contrastRatio(ink, ground) < kNumberOnWell) ink = underDots(th.ink);
+  art.text.drawCentred(p, well, number, ink, art.text.mainStyle());
 }
 
 void drawSwitches(const ArtRow& row, QImage& img, const Art& art) {

@@ -19,12 +19,15 @@ const QColor kLedBack(0x1c, 0x0b, 0x08);
 const int kNoteLength[] = {0, 4, 8, 12, 16, 18, 24, 32, 36, 48, 72, 96, 144, 192, 384, 0};
 
 // A note symbol for a length in 48ths of a quarter, drawn pixel by pixel so that it stays
-// sharp in a 13-pixel label, centred in the box: head, stem, flags, dot, and a small 3 for
-// triplets. A note with a stem takes the box's full height: the stem from the top row to a
-// 5 x 3 head on the bottom rows. Each flag is a stroke of three dots down and to the right of
-// the stem, three rows below the one before, so that one, two and three flags count at a
-// glance; the dot and the triplet's 3 stand level with the head, below the flags, so that the
-// 3 never reads as one more flag.
+// sharp in a 13-pixel label, centred in the box with a clear row above and below: head, stem,
+// flags, dot, and a small 3 for triplets. A stemmed note is eleven rows tall: a round head five
+// columns by four with its corners cut (at three rows, under a full-height stem, it read as a
+// flat bar), the stem on its right column. Each flag is a stroke of three dots down and to the
+// right of the stem, three rows below the one before, so that one, two and three flags count
+// at a glance. A dotted note's dot is a 2 x 2 square a clear column right of the head, level
+// with its middle rows (a single pixel there read as a speck); the triplet's 3 stands on the
+// head's bottom row two clear columns right of the flags, so that it never reads as one more
+// flag.
 void noteSymbol(QPainter& p, const QRect& box, int length, const QColor& c, const Art& art) {
   int base = 0;
   bool dotted = false;
@@ -47,29 +50,32 @@ void noteSymbol(QPainter& p, const QRect& box, int length, const QColor& c, cons
   constexpr int kMarkGap = 2;
   // A whole note's head is seven columns by four rows: at five by three it read as a dash.
   constexpr int kWholeWidth = 7, kWholeHeight = 4;
-  constexpr int kHeadWidth = 5, kHeadHeight = 3, kFlagLength = 3;
+  constexpr int kHeadWidth = 5, kHeadHeight = 4, kFlagLength = 3, kDotSize = 2;
+  // A stemmed note leaves a clear row above and below it in the box.
+  const int stemmedHeight = box.height() - 2;
   // The figure's columns: the head (the stem on its last column), the flags after it, the dot
   // a clear column after the head, then the mark.
   const int headWidth = stem ? kHeadWidth : kWholeWidth;
   int figure = headWidth + (flags ? kFlagLength : 0);
-  if (dotted) figure = qMax(figure, headWidth + 2);
+  if (dotted) figure = qMax(figure, headWidth + 1 + kDotSize);
   QString mark;
   if (triplet) mark = QStringLiteral("3");
   if (twice) mark = QStringLiteral("X2");
   const int w = figure + (mark.isEmpty() ? 0 : kMarkGap + art.text.width(mark, st));
   const int h =
-      stem ? box.height() : qMax(kWholeHeight, mark.isEmpty() ? 0 : art.text.capHeight(st));
+      stem ? stemmedHeight : qMax(kWholeHeight, mark.isEmpty() ? 0 : art.text.capHeight(st));
   const int x = box.left() + (box.width() - w) / 2;
   const int top = box.top() + (box.height() - h) / 2;
   auto dot = [&](int dx, int dy) { p.fillRect(x + dx, dy, 1, 1, c); };
   const int headTop = stem ? top + h - kHeadHeight : top + (h - kWholeHeight) / 2;
   if (stem) {
-    // A 5 x 3 oval head, filled or hollow, the stem on its right column up to the top row.
-    for (int dx = 1; dx <= 3; ++dx) dot(dx, headTop), dot(dx, headTop + 2);
-    dot(0, headTop + 1), dot(4, headTop + 1);
-    if (!hollow)
-      for (int dx = 1; dx <= 3; ++dx) dot(dx, headTop + 1);
-    for (int y = top; y <= headTop + 1; ++y) dot(kHeadWidth - 1, y);
+    // The head's rim (its corners cut), filled unless hollow; the stem from the top row down
+    // its right column into the head.
+    for (int dx = 1; dx <= kHeadWidth - 2; ++dx) dot(dx, headTop), dot(dx, headTop + 3);
+    for (int dy = 1; dy <= 2; ++dy)
+      for (int dx = 0; dx < kHeadWidth; ++dx)
+        if (!hollow || dx == 0 || dx == kHeadWidth - 1) dot(dx, headTop + dy);
+    for (int y = top; y <= headTop; ++y) dot(kHeadWidth - 1, y);
     for (int f = 0; f < flags; ++f)
       for (int k = 0; k < kFlagLength; ++k) dot(kHeadWidth + k, top + 3 * f + k);
   } else {
@@ -78,7 +84,7 @@ void noteSymbol(QPainter& p, const QRect& box, int length, const QColor& c, cons
     for (int dy = 1; dy <= 2; ++dy)
       for (int dx : {0, 1, 5, 6}) dot(dx, headTop + dy);
   }
-  if (dotted) dot(headWidth + 1, headTop + 1);
+  if (dotted) p.fillRect(x + headWidth + 1, headTop + 1, kDotSize, kDotSize, c);
   // Beside a stemmed note the mark stands on the head's bottom row; beside a whole note it
   // starts on the head's top row.
   if (!mark.isEmpty())

@@ -2800,34 +2800,40 @@ TEST(ReverbHandlePictures, NamesReadWholeBesideTheHotColumnTheMarkerStandsOn) {
   }
 }
 
-// The note pictures (44 x 13) centre their figure in the box, and a note with a stem takes
-// the box's full height (at 11 rows left of centre an eighth, a sixteenth and a triplet were
-// hard to tell apart). Right of the stem, above the head, the flags fall into as many separate
-// strokes as the note has, each three columns long (two-dot flags read as one comb); a
-// triplet's 3 stands level with the head, its foot on the head's bottom row, below the flags
-// (the last one's tail aside) and two clear columns right of them, so that it never reads as
-// one more flag (it stood at the top, beside them). The modulation notes show the delay notes'
-// figures two indexes on.
-TEST(NotePictures, FiguresAreCentredAndTheirFlagsAndTripletMarkCount) {
+// The note pictures (44 x 13) centre their figure in the box with a clear row above and below
+// it (at the box's full height the stem touched its top and the head lay on its bottom edge). A
+// stemmed note is eleven rows tall on a round head: at least four columns by four rows (at
+// three it read as a bar), its corners clear but for the stem's on the top right. Right of the
+// stem the flags fall into as many separate strokes as the note has, each three columns long
+// (two-dot flags read as one comb). A dotted note's dot is a 2 x 2 square standing apart: a
+// clear pixel all round it, a clear column between it and the head, level with the head (a
+// single pixel there made a dotted half one pixel from a plain one). A triplet's 3 stands
+// level with the head, its foot on the head's bottom row, two clear columns right of the flags,
+// so that it never reads as one more flag. The modulation notes show the delay notes' figures
+// two indexes on.
+TEST(NotePictures, FiguresStandCentredOnRoundHeadsWithCountableFlagsDotsAndTriplets) {
   const QVector<TableText> texts = drawnTexts();
   const struct {
     const char* name;
     bool stem;
     int flags;
     bool triplet;
-  } notes[] = {
-      {"001.png", true, 3, true},   {"002.png", true, 2, true},   {"003.png", true, 2, false},
-      {"004.png", true, 1, true},   {"005.png", true, 2, false},  {"006.png", true, 1, false},
-      {"007.png", true, 0, true},   {"008.png", true, 1, false},  {"009.png", true, 0, false},
-      {"010.png", true, 0, false},  {"011.png", true, 0, false},  {"012.png", true, 0, false},
-      {"013.png", false, 0, false}, {"014.png", false, 0, false}, {"101.png", true, 2, false},
-      {"107.png", true, 0, false},  {"112.png", false, 0, false}};
+    bool dotted;
+  } notes[] = {{"001.png", true, 3, true, false},   {"002.png", true, 2, true, false},
+               {"003.png", true, 2, false, false},  {"004.png", true, 1, true, false},
+               {"005.png", true, 2, false, true},   {"006.png", true, 1, false, false},
+               {"007.png", true, 0, true, false},   {"008.png", true, 1, false, true},
+               {"009.png", true, 0, false, false},  {"010.png", true, 0, false, true},
+               {"011.png", true, 0, false, false},  {"012.png", true, 0, false, true},
+               {"013.png", false, 0, false, false}, {"014.png", false, 0, false, false}};
   for (const auto& n : notes) {
     SCOPED_TRACE(n.name);
     const QImage img = picture(n.name);
     ASSERT_EQ(img.size(), QSize(44, 13));
     const int face = qGray(img.pixel(0, 0));
-    const auto ink = [&](int x, int y) { return qGray(img.pixel(x, y)) > face + 60; };
+    const auto ink = [&](int x, int y) {
+      return img.rect().contains(x, y) && qGray(img.pixel(x, y)) > face + 60;
+    };
     QRect box;
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x)
@@ -2837,61 +2843,111 @@ TEST(NotePictures, FiguresAreCentredAndTheirFlagsAndTripletMarkCount) {
         << box.left() << ".." << box.right();
     EXPECT_LE(std::abs(box.top() - (img.height() - 1 - box.bottom())), 1)
         << box.top() << ".." << box.bottom();
-    if (!n.stem) continue;
-    EXPECT_EQ(box.height(), img.height());
-    // The stem: the column with the longest run of ink; the head: the rows below its foot
-    // where the column before the stem has ink.
+    EXPECT_GE(box.top(), 1) << "no clear row above";
+    EXPECT_LE(box.bottom(), img.height() - 2) << "no clear row below";
+    // A triplet's 3 or a whole note's X2 is no part of the figure.
+    QRect mark;
+    for (const TableText& t : texts)
+      if (t.picture == QLatin1String(n.name)) mark |= t.box;
+    EXPECT_EQ(!mark.isEmpty(), n.triplet || QLatin1String(n.name) == QLatin1String("014.png"));
+    const auto figure = [&](int x, int y) { return ink(x, y) && !mark.contains(x, y); };
+    // The head's box and its corners.
+    const auto roundHead = [&](const QRect& head, bool stemOnTopRight) {
+      EXPECT_GE(head.width(), 4);
+      EXPECT_GE(head.height(), 4) << "a head of three rows reads as a bar";
+      EXPECT_FALSE(figure(head.left(), head.top())) << "top left corner";
+      EXPECT_FALSE(figure(head.left(), head.bottom())) << "bottom left corner";
+      EXPECT_FALSE(figure(head.right(), head.bottom())) << "bottom right corner";
+      if (!stemOnTopRight) {
+        EXPECT_FALSE(figure(head.right(), head.top())) << "top right corner";
+      }
+    };
+    if (!n.stem) {
+      QRect head;
+      for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+          if (figure(x, y)) head |= QRect(x, y, 1, 1);
+      roundHead(head, false);
+      if (!mark.isEmpty()) {
+        EXPECT_GE(mark.left(), head.right() + 3) << "the X2 against the head";
+      }
+      continue;
+    }
+    EXPECT_EQ(box.height(), img.height() - 2);
+    // The stem: the column with the longest run of ink; the head: the ink left of it, to the
+    // stem.
     int stem = -1, longest = 0;
     for (int x = 0; x < img.width(); ++x)
       for (int y = 0, run = 0; y < img.height(); ++y) {
         run = ink(x, y) ? run + 1 : 0;
         if (run > longest) longest = run, stem = x;
       }
-    ASSERT_GE(longest, 10);
-    int headTop = img.height();
-    for (int y = img.height() - 1; y >= 0 && ink(stem - 1, y); --y) headTop = y;
-    for (int y = img.height() - 1; y >= 0; --y)
-      if (ink(stem - 2, y)) headTop = qMin(headTop, y);
-    // Strokes right of the stem above the head: runs of ink joined by an edge or a corner.
+    ASSERT_GE(longest, 8);
+    QRect head;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = 0; x < stem; ++x)
+        if (ink(x, y)) head |= QRect(x, y, 1, 1);
+    ASSERT_FALSE(head.isEmpty());
+    head.setRight(stem);
+    EXPECT_EQ(head.bottom(), box.bottom()) << "the head at the foot";
+    roundHead(head, true);
+    // Right of the stem: strokes of ink joined by an edge or a corner. Those joined to the stem
+    // are flags; one standing alone is the dot.
     QVector<QVector<QPoint>> strokes;
-    for (int y = 0; y < headTop; ++y)
-      for (int x = stem + 1; x <= stem + 4; ++x) {
-        if (!ink(x, y)) continue;
+    for (int y = 0; y < img.height(); ++y)
+      for (int x = stem + 1; x < img.width(); ++x) {
+        if (!figure(x, y)) continue;
         const QPoint q(x, y);
-        int joined = -1;
-        for (int k = 0; k < strokes.size() && joined < 0; ++k)
+        QVector<int> joined;
+        for (int k = 0; k < strokes.size(); ++k)
           for (const QPoint& o : strokes[k])
-            if (std::abs(o.x() - q.x()) <= 1 && std::abs(o.y() - q.y()) <= 1) joined = k;
-        if (joined < 0)
+            if (std::abs(o.x() - q.x()) <= 1 && std::abs(o.y() - q.y()) <= 1) {
+              joined.append(k);
+              break;
+            }
+        if (joined.isEmpty()) {
           strokes.append({q});
-        else
-          strokes[joined].append(q);
+          continue;
+        }
+        strokes[joined.first()].append(q);
+        for (int k = joined.size() - 1; k > 0; --k) {
+          strokes[joined.first()] += strokes[joined[k]];
+          strokes.remove(joined[k]);
+        }
       }
-    // A triplet's 3 is no flag: its box is taken out before counting.
-    QRect mark;
-    for (const TableText& t : texts)
-      if (t.picture == QLatin1String(n.name) && t.text == QLatin1String("3")) mark = t.box;
-    EXPECT_EQ(!mark.isEmpty(), n.triplet);
-    int flags = 0, lastFlagRow = -1, flagsRight = stem;
+    int flags = 0, dots = 0, flagsRight = stem;
     for (const QVector<QPoint>& stroke : strokes) {
-      if (!mark.isEmpty() && mark.contains(stroke.first())) continue;
-      ++flags;
-      int left = INT_MAX, right = INT_MIN;
-      for (const QPoint& q : stroke) {
-        left = qMin(left, q.x()), right = qMax(right, q.x());
-        lastFlagRow = qMax(lastFlagRow, q.y());
+      QRect r;
+      for (const QPoint& q : stroke) r |= QRect(q, QSize(1, 1));
+      if (r.left() == stem + 1) {
+        ++flags;
+        flagsRight = qMax(flagsRight, r.right());
+        EXPECT_GE(r.width(), 3) << "a flag " << r.width() << " columns long";
+        continue;
       }
-      flagsRight = qMax(flagsRight, right);
-      EXPECT_EQ(left, stem + 1);
-      EXPECT_GE(right - left + 1, 3) << "a flag " << right - left + 1 << " columns long";
+      ++dots;
+      EXPECT_EQ(r.size(), QSize(2, 2)) << "the dot at " << r.x() << "," << r.y();
+      EXPECT_EQ(stroke.size(), 4) << "the dot a square";
+      EXPECT_GE(r.left(), head.right() + 2) << "no clear column between the head and the dot";
+      EXPECT_TRUE(head.contains(QRect(head.left(), r.top(), 1, r.height()))) << "the dot level";
+      for (int y = r.top() - 1; y <= r.bottom() + 1; ++y)
+        for (int x = r.left() - 1; x <= r.right() + 1; ++x)
+          if (!r.contains(x, y)) {
+            EXPECT_FALSE(ink(x, y)) << "beside the dot " << x << "," << y;
+          }
     }
     EXPECT_EQ(flags, n.flags);
+    EXPECT_EQ(dots, n.dotted ? 1 : 0);
     if (!mark.isEmpty()) {
-      EXPECT_EQ(mark.bottom(), img.height() - 1) << "the 3's foot on the head's bottom row";
-      // Below the flags but for the last one's tail, two clear columns right of it.
-      EXPECT_GE(mark.top(), lastFlagRow) << "the 3 level with the flags";
+      EXPECT_EQ(mark.bottom(), head.bottom()) << "the 3's foot on the head's bottom row";
       EXPECT_GE(mark.left(), flagsRight + 3) << "the 3 against the flags";
     }
+  }
+  for (int m = 0; m <= 12; ++m) {
+    const QString modulation = QStringLiteral("%1.png").arg(100 + m);
+    const QString delay = QStringLiteral("%1.png").arg(m + 2, 3, 10, QLatin1Char('0'));
+    EXPECT_EQ(picture(modulation.toLatin1().constData()), picture(delay.toLatin1().constData()))
+        << modulation.toStdString() << " vs " << delay.toStdString();
   }
 }
 
@@ -3286,10 +3342,6 @@ TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
     if (!artgen::drawnAsKey(row)) continue;
     const artgen::KeyFace face = artgen::keyFace(row);
     if (face.text.isEmpty() || !face.icon.isEmpty() || face.toggle) continue;
-    // The room editor's mark keys set their number in the three columns their dot map leaves
-    // between its clear column and the rim, two digits one over the other: the caption walk
-    // and their own test hold it clear and readable.
-    if (row.name.startsWith(QLatin1String("RoomER/rmer_psw_mk"))) continue;
     SCOPED_TRACE(row.name.toStdString());
     const QImage strip = picture(row.name.toLatin1().constData());
     ASSERT_FALSE(strip.isNull());
@@ -3336,6 +3388,9 @@ TEST(KeyPictures, EveryLabelReadsSpacedInItsFamilysFaceClearOfTheBevel) {
         }
       }
       if (row.role == QLatin1String("button-disabled")) continue;
+      // The room editor's mark keys set their number in a dim ink under the mark's white dots:
+      // their own test holds it readable by its own measure.
+      if (row.name.startsWith(QLatin1String("RoomER/rmer_psw_mk"))) continue;
       QSet<quint64> inked;
       auto at = [](const QPoint& q) { return (quint64(quint32(q.x())) << 32) | quint32(q.y()); };
       for (const QPoint& d : t.dots) inked.insert(at(d));
@@ -4038,35 +4093,60 @@ TEST(KeyPictures, ChannelKeysLightOneColourForProcessingAndOneForSelection) {
       EXPECT_LE(hueApart(litColour(name), litColour(other)), 3) << name << " vs " << other;
 }
 
-// The room editor's mark keys draw a stored mark's places as white dots on the 15 x 15 square
-// from (4, 4), a row lower while pressed. In every frame that square and a pixel round it lie in
-// a dark map well where a white dot stands out (7:1 or more): the key's number stands outside,
-// so no dot ever touches it (dots stood on the foot of the 1 and against the top of the 2).
-TEST(RoomMarkKeyPictures, NoDotEverTouchesTheNumber) {
+// The room editor's mark keys draw a stored mark's places as single white dots on the 15 x 15
+// square from (4, 4), a row lower while pressed. The key's number stands large under those
+// dots, on one line in the middle of the key ("10" two digits a clear column apart, not one
+// over the other in a corner strip), sinking a row with the face while pressed, in a dim ink:
+// a white dot on a digit stands out at 4.5:1 or more, on the bare well round the digits at 7:1
+// or more, and the digits read on the well at 3.5:1 or more.
+TEST(RoomMarkKeyPictures, TheNumberReadsOnOneLineCentredUnderTheDots) {
   const QVector<TableText> texts = drawnTexts();
-  for (const char* name :
-       {"RoomER/rmer_psw_mk1.png", "RoomER/rmer_psw_mk2.png", "RoomER/rmer_psw_mkx.png"}) {
-    SCOPED_TRACE(name);
-    const QImage strip = picture(name);
+  const artgen::DotText dots(restest::glyphTable());
+  for (int n = 1; n <= 10; ++n) {
+    const QString name = QStringLiteral("RoomER/rmer_psw_mk%1.png")
+                             .arg(n == 10 ? QStringLiteral("x") : QString::number(n));
+    SCOPED_TRACE(name.toStdString());
+    const QImage strip = picture(name.toLatin1().constData());
     ASSERT_EQ(strip.size(), QSize(25, 100));
     for (int frame = 0; frame < 4; ++frame) {
-      const QRect square(4, 4 + (frame == 1 || frame == 3 ? 1 : 0), 15, 15);
-      const QRect reach = square.adjusted(-1, -1, 1, 1);
-      for (int y = reach.top(); y <= reach.bottom(); ++y)
-        for (int x = reach.left(); x <= reach.right(); ++x)
-          EXPECT_GE(restest::contrast(qRgb(255, 255, 255), strip.pixel(x, 25 * frame + y)), 7)
-              << frame << ": " << x << "," << y;
-      int numbers = 0;
-      for (const TableText& t : texts) {
-        if (t.picture != QLatin1String(name) || t.frame != frame) continue;
-        ++numbers;
-        EXPECT_FALSE(t.box.intersects(reach)) << frame << " '" << t.text.toStdString() << "'";
-        EXPECT_GE(
-            restest::contrast(t.ink.rgb(), strip.pixel(t.box.left() - 1, 25 * frame + t.box.top())),
-            4.5)
-            << frame;
+      SCOPED_TRACE(frame);
+      const int drop = frame == 1 || frame == 3 ? 1 : 0;
+      const QImage key = strip.copy(0, 25 * frame, 25, 25);
+      QVector<TableText> numbers;
+      for (const TableText& t : texts)
+        if (t.picture == name && t.frame == frame) numbers.append(t);
+      ASSERT_EQ(numbers.size(), 1);
+      const TableText& t = numbers.first();
+      EXPECT_EQ(t.text, QString::number(n));
+      EXPECT_EQ(t.box.height(), dots.capHeight(dots.mainStyle())) << "not one line";
+      const QRect atRest = t.box.translated(0, -drop);
+      EXPECT_LE(std::abs(atRest.left() - (24 - atRest.right())), 1) << atRest.left();
+      EXPECT_LE(std::abs(atRest.top() - (24 - atRest.bottom())), 1) << atRest.top();
+      // The digits' columns: one run of inked columns a digit.
+      int runs = 0;
+      bool was = false;
+      for (int x = t.box.left(); x <= t.box.right(); ++x) {
+        bool inked = false;
+        for (int y = t.box.top(); y <= t.box.bottom(); ++y)
+          inked = inked || key.pixel(x, y) == t.ink.rgb();
+        runs += inked && !was;
+        was = inked;
       }
-      EXPECT_GE(numbers, 1) << frame;
+      EXPECT_EQ(runs, QString::number(n).size()) << "the digits run together";
+      const QRect square(4, 4 + drop, 15, 15);
+      const QRect reach = square.adjusted(-1, -1, 1, 1);
+      EXPECT_TRUE(square.contains(t.box)) << "the number outside the dots' square";
+      for (int y = reach.top(); y <= reach.bottom(); ++y)
+        for (int x = reach.left(); x <= reach.right(); ++x) {
+          const QRgb c = key.pixel(x, y);
+          EXPECT_GE(restest::contrast(qRgb(255, 255, 255), c), c == t.ink.rgb() ? 4.5 : 7)
+              << x << "," << y;
+        }
+      for (int y = t.box.top() - 1; y <= t.box.bottom() + 1; ++y)
+        for (int x = t.box.left() - 1; x <= t.box.right() + 1; ++x)
+          if (key.pixel(x, y) != t.ink.rgb()) {
+            EXPECT_GE(restest::contrast(t.ink.rgb(), key.pixel(x, y)), 3.5) << x << "," << y;
+          }
     }
   }
 }
@@ -4077,13 +4157,14 @@ TEST(RoomMarkKeyPictures, NoDotEverTouchesTheNumber) {
 TEST(RoomMarkKeyPictures, TheFourFramesReadApart) {
   const QImage strip = picture("RoomER/rmer_psw_mk1.png");
   ASSERT_EQ(strip.size(), QSize(25, 100));
-  // The face's mean colour along the key's top and left, inside the rim, above and left of
-  // the well.
+  // The face's mean colour round the map well (19 x 19 from (3, 3), a row lower pressed),
+  // inside the rim.
   const auto faceOf = [&](int frame) {
+    const QRect well(3, frame == 1 || frame == 3 ? 4 : 3, 19, 19);
     int r = 0, g = 0, b = 0, n = 0;
     for (int y = 1; y < 24; ++y)
       for (int x = 1; x < 24; ++x) {
-        if (x >= 3 && y >= 3 && y < 22) continue;
+        if (well.contains(x, y)) continue;
         const QRgb c = strip.pixel(x, 25 * frame + y);
         r += qRed(c), g += qGreen(c), b += qBlue(c), ++n;
       }
