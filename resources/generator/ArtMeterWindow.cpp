@@ -38,7 +38,6 @@ int markCentre(int y, const MeterMark& m, bool reduction) {
   return reduction ? y + m.segment * 6 + 3 : y + kMeterH - m.segment * 6 - 3;
 }
 
-
 // A column of scale marks, each level with its segment: right-aligned before x (leftSide) or
 // left-aligned after it.
 void scaleColumn(QPainter& p, int x, int y, bool reduction, bool leftSide, const Theme& th,
