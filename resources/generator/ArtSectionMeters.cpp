@@ -63,7 +63,9 @@ void scale(QPainter& p, const Meter& m, int x, bool leftSide, const Theme& th, c
     face.narrow = over;
     const int w = art.text.width(t, face);
     const QColor ink = over ? pal::meterRed().darker(115) : th.inkDim;
-    art.text.draw(p, leftSide ? x - 3 - w : x + 3,
+    // Three clear columns from the meter's bed (a column wider than the meter on each side),
+    // so that a mark reads as the scale's, not as a part of the bed.
+    art.text.draw(p, leftSide ? x - 4 - w : x + 4,
                   seg.top() + (seg.height() - art.text.capHeight(st)) / 2, t, ink, face);
   };
   if (m.reduction)
