@@ -3422,6 +3422,32 @@ TEST(LampPictures, TheVintageEqTypeSwitchLightsTheLampOfTheValueItShows) {
   }
 }
 
+// The vintage phaser's COLOR knob turns about the middle of its form's active area, 45 x 45 eight
+// rows down its 48 x 55 frame: every frame's knob stands inside that area, centred on it, so
+// that its pointer is where a drag turns it and the knob stands level with its row.
+TEST(KnobPictures, ThePhaserColourKnobStandsInItsActiveArea) {
+  const QRect active(0, 8, 45, 45);
+  for (const char* name :
+       {"VintagePhaser/vph_Vo_Color.png", "VintagePhaser/vph_Vo_Color_dis.png"}) {
+    SCOPED_TRACE(name);
+    const QImage strip = picture(name);
+    ASSERT_EQ(strip.width(), 48);
+    for (int f : {0, 25, 50}) {
+      QRect ink;
+      for (int y = 0; y < 55; ++y)
+        for (int x = 0; x < 48; ++x)
+          if (qAlpha(strip.pixel(x, f * 55 + y)) > 128) ink |= QRect(x, y, 1, 1);
+      ASSERT_FALSE(ink.isEmpty()) << "frame " << f;
+      // The knob's round top meets the area's top; its scale leaves the lowest rows open.
+      EXPECT_TRUE(active.contains(ink)) << "frame " << f << ": ink " << ink.x() << "," << ink.y()
+                                        << " " << ink.width() << "x" << ink.height();
+      EXPECT_LE(std::abs(ink.top() - active.top()), 1) << "frame " << f;
+      EXPECT_LE(std::abs(QRectF(ink).center().x() - QRectF(active).center().x()), 1.0)
+          << "frame " << f;
+    }
+  }
+}
+
 // The vintage EQ's LO TYPE and HI TYPE knobs select one of four filter types: each frame carries
 // a legend for every type in the corner its position points to (clockwise from the lower left),
 // four different legends, the high band's the low band's mirrored, and the pointer of frame i
