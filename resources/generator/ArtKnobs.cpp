@@ -344,9 +344,10 @@ void drawKnobs(const ArtRow& row, QImage& img, const Art&) {
       box = QRectF(r.x() + (r.width() - r.height()) / 2.0, r.y(), r.height(), r.height());
     if (stem == QLatin1String("SSCompVo_Ratio")) box = kVuzeRatioKnob.translated(r.topLeft());
     // The vintage phaser's COLOR knob turns about the middle of its form's active area, 45 x 45
-    // eight rows down its 48 x 55 frame (the rows above belong to the frame): drawn there, its
-    // pointer stands where a drag turns it, level with the other knobs of its row.
-    if (stem.startsWith(QLatin1String("vph_Vo_Color"))) box = QRectF(r.x(), r.y() + 8, 45, 45);
+    // eight rows down its 48 x 55 frame: drawn about that point, its pointer stands where a drag
+    // turns it, level with the other knobs of its row. It is drawn a pixel inside the area (as
+    // wide as the row's other knobs), so that its caption keeps two clear rows above it.
+    if (stem.startsWith(QLatin1String("vph_Vo_Color"))) box = QRectF(r.x() + 1, r.y() + 9, 43, 43);
     if (const ScopedKnob* s = scopedKnob(stemOf(row.name))) {
       const QPointF hub = QPointF(r.topLeft()) + s->hub + QPointF(0.5, 0.5);  // the pixel's middle
       box = QRectF(hub.x() - s->size / 2, hub.y() - s->size / 2, s->size, s->size);
