@@ -265,7 +265,7 @@ void dressShow(TMemAPI& server) {
     write(server, elem::kInputComp, 6, ch, ratios[ch]);          // kCompRatio
     // Every strip's EQ shaped (tenths of a dB): low, low-mid, high-mid and high gains.
     const int eq[16][4] = {
-        {60, -80, 40, -30}, {-40, 30, 50, 20},  {-120, 0, 20, 60},  {40, -60, 30, 0},
+        {60, -80, 40, 0},   {-40, 30, 50, 20},  {-120, 0, 20, 60},  {40, -60, 30, 0},
         {50, -60, 30, 0},   {-90, -20, 0, 40},  {-90, -20, 0, 40},  {40, -40, -30, -60},
         {-60, -30, 40, 20}, {-60, 20, 30, 30},  {-30, -40, 20, 30}, {0, -30, -20, 50},
         {-80, -30, 40, 30}, {-70, -20, 30, 40}, {-70, -20, 30, 40}, {-120, 0, 60, -40}};
@@ -273,10 +273,12 @@ void dressShow(TMemAPI& server) {
     for (int band = 0; band < 4; ++band)
       write(server, elem::kInputEQ, gainParams[band], ch, eq[ch][band]);
     // The mid bands at Q 1.4 (index 17), as an engineer sets a cut or a lift; the kick's cut
-    // at 400 Hz (frequency index 56), below its 4 kHz click.
+    // at 400 Hz (frequency index 56), below its 4 kHz click, its top left flat.
     write(server, elem::kInputEQ, 5, ch, 17);               // kEQLowMidQ
     write(server, elem::kInputEQ, 8, ch, 17);               // kEQHiMidQ
     if (ch == 0) write(server, elem::kInputEQ, 6, ch, 56);  // kEQLowMidF
+    // The kick's low shelf at 64 Hz (index 24), its weight an octave and more below the cut.
+    if (ch == 0) write(server, elem::kInputEQ, 2, ch, 24);  // kEQLowF
     // The LFE sends of the low instruments (kick, toms, bass, keys), the rest left off; the
     // kick's well up, the first tom's at its lowest step above "-INF" (steps 0 and 1), the
     // level's widest text (-96.00dB).
