@@ -108,10 +108,16 @@ void meterPage(GalleryContext& context, TMemAPI& server) {
   auto w = openWindow<VireoMeterWindow>(server, eEditorMeter);
   if (!w) return;
   drain();
-  // Meter data as the console would send it: a spread of levels and peaks.
+  // Meter data as the console would send it: a spread of levels and peaks over the channels,
+  // the stereo mix as loud as its loudest sources (they sum there), and the gain-reduction
+  // meters a few segments down, as compressors working on such a mix read.
   int k = 0;
   for (CMeter* m : w->meters()) {
-    const int level = 400 + (k * 977) % 3600;
+    int level = 400 + (k * 977) % 3600;
+    if (m->reductionMode())
+      level = 3600 - (k % 3) * 250;
+    else if (m->objectName().contains(QLatin1String("stereo"), Qt::CaseInsensitive))
+      level = 3720 - (k % 2) * 90;
     const UINT8 d[4] = {UINT8((level >> 7) & 0x7F), UINT8(level & 0x7F),
                         UINT8(((level + 300) >> 7) & 0x7F), UINT8((level + 300) & 0x7F)};
     m->process(d, eProcessChanged, 0);

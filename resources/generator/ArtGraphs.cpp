@@ -49,6 +49,9 @@ void dynamicsGrid(QPainter& p, const QRect& r) {
     vline(p, x, 0, H, c);
     hline(p, 0, W, y, c);
   }
+  // The 1:1 line, dotted, where the graph is large enough for its dots to read as a line: on
+  // the strips' 27-pixel thumbnails the curve covers all but a stray dot or two of it.
+  if (r.width() < 40) return;
   p.save();
   p.setPen(QPen(withAlpha(kGridMajor, 140), 1, Qt::DotLine));
   p.drawLine(QPointF(0, H), QPointF(W, 0));

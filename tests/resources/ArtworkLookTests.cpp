@@ -3302,6 +3302,20 @@ TEST(GraphScalePictures, TheDynamicsGridsFramesRunToTheirCorners) {
   }
 }
 
+// The strips' 27-pixel dynamics thumbnail holds its grid alone: off its grid lines every pixel
+// is the screen's (the dotted 1:1 line, mostly under the curve there, left a stray dot or two).
+TEST(GraphScalePictures, TheStripDynamicsThumbnailHoldsItsGridAlone) {
+  const QImage img = picture("12020_Tmc_20.png");
+  ASSERT_EQ(img.size(), QSize(27, 27));
+  QSet<int> lines;
+  for (int db = -72; db <= 18; db += 18) lines.insert((db + 72) * 26 / 90);
+  const int screen = brightness(img.pixel(2, 2));
+  for (int y = 0; y < 27; ++y)
+    for (int x = 0; x < 27; ++x)
+      if (!lines.contains(x) && !lines.contains(26 - y))
+        EXPECT_LE(std::abs(brightness(img.pixel(x, y)) - screen), 30) << x << "," << y;
+}
+
 // The graphic EQ's graph scales, shown beside the curve for limit type 3, print the curve's own
 // range (they read 0 / -12 / -24 over a curve drawn to -40 dB): its top, middle and bottom
 // levels, each beside the row where the curve's bar of that level ends (the curve is 81 rows
