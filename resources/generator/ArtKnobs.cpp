@@ -58,6 +58,25 @@ const ScopedKnob* scopedKnob(const QString& stem) {
   return nullptr;
 }
 
+// The knobs whose forms give an active area short of their frame (the knob turns about the
+// area's middle and takes presses inside it alone), in frame coordinates: the phasers' and the
+// Zud100's. The vintage phaser's COLOR knob's area stands eight rows down its 48 x 55 frame;
+// the speed knobs' frames are taller and wider than their areas.
+const QRect* activeArea(const QString& stem) {
+  static const struct {
+    const char* stem;
+    QRect area;
+  } areas[] = {
+      {"vph_Vo_Color", QRect(0, 8, 45, 45)}, {"vph_Vo_Color_dis", QRect(0, 8, 45, 45)},
+      {"vph_Vo_Speed", QRect(0, 0, 45, 45)}, {"vph_Vo_Manual", QRect(0, 0, 45, 44)},
+      {"vph_Vo_Depth", QRect(0, 0, 45, 44)}, {"vph_Vo_Feedback", QRect(0, 0, 45, 44)},
+      {"mx1_Vo_Speed", QRect(0, 0, 51, 51)},
+  };
+  for (const auto& a : areas)
+    if (stem == QLatin1String(a.stem)) return &a.area;
+  return nullptr;
+}
+
 // The vintage EQ's outer band types as legends in the corners of the selector's frame, each a
 // small response curve in the scale's ink, pixel by pixel, clockwise from the lower left: the
 // second-order cut (steep, falling off the bottom), the first-order cut (gentle), the
@@ -343,11 +362,15 @@ void drawKnobs(const ArtRow& row, QImage& img, const Art&) {
     if (r.width() > r.height() + 4)
       box = QRectF(r.x() + (r.width() - r.height()) / 2.0, r.y(), r.height(), r.height());
     if (stem == QLatin1String("SSCompVo_Ratio")) box = kVuzeRatioKnob.translated(r.topLeft());
-    // The vintage phaser's COLOR knob turns about the middle of its form's active area, 45 x 45
-    // eight rows down its 48 x 55 frame: drawn about that point, its pointer stands where a drag
-    // turns it, level with the other knobs of its row. It is drawn a pixel inside the area (as
-    // wide as the row's other knobs), so that its caption keeps two clear rows above it.
-    if (stem.startsWith(QLatin1String("vph_Vo_Color"))) box = QRectF(r.x() + 1, r.y() + 9, 43, 43);
+    if (const QRect* area = activeArea(stem)) {
+      // Drawn about the point the knob turns about, the middle of its form's active area, and
+      // inside that area, where a press takes it (a press beside it starts nothing).
+      const QPointF hub = QPointF(r.topLeft()) +
+                          QPointF(area->x() + area->width() / 2, area->y() + area->height() / 2) +
+                          QPointF(0.5, 0.5);
+      const double size = qMin(area->width(), area->height()) - 2;
+      box = QRectF(hub.x() - size / 2, hub.y() - size / 2, size, size);
+    }
     if (const ScopedKnob* s = scopedKnob(stemOf(row.name))) {
       const QPointF hub = QPointF(r.topLeft()) + s->hub + QPointF(0.5, 0.5);  // the pixel's middle
       box = QRectF(hub.x() - s->size / 2, hub.y() - s->size / 2, s->size, s->size);

@@ -1840,15 +1840,24 @@ TEST(AddOnPictures, TheZud100ModeKnobsPositionsCarryTheConsolesModeTexts) {
 TEST(KnobPictures, EverySpeedSwitchKnobMarksItsOffPositionWithATick) {
   // A 52-frame speed knob's off position (-156 degrees, before its arc from -132) carries a tick
   // as the arc's positions do, in every frame: its pointer stood between two ticks.
-  for (const char* name : {"Zud100/mx1_Vo_Speed.png", "VintagePhaser/vph_Vo_Speed.png"}) {
+  // Each knob stands in its form's active area (a pixel inside it), about the area's middle.
+  const struct {
+    const char* name;
+    QRect area;
+  } knobs[] = {{"Zud100/mx1_Vo_Speed.png", QRect(0, 0, 51, 51)},
+               {"VintagePhaser/vph_Vo_Speed.png", QRect(0, 0, 45, 45)}};
+  for (const auto& k : knobs) {
+    const char* name = k.name;
     SCOPED_TRACE(name);
     const artgen::ArtRow* row = rowNamed(QString::fromLatin1(name));
     ASSERT_NE(row, nullptr);
     ASSERT_EQ(row->frames, 52);
     const QImage strip = picture(name);
     const QRect f = row->frameRect(row->frames - 1);  // the pointer at the arc's far end
-    const double size = qMin(f.width(), f.height());
-    const QPointF c = QRectF(f).center();
+    const double size = qMin(k.area.width(), k.area.height()) - 2;
+    const QPointF c = QPointF(f.topLeft()) +
+                      QPointF(k.area.x() + k.area.width() / 2, k.area.y() + k.area.height() / 2) +
+                      QPointF(0.5, 0.5);
     const auto inked = [&](double deg) {
       const double a = qDegreesToRadians(deg);
       const double r = size / 2.0 - 2.5;
@@ -3436,27 +3445,36 @@ TEST(LampPictures, TheVintageEqTypeSwitchLightsTheLampOfTheValueItShows) {
   }
 }
 
-// The vintage phaser's COLOR knob turns about the middle of its form's active area, 45 x 45 eight
-// rows down its 48 x 55 frame: every frame's knob stands inside that area, centred on it, so
-// that its pointer is where a drag turns it and the knob stands level with its row.
-TEST(KnobPictures, ThePhaserColourKnobStandsInItsActiveArea) {
-  const QRect active(0, 8, 45, 45);
-  for (const char* name :
-       {"VintagePhaser/vph_Vo_Color.png", "VintagePhaser/vph_Vo_Color_dis.png"}) {
-    SCOPED_TRACE(name);
-    const QImage strip = picture(name);
-    ASSERT_EQ(strip.width(), 48);
-    for (int f : {0, 25, 50}) {
+// A knob turns about the middle of its form's active area and takes presses inside it alone:
+// the phasers' and the Zud100's knobs whose areas fall short of their frames stand inside their
+// areas, centred across them (the vintage phaser's COLOR knob eight rows down its frame, level
+// with its row; the speed knobs in the top left of their larger frames).
+TEST(KnobPictures, KnobsStandInTheirActiveAreas) {
+  const struct {
+    const char* name;
+    QSize frame;
+    QRect active;
+  } knobs[] = {{"VintagePhaser/vph_Vo_Color.png", {48, 55}, {0, 8, 45, 45}},
+               {"VintagePhaser/vph_Vo_Color_dis.png", {48, 55}, {0, 8, 45, 45}},
+               {"VintagePhaser/vph_Vo_Speed.png", {48, 52}, {0, 0, 45, 45}},
+               {"VintagePhaser/vph_Vo_Manual.png", {48, 44}, {0, 0, 45, 44}},
+               {"Zud100/mx1_Vo_Speed.png", {62, 66}, {0, 0, 51, 51}}};
+  for (const auto& k : knobs) {
+    SCOPED_TRACE(k.name);
+    const QImage strip = picture(k.name);
+    ASSERT_EQ(strip.width(), k.frame.width());
+    const int frames = strip.height() / k.frame.height();
+    for (int f : {0, frames / 2, frames - 1}) {
       QRect ink;
-      for (int y = 0; y < 55; ++y)
-        for (int x = 0; x < 48; ++x)
-          if (qAlpha(strip.pixel(x, f * 55 + y)) > 128) ink |= QRect(x, y, 1, 1);
+      for (int y = 0; y < k.frame.height(); ++y)
+        for (int x = 0; x < k.frame.width(); ++x)
+          if (qAlpha(strip.pixel(x, f * k.frame.height() + y)) > 128) ink |= QRect(x, y, 1, 1);
       ASSERT_FALSE(ink.isEmpty()) << "frame " << f;
       // The knob's round top stands at the area's top; its scale leaves the lowest rows open.
-      EXPECT_TRUE(active.contains(ink)) << "frame " << f << ": ink " << ink.x() << "," << ink.y()
-                                        << " " << ink.width() << "x" << ink.height();
-      EXPECT_LE(std::abs(ink.top() - active.top()), 2) << "frame " << f;
-      EXPECT_LE(std::abs(QRectF(ink).center().x() - QRectF(active).center().x()), 1.0)
+      EXPECT_TRUE(k.active.contains(ink)) << "frame " << f << ": ink " << ink.x() << "," << ink.y()
+                                          << " " << ink.width() << "x" << ink.height();
+      EXPECT_LE(std::abs(ink.top() - k.active.top()), 2) << "frame " << f;
+      EXPECT_LE(std::abs(QRectF(ink).center().x() - QRectF(k.active).center().x()), 1.0)
           << "frame " << f;
     }
   }
