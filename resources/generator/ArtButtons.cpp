@@ -379,7 +379,10 @@ void drawSwitches(const ArtRow& row, QImage& img, const Art& art) {
       return;
     }
     if (low.contains(QLatin1String("foot"))) {
-      footSwitch(p, r, i, th);
+      // The Zud100's switch takes presses in (1, 23, 31, 31) of its 46-pixel frame alone: the
+      // whole switch stands in the frame's left 33 columns, about that area's middle.
+      footSwitch(p, stem == QLatin1String("mx1_Sw_Foot4") ? QRect(r.x(), r.y(), 33, r.height()) : r,
+                 i, th);
       return;
     }
     if (r.width() >= 60 && r.height() >= 60 && (row.frames == 3 || row.frames == 5)) {

@@ -3445,6 +3445,35 @@ TEST(LampPictures, TheVintageEqTypeSwitchLightsTheLampOfTheValueItShows) {
   }
 }
 
+// The foot switches' metal caps stand inside the areas where their forms take presses: the
+// Zud100's (1, 23, 31, 31) of its 46 x 67 frame, the vintage phaser's (1, 55, 54, 67) of 59 x 123.
+TEST(AddOnPictures, FootSwitchCapsStandWherePressesCount) {
+  const struct {
+    const char* name;
+    QSize frame;
+    QRect active;
+  } switches[] = {{"Zud100/mx1_Sw_Foot4.png", {46, 67}, {1, 23, 31, 31}},
+                  {"VintagePhaser/vph_Sw_Foot4.png", {59, 123}, {1, 55, 54, 67}}};
+  for (const auto& s : switches) {
+    SCOPED_TRACE(s.name);
+    const QImage strip = picture(s.name);
+    ASSERT_EQ(strip.size(), QSize(s.frame.width(), 4 * s.frame.height()));
+    for (int f = 0; f < 4; ++f) {
+      QRect cap;
+      for (int y = 0; y < s.frame.height(); ++y)
+        for (int x = 0; x < s.frame.width(); ++x) {
+          const QRgb c = strip.pixel(x, f * s.frame.height() + y);
+          // The metal: bright and grey (the lit lamp above it is red).
+          if (qAlpha(c) > 128 && brightness(c) > 360 && std::abs(qRed(c) - qBlue(c)) < 40)
+            cap |= QRect(x, y, 1, 1);
+        }
+      ASSERT_FALSE(cap.isEmpty()) << "frame " << f;
+      EXPECT_TRUE(s.active.contains(cap)) << "frame " << f << ": cap " << cap.x() << "," << cap.y()
+                                          << " " << cap.width() << "x" << cap.height();
+    }
+  }
+}
+
 // A knob turns about the middle of its form's active area and takes presses inside it alone:
 // the phasers' and the Zud100's knobs whose areas fall short of their frames stand inside their
 // areas, centred across them (the vintage phaser's COLOR knob eight rows down its frame, level
