@@ -3321,8 +3321,9 @@ TEST(GraphScalePictures, TheStripDynamicsThumbnailHoldsItsGridAlone) {
   const int screen = brightness(img.pixel(2, 2));
   for (int y = 0; y < 27; ++y)
     for (int x = 0; x < 27; ++x)
-      if (!lines.contains(x) && !lines.contains(26 - y))
+      if (!lines.contains(x) && !lines.contains(26 - y)) {
         EXPECT_LE(std::abs(brightness(img.pixel(x, y)) - screen), 30) << x << "," << y;
+      }
 }
 
 // The graphic EQ's graph scales, shown beside the curve for limit type 3, print the curve's own
