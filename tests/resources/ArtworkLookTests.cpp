@@ -3446,6 +3446,16 @@ TEST(LampPictures, TheVintageEqTypeSwitchLightsTheLampOfTheValueItShows) {
   }
 }
 
+// The box round the pixels of frame f of a strip of frames of the given size that `counts`.
+template <typename Counts>
+QRect frameInkBox(const QImage& strip, QSize frame, int f, Counts counts) {
+  QRect box;
+  for (int y = 0; y < frame.height(); ++y)
+    for (int x = 0; x < frame.width(); ++x)
+      if (counts(strip.pixel(x, f * frame.height() + y))) box |= QRect(x, y, 1, 1);
+  return box;
+}
+
 // The foot switches' metal caps stand inside the areas where their forms take presses: the
 // Zud100's (1, 23, 31, 31) of its 46 x 67 frame, the vintage phaser's (1, 55, 54, 67) of 59 x 123.
 TEST(AddOnPictures, FootSwitchCapsStandWherePressesCount) {
@@ -3460,14 +3470,10 @@ TEST(AddOnPictures, FootSwitchCapsStandWherePressesCount) {
     const QImage strip = picture(s.name);
     ASSERT_EQ(strip.size(), QSize(s.frame.width(), 4 * s.frame.height()));
     for (int f = 0; f < 4; ++f) {
-      QRect cap;
-      for (int y = 0; y < s.frame.height(); ++y)
-        for (int x = 0; x < s.frame.width(); ++x) {
-          const QRgb c = strip.pixel(x, f * s.frame.height() + y);
-          // The metal: bright and grey (the lit lamp above it is red).
-          if (qAlpha(c) > 128 && brightness(c) > 360 && std::abs(qRed(c) - qBlue(c)) < 40)
-            cap |= QRect(x, y, 1, 1);
-        }
+      // The metal: bright and grey (the lit lamp above it is red).
+      const QRect cap = frameInkBox(strip, s.frame, f, [](QRgb c) {
+        return qAlpha(c) > 128 && brightness(c) > 360 && std::abs(qRed(c) - qBlue(c)) < 40;
+      });
       ASSERT_FALSE(cap.isEmpty()) << "frame " << f;
       EXPECT_TRUE(s.active.contains(cap)) << "frame " << f << ": cap " << cap.x() << "," << cap.y()
                                           << " " << cap.width() << "x" << cap.height();
@@ -3495,10 +3501,7 @@ TEST(KnobPictures, KnobsStandInTheirActiveAreas) {
     ASSERT_EQ(strip.width(), k.frame.width());
     const int frames = strip.height() / k.frame.height();
     for (int f : {0, frames / 2, frames - 1}) {
-      QRect ink;
-      for (int y = 0; y < k.frame.height(); ++y)
-        for (int x = 0; x < k.frame.width(); ++x)
-          if (qAlpha(strip.pixel(x, f * k.frame.height() + y)) > 128) ink |= QRect(x, y, 1, 1);
+      const QRect ink = frameInkBox(strip, k.frame, f, [](QRgb c) { return qAlpha(c) > 128; });
       ASSERT_FALSE(ink.isEmpty()) << "frame " << f;
       // The knob's round top stands at the area's top; its scale leaves the lowest rows open.
       EXPECT_TRUE(k.active.contains(ink)) << "frame " << f << ": ink " << ink.x() << "," << ink.y()
