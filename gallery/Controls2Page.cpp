@@ -651,9 +651,13 @@ void surroundPanelPage(gallery::GalleryContext& context) {
       key->setGeometry(at.x, at.y, 20, 13);
     }
     // Only the picture the window's controls sit on: the pad, the knobs and their read-outs
-    // are the window's own (the surround editor's sheet shows them in place).
-    page.add(&panel, QStringLiteral("%1: the background the window's pad and knobs sit on")
-                         .arg(QLatin1String(captions[mode])));
+    // are the window's own, and so are the loudspeakers' names of the surround modes (labels
+    // that name each one's bus); stereo's picture names its two itself. The surround editor's
+    // sheets show them in place.
+    const char* caption = mode == 0 ? "%1: the background the window's pad and knobs sit on"
+                                    : "%1: the background the window's pad, knobs and "
+                                      "loudspeaker names sit on";
+    page.add(&panel, QString::fromLatin1(caption).arg(QLatin1String(captions[mode])));
   }
   page.save(context, QStringLiteral("controls2-surround-panel.png"));
 }

@@ -272,13 +272,19 @@ void dressShow(TMemAPI& server) {
     const int gainParams[4] = {3, 7, 10, 13};  // kEQLowG, kEQLowMidG, kEQHiMidG, kEQHiG
     for (int band = 0; band < 4; ++band)
       write(server, elem::kInputEQ, gainParams[band], ch, eq[ch][band]);
-    // The mid bands at Q 1.4 (index 17), as an engineer sets a cut or a lift; the kick's cut
-    // at 400 Hz (frequency index 56), below its 4 kHz click, its top left flat.
-    write(server, elem::kInputEQ, 5, ch, 17);               // kEQLowMidQ
-    write(server, elem::kInputEQ, 8, ch, 17);               // kEQHiMidQ
-    if (ch == 0) write(server, elem::kInputEQ, 6, ch, 56);  // kEQLowMidF
-    // The kick's low shelf at 64 Hz (index 24), its weight an octave and more below the cut.
-    if (ch == 0) write(server, elem::kInputEQ, 2, ch, 24);  // kEQLowF
+    // The mid bands at Q 1.4 (index 17), as an engineer sets a cut or a lift.
+    write(server, elem::kInputEQ, 5, ch, 17);  // kEQLowMidQ
+    write(server, elem::kInputEQ, 8, ch, 17);  // kEQHiMidQ
+    if (ch == 0) {
+      // The kick's bands apart, so each reaches its own gain at its own frequency: its weight
+      // at 63 Hz (Q 7.0: shape index 3, frequency index 24), the box cut at 500 Hz and the
+      // click at 4.5 kHz (Q 3.2: index 10; frequency indexes 60 and 98), its top left flat.
+      const int kick[3][3] = {{1, 3, 24}, {5, 10, 60}, {8, 10, 98}};  // Q parameter, Q, F
+      for (const auto& band : kick) {
+        write(server, elem::kInputEQ, band[0], ch, band[1]);
+        write(server, elem::kInputEQ, band[0] + 1, ch, band[2]);
+      }
+    }
     // The LFE sends of the low instruments (kick, toms, bass, keys), the rest left off; the
     // kick's well up, the first tom's at its lowest step above "-INF" (steps 0 and 1), the
     // level's widest text (-96.00dB).

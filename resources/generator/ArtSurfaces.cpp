@@ -354,6 +354,19 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       const bool sendBlock = sends && (auxCaption || m.hasMatch());
       panel(p, sendBlock ? r.adjusted(0, auxCaption ? 0 : -1, 0, 1) : r, t);
       stripSeam(p, r, stem, th);
+      // The patch fields (35 x 11 from column 1: the input's at row 10 of the source frame,
+      // the direct out's at row 57 of the routing frame) reach the frame's bottom row and hide
+      // its edge but for the column after them: that column keeps the face beside the field,
+      // so the edge does not stand as a notch at the field's corner.
+      const int fieldTop = stem.endsWith(QLatin1String("Source"))    ? 10
+                           : stem.endsWith(QLatin1String("Routing")) ? 57
+                                                                     : -1;
+      if (fieldTop >= 0 && fieldTop < r.height()) {
+        p.save();
+        p.setClipRect(QRect(r.left() + 36, r.top() + fieldTop, 1, r.height() - fieldTop));
+        fillVertical(p, r, t.surface.lighter(108), t.surface.darker(106));
+        p.restore();
+      }
       if (stem.endsWith(QLatin1String("CHID")))
         well(p, r.adjusted(2, 1, -2, -1), QColor(0x0c, 0x0e, 0x12));
       // The gate threshold (1, 20, 36 x 10) and delay time (1, 10, 36 x 10) read-outs of the

@@ -2246,6 +2246,27 @@ TEST(StripPictures, TheTopEdgeLineIsNeutral) {
     }
 }
 
+// The patch fields (35 x 11 from column 1) reach their frame's bottom row: the column beside a
+// field shows the face all down its side, with no dark pixel of the frame's bottom edge left
+// at the field's corner.
+TEST(StripPictures, TheColumnBesideAPatchFieldIsFaceToItsFoot) {
+  const struct {
+    const char* frame;
+    int top;
+  } fields[] = {{"Source", 10}, {"Routing", 57}};
+  for (const char* type : {"Input", "StIn", "AUX", "Bus", "Remote", "CS_"})
+    for (const auto& field : fields) {
+      const QString name =
+          QStringLiteral("%1%2.png").arg(QLatin1String(type), QLatin1String(field.frame));
+      const QImage img = picture(name.toLatin1().constData());
+      if (img.isNull()) continue;
+      SCOPED_TRACE(name.toStdString());
+      const int above = qGray(img.pixel(36, field.top - 1));
+      for (int y = field.top; y < img.height(); ++y)
+        EXPECT_LE(std::abs(qGray(img.pixel(36, y)) - above), 6) << y;
+    }
+}
+
 // The cover over the Selected Channel's order pop-up while it cannot be used is an even,
 // translucent veil: the pop-up's text reads through it dimmed, no pattern crosses it.
 TEST(SelectedChannelPictures, TheOrderCoverIsAnEvenTranslucentVeil) {

@@ -220,8 +220,9 @@ QVector<TDrawnText> CAutoDopplerField::drawnTexts() const {
   EditorFonts::setFormSize(f, FontSize_Mac);
   const QFontMetrics fm(f);
   // On the baseline 17, the bearing between the picture's "TRANSIT" (which
-  // ends at 90) and "DEG", the distance between "DEG" and "m"; a number too
-  // wide for its space ("-179") is condensed, as the console's display does.
+  // ends a word's gap before the widest bearing) and "DEG", the distance
+  // between "DEG" and "m"; a number too wide for its space ("-179") is
+  // condensed, as the console's display does.
   const int top = 17 - fm.ascent(), bottom = top + fm.height() - 1;
   auto number = [&](const QString& text, int left, int right) {
     const QRect field(QPoint(left, top), QPoint(right, bottom));
