@@ -23,7 +23,7 @@ struct Family {
 const std::vector<Family>& families() {
   static const std::vector<Family> list = {
       {"buttons",
-       "Buttons: off, on, pressed, disabled",
+       "Buttons: at rest, pressed, on, disabled",
        {"button-off", "button-on", "button-down", "button-disabled"}},
       {"switches", "Button strips and switches", {"button-strip", "switch-strip", "switch-frame"}},
       {"knobs", "Knobs", {"knob-strip", "knob-frame", "knob-disabled"}},
@@ -160,12 +160,18 @@ void renderArtworkPages(GalleryContext& context) {
                          if (ka != kb) return ka.compare(kb, Qt::CaseInsensitive) < 0;
                          return stateOrder(a.role) < stateOrder(b.role);
                        });
-      sheet.section(QStringLiteral("each button: off, pressed, on, disabled"));
+      sheet.section(QStringLiteral("each button: at rest, pressed, on, disabled"));
       for (const artgen::ArtRow& row : buttons) {
         const QPixmap pm = NS_Utilities::loadPixmap(QStringLiteral(":/images/") + row.name);
-        sheet.tile(
-            pm.toImage(), row.name,
-            QStringLiteral("%1 %2x%3").arg(row.role.mid(7)).arg(pm.width()).arg(pm.height()));
+        // The state the picture shows (a push key's first picture is its look at rest, whatever
+        // its name says), and the label's note where it has one ("on (grey)").
+        const QString state = row.role == QLatin1String("button-off")    ? QStringLiteral("at rest")
+                              : row.role == QLatin1String("button-down") ? QStringLiteral("pressed")
+                                                                         : row.role.mid(7);
+        const int note = row.label.indexOf(QLatin1Char('('));
+        const QString noted = note >= 0 ? state + QLatin1Char(' ') + row.label.mid(note) : state;
+        sheet.tile(pm.toImage(), row.name,
+                   QStringLiteral("%1 %2x%3").arg(noted).arg(pm.width()).arg(pm.height()));
       }
       sheet.finish();
       continue;

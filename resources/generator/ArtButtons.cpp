@@ -266,18 +266,21 @@ double leverPosition(const QString& stem, int i, int n) {
   return offAtTop.contains(stem) ? t : 1.0 - t;
 }
 
-// The recessed frame a side-column key sits in (53 x 21 at full size): a black rim, a dark
-// upper-left and light lower-right edge, and a well darkest at its top.
+// The recessed frame a side-column key sits in (53 x 21 at full size), as the decoration
+// panel's slot: a black rim, two shadow rows and columns inside it on all sides, a well 46
+// columns wide darkest at its top (three columns from the left, four from the right, so that a
+// key of even width stands in its middle), and a dim lit lip along the bottom.
 void switchSlot(QPainter& p, const QRect& r) {
   p.fillRect(r, Qt::black);
-  const QRect in = r.adjusted(1, 1, -1, -1);
-  p.fillRect(in, QColor(0xc6, 0xc3, 0xc6));
-  p.fillRect(in.adjusted(0, 0, -1, -1), QColor(0x18, 0x18, 0x18));
-  const QRect edge = in.adjusted(1, 1, -1, -1);
-  p.fillRect(edge, QColor(0x94, 0x96, 0x94));
-  p.fillRect(edge.adjusted(0, 0, -1, -1), QColor(0x29, 0x28, 0x29));
-  fillVertical(p, QRectF(edge.adjusted(1, 1, -1, -1)), QColor(0x1e, 0x1e, 0x1e),
+  const QRect in(r.left() + 1, r.top() + 1, r.width() - 3, r.height() - 2);
+  p.fillRect(in, QColor(0x18, 0x18, 0x18));
+  p.fillRect(QRect(in.left(), in.bottom(), in.width(), 1), QColor(0x5c, 0x5c, 0x5c));
+  const QRect edge(in.left() + 1, in.top() + 1, in.width() - 2, in.height() - 2);
+  p.fillRect(edge, QColor(0x29, 0x28, 0x29));
+  const QRect well(edge.left() + 1, edge.top() + 1, edge.width() - 2, edge.height() - 1);
+  fillVertical(p, QRectF(well.adjusted(0, 0, 0, -1)), QColor(0x1e, 0x1e, 0x1e),
                QColor(0x49, 0x49, 0x49));
+  p.fillRect(QRect(well.left(), well.bottom(), well.width(), 1), QColor(0x4c, 0x4c, 0x4c));
 }
 
 }  // namespace

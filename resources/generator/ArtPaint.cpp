@@ -153,6 +153,9 @@ QColor litColourFor(const QString& name, const QString& label, const QColor& fal
   if (l == QLatin1String("REC") || l == QLatin1String("MUTE")) return pal::red();
   if (l == QLatin1String("SEL")) return pal::amber();
   if (l.contains(QLatin1String("LINK"))) return pal::cyan();
+  // The tape deck keeps red for recording: its mode keys (new tape, full speed, make-up) light
+  // amber, as the console's other mode keys do.
+  if (n.startsWith(QLatin1String("tw"))) return pal::amber();
   return fallback;
 }
 

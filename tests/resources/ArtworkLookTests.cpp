@@ -3108,13 +3108,16 @@ TEST(LibraryPictures, TheProtectKeyStandsInASlotAsTheOtherSideKeysStandInTheirs)
     ASSERT_EQ(protect.size(), QSize(53, 21));
     EXPECT_EQ(QColor(protect.pixel(0, 0)), QColor(Qt::black));
     EXPECT_EQ(QColor(protect.pixel(52, 10)), QColor(Qt::black));
-    // The cheeks: the slot's well, not the key, at either side of the key.
-    EXPECT_EQ(protect.pixel(3, 10), protect.pixel(49, 10));
+    // The cheeks: the slot's well, not the key, at either side of the key, and the slot's
+    // shadow edges alike on both sides (a lit edge on one side only reads as a key off centre).
+    EXPECT_EQ(protect.pixel(3, 10), protect.pixel(48, 10));
+    EXPECT_EQ(protect.pixel(2, 10), protect.pixel(49, 10));
+    EXPECT_EQ(protect.pixel(1, 10), protect.pixel(50, 10));
     if (QByteArray(name).endsWith("-1.png"))
       for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) {
           EXPECT_EQ(protect.pixel(6 + x, 2 + y), store.pixel(x, y)) << x << "," << y;
-          EXPECT_EQ(protect.pixel(46 - x, 19 - y), store.pixel(37 - x, 17 - y)) << x << "," << y;
+          EXPECT_EQ(protect.pixel(45 - x, 19 - y), store.pixel(37 - x, 17 - y)) << x << "," << y;
         }
   }
 }
