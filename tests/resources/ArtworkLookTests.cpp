@@ -2515,7 +2515,8 @@ TEST(ReverbEditorPictures, TheMixFaderHasATrackAndTheMetersAScale) {
     EXPECT_EQ(t.box.height(), 7);
     EXPECT_GE(qGray(t.ink.rgb()), 190);
   }
-  EXPECT_EQ(numerals, 3 * 6);
+  // 0, -6, -18, -30 and -48 (-12 keeps its tick alone, between -18 and -6).
+  EXPECT_EQ(numerals, 3 * 5);
 }
 
 // The three reverb editors light their keys alike whatever their panels' accents: AUTO ZOOM on
