@@ -89,54 +89,32 @@ void meterFrame(QPainter& p, const QRect& r, QChar kind, const Theme& th, const 
     }
   }
   // Names under the meters, each centred under its own, in the band between the meters' foot
-  // (row 230) and the well's bottom rim (row 258). Where every name fits in one row with
-  // kNameGap clear columns between neighbours, they stand in that row; where the meters stand
-  // closer than their names are wide (5.1 and 6.1), each name stands upright under its meter,
-  // its letters one under another a row apart, so every name sits under its own meter and none
-  // runs into a neighbour. The names' block is centred in the band.
-  constexpr int kNameGap = 6;
+  // (row 230) and the well's bottom rim (row 258). Names that would stand fewer than
+  // kNameGap clear columns from their neighbour on a row (as near as a word space, they read
+  // as one word: "Bs LFE") alternate between two rows, or three, with three clear rows between
+  // rows, the rows centred in the band.
+  constexpr int kNameGap = 6, kMaxRows = 3, kRowGap = 3;
   const TextStyle micro = art.text.microStyle();
   const int cap = art.text.capHeight(micro);
-  bool inRow = true;
-  int previousRight = -100;
+  QVector<QRect> boxes;
   for (const FrameMeter& m : meters) {
     const int w = art.text.width(QString::fromLatin1(m.name), micro);
-    const int x = m.x + m.w / 2 - w / 2;
-    if (x < 3 || x + w > r.width() - 3 || x - previousRight - 1 < kNameGap) inRow = false;
-    previousRight = x + w - 1;
+    const int x = qBound(3, m.x + m.w / 2 - w / 2, r.width() - 4 - w);
+    boxes.append(QRect(x, 0, w, cap));
   }
+  int rows = 1;
+  const auto apart = [&](int n) {
+    for (int k = n; k < boxes.size(); ++k)
+      if (boxes[k].left() - boxes[k - n].right() - 1 < kNameGap) return false;
+    return true;
+  };
+  while (rows < kMaxRows && !apart(rows)) ++rows;
   const int bandTop = y + h, bandBottom = r.height() - 3;  // the clear rows between the two
-  if (inRow) {
-    const int top = bandTop + (bandBottom - bandTop + 1 - cap) / 2;
-    for (const FrameMeter& m : meters) {
-      const QString name = QString::fromLatin1(m.name);
-      const int w = art.text.width(name, micro);
-      art.text.draw(p, m.x + m.w / 2 - w / 2, top, name, th.ink, micro);
-    }
-  } else {
-    int letters = 1;
-    for (const FrameMeter& m : meters) letters = qMax(letters, int(qstrlen(m.name)));
-    const int block = letters * cap + (letters - 1);
-    const int top = bandTop + (bandBottom - bandTop + 1 - block) / 2;
-    TextLog* log = TextLog::on(p.device());
-    for (const FrameMeter& m : meters) {
-      const QString name = QString::fromLatin1(m.name);
-      const int logged = log ? log->texts.size() : 0;
-      QRect box;
-      for (int k = 0; k < name.size(); ++k) {
-        const QString letter = name.mid(k, 1);
-        const int w = art.text.width(letter, micro);
-        const QRect at(m.x + m.w / 2 - w / 2, top + k * (cap + 1), w, cap);
-        art.text.draw(p, at.left(), at.top(), letter, th.ink, micro);
-        box = box.united(at);
-      }
-      // The letters are logged as the one name they read as.
-      if (log) {
-        log->texts.resize(logged);
-        log->texts.append({name, box, th.ink});
-      }
-    }
-  }
+  const int block = rows * cap + (rows - 1) * kRowGap;
+  const int firstRow = bandTop + (bandBottom - bandTop + 1 - block) / 2;
+  for (int k = 0; k < meters.size(); ++k)
+    art.text.draw(p, boxes[k].left(), firstRow + (k % rows) * (cap + kRowGap),
+                  QString::fromLatin1(meters[k].name), th.ink, micro);
   // The level scale beside the meters: 0 dB lights segment 30, over the top 31.
   const struct {
     int segment;

@@ -2162,10 +2162,6 @@ TEST(MasterSectionPictures, EveryMeterFrameNamesItsTopSegmentLevelWithIt) {
 // meter's middle column, to a column), and names on one row stand six clear columns apart or
 // more: a word space and more, so that neighbours never read as one word ("Bs LFE" stood five
 // apart). The rows stand three clear rows apart, clear of the meters' foot and the well's rim.
-// Each meter's name stands centred under its own meter. Names that fit in one row, six clear
-// columns apart (nearer, they read as one word), share it; where the meters stand closer than
-// their names are wide (5.1 and 6.1), every name stands upright, its letters one under another,
-// a letter wide, so that no name reaches under a neighbour's meter.
 TEST(MasterSectionPictures, MeterNamesStandUnderTheirMetersAndApart) {
   const QVector<TableText> texts = drawnTexts();
   const struct {
@@ -2173,16 +2169,11 @@ TEST(MasterSectionPictures, MeterNamesStandUnderTheirMetersAndApart) {
     QVector<int> meterX;  // the meters' left columns, in the names' order
     int meterWidth;
     QStringList names;
-    bool upright;
   } frames[] = {
-      {"Tmm_110-a.png", {8, 48}, 8, {"L", "R"}, false},
-      {"Tmm_110-b.png", {8, 17, 26, 35}, 4, {"L", "C", "R", "S"}, false},
-      {"Tmm_110-c.png", {3, 11, 19, 27, 35, 43}, 4, {"L", "C", "R", "Ls", "Rs", "LFE"}, true},
-      {"Tmm_110-d.png",
-       {2, 9, 16, 23, 30, 37, 44},
-       4,
-       {"L", "C", "R", "Ls", "Bs", "Rs", "LFE"},
-       true}};
+      {"Tmm_110-a.png", {8, 48}, 8, {"L", "R"}},
+      {"Tmm_110-b.png", {8, 17, 26, 35}, 4, {"L", "C", "R", "S"}},
+      {"Tmm_110-c.png", {3, 11, 19, 27, 35, 43}, 4, {"L", "C", "R", "Ls", "Rs", "LFE"}},
+      {"Tmm_110-d.png", {2, 9, 16, 23, 30, 37, 44}, 4, {"L", "C", "R", "Ls", "Bs", "Rs", "LFE"}}};
   for (const auto& f : frames) {
     SCOPED_TRACE(f.name);
     QVector<QRect> boxes;
@@ -2197,16 +2188,18 @@ TEST(MasterSectionPictures, MeterNamesStandUnderTheirMetersAndApart) {
           << f.names[k].toStdString();
       EXPECT_GE(found->box.top(), 233) << f.names[k].toStdString();
       EXPECT_LE(found->box.bottom(), 255) << f.names[k].toStdString();
-      if (f.upright) EXPECT_LE(found->box.width(), f.meterWidth) << f.names[k].toStdString();
       boxes.append(found->box);
     }
-    for (int a = 0; a + 1 < boxes.size(); ++a) {
-      const QRect &l = boxes[a], &r = boxes[a + 1];
-      EXPECT_EQ(l.top(), r.top()) << f.names[a].toStdString() << " "
-                                  << f.names[a + 1].toStdString();
-      EXPECT_GE(r.left() - l.right() - 1, f.upright ? 2 : 6)
-          << f.names[a].toStdString() << " " << f.names[a + 1].toStdString();
-    }
+    for (int a = 0; a < boxes.size(); ++a)
+      for (int b = a + 1; b < boxes.size(); ++b) {
+        const QRect &l = boxes[a], &r = boxes[b];
+        if (l.top() == r.top())
+          EXPECT_GE(r.left() - l.right() - 1, 6)
+              << f.names[a].toStdString() << " " << f.names[b].toStdString();
+        else if (l.bottom() >= r.top() - 3 && r.bottom() >= l.top() - 3)
+          ADD_FAILURE() << f.names[a].toStdString() << " and " << f.names[b].toStdString()
+                        << " on rows less than three clear rows apart";
+      }
   }
 }
 
