@@ -182,8 +182,14 @@ QColor keyInk(KeyState s, const Theme& th, const QColor& lit) {
       return mix(lit, QColor(255, 255, 255), 0.55);
     case KeyState::Down:
       return mix(th.ink, lit, 0.6);
-    case KeyState::Disabled:
-      return pal::inkOff();
+    case KeyState::Disabled: {
+      // Dim, so that it reads as not available, but still legible on the key's face: the off
+      // ink brought towards the theme's ink until it stands out from the face at 2.5:1.
+      QColor c = pal::inkOff();
+      for (int step = 1; step <= 20 && contrastRatio(c, th.surface) < 2.5; ++step)
+        c = mix(pal::inkOff(), th.ink, step / 20.0);
+      return c;
+    }
   }
   return th.ink;
 }

@@ -139,11 +139,11 @@ void reverbBack(QPainter& p, const Theme& th, const Art& art) {
        QColor(0x05, 0x06, 0x07));
   constexpr int kMeterX = 102, kMeterY = 430, kMeterW = 156, kMeterFrames = 51;
   // Frames of the meters' scale (table 1140) lit at these levels: its thresholds step one dB
-  // from -48 dB and reach the last frame at 0 dB. Every level gets its tick; -12, 19 columns
-  // from -18 and from -6, keeps its tick alone, so that the numerals stand a word's width and
-  // more apart ("-18 -12 -6" packed a glyph apart read as one run).
-  static constexpr MeterMark kMarks[] = {{50, "0"},   {44, "-6"},  {38, "-12"},
-                                         {32, "-18"}, {20, "-30"}, {2, "-48"}};
+  // from -48 dB and reach the last frame at 0 dB. The marks stand 12 dB apart at most and no
+  // nearer than 6 dB (19 columns), so that the numerals stand a word's width and more apart
+  // ("-18 -12 -6" 19 columns apart each read as one run).
+  static constexpr MeterMark kMarks[] = {
+      {50, "0"}, {44, "-6"}, {32, "-18"}, {20, "-30"}, {2, "-48"}};
   // The numerals in the captions' ink and height, as legible as the MIX and OUT beside them,
   // in the capitals' four-column forms.
   const TextStyle face = art.text.condensedStyle();
@@ -153,7 +153,6 @@ void reverbBack(QPainter& p, const Theme& th, const Art& art) {
     const int x = kMeterX + m.segment * kMeterW / (kMeterFrames - 1) - 1;
     p.fillRect(QRect(x, kMeterY - 3, 1, 2), th.inkDim);
     const QString t = QString::fromLatin1(m.text);
-    if (t == QLatin1String("-12")) continue;
     const int w = art.text.width(t, face);
     // Two clear rows above the tick.
     art.text.draw(p, qMin(x - w / 2, kMeterX + kMeterW - w), kMeterY - 3 - 2 - h, t, th.ink, face);

@@ -2508,7 +2508,7 @@ TEST(ReverbEditorPictures, TheMixFaderHasATrackAndTheMetersAScale) {
     EXPECT_EQ(t.box.height(), 7);
     EXPECT_GE(qGray(t.ink.rgb()), 190);
   }
-  // 0, -6, -18, -30 and -48 (-12 keeps its tick alone, between -18 and -6).
+  // 0, -6, -18, -30 and -48.
   EXPECT_EQ(numerals, 3 * 5);
 }
 
