@@ -68,13 +68,9 @@ void scale(QPainter& p, const Meter& m, int x, bool leftSide, const Theme& th, c
     art.text.draw(p, leftSide ? x - 4 - w : x + 4,
                   seg.top() + (seg.height() - art.text.capHeight(st)) / 2, t, ink, face);
   };
-  if (m.reduction) {
-    // The meter window's reduction scale stops at -8 and -18 (its pages are drawn so); these
-    // sections also name the segment between, -12, so that the last steps read as the 4 and 6
-    // dB they are and not as one 10 dB step of the 2 dB spacing above them.
+  if (m.reduction)
     for (const MeterMark& mark : kReductionMarks) draw(mark);
-    draw(MeterMark{9, "-12"});
-  } else
+  else
     for (const MeterMark& mark : kLevelMarks) draw(mark);
 }
 

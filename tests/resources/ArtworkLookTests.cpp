@@ -4089,7 +4089,7 @@ TEST(ChannelSectionPictures, TheMeterScalesAreOneColour) {
       if (t.picture == QLatin1String(name) && QRect(120, 40, 80, 100).contains(t.box) &&
           mark.match(t.text).hasMatch())
         inks.insert(t.ink.rgb()), ++marks;
-    EXPECT_EQ(marks, 13);  // six of the level scale, seven of the reduction scale's
+    EXPECT_EQ(marks, 12);  // six of each scale
     EXPECT_EQ(inks.size(), 1);
   }
 }
