@@ -160,7 +160,9 @@ void renderArtworkPages(GalleryContext& context) {
                          if (ka != kb) return ka.compare(kb, Qt::CaseInsensitive) < 0;
                          return stateOrder(a.role) < stateOrder(b.role);
                        });
-      sheet.section(QStringLiteral("each button: at rest, pressed, on, disabled"));
+      sheet.section(QStringLiteral(
+          "each button: at rest, pressed, on, disabled (a push key rests on its list's first "
+          "picture, whatever its name)"));
       for (const artgen::ArtRow& row : buttons) {
         const QPixmap pm = NS_Utilities::loadPixmap(QStringLiteral(":/images/") + row.name);
         // The state the picture shows (a push key's first picture is its look at rest, whatever
