@@ -353,7 +353,14 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       // edge rows between them (nor under the last), so the send numbers by the frames' top
       // and bottom rows and the caption stand two clear rows from any line.
       const bool sendBlock = sends && (auxCaption || m.hasMatch());
-      panel(p, sendBlock ? r.adjusted(0, auxCaption ? 0 : -1, 0, 1) : r, t);
+      // A remote strip (a DAW's fader) has none of the mixing sections: its frames, stacked
+      // down the strip, read as one plain face, with no edge rows or shading between them
+      // (they read as the slivers of empty sections).
+      const bool blank = stem.startsWith(QLatin1String("Remote")) && !stem.endsWith("CHID");
+      if (blank)
+        p.fillRect(r, t.surface);
+      else
+        panel(p, sendBlock ? r.adjusted(0, auxCaption ? 0 : -1, 0, 1) : r, t);
       stripSeam(p, r, stem, th);
       // The patch fields (35 x 11 from column 1: the input's at row 10 of the source frame,
       // the direct out's at row 57 of the routing frame) reach the frame's bottom row and hide
@@ -382,7 +389,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       if (stem.endsWith(QLatin1String("Eq")) && !stem.startsWith(QLatin1String("Remote")) &&
           r.height() == 36)
         stripEqBox(p, QRect(r.left() + 2, r.top() + 11, 33, 25));
-      else if (!sendBlock)
+      else if (!sendBlock && !blank)
         p.fillRect(QRect(r.left() + 1, r.top(), r.width() - 2, 1),
                    mix(tone, QColor(255, 255, 255), 0.2));
       // The caption in the send numbers' micro capitals: the 10-row frame holds no taller
