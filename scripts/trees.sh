@@ -21,6 +21,20 @@ _artgen_gone() {
   [ -n "$path" ] && [ ! -x "$path" ]
 }
 
+# Builds the generator a tree runs when that generator is another tree's: building the tree
+# alone rebuilds its pictures only when that file changes, so a generator left behind its
+# sources would draw stale pictures for the tests to check.
+refresh_artgen() {
+  local path tree
+  path=$(sed -n 's/^VIREO_ARTGEN:FILEPATH=//p' "$1/CMakeCache.txt" 2>/dev/null)
+  [ -n "$path" ] || return 0
+  tree=${path%/resources/generator/vireo-artgen}
+  if [ "$tree" = "$path" ] || [ ! -f "$tree/build.ninja" ]; then
+    return 0
+  fi
+  cmake --build "$tree" --target vireo-artgen >/dev/null
+}
+
 # build/asan: AddressSanitizer + UndefinedBehaviorSanitizer, with the fuzz targets.
 configure_asan() {
   local artgen=()
