@@ -356,7 +356,8 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       // A remote strip (a DAW's fader) has none of the mixing sections: its frames, stacked
       // down the strip, read as one plain face, with no edge rows or shading between them
       // (they read as the slivers of empty sections).
-      const bool blank = stem.startsWith(QLatin1String("Remote")) && !stem.endsWith("CHID");
+      const bool blank =
+          stem.startsWith(QLatin1String("Remote")) && !stem.endsWith(QLatin1String("CHID"));
       if (blank)
         p.fillRect(r, t.surface);
       else
@@ -369,7 +370,7 @@ void drawSurfaces(const ArtRow& row, QImage& img, const Art& art) {
       const int fieldTop = stem.endsWith(QLatin1String("Source"))    ? 10
                            : stem.endsWith(QLatin1String("Routing")) ? 57
                                                                      : -1;
-      if (fieldTop >= 0 && fieldTop < r.height()) {
+      if (!blank && fieldTop >= 0 && fieldTop < r.height()) {
         p.save();
         p.setClipRect(QRect(r.left() + 36, r.top() + fieldTop, 1, r.height() - fieldTop));
         fillVertical(p, r, t.surface.lighter(108), t.surface.darker(106));
