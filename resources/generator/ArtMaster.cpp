@@ -99,6 +99,9 @@ void meterFrame(QPainter& p, const QRect& r, QChar kind, const Theme& th, const 
   // A name stands centred under its meter, or up to a column left of that where this keeps it
   // clear of the next name on its row ("Bs" before "LFE"), so that the 6.1 names, like the 5.1
   // ones, need two rows and not three.
+  const auto gap = [](const QVector<QRect>& boxes, int a, int b) {
+    return boxes[b].left() - boxes[a].right() - 1;
+  };
   const auto placed = [&](int n) {
     QVector<QRect> boxes;
     for (const FrameMeter& m : meters) {
@@ -106,20 +109,19 @@ void meterFrame(QPainter& p, const QRect& r, QChar kind, const Theme& th, const 
       const int x = qBound(3, m.x + m.w / 2 - w / 2, r.width() - 4 - w);
       boxes.append(QRect(x, 0, w, cap));
     }
-    const auto gap = [&](int a, int b) { return boxes[b].left() - boxes[a].right() - 1; };
     for (int k = n; k < boxes.size(); ++k) {
       const FrameMeter& m = meters[k - n];
       const double offCentre =
           boxes[k - n].left() - 1 + (boxes[k - n].width() - 1) / 2.0 - (m.x + (m.w - 1) / 2.0);
-      if (gap(k - n, k) >= kNameGap || offCentre < -1 || boxes[k - n].left() <= 3) continue;
-      if (k - 2 * n >= 0 && gap(k - 2 * n, k - n) <= kNameGap) continue;
+      if (gap(boxes, k - n, k) >= kNameGap || offCentre < -1 || boxes[k - n].left() <= 3) continue;
+      if (k - 2 * n >= 0 && gap(boxes, k - 2 * n, k - n) <= kNameGap) continue;
       boxes[k - n].translate(-1, 0);
     }
     return boxes;
   };
   const auto apart = [&](const QVector<QRect>& boxes, int n) {
     for (int k = n; k < boxes.size(); ++k)
-      if (boxes[k].left() - boxes[k - n].right() - 1 < kNameGap) return false;
+      if (gap(boxes, k - n, k) < kNameGap) return false;
     return true;
   };
   int rows = 1;
