@@ -214,7 +214,12 @@ QRect key(QPainter& p, const QRect& r, KeyState s, const Theme& th, const QColor
       break;
     case KeyState::Down:
       p.fillRect(r, th.edgeLo);
-      fillVertical(p, face, th.surface.darker(125), th.surface);
+      // An open key has no rim round its face: held, its face sinks below the panel's, so it
+      // still reads as a key and not as a digit on the panel.
+      if (openKey(r))
+        fillVertical(p, face, th.surface.darker(160), th.surface.darker(130));
+      else
+        fillVertical(p, face, th.surface.darker(125), th.surface);
       if (!tiny) {
         p.fillRect(QRect(face.left(), face.top(), face.width(), 1), QColor(0, 0, 0, 160));
         p.fillRect(QRect(face.left(), face.top(), 1, face.height()), QColor(0, 0, 0, 120));
