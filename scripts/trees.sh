@@ -15,9 +15,14 @@ san_flags=(-DCMAKE_CXX_FLAGS="-O1" -DCMAKE_C_FLAGS="-O1"
 # (scripts/test passes the one the warnings check has just built). A tree
 # configured with another tree's generator builds its own again once that
 # generator is gone.
+# The generator a tree was configured to run, or nothing when it builds its own.
+_borrowed_artgen() {
+  sed -n 's/^VIREO_ARTGEN:FILEPATH=//p' "$1/CMakeCache.txt" 2>/dev/null
+}
+
 _artgen_gone() {
   local path
-  path=$(sed -n 's/^VIREO_ARTGEN:FILEPATH=//p' "$1/CMakeCache.txt" 2>/dev/null)
+  path=$(_borrowed_artgen "$1")
   [ -n "$path" ] && [ ! -x "$path" ]
 }
 
@@ -26,7 +31,7 @@ _artgen_gone() {
 # sources would draw stale pictures for the tests to check.
 refresh_artgen() {
   local path tree
-  path=$(sed -n 's/^VIREO_ARTGEN:FILEPATH=//p' "$1/CMakeCache.txt" 2>/dev/null)
+  path=$(_borrowed_artgen "$1")
   [ -n "$path" ] || return 0
   tree=${path%/resources/generator/vireo-artgen}
   if [ "$tree" = "$path" ] || [ ! -f "$tree/build.ninja" ]; then
