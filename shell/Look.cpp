@@ -410,7 +410,7 @@ QPalette editorPalette() {
     p.setColor(g, QPalette::Text, off ? kInkOff : kInk);
     p.setColor(g, QPalette::Button, kRaised);
     p.setColor(g, QPalette::ButtonText, off ? kInkOff : kInk);
-    p.setColor(g, QPalette::BrightText, QColor(0xff, 0x4a, 0x3d));
+    p.setColor(g, QPalette::BrightText, QColor(0x5f, 0xd4, 0xff));
     p.setColor(g, QPalette::Light, kEdgeHigh);
     p.setColor(g, QPalette::Midlight, kRaised.lighter(120));
     p.setColor(g, QPalette::Mid, kRaised.darker(130));
