@@ -99,15 +99,22 @@ void renderRoomPages(GalleryContext& context) {
     writeEffect(server, 35, 2);
     writeEffect(server, 39, 1);
     writeEffect(server, 25, 20);
+    // The keys inside the shallower room's walls (front-rear 35..91 at this aspect).
+    writeEffect(server, 45, 30 * 127 + 44);
+    writeEffect(server, 46, 90 * 127 + 50);
+    writeEffect(server, 47, 100 * 127 + 84);
     auto w = openEditor<RoomER>(server);
     CRoomERPositionView* v = w->RoomERPositionView;
     v->selectOnly({2, 3, 4});
     mouseAt(v, QEvent::MouseMove, QPoint(300, 20), Qt::NoButton);
     sheet.tile(settled(v), QStringLiteral("loop trajectory"),
-               QStringLiteral("smooth, all keys selected, aspect 2/1"));
+               QStringLiteral("smooth, all keys selected, aspect 1/2.0 (twice as wide as deep)"));
     writeEffect(server, 35, 0);
     writeEffect(server, 39, 0);
     writeEffect(server, 25, 30);
+    writeEffect(server, 45, 30 * 127 + 30);
+    writeEffect(server, 46, 90 * 127 + 40);
+    writeEffect(server, 47, 100 * 127 + 100);
   }
   {
     CRoomERPositionMark& store = CRoomERPositionMark::instance();
