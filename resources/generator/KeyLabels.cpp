@@ -116,8 +116,8 @@ bool drawnAsKey(const ArtRow& row) {
 namespace {
 // The Library window's protect key stands below the side column's slots and brings its own: its
 // 53 x 21 picture is a slot as the column's, with a key in it where the store key stands in its
-// slot (two rows under the slot's top, 18 rows high), widened to hold "PROTECT" two clear columns
-// inside its bevel, in the middle of the slot's well (three columns of well at either side).
+// slot (two rows under the slot's top, 18 rows high), widened to hold "PROTECT" three clear columns
+// inside its bevel, in the middle of the slot's well (two columns of well at either side).
 bool slottedKey(const ArtRow& row) {
   return stemOf(row.name).startsWith(QLatin1String("lib_btn_protect-"));
 }
@@ -127,7 +127,7 @@ QRect keySlot(const ArtRow& row, const QRect& frame) { return slottedKey(row) ? 
 
 QRect keyRect(const ArtRow& row, const QRect& frame) {
   const QString s = stemOf(row.name);
-  if (slottedKey(row)) return QRect(frame.x() + 6, frame.y() + 2, frame.width() - 13, 18);
+  if (slottedKey(row)) return QRect(frame.x() + 5, frame.y() + 2, frame.width() - 11, 18);
   // The master section's layer keys stand one above the other 10 pixels apart in 11-pixel
   // pictures: the face takes the top 9 rows, so a key never covers the one below and a clear
   // row of the panel stands between the two (faces 10 rows high met edge to edge).

@@ -2661,8 +2661,8 @@ TEST(KeyPictures, LabelsKeepTheirFamilysFaceAndClearOfTheKeysEdges) {
       {"Library/lib_btn_recall-1.png", "RECALL", 7},
       {"Library/lib_btn_recall-2.png", "RECALL", 7},
       {"Library/lib_btn_recall-3.png", "RECALL", 7},
-      // The protect key stands six columns inside its slot's picture, its bevel a column inside
-      // its rim: two clear columns inside the bevel, pressed too.
+      // The protect key stands five columns inside its slot's picture, its bevel a column inside
+      // its rim: three clear columns inside the bevel, pressed too.
       {"Library/lib_btn_protect-1.png", "PROTECT", 7, 10},
       {"Library/lib_btn_protect-2.png", "PROTECT", 7, 10},
       {"Library/lib_btn_protect-3.png", "PROTECT", 7, 10},
@@ -3099,8 +3099,7 @@ TEST(LibraryPictures, TheProtectKeyStandsInASlotAsTheOtherSideKeysStandInTheirs)
   // The protect key stands below the side column's slots: its 53 x 21 picture is a slot of its
   // own (a black rim with the slot's cheeks at either side) holding a key of the store key's
   // height, two rows under the slot's top, with the store key's rim and bevel at its corners
-  // (it was a bare key filling its picture). Its legend keeps two clear columns inside the bevel
-  // (the key table's case).
+  // (it was a bare key filling its picture), and two columns of well at either side.
   const QImage store = picture("Library/lib_btn_store-1.png");
   for (const char* name : {"Library/lib_btn_protect-1.png", "Library/lib_btn_protect-2.png",
                            "Library/lib_btn_protect-3.png"}) {
@@ -3117,8 +3116,8 @@ TEST(LibraryPictures, TheProtectKeyStandsInASlotAsTheOtherSideKeysStandInTheirs)
     if (QByteArray(name).endsWith("-1.png"))
       for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 2; ++x) {
-          EXPECT_EQ(protect.pixel(6 + x, 2 + y), store.pixel(x, y)) << x << "," << y;
-          EXPECT_EQ(protect.pixel(45 - x, 19 - y), store.pixel(37 - x, 17 - y)) << x << "," << y;
+          EXPECT_EQ(protect.pixel(5 + x, 2 + y), store.pixel(x, y)) << x << "," << y;
+          EXPECT_EQ(protect.pixel(46 - x, 19 - y), store.pixel(37 - x, 17 - y)) << x << "," << y;
         }
   }
 }
