@@ -80,6 +80,11 @@ TEST(EditorLook, PaletteIsDarkWithLightInkInEveryGroup) {
   EXPECT_GE(contrastRatio(p.color(QPalette::Disabled, QPalette::Text),
                           p.color(QPalette::Disabled, QPalette::Base)),
             3.0);
+  // A grid pop-up's current choice (bright text on the highlight darkened by half) reads as
+  // plainly as the lists' texts: red on the dark navy was hard to read.
+  EXPECT_GE(contrastRatio(p.color(QPalette::Active, QPalette::BrightText),
+                          p.color(QPalette::Active, QPalette::Highlight).darker(200)),
+            7.0);
 }
 
 TEST(EditorLook, DialogsMenusListsAndTheDocumentAreaTakeIt) {
